@@ -1,11 +1,12 @@
-// The picture of a view for export: composing the Gantt view of a generated 10,000-task project (cut at
-// 30,000 points) into a bitmap, and encoding that bitmap as PNG, reported apart. The events of a year-long
-// assignment, and sharing 5,000 tasks into the in-memory calendar store (the folder store reported apart).
+// The picture of a view for export: composing the whole Gantt view of a generated 10,000-task project (at the
+// scale that fits a PNG within the pixel budget) into a bitmap, and encoding that bitmap as PNG, reported apart. The
+// events of a year-long assignment, and sharing 5,000 tasks into the in-memory calendar store (the folder store
+// reported apart).
 
 #include "BenchWindow.h"
 #include "exchange/PLAssignmentEventIntervals.h"
 #include "exchange/PLExportDispatch.h"
-#include "exchange/PLExportOptions.h"
+#include "exchange/PLExportImageSize.h"
 #include "exchange/PLFolderCalendarStore.h"
 #include "exchange/PLShareEventsGeneration.h"
 #include "foundation/PLCalendar.h"
@@ -35,6 +36,13 @@ PLDocumentWindowController* exportBenchWindow()
     return window ? window->controller() : nullptr;
 }
 
+/// The whole view at the largest scale a PNG of it may have.
+QImage wholeGanttPicture(const PLDocumentWindowController& window)
+{
+    const double scale = exportImageScaleThatFits(window.imagePictureSize(), QStringLiteral("png"));
+    return window.imageRepresentationAtScale(scale, nullptr);
+}
+
 void BM_ExportComposeGanttPicture(benchmark::State& state)
 {
     PLDocumentWindowController* window = exportBenchWindow();
@@ -42,9 +50,8 @@ void BM_ExportComposeGanttPicture(benchmark::State& state)
         state.SkipWithError("no window");
         return;
     }
-    const QSizeF limit(PLExportImageMaxExtent, PLExportImageMaxExtent);
     for (auto _ : state) {
-        QImage picture = window->imageRepresentationWithMaxSize(limit, nullptr);
+        QImage picture = wholeGanttPicture(*window);
         benchmark::DoNotOptimize(picture.bits());
         state.counters["pixels"] = double(picture.width()) * picture.height();
     }
@@ -58,8 +65,7 @@ void BM_ExportEncodeGanttPictureAsPng(benchmark::State& state)
         state.SkipWithError("no window");
         return;
     }
-    const QImage picture
-        = window->imageRepresentationWithMaxSize(QSizeF(PLExportImageMaxExtent, PLExportImageMaxExtent), nullptr);
+    const QImage picture = wholeGanttPicture(*window);
     for (auto _ : state) {
         QByteArray data = encodedImageForExtension(picture, QStringLiteral("png"));
         benchmark::DoNotOptimize(data.data());

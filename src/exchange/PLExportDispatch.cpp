@@ -1,5 +1,6 @@
 #include "exchange/PLExportDispatch.h"
 
+#include "exchange/PLExportImageSize.h"
 #include "exchange/PLExportOptions.h"
 #include "exchange/PLProjectICalendar.h"
 #include "exchange/PLProjectMSPDI.h"
@@ -40,7 +41,41 @@ QByteArray tiffWithDefaults(const QImage& image)
     return writer.write(image) ? data : QByteArray();
 }
 
+/// The whole view's picture at the chosen scale, or null with the reason when the format or memory cannot
+/// hold it: the check comes before anything is drawn, and a picture is never cut to fit.
+QImage exportedViewPicture(const PLDocumentWindowControllerInterface& window, const QString& extension,
+    const QVariantMap& options, QString* reason)
+{
+    const double scale = options.value(PLExportOptionImageScale, 1.0).toDouble();
+    const QSize pixels = exportImagePixelSize(window.imagePictureSize(), scale);
+    if (!pixels.isEmpty()) {
+        *reason = exportImageRefusal(pixels, extension);
+        if (!reason->isEmpty())
+            return {};
+    }
+    return window.imageRepresentationAtScale(scale, reason);
+}
+
 } // namespace
+
+bool isPictureExportExtension(const QString& extension)
+{
+    static const QStringList written { QStringLiteral("csv"), QStringLiteral("mpp"), QStringLiteral("xml"),
+        QStringLiteral("ics"), QStringLiteral("opml"), QStringLiteral("pdf") };
+    return !written.contains(extension);
+}
+
+double exportImageScaleToOffer(const PLDocumentWindowControllerInterface& window, const QVariantMap& options)
+{
+    const QString extension = options.value(PLExportOptionFileExtension).toString();
+    if (!isPictureExportExtension(extension))
+        return 0;
+    const QSizeF points = window.imagePictureSize();
+    const double scale = options.value(PLExportOptionImageScale, 1.0).toDouble();
+    if (exportImageRefusal(exportImagePixelSize(points, scale), extension).isEmpty())
+        return 0;
+    return exportImageScaleThatFits(points, extension);
+}
 
 QByteArray exportMPPFileWithOptions(PLProject& /*project*/, const QVariantMap& /*options*/)
 {
@@ -90,13 +125,14 @@ bool exportDataWithUrl(
             data = window->singlePagePdfRepresentation();
         } else if (window) {
             QString reason;
-            const QImage image = window->imageRepresentationWithMaxSize(
-                QSizeF(PLExportImageMaxExtent, PLExportImageMaxExtent), &reason);
+            const QImage image = exportedViewPicture(*window, extension, options, &reason);
             if (image.isNull() && !reason.isEmpty()) {
                 setError(error, PLError::damagedFile(reason, exportText("PLExportFailed"), path));
                 return false;
             }
             data = encodedImageForExtension(image, extension);
+            if (data.isEmpty() && !image.isNull())
+                emptyReason = "PLExportPictureNotEncoded";
         }
     }
     if (data.isEmpty())

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariantMap>
 
+class PLDocumentWindowControllerInterface;
 class PLError;
 class PLProject;
 
@@ -19,6 +20,13 @@ class PLProject;
 /// format cannot hold), notice says so.
 bool exportDataWithUrl(
     PLProject& project, const QString& path, const QVariantMap& options, PLError* error, QString* notice = nullptr);
+
+/// Whether the extension is written from the picture of the view: every extension but the writers' and "pdf".
+bool isPictureExportExtension(const QString& extension);
+/// The smaller scale to offer before a picture export whose whole view, at the options' scale, is more than
+/// the extension's format or memory holds; 0 where the picture fits, where it is no picture export, or where
+/// no scale fits (the export then says why).
+double exportImageScaleToOffer(const PLDocumentWindowControllerInterface& window, const QVariantMap& options);
 
 /// The MPP format's writer: there is none, so it answers no data whatever version the options choose.
 QByteArray exportMPPFileWithOptions(PLProject& project, const QVariantMap& options);

@@ -18,6 +18,8 @@ inline const QString PLExportOptionFileFormat = QStringLiteral("FileFormat");
 inline const QString PLExportOptionEntryType = QStringLiteral("EntryType");
 /// The layout of a PDF: 1 the pages as printed (through the print preview), 2 the whole view on one page.
 inline const QString PLExportOptionPdfPageLayout = QStringLiteral("PLMappingInfoPdfPageLayout");
+/// The scale of an image export's picture (1: one pixel a point); 1 when absent.
+inline const QString PLExportOptionImageScale = QStringLiteral("PLImageScale");
 /// The location of the sibling application to hand the file to. Never set on Linux, where there is none.
 inline const QString PLExportOptionShareWithCarrydoc = QStringLiteral("PLShareWithCarrydoc");
 
@@ -26,6 +28,3 @@ enum class PLExportEntries : int32_t { All = 0, Visible = 1, Selected = 3 };
 
 /// The values of `PLMappingInfoPdfPageLayout`.
 enum class PLExportPdfLayout : int32_t { PrintSettings = 1, SinglePage = 2 };
-
-/// The tallest (and widest) picture of a view an image export asks for, in points.
-inline constexpr double PLExportImageMaxExtent = 30000;

@@ -31,16 +31,16 @@ struct GridPaintColors
     QColor header;
 };
 
-GridPaintColors gridPaintColors(
-    const PLGridViewDisplayConfig* config, PLStyleManager* styles, const PLCellStyle* header)
+GridPaintColors gridPaintColors(const PLGridViewDisplayConfig* config, PLStyleManager* styles,
+    const PLCellStyle* header, const PLDrawContext& context)
 {
     GridPaintColors colors;
     if (config) {
-        if (config->effectiveBackgroundColor())
-            colors.background = config->effectiveBackgroundColor()->color();
-        if (config->backgroundColor())
-            colors.rowBackground = config->backgroundColor()->color();
-        if (const PLColorPtr grid = config->gridColor())
+        if (const PLColorPtr background = config->effectiveBackgroundColor(context))
+            colors.background = background->color();
+        if (const PLColorPtr rows = config->backgroundColor(context))
+            colors.rowBackground = rows->color();
+        if (const PLColorPtr grid = config->gridColor(context))
             colors.grid = grid->color();
     }
     if (styles) {
@@ -155,7 +155,7 @@ void PLGridRenderer::paintContent(QPainter& painter, const QRectF& rect, const P
     painter.save();
     painter.setClipRect(dirty, Qt::IntersectClip);
     painter.fillRect(
-        dirty, m_config ? gridColorOf(m_config->effectiveBackgroundColor(), Qt::white) : QColor(Qt::white));
+        dirty, m_config ? gridColorOf(m_config->effectiveBackgroundColor(context), Qt::white) : QColor(Qt::white));
     const uint64_t rowCount = geometry.rowCount();
     const uint64_t start = geometry.rows
         ? std::min<uint64_t>(
@@ -204,7 +204,7 @@ void PLGridRenderer::paintRow(QPainter& painter, uint64_t row, const QRectF& rec
         rowRect.setHeight(rowRect.height() + double(geometry.horizontalLineWidth));
     const bool pastData = row >= geometry.entryCount;
     const QColor focusColor = gridColorOf(m_styles ? m_styles->focusIndicatorColor() : nullptr, QColor(220, 230, 245));
-    const QColor configBackground = m_config ? gridColorOf(m_config->backgroundColor()) : QColor();
+    const QColor configBackground = m_config ? gridColorOf(m_config->backgroundColor(context)) : QColor();
 
     QColor rowColor = configBackground;
     const auto& rowCellStyle = info.rowStyle ? info.rowStyle->cellStyle() : nullptr;
@@ -228,7 +228,7 @@ void PLGridRenderer::paintRow(QPainter& painter, uint64_t row, const QRectF& rec
             || (info.entry->entryType() != PLEntryType::Task && info.entry->overAllocated()
                 && m_config->indicateOverallocatedEntries()));
     // The row's text colour instead of a switch of the shared style.
-    const QColor attentionText = attentionWanted ? gridColorOf(m_config->attentionColor()) : QColor();
+    const QColor attentionText = attentionWanted ? gridColorOf(m_config->attentionColor(context)) : QColor();
     const PLColumnLayout& columns = *geometry.columns;
     const auto& cells = *geometry.dataCells;
     for (uint64_t column = columns.firstColumnReachingX(left); column < cells.size(); ++column) {
@@ -296,14 +296,14 @@ void PLGridRenderer::paintLines(QPainter& painter, const QRectF& clip, uint64_t 
     }
     if (lines.isEmpty())
         return;
-    const QColor color = m_config ? gridColorOf(m_config->gridColor(), Qt::lightGray) : QColor(Qt::lightGray);
+    const QColor color = m_config ? gridColorOf(m_config->gridColor(context), Qt::lightGray) : QColor(Qt::lightGray);
     painter.strokePath(lines, gridPaintLinePen(color, context));
 }
 
 void PLGridRenderer::paintRowBackgrounds(
     QPainter& painter, const QRectF& rect, const PLGridPaintGeometry& geometry, uint64_t startRow) const
 {
-    const GridPaintColors colors = gridPaintColors(m_config, m_styles, nullptr);
+    const GridPaintColors colors = gridPaintColors(m_config, m_styles, nullptr, PLDrawContext::screen());
     const uint64_t rowCount = geometry.rowCount();
     uint64_t last = geometry.rowAtY(rect.bottom() + 1);
     if (last == PLNotFound || last == 0)
@@ -353,7 +353,7 @@ void PLGridRenderer::addSelectionRuns(
 void PLGridRenderer::paintClipBackground(QPainter& painter, const QRectF& rect, const PLGridPaintGeometry& geometry,
     const PLGridPaintState& state, const PLDrawContext& context) const
 {
-    const GridPaintColors colors = gridPaintColors(m_config, m_styles, nullptr);
+    const GridPaintColors colors = gridPaintColors(m_config, m_styles, nullptr, context);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setClipRect(rect, Qt::IntersectClip);
@@ -428,7 +428,7 @@ void PLGridRenderer::paintClipBackground(QPainter& painter, const QRectF& rect, 
 
 void PLGridRenderer::paintCorner(QPainter& painter, const QRectF& rect, const PLDrawContext& context) const
 {
-    const GridPaintColors colors = gridPaintColors(m_config, m_styles, m_headerStyle);
+    const GridPaintColors colors = gridPaintColors(m_config, m_styles, m_headerStyle, context);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     fillHeaderBackground(painter, rect, colors);
@@ -442,7 +442,7 @@ void PLGridRenderer::paintCorner(QPainter& painter, const QRectF& rect, const PL
 void PLGridRenderer::paintHeader(QPainter& painter, const QRectF& rect, const PLGridPaintGeometry& geometry,
     const PLGridPaintState& state, const PLDrawContext& context) const
 {
-    const GridPaintColors colors = gridPaintColors(m_config, m_styles, m_headerStyle);
+    const GridPaintColors colors = gridPaintColors(m_config, m_styles, m_headerStyle, context);
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
     fillHeaderBackground(painter, rect, colors);
@@ -484,7 +484,7 @@ void PLGridRenderer::paintHeader(QPainter& painter, const QRectF& rect, const PL
 void PLGridRenderer::paintHeaderClipBackground(QPainter& painter, const QRectF& rect,
     const PLGridPaintGeometry& geometry, const PLGridPaintState& state, const PLDrawContext& context) const
 {
-    const GridPaintColors colors = gridPaintColors(m_config, m_styles, m_headerStyle);
+    const GridPaintColors colors = gridPaintColors(m_config, m_styles, m_headerStyle, context);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     fillHeaderBackground(painter, rect, colors);
@@ -504,7 +504,7 @@ void PLGridRenderer::paintHeaderClipBackground(QPainter& painter, const QRectF& 
 void PLGridRenderer::paintIndicator(QPainter& painter, const QRectF& rect, const PLGridPaintGeometry& geometry,
     const PLGridPaintState& state, const PLDrawContext& context) const
 {
-    const GridPaintColors colors = gridPaintColors(m_config, m_styles, nullptr);
+    const GridPaintColors colors = gridPaintColors(m_config, m_styles, nullptr, context);
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
     painter.fillRect(rect, colors.background);
@@ -593,7 +593,7 @@ void PLGridRenderer::paintIndicator(QPainter& painter, const QRectF& rect, const
 void PLGridRenderer::paintIndicatorClipBackground(
     QPainter& painter, const QRectF& rect, const PLGridPaintGeometry& geometry, const PLDrawContext& context) const
 {
-    const GridPaintColors colors = gridPaintColors(m_config, m_styles, nullptr);
+    const GridPaintColors colors = gridPaintColors(m_config, m_styles, nullptr, context);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillRect(rect, colors.background);

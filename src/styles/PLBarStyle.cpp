@@ -157,44 +157,74 @@ const PLBarStyle::Shape* PLBarStyle::bar(int32_t barType) const
 
 PLColorPtr PLBarStyle::startLineEndingStrokeColor() const
 {
-    return m_useAttentionColor && m_attentionColor ? m_attentionColor : m_shapes->start.strokeColor;
+    return startLineEndingStrokeColor(attentionInUse());
 }
 
 PLColorPtr PLBarStyle::startLineEndingFillColor() const
 {
-    return m_useAttentionColor && m_attentionColor ? m_attentionColor : m_shapes->start.fillColor;
+    return startLineEndingFillColor(attentionInUse());
 }
 
 PLColorPtr PLBarStyle::endLineEndingStrokeColor() const
 {
-    return m_useAttentionColor && m_attentionColor ? m_attentionColor : m_shapes->end.strokeColor;
+    return endLineEndingStrokeColor(attentionInUse());
 }
 
 PLColorPtr PLBarStyle::endLineEndingFillColor() const
 {
-    return m_useAttentionColor && m_attentionColor ? m_attentionColor : m_shapes->end.fillColor;
+    return endLineEndingFillColor(attentionInUse());
 }
 
 PLColorPtr PLBarStyle::barStrokeColorForBarType(int32_t barType) const
 {
-    const Shape* b = bar(barType);
-    if (!b)
-        return nullptr;
-    if (m_useAttentionColor && m_attentionColor && barType != PLBarTypeBaseline)
-        return m_attentionColor;
-    return b->strokeColor;
+    return barStrokeColorForBarType(barType, attentionInUse());
 }
 
 PLColorPtr PLBarStyle::barFillColorForBarType(int32_t barType) const
 {
+    return barFillColorForBarType(barType, attentionInUse());
+}
+
+PLColorPtr PLBarStyle::startLineEndingStrokeColor(const PLColorPtr& attention) const
+{
+    return attention ? attention : m_shapes->start.strokeColor;
+}
+
+PLColorPtr PLBarStyle::startLineEndingFillColor(const PLColorPtr& attention) const
+{
+    return attention ? attention : m_shapes->start.fillColor;
+}
+
+PLColorPtr PLBarStyle::endLineEndingStrokeColor(const PLColorPtr& attention) const
+{
+    return attention ? attention : m_shapes->end.strokeColor;
+}
+
+PLColorPtr PLBarStyle::endLineEndingFillColor(const PLColorPtr& attention) const
+{
+    return attention ? attention : m_shapes->end.fillColor;
+}
+
+PLColorPtr PLBarStyle::barStrokeColorForBarType(int32_t barType, const PLColorPtr& attention) const
+{
     const Shape* b = bar(barType);
     if (!b)
         return nullptr;
-    if (m_useAttentionColor && m_attentionColor) {
+    if (attention && barType != PLBarTypeBaseline)
+        return attention;
+    return b->strokeColor;
+}
+
+PLColorPtr PLBarStyle::barFillColorForBarType(int32_t barType, const PLColorPtr& attention) const
+{
+    const Shape* b = bar(barType);
+    if (!b)
+        return nullptr;
+    if (attention) {
         if (barType == PLBarTypeNormal)
-            return defaultFillColor(m_attentionColor);
+            return defaultFillColor(attention);
         if (barType == PLBarTypeProgress)
-            return m_attentionColor;
+            return attention;
     }
     return b->fillColor;
 }

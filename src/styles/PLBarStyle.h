@@ -60,6 +60,14 @@ public:
     PLColorPtr endLineEndingFillColor() const;
     PLColorPtr barStrokeColorForBarType(int32_t barType) const;
     PLColorPtr barFillColorForBarType(int32_t barType) const;
+    /// The same colours as a bar that calls for attention is drawn in `attention` (none: the style's own
+    /// colours): what renderers ask, so that no drawing switches the shared style.
+    PLColorPtr startLineEndingStrokeColor(const PLColorPtr& attention) const;
+    PLColorPtr startLineEndingFillColor(const PLColorPtr& attention) const;
+    PLColorPtr endLineEndingStrokeColor(const PLColorPtr& attention) const;
+    PLColorPtr endLineEndingFillColor(const PLColorPtr& attention) const;
+    PLColorPtr barStrokeColorForBarType(int32_t barType, const PLColorPtr& attention) const;
+    PLColorPtr barFillColorForBarType(int32_t barType, const PLColorPtr& attention) const;
     const PLColorPtr& backgroundColor() const { return m_shapes->backgroundColor; }
     const PLColorPtr& effectiveBackgroundColor() const { return m_effectiveBackgroundColor; }
     void setEffectiveBackgroundColor(const PLColorPtr& color) { m_effectiveBackgroundColor = color; }

@@ -218,6 +218,16 @@ PLColorPtr PLBoxStyle::fillColor() const
     return m_useAttentionColor ? defaultFillColor(m_attentionColor) : m_values->fillColor;
 }
 
+PLColorPtr PLBoxStyle::strokeColor(const PLColorPtr& attention) const
+{
+    return attention ? attention : m_values->strokeColor;
+}
+
+PLColorPtr PLBoxStyle::fillColor(const PLColorPtr& attention) const
+{
+    return attention ? defaultFillColor(attention) : m_values->fillColor;
+}
+
 QVariantMap PLBoxStyle::strokeColorRecord() const
 {
     QVariantMap record;

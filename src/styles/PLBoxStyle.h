@@ -64,6 +64,9 @@ public:
     void setStrokeColor(const PLColorPtr& color);
     /// The fill colour, or the blended attention colour while that is in use.
     PLColorPtr fillColor() const;
+    /// The outline and fill of a box that calls for attention in `attention` (none: the style's own).
+    PLColorPtr strokeColor(const PLColorPtr& attention) const;
+    PLColorPtr fillColor(const PLColorPtr& attention) const;
     void setFillColor(const PLColorPtr& color);
     const PLColorPtr& fontColor() const { return m_values->fontColor; }
     void setFontColor(const PLColorPtr& color);

@@ -146,20 +146,6 @@ void PLStyleManager::setCurrentTheme(const QString& theme)
     forEveryStyle([](const PLStylePtr& style) { style->updateEffectiveBgColor(); });
 }
 
-void PLStyleManager::setPaperThemeActive(bool active)
-{
-    if (active == m_paperThemeActive)
-        return;
-    m_paperThemeActive = active;
-    if (active) {
-        m_savedTheme = m_currentTheme;
-        setCurrentTheme(PLThemeLight);
-    } else {
-        setCurrentTheme(m_savedTheme);
-        m_savedTheme.clear();
-    }
-}
-
 // Lookups
 
 PLStylePtr PLStyleManager::standardStyleWithName(const QString& type) const
@@ -192,6 +178,14 @@ PLStylePtr PLStyleManager::styleWithName(const QString& key) const
 PLStylePtr PLStyleManager::styleWithName(const QString& key, const QString& forTheme) const
 {
     return key.startsWith(customPrefix) ? customStyleWithName(key, forTheme) : standardStyleWithName(key, forTheme);
+}
+
+PLStylePtr PLStyleManager::styleInTheme(const PLStylePtr& style, const QString& theme) const
+{
+    if (!style || style->theme() == theme)
+        return style;
+    const PLStylePtr twin = styleWithName(style->key(), theme);
+    return twin ? twin : style;
 }
 
 QStringList PLStyleManager::customStyleNames() const

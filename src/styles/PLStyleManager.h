@@ -68,8 +68,9 @@ private:
 };
 
 /// The style catalogue of a project: per theme one standard style for each style type and any number
-/// of custom styles, the theme styles are looked up and drawn in, the print theme, the font family of
-/// all styles and the selection colours. Custom styles are added, removed and imported with undo and
+/// of custom styles, the theme styles are looked up and drawn in, the font family of all styles and the
+/// selection colours. A printed page finds each style's twin in the paper's theme (styleInTheme); nothing
+/// switches the catalogue's theme for it. Custom styles are added, removed and imported with undo and
 /// keep one name across the themes.
 class PLStyleManager
 {
@@ -93,12 +94,6 @@ public:
     const QString& currentTheme() const { return m_currentTheme; }
     /// Switches the theme styles are drawn in; no undo and no notification.
     void setCurrentTheme(const QString& theme);
-    /// Whether styles draw in the light theme for printed pages (while the print preview shows).
-    bool paperThemeActive() const { return m_paperThemeActive; }
-    /// On: draws in the light theme and keeps the user's theme to go back to.
-    void setPaperThemeActive(bool active);
-    const QString& savedTheme() const { return m_savedTheme; }
-    void setSavedTheme(const QString& theme) { m_savedTheme = theme; }
     const PLColorPtr& highlightColor() const { return m_highlightColor; }
     const PLColorPtr& focusIndicatorColor() const { return m_focusIndicatorColor; }
     void systemColorsDidChange();
@@ -111,6 +106,8 @@ public:
     /// A custom key looks among the custom styles, any other among the standard ones; no fall-back.
     PLStylePtr styleWithName(const QString& key) const;
     PLStylePtr styleWithName(const QString& key, const QString& forTheme) const;
+    /// The style of the same key in the theme: the style itself when it is of that theme or has no twin there.
+    PLStylePtr styleInTheme(const PLStylePtr& style, const QString& theme) const;
     QStringList customStyleNames() const;
     QList<PLStylePtr> customStyles() const;
     /// The current theme's custom styles by name, case-insensitively.
@@ -224,9 +221,7 @@ private:
     PLProject* m_project = nullptr;
     bool m_registerUndo = true;
     bool m_notify = true;
-    bool m_paperThemeActive = false;
     QString m_currentTheme;
-    QString m_savedTheme;
     QString m_fontFamily;
     PLColorPtr m_highlightColor;
     PLColorPtr m_focusIndicatorColor;

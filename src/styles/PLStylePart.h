@@ -53,6 +53,9 @@ public:
 protected:
     PLStylePart() = default;
 
+    /// The attention colour while the style is switched to it, else none.
+    PLColorPtr attentionInUse() const { return m_useAttentionColor ? m_attentionColor : nullptr; }
+
     /// Registers `action` under the action key when registerUndo is on and there is an undo manager.
     void registerUndoStep(std::function<void()> action, const QString& actionKey) const;
     /// Registers `action` whatever registerUndo says (undo targets register their own inverse).

@@ -161,24 +161,77 @@ void PLContentViewDisplayConfig::setCurrentTheme(const QString& theme)
     updateClippingGradient();
 }
 
-void PLContentViewDisplayConfig::setPaperThemeActive(bool active)
-{
-    if (active == m_paperThemeActive)
-        return;
-    m_paperThemeActive = active;
-    if (active) {
-        m_savedTheme = m_currentTheme;
-        setCurrentTheme(PLThemeLight);
-    } else {
-        const QString saved = m_savedTheme;
-        m_savedTheme.clear();
-        setCurrentTheme(saved);
-    }
-}
-
 PLFormatProps* PLContentViewDisplayConfig::currentProps() const
 {
     return m_colors.value(m_currentTheme).get();
+}
+
+QString PLContentViewDisplayConfig::themeForDrawing(const PLDrawContext& context) const
+{
+    return context.isPrinting() ? themeNameForIndex(context.theme) : m_currentTheme;
+}
+
+const PLFormatProps* PLContentViewDisplayConfig::propsForDrawing(const PLDrawContext& context) const
+{
+    if (const PLFormatProps* props = m_colors.value(themeForDrawing(context)).get())
+        return props;
+    return currentProps();
+}
+
+namespace {
+
+PLColorPtr drawingColor(const PLFormatProps* props, const PLColorPtr& (PLFormatProps::*getter)() const)
+{
+    return props ? (props->*getter)() : nullptr;
+}
+
+} // namespace
+
+PLColorPtr PLContentViewDisplayConfig::backgroundColor(const PLDrawContext& context) const
+{
+    return drawingColor(propsForDrawing(context), &PLFormatProps::backgroundColor);
+}
+
+PLColorPtr PLContentViewDisplayConfig::effectiveBackgroundColor(const PLDrawContext& context) const
+{
+    const PLFormatProps* props = propsForDrawing(context);
+    if (props == currentProps() && m_effectiveBackgroundColor)
+        return m_effectiveBackgroundColor;
+    // The same composition as the current theme's, for the theme of the drawing.
+    const PLColorPtr background = props ? props->backgroundColor() : nullptr;
+    return background ? background->compositedOver(PLColor::whiteColor()) : PLColor::whiteColor();
+}
+
+PLColorPtr PLContentViewDisplayConfig::gridColor(const PLDrawContext& context) const
+{
+    return drawingColor(propsForDrawing(context), &PLFormatProps::gridColor);
+}
+
+PLColorPtr PLContentViewDisplayConfig::todayColor(const PLDrawContext& context) const
+{
+    return drawingColor(propsForDrawing(context), &PLFormatProps::todayColor);
+}
+
+PLColorPtr PLContentViewDisplayConfig::workfreeColor(const PLDrawContext& context) const
+{
+    return drawingColor(propsForDrawing(context), &PLFormatProps::workfreeColor);
+}
+
+PLColorPtr PLContentViewDisplayConfig::projectRangeColor(const PLDrawContext& context) const
+{
+    return drawingColor(propsForDrawing(context), &PLFormatProps::projectRangeColor);
+}
+
+PLColorPtr PLContentViewDisplayConfig::attentionColor(const PLDrawContext& context) const
+{
+    return drawingColor(propsForDrawing(context), &PLFormatProps::attentionColor);
+}
+
+PLDrawContext PLContentViewDisplayConfig::withAttentionColor(PLDrawContext context) const
+{
+    const PLColorPtr attention = attentionColor(context);
+    context.attentionColor = attention ? attention->color() : QColor(Qt::red);
+    return context;
 }
 
 PLColorPtr PLContentViewDisplayConfig::backgroundColor() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/PLDrawContext.h"
 #include "grid/columns/PLColumnDescription.h"
 #include "platform/PLCoding.h"
 #include "styles/PLColor.h"
@@ -91,10 +92,6 @@ public:
     virtual void setCurrentTheme(const QString& theme);
     const QString& savedTheme() const { return m_savedTheme; }
     void setSavedTheme(const QString& theme) { m_savedTheme = theme; }
-    /// Whether the colours are the light theme's for printed pages (while the print preview shows).
-    bool paperThemeActive() const { return m_paperThemeActive; }
-    /// On: the light theme in force and the current one saved; off: the saved theme back.
-    void setPaperThemeActive(bool active);
 
     // Colours of the current theme.
     PLColorPtr backgroundColor() const;
@@ -114,6 +111,21 @@ public:
     const QMap<QString, PLFormatPropsPtr>& colors() const { return m_colors; }
     /// The opaque background the view draws: the background composited over white.
     const PLColorPtr& effectiveBackgroundColor() const { return m_effectiveBackgroundColor; }
+
+    // Colours as one drawing shows them: the current theme's on screen and in exported pictures, the paper's
+    // theme (the draw context's) on a printed page. Reading them changes nothing: a print preview never
+    // turns the window behind it to the paper's colours.
+    QString themeForDrawing(const PLDrawContext& context) const;
+    PLColorPtr backgroundColor(const PLDrawContext& context) const;
+    PLColorPtr effectiveBackgroundColor(const PLDrawContext& context) const;
+    PLColorPtr gridColor(const PLDrawContext& context) const;
+    PLColorPtr todayColor(const PLDrawContext& context) const;
+    PLColorPtr workfreeColor(const PLDrawContext& context) const;
+    PLColorPtr projectRangeColor(const PLDrawContext& context) const;
+    PLColorPtr attentionColor(const PLDrawContext& context) const;
+    /// The context carrying this view's attention colour in its theme (for renderers that draw bars and
+    /// boxes without knowing the view).
+    PLDrawContext withAttentionColor(PLDrawContext context) const;
     const PLColorPtr& backgroundOverlayColor() const { return m_backgroundOverlayColor; }
     const PLClippingGradient& clippingGradient() const { return m_clippingGradient; }
     /// Recomputes the effective background, its overlay colour and the clipping gradient.
@@ -255,6 +267,8 @@ protected:
 
 private:
     PLFormatProps* currentProps() const;
+    /// The colour set of the drawing's theme; the current one when the configuration has none for it.
+    const PLFormatProps* propsForDrawing(const PLDrawContext& context) const;
     void setColor(const PLColorPtr& color, const PLColorPtr& (PLFormatProps::*getter)() const,
         void (PLFormatProps::*setter)(const PLColorPtr&), void (PLContentViewDisplayConfig::*undo)(const PLColorPtr&),
         const QString& actionKey);
@@ -281,7 +295,6 @@ private:
     PLClippingGradient m_clippingGradient;
     PLCodingPtr m_printInfo;
     bool m_notify = true;
-    bool m_paperThemeActive = false;
     bool m_isCustomView = false;
     bool m_canHaveCustomView = false;
     bool m_canHaveCustomTable = false;

@@ -87,6 +87,11 @@ public:
 
     // The table header's cell style.
     std::shared_ptr<PLCellStyle> headerStyle() const { return m_headerStyles.value(currentTheme()); }
+    /// The header style of a drawing's theme (the paper's on a printed page).
+    std::shared_ptr<PLCellStyle> headerStyle(const PLDrawContext& context) const
+    {
+        return m_headerStyles.value(themeForDrawing(context), headerStyle());
+    }
     const QMap<QString, std::shared_ptr<PLCellStyle>>& headerStyles() const { return m_headerStyles; }
 
     // Selection as the grid saves it: plain storage.

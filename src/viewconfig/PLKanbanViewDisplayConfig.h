@@ -25,6 +25,20 @@ public:
     PLCellStylePtr headerStyle() const { return m_headerStyles.value(currentTheme()); }
     PLCellStylePtr boxStyle() const { return m_boxStyles.value(currentTheme()); }
     PLColorPtr borderColor() const { return m_borderColors.value(currentTheme()); }
+    /// The same in the theme of a drawing (the paper's on a printed page); the current ones where the
+    /// configuration has none for it.
+    PLCellStylePtr headerStyle(const PLDrawContext& context) const
+    {
+        return m_headerStyles.value(themeForDrawing(context), headerStyle());
+    }
+    PLCellStylePtr boxStyle(const PLDrawContext& context) const
+    {
+        return m_boxStyles.value(themeForDrawing(context), boxStyle());
+    }
+    PLColorPtr borderColor(const PLDrawContext& context) const
+    {
+        return m_borderColors.value(themeForDrawing(context), borderColor());
+    }
     const CellStyles& headerStyles() const { return m_headerStyles; }
     const CellStyles& boxStyles() const { return m_boxStyles; }
     const QMap<QString, PLColorPtr>& borderColors() const { return m_borderColors; }

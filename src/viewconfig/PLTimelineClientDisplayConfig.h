@@ -207,6 +207,15 @@ public:
     const QMap<QString, std::shared_ptr<PLCellStyle>>& summaryGraphsStyles() const { return m_graphStyles; }
     std::shared_ptr<PLCellStyle> summaryGraphsLegendStyle() const { return m_legendStyles.value(currentTheme()); }
     std::shared_ptr<PLCellStyle> summaryGraphsStyle() const { return m_graphStyles.value(currentTheme()); }
+    /// The same in a drawing's theme (the paper's on a printed page).
+    std::shared_ptr<PLCellStyle> summaryGraphsLegendStyle(const PLDrawContext& context) const
+    {
+        return m_legendStyles.value(themeForDrawing(context), summaryGraphsLegendStyle());
+    }
+    std::shared_ptr<PLCellStyle> summaryGraphsStyle(const PLDrawContext& context) const
+    {
+        return m_graphStyles.value(themeForDrawing(context), summaryGraphsStyle());
+    }
 
     void setCurrentTheme(const QString& theme) override;
     void changeFontFamily(const QString& family) override;

@@ -202,8 +202,8 @@ TEST_F(ExportDispatch, AViewPictureIsEncodedByItsExtension)
             EXPECT_NE(tiffTag(bytes, 259), -1);
         }
     }
-    ASSERT_FALSE(window.askedMaxSizes.isEmpty());
-    EXPECT_EQ(window.askedMaxSizes.last(), QSizeF(PLExportImageMaxExtent, PLExportImageMaxExtent));
+    ASSERT_FALSE(window.askedScales.isEmpty());
+    EXPECT_EQ(window.askedScales.last(), 1.0) << "a pixel a point unless a scale is chosen";
 
     window.pdf = QByteArrayLiteral("%PDF-1.4 one page");
     PLError error;
@@ -245,6 +245,65 @@ TEST_F(ExportDispatch, NothingWrittenIsReportedAndTheOldFileStays)
         EXPECT_EQ(fileBytes(file), old);
     }
     EXPECT_EQ(window.pictureError, QStringLiteral("too large"));
+}
+
+// A picture is made whole or not at all: one that a format or memory cannot hold is refused with its size
+// before it is drawn (it was cut at 30,000 points without a word), the largest whole percent that fits is the
+// scale offered instead, and one made at a chosen scale is whole.
+TEST_F(ExportDispatch, APictureTooLargeForTheFormatOrMemoryIsRefusedWithItsSizeBeforeItIsDrawn)
+{
+    struct Case
+    {
+        const char* extension;
+        QSizeF points;
+        double scale;
+        const char* refusalNames; // empty: written
+        double offered; // 0: nothing to offer
+    };
+    const Case cases[] = {
+        { "jpg", QSizeF(70000, 10), 1, "70000 × 10 pixels; a JPG file holds at most 65500", 0.93 },
+        { "jpg", QSizeF(70000, 10), 0.9, "", 0 },
+        { "jpg", QSizeF(1e7, 10), 1, "10000000 × 10 pixels; a JPG file", 0 },
+        { "gif", QSizeF(10, 66000), 1, "10 × 66000 pixels; a GIF file holds at most 65535", 0.99 },
+        { "png", QSizeF(20000, 10000), 1, "20000 × 10000 pixels, more than the 120 million", 0.77 },
+        { "png", QSizeF(20000, 10000), 0.5, "", 0 },
+        { "bmp", QSizeF(15000.2, 8000), 1, "15001 × 8000 pixels, more than", 0.99 },
+        { "tiff", QSizeF(70000, 10), 1, "", 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.extension) + " at " + std::to_string(c.scale));
+        window.pictureSize = c.points;
+        window.askedScales.clear();
+        const QString file = path(QStringLiteral("big.") + QLatin1String(c.extension));
+        QFile::remove(file);
+        const QVariantMap chosen = options(QLatin1String(c.extension), { { PLExportOptionImageScale, c.scale } });
+        EXPECT_DOUBLE_EQ(exportImageScaleToOffer(window, chosen), c.offered);
+        PLError error;
+        const bool written = exportDataWithUrl(project, file, chosen, &error);
+        const QString refusal = QString::fromUtf8(c.refusalNames);
+        EXPECT_EQ(written, refusal.isEmpty()) << ::testing::PrintToString(error);
+        EXPECT_EQ(QFile::exists(file), written);
+        if (refusal.isEmpty()) {
+            EXPECT_EQ(window.askedScales, QList<double> { c.scale });
+        } else {
+            EXPECT_TRUE(window.askedScales.isEmpty()) << "refused before it is drawn";
+            EXPECT_TRUE(error.localizedFailureReason().contains(refusal))
+                << error.localizedFailureReason().toStdString();
+        }
+    }
+    // The writers' formats and the PDF are never offered a scale.
+    window.pictureSize = QSizeF(1e6, 1e6);
+    for (const char* extension : { "pdf", "csv", "xml" })
+        EXPECT_EQ(exportImageScaleToOffer(window, options(QLatin1String(extension))), 0) << extension;
+
+    // A picture the encoder refuses is reported as such, not as a view without a picture.
+    window.pictureSize = QSizeF(100, 100);
+    window.picture = QImage(70000, 1, QImage::Format_RGB32);
+    window.picture.fill(Qt::white);
+    PLError error;
+    EXPECT_FALSE(exportDataWithUrl(project, path(QStringLiteral("wide.gif")), options(QStringLiteral("gif")), &error));
+    EXPECT_TRUE(error.localizedFailureReason().contains(QStringLiteral("could not be encoded")))
+        << error.localizedFailureReason().toStdString();
 }
 
 TEST_F(ExportDispatch, AFailedWriteIsReportedAndKeepsTheOldFile)

@@ -5,6 +5,7 @@
 #include "model/tasks/PLTask.h"
 #include "styles/PLCellStyle.h"
 #include "styles/PLColor.h"
+#include "support/PixelChecks.h"
 #include "support/TestImages.h"
 #include "support/TestSheet.h"
 
@@ -94,6 +95,31 @@ TEST(GridRenderer, AttentionRowsTakeTheirColourWithoutChangingTheSharedStyle)
     // Without the indication, no row is painted in it.
     s.sheet->displayConfig()->setIndicateCriticalTasks(false);
     EXPECT_EQ(s.pixelsNear(s.paint(PLDrawContext::screen()), 0, attention), 0);
+}
+
+// One renderer for the screen and for paper: the same rectangle of a sheet, critical row included, painted for
+// the screen and for a printed page has its texts, lines and marks in the same places.
+TEST(GridRenderer, ScreenAndPaperPaintTheSameRectangle)
+{
+    AttentionSheet s;
+    const QImage screen = s.paint(PLDrawContext::screen());
+    const QImage paper = s.paint(PLDrawContext::paper());
+    // Each cell's inside, and the grid line closing it; a printed name cell leaves out the disclosure room.
+    std::vector<QRect> areas;
+    const PLColumnLayout& columns = *s.sheet->paintGeometry().columns;
+    for (uint64_t row = 0; row < 2; ++row) {
+        const PLRowInfo& info = s.sheet->rowInfos().at(row);
+        for (uint64_t column = 0; column < columns.count() && columns.x(column) < screen.width(); ++column) {
+            const QRect cell(int(columns.x(column)) + 2, int(info.rowOriginY) + 2, int(columns.width(column)) - 4,
+                int(info.scaledRowHeight) - 4);
+            areas.push_back(cell);
+            // A hairline on screen, half a point on paper: a pixel apart at most.
+            areas.push_back(QRect(cell.right() + 1, cell.top(), 4, cell.height()));
+        }
+    }
+    EXPECT_TRUE(sameInkInAreas(screen, Qt::white, paper, Qt::white, areas, QStringLiteral("grid-paired")));
+    const QColor attention = s.sheet->displayConfig()->attentionColor()->color();
+    EXPECT_GT(s.pixelsNear(paper, 0, attention), 10) << "the critical row keeps its attention colour on paper";
 }
 
 // The options of a data cell come from its row (entry value, style, flags) and the draw context (printing).

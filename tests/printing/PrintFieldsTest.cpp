@@ -70,10 +70,10 @@ TEST_F(PrintFields, PageFieldsCountPrintedPagesWhilePrinting)
     settings->setCustomPageNumberStart(10);
     EXPECT_EQ(view.textStorageForDisplayPrintFields(header)->toPlainText(), QStringLiteral("Page 12 of 5"));
 
-    // The preview numbers grid pages.
+    // The preview numbers the page as it prints: grid page 4 is printed page 3 of 5.
     settings->setCustomPageNumbers(false);
     view.setCurPage(3);
-    EXPECT_EQ(view.textStorageForDisplayPrintFields(header)->toPlainText(), QStringLiteral("Page 4 of 5"));
+    EXPECT_EQ(view.textStorageForDisplayPrintFields(header)->toPlainText(), QStringLiteral("Page 3 of 5"));
 }
 
 TEST_F(PrintFields, ValuesOfTheProjectAndTheDocument)

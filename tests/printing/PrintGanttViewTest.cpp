@@ -5,10 +5,12 @@
 #include "model/resources/PLResource.h"
 #include "model/tasks/PLTask.h"
 #include "model/tasks/PLTaskSection.h"
+#include "platform/PLFontManager.h"
 #include "platform/PLLocalizedString.h"
 #include "printing/ui/PLPrintGanttViewFromChart.h"
 #include "printing/views/PLPrintGanttView.h"
 #include "printing/views/PLPrintOutput.h"
+#include "printing/views/PLPrintTimelineHeader.h"
 #include "styles/PLCellStyle.h"
 #include "styles/PLTextAttributes.h"
 #include "viewconfig/PLGanttViewDisplayConfig.h"
@@ -16,6 +18,7 @@
 #include "viewconfig/PLSummaryGraphValue.h"
 #include "views/gantt/PLGraphViewLayout.h"
 #include "views/gantt/PLTimelineGeometry.h"
+#include "views/gantt/PLTimelineHeaderRenderer.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -340,6 +343,45 @@ TEST_F(PrintGanttViewTest, HeaderTiersGetTheirOwnHeightAndLabelContinuedUnitsAtT
     EXPECT_GT(separators, 0);
 }
 
+// A month beginning just before a page's right edge is not labelled there, cut ("Octo…"): the next page labels
+// it at its left edge. A month with room for its label keeps it.
+TEST_F(PrintGanttViewTest, AHeaderLabelCutByThePagesRightEdgeIsLeftToTheNextPage)
+{
+    auto view = ganttView();
+    ASSERT_FALSE(view->hadError());
+    const size_t h = view->firstTimelinePage();
+    const PLHorizontalPageDataItem& page = view->horizontalPageData()[h];
+    const PLTimelineGeometry geometry = view->pageTimeline(page);
+    const PLDateTime month = addTimescaleUnits(
+        timescaleUnitStart(page.timelineRangeStart, PLTimelineUnitType::Month, 1), 1, PLTimelineUnitType::Month);
+    const double monthX = geometry.tierSpanWidth(page.timelineRangeStart, month, geometry.bottomUnit()) - 1;
+    for (const double room : { 8.0, 120.0 }) {
+        SCOPED_TRACE(room);
+        const QRectF rect(20, 10, monthX + room, 20);
+        QImage image(int(rect.right()) + 40, 40, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.setClipRect(rect);
+            PLPrintHeaderTierFrame frame;
+            frame.config = ganttConfig.get();
+            frame.project = project();
+            frame.page = &page;
+            frame.geometry = &geometry;
+            frame.font = view->headerFont();
+            frame.contentRight = rect.right();
+            frame.gridBottom = rect.bottom();
+            painter.setFont(frame.font);
+            drawPrintHeaderTier(painter, frame, 0, rect, rect.y(), rect.height(), true);
+        }
+        // The month's own cell, right of its separator, holds text only when the label fits.
+        bool drawn = false;
+        for (double y = rect.y() + 1; y < rect.bottom() - 1; ++y)
+            drawn = drawn || ganttRunIsDrawn(image, rect.x() + monthX + 3, rect.right() - 1, y);
+        EXPECT_EQ(drawn, room > 100);
+    }
+}
+
 TEST_F(PrintGanttViewTest, HeaderShadesWorkFreeDaysAndStartsWeeksOnTheLocaleWeekday)
 {
     // Day columns are sliced into days and their weekends shaded; hour columns are shaded whole at night,
@@ -448,6 +490,9 @@ TEST_F(PrintGanttViewTest, ResourceGraphMarksFullUsageAndOverAllocation)
         auto series = graph->values().front();
         series->setShowLabel(false);
         project()->setEffectiveDates(timeline.rangeBegin(), timeline.rangeEnd());
+        ganttConfig->updateTimelineRange();
+        // Work-free days are shaded through the graphs as on the screen; the bars alone are under test here.
+        ganttConfig->setDrawsWorkfreeIndicator(false);
         auto view = ganttView();
         ASSERT_FALSE(view->hadError());
         graph->peakUnits = peak;
@@ -583,6 +628,8 @@ TEST_F(PrintGanttViewTest, ValueGraphDrawsTheChartsBarsLinesAndLabelsInTheirPeri
         ASSERT_GE(page.lastTimelineIndex - page.firstTimelineIndex, 10u);
         const PLDateTime day = startOfDay(page.timelineRangeStart) + 2 * 1440;
         project()->setEffectiveDates(timeline.rangeBegin(), day + 6 * 1440);
+        // The chart's timescale reaches past the project's finish, as the chart's own range does.
+        ganttConfig->updateTimelineRange();
         std::vector<PLSummaryGraphDetailValue> slots;
         for (int i = -10; i < 60; ++i) {
             slots.push_back(ganttGraphSlot(day + i * 1440, i == 0 || i == 6 ? 480 : i == 1 ? 240 : 0, 0));
@@ -754,11 +801,33 @@ QString ganttPdfPageText(const QString& pdf, int page)
 
 } // namespace
 
+// The printed timescale speaks in the header's font at the print scale, as the chart's header does at the view's
+// zoom: a font sized in logical points keeps its size (it printed at a fixed 11 points, far larger than the
+// table's text).
+TEST_F(PrintGanttViewTest, TheTimescalePrintsInTheHeadersFontAtThePrintScale)
+{
+    for (const double scale : { 1.0, 0.5 }) {
+        SCOPED_TRACE(scale);
+        quietly([&] { settings->setContentScaling(scale); });
+        auto view = ganttView();
+        ASSERT_FALSE(view->hadError());
+        const QFont expected = timelineHeaderFont(*ganttConfig, scale);
+        EXPECT_DOUBLE_EQ(fontSize(view->headerFont()), fontSize(expected));
+        EXPECT_EQ(view->headerFont().family(), expected.family());
+        // A tier is as high as the font's lines: the header holds the tiers shown.
+        EXPECT_LE(view->tableHeaderHeight(),
+            3 * (std::ceil(QFontMetricsF(timelineHeaderFont(*ganttConfig, 1)).height()) + 4) * scale + 2);
+    }
+}
+
 TEST_F(PrintGanttViewTest, ChartPrintsToPdfWithItsPagesAndHeaderLabels)
 {
     PLLocalizedStringResetMissingKeys();
-    // Pages without bars print too, so every timeline page is in the file.
+    // Pages without bars print too, so every timeline page is in the file; five months make several of them.
     quietly([&] { settings->setPrintEmptyPages(true); });
+    PLTimelineSetup longer = timeline.setup();
+    longer.rangeEnd = longer.rangeBegin + 150 * 1440;
+    timeline.setSetup(longer);
     // Made the way the chart's content view makes it: from its sheet, configuration and timescale.
     auto view = printGanttViewForChart(&document, *sheetView, ganttConfig.get(), timeline);
     view->setConfig(settings);

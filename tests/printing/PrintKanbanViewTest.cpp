@@ -4,6 +4,8 @@
 #include "printing/views/PLPrintKanbanView.h"
 #include "support/PixelChecks.h"
 #include "views/kanban/KanbanTestSupport.h"
+#include "views/kanban/PLKanbanCardLayout.h"
+#include "views/kanban/PLKanbanTableCellView.h"
 
 #include <QImage>
 #include <QPainter>
@@ -246,6 +248,62 @@ TEST_F(PrintKanbanTest, ALateCardShowsARedStripAndACompleteOneNone)
     const QPoint doneStrip(int(done->rect.x() + view->tagColorWidth() / 2), int(done->rect.center().y()));
     const QPoint doneFill(int(done->rect.right() - 8), int(done->rect.center().y()));
     EXPECT_TRUE(pixelIs(page, doneStrip, page.pixelColor(doneFill), 20, QStringLiteral("kanban_done_no_strip")));
+}
+
+// A printed card is the board's own card at the print scale: its outline is the page's card rectangle, and
+// the page shows it as the board's card painter draws it there.
+TEST_F(PrintKanbanTest, APrintedCardIsTheBoardsCard)
+{
+    config->setShowNotes(true);
+    config->setShowResources(true);
+    auto& column = addColumn(2);
+    column.tasks.front()->setNotes(QStringLiteral("A note that wraps onto a second line of the card, it is long"));
+    assign(column.tasks.front(), QStringLiteral("Ada"));
+    auto view = printView();
+    ASSERT_FALSE(view->hadError()) << view->errorMsg().toStdString();
+    const auto* printed = view->cardForTask(column.tasks.front().get());
+    ASSERT_NE(printed, nullptr);
+    const double cw = PLPrintKanbanView::printedColumnWidth(250, 1);
+    const PLKanbanCardLayout layout
+        = kanbanCardLayout(*printed->task, *config, cw + 2 * kanbanCardGutter(1), PLKanbanCardFontSet::Refreshed, 1);
+    EXPECT_EQ(printed->rect.size(), QSizeF(cw, layout.outline.height()));
+
+    const QImage page = pageImage(*view, 0);
+    QImage board(page.size(), QImage::Format_ARGB32_Premultiplied);
+    board.fill(Qt::white);
+    {
+        QPainter painter(&board);
+        const QRectF row(printed->rect.x() - layout.outline.left(), printed->rect.y() - layout.outline.top(),
+            cw + 2 * kanbanCardGutter(1), layout.height);
+        drawKanbanCard(painter, layout, row, { printed->task.get(), config.get(), layout.tagColor, nullptr, {} },
+            PLDrawContext::paper());
+    }
+    const QRect area = printed->rect.toAlignedRect().adjusted(-2, -2, 2, 2);
+    EXPECT_TRUE(sameInkOnScreenAndPaper(
+        board.copy(area), Qt::white, page.copy(area), Qt::white, 0.01, QStringLiteral("kanban-printed-card")));
+}
+
+// The smallest page comes from the settings, never from the layout before: a card taller than the page is cut
+// on every layout alike, not refused once a first layout has measured it.
+TEST_F(PrintKanbanTest, EveryLayoutOfTheSameBoardAndSettingsComesOutAlike)
+{
+    auto& column = addColumn(1);
+    QString notes;
+    for (int i = 0; i < 900; ++i)
+        notes += QStringLiteral("word ");
+    column.tasks.front()->setNotes(notes);
+    config->setShowNotes(true);
+    auto view = printView();
+    ASSERT_FALSE(view->hadError()) << view->errorMsg().toStdString();
+    const uint64_t pages = view->pageCount();
+    const QSizeF minimum = view->minimumPageSize();
+    for (int i = 0; i < 2; ++i) {
+        view->calculateLayout();
+        EXPECT_FALSE(view->hadError()) << view->errorMsg().toStdString();
+        EXPECT_EQ(view->pageCount(), pages);
+        EXPECT_EQ(view->minimumPageSize(), minimum);
+    }
+    EXPECT_LT(minimum.height(), 100);
 }
 
 TEST_F(PrintKanbanTest, FitToPageScalesTheBoardAndReportsOneNeedingLessThanHalfSize)

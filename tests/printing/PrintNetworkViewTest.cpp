@@ -1,6 +1,12 @@
 #include "printing/PLPrintInfo.h"
 #include "printing/views/PLPrintNetworkView.h"
+#include "styles/PLBoxStyle.h"
+#include "styles/PLColor.h"
+#include "styles/PLStyle.h"
+#include "styles/PLStyleManager.h"
+#include "styles/PLStyleTypes.h"
 #include "support/PixelChecks.h"
+#include "views/gantt/PLTaskBoxRenderer.h"
 #include "views/network/NetworkTestSupport.h"
 
 #include <QImage>
@@ -41,19 +47,16 @@ TEST(NetworkPrintGeometry, BoxesAreOddAtLeastThreeTimesAsWideAsHighAndSpacedOddl
     }
 }
 
-TEST(NetworkPrintGeometry, MarksArrowsPageCountsAndFitScale)
+TEST(NetworkPrintGeometry, MarksPageCountsAndFitScale)
 {
     struct MarkCase
     {
         double scale;
         double closure;
-        double arrow;
     };
-    const MarkCase marks[] = { { 1.0, 10, 3 }, { 1.5, 16, 5 }, { 0.5, 6, 3 }, { 0.75, 8, 3 }, { 2.0, 20, 7 } };
-    for (const MarkCase& c : marks) {
+    const MarkCase marks[] = { { 1.0, 10 }, { 1.5, 16 }, { 0.5, 6 }, { 0.75, 8 }, { 2.0, 20 } };
+    for (const MarkCase& c : marks)
         EXPECT_EQ(PLPrintNetworkView::summaryClosureSizeForScale(c.scale), QSizeF(c.closure, c.closure)) << c.scale;
-        EXPECT_EQ(PLPrintNetworkView::arrowSizeForScale(c.scale), c.arrow) << c.scale;
-    }
 
     // Cells per page: (content − 20) / step, floored; pages: counted in signed numbers.
     EXPECT_EQ(PLPrintNetworkView::cellsPerPage(20 + 4 * 202, 202), 4);
@@ -278,7 +281,9 @@ TEST_F(PrintNetworkTest, FitToPageShrinksAWideDiagramAndReportsOneTooLargeForHal
     EXPECT_DOUBLE_EQ(settings->contentScaling(), 1.0);
 }
 
-TEST_F(PrintNetworkTest, ALegendOnEveryPageIsLaidOutOnItsOwnPageWithoutTouchingTheSettings)
+// "On every page" puts the legend in a strip under the boxes of every page, not on a page of its own; the
+// legend page, when chosen, shows its samples at their own size under the title.
+TEST_F(PrintNetworkTest, ALegendOnEveryPageStandsInAStripOfEveryPageAndOnItsOwnPageWhenAskedSo)
 {
     chain(2);
     quietly([&] {
@@ -288,13 +293,21 @@ TEST_F(PrintNetworkTest, ALegendOnEveryPageIsLaidOutOnItsOwnPageWithoutTouchingT
     auto view = printView();
     ASSERT_FALSE(view->hadError());
     EXPECT_EQ(settings->legendPrintType(), PLLegendPrintType::EveryPage);
-    EXPECT_FALSE(settings->undoManager()->canUndo());
-    EXPECT_EQ(view->effectiveLegendPrintType(), PLLegendPrintType::OwnPage);
-    EXPECT_EQ(view->pageCount(), view->pages().size() + 1);
-    // The content keeps the full page: no strip was taken off.
-    EXPECT_EQ(view->contentRect(), view->printableRect());
+    EXPECT_EQ(view->effectiveLegendPrintType(), PLLegendPrintType::EveryPage);
+    EXPECT_EQ(view->pageCount(), view->pages().size());
+    EXPECT_DOUBLE_EQ(view->contentRect().height(), view->printableRect().height() - 80);
     ASSERT_FALSE(view->usedStyles().isEmpty());
+    const QImage page = pageImage(*view, 0);
+    const QRectF strip = view->legendRect();
+    EXPECT_GE(strip.top(), view->contentRect().bottom() - 0.5);
+    EXPECT_TRUE(
+        areaHoldsDrawing(page, strip.adjusted(10, 2, 0, 0).toRect(), Qt::white, 40, QStringLiteral("network_strip")));
+    EXPECT_TRUE(areaHoldsDrawing(page, view->contentRect().toRect(), Qt::white, 40, QStringLiteral("network_strip")));
 
+    quietly([&] { settings->setLegendPrintType(PLLegendPrintType::OwnPage); });
+    view = printView();
+    EXPECT_EQ(view->pageCount(), view->pages().size() + 1);
+    EXPECT_EQ(view->contentRect(), view->printableRect());
     // The legend page shows a sample box at the unscaled size below the title.
     const QImage legend = pageImage(*view, view->pages().size());
     const QRectF area = view->legendRect();
@@ -309,10 +322,42 @@ TEST_F(PrintNetworkTest, ALegendOnEveryPageIsLaidOutOnItsOwnPageWithoutTouchingT
     }
 }
 
+// The samples stand for a task not yet begun: no progress diagonal, no cross, and the duration written out.
+TEST_F(PrintNetworkTest, LegendSamplesShowATaskNotYetBegunWithItsDuration)
+{
+    chain(2);
+    auto view = printView();
+    const auto demo = view->legendDemoTask();
+    EXPECT_EQ(demo->percentComplete(), 0);
+    EXPECT_EQ(demo->actualDuration(), 0);
+    const PLStylePtr normal = project.styleManager()->standardStyleWithName(PLTaskTypeNormal);
+    ASSERT_TRUE(normal && normal->boxStyle());
+    const QString text = boxTextForTask(*demo, *normal->boxStyle()).text;
+    const QString durationLine = text.section(QLatin1Char('\n'), 1, 1);
+    EXPECT_FALSE(durationLine.section(QLatin1Char('/'), 1).trimmed().isEmpty()) << durationLine.toStdString();
+
+    // Drawn on its own: the text area's diagonal (the progress mark) stays clear.
+    QImage image(400, 120, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    const QRectF frame(10, 10, view->unscaledBoxSize().width(), view->unscaledBoxSize().height());
+    {
+        QPainter painter(&image);
+        drawTaskBox(painter, *demo, frame, *normal->boxStyle(), PLDrawContext::paper(), false);
+    }
+    const QRectF area = boxTextArea(*normal->boxStyle(), frame);
+    // Low on the diagonal, in the last line's band right of its text.
+    const QPointF middle(area.left() + 0.9 * area.width(), area.top() + 0.9 * area.height());
+    EXPECT_TRUE(areaIsFilledWith(image, QRect(middle.toPoint() - QPoint(1, 1), QSize(3, 3)),
+        normal->boxStyle()->fillColor()->color(), 30, QStringLiteral("network_legend_sample")));
+}
+
+// A critical link is drawn in the view's attention colour, as on the screen.
 TEST_F(PrintNetworkTest, ALinkAcrossAPageEdgeIsDrawnOnBothPagesWithItsArrowOnTheSuccessorsPage)
 {
     chain(2);
     tasks[0]->setCritical(true);
+    const QColor attention(0, 160, 0);
+    config->setAttentionColor(PLColor::colorWithColor(attention));
     const PLNetworkPrintGeometry cell = unscaledGeometry();
     const double step = cell.boxSize.width() + cell.cellSpacing.width();
     // One column per page: the successor stands on page 2.
@@ -333,20 +378,20 @@ TEST_F(PrintNetworkTest, ALinkAcrossAPageEdgeIsDrawnOnBothPagesWithItsArrowOnThe
     const QRectF content = view->contentRect();
     const QRectF from = link.predecessorRect;
     const double midY = from.y() + cell.boxSize.height() / 2;
-    // Page 1: the red line leaves the predecessor's right edge.
+    // Page 1: the line in the attention colour leaves the predecessor's right edge.
     const QImage page1 = pageImage(*view, 0);
     const QRect leaving(int(from.right()) + 2, int(midY) - 1, 3, 3);
-    EXPECT_TRUE(areaHasTintOf(page1, leaving, Qt::red)) << "link start on page 1";
+    EXPECT_TRUE(areaHasTintOf(page1, leaving, attention)) << "link start on page 1";
     // The box stands where its rectangle says and the page around it stays white.
     EXPECT_TRUE(areaHoldsDrawing(page1, from.toRect().adjusted(1, 1, -1, -1), Qt::white, 40, QStringLiteral("box")));
     EXPECT_TRUE(areaIsFilledWith(
         page1, QRect(int(from.right()) + 3, int(from.top()) + 2, 4, 4), Qt::white, 10, QStringLiteral("beside_box")));
 
-    // Page 2: the arrow head just left of the successor, in the same red; the plane moved one page left.
+    // Page 2: the arrow head just left of the successor, in the same colour; the plane moved one page left.
     const QImage page2 = pageImage(*view, 1);
     const QRectF to = link.successorRect.translated(-content.width(), 0);
     const QRect arrow(int(to.x()) - 4, int(to.y() + cell.boxSize.height() / 2) - 2, 3, 4);
-    EXPECT_TRUE(areaHasTintOf(page2, arrow, Qt::red)) << "arrow head on page 2";
+    EXPECT_TRUE(areaHasTintOf(page2, arrow, attention)) << "arrow head on page 2";
 }
 
 TEST_F(PrintNetworkTest, ALinkWithAHiddenEndIsNotPrintedAndTheBendStandsHalfASpacingRight)

@@ -1,3 +1,4 @@
+#include "model/project/PLApplicationValues.h"
 #include "model/project/PLDocumentWindowControllerInterface.h"
 #include "platform/PLArchiveWriter.h"
 #include "platform/PLLocalizedString.h"
@@ -18,7 +19,9 @@
 #include "printing/ui/PLPrintPreviewWindowSupport.h"
 #include "printing/ui/PLPrintTokenTextView.h"
 #include "printing/views/PLPrintPreviewTile.h"
+#include "styles/PLStyle.h"
 #include "styles/PLStyleManager.h"
+#include "styles/PLStyleTypes.h"
 #include "support/PixelChecks.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 
@@ -222,9 +225,6 @@ TEST_F(PreviewWindow, ShowingAndHidingSwapsTheContentAndRoutesUndo)
     EXPECT_TRUE(support->isPrintPreviewActive());
     EXPECT_EQ(window->centralWidget(), preview());
     EXPECT_FALSE(toolbar->isVisible());
-    // Pages print in the light theme's colours while the preview shows.
-    EXPECT_TRUE(project()->currentConfig()->paperThemeActive());
-    EXPECT_TRUE(project()->styleManager()->paperThemeActive());
     EXPECT_EQ(support->undoManager(), preview()->undoManager());
     EXPECT_NE(support->undoManager(), document.undoManager());
     EXPECT_FALSE(support->validateAction(QStringLiteral("cut")));
@@ -250,9 +250,51 @@ TEST_F(PreviewWindow, ShowingAndHidingSwapsTheContentAndRoutesUndo)
     // The sheet is back, alive, and so is the toolbar.
     EXPECT_EQ(window->centralWidget(), grid);
     EXPECT_TRUE(toolbar->isVisible());
-    EXPECT_FALSE(project()->currentConfig()->paperThemeActive());
-    EXPECT_FALSE(project()->styleManager()->paperThemeActive());
     EXPECT_EQ(support->undoManager(), document.undoManager());
+}
+
+// Pages print in the paper's (light) colours, and the window behind the preview keeps the dark theme it
+// shows: the paper's colours are values of the page's drawing, never a switch of the view's configuration or
+// of the style catalogue.
+TEST_F(PreviewWindow, TheWindowBehindThePreviewKeepsItsThemeWhileThePagesPrintLight)
+{
+    project()->setCurrentTheme(PLThemeDark);
+    const QColor dark = config()->effectiveBackgroundColor()->color();
+    ASSERT_LT(dark.lightness(), 100);
+    support->showPrintPreview();
+    ASSERT_NE(preview(), nullptr);
+    settle();
+    EXPECT_EQ(project()->currentConfig()->currentTheme(), PLThemeDark);
+    EXPECT_EQ(project()->styleManager()->currentTheme(), PLThemeDark);
+    EXPECT_EQ(project()->styleManager()->standardStyleWithName(PLTaskTypeNormal)->theme(), PLThemeDark);
+
+    // The sheet behind the preview still paints its dark rows.
+    QImage sheetImage(200, 60, QImage::Format_ARGB32);
+    {
+        QPainter painter(&sheetImage);
+        grid->drawContentInRect(painter, QRectF(0, 0, 200, 60), PLDrawContext::screen());
+    }
+    EXPECT_TRUE(pixelIs(sheetImage, QPoint(150, 30), dark, 12, QStringLiteral("preview-dark-sheet")));
+
+    // A page of the preview is paper: light background, dark text on it.
+    QImage page(842, 595, QImage::Format_ARGB32);
+    page.fill(Qt::black);
+    {
+        QPainter painter(&page);
+        tableView()->drawPage(painter);
+    }
+    EXPECT_TRUE(pixelIs(page, QPoint(4, 4), Qt::white, 12, QStringLiteral("preview-light-page")));
+    const QPointF firstRow = tableView()->contentRect().topLeft() + QPointF(0, tableView()->tableHeaderHeight() + 2);
+    int darkText = 0;
+    for (int y = int(firstRow.y()); y < int(firstRow.y()) + 12; ++y) {
+        for (int x = int(firstRow.x()); x < int(firstRow.x()) + 300; ++x)
+            darkText += page.pixelColor(x, y).lightness() < 110 ? 1 : 0;
+    }
+    EXPECT_GT(darkText, 10) << "the rows print in the light theme's styles: dark text on paper";
+
+    support->printPreviewOnBtnCancelClicked();
+    settle();
+    EXPECT_EQ(config()->effectiveBackgroundColor()->color(), dark);
 }
 
 TEST_F(PreviewWindow, PageLabelAndNavigationStepThroughThePageGrid)

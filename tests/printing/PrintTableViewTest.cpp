@@ -458,6 +458,68 @@ TEST_F(TablePrint, PagesDrawRowsGridLinesAndRepeatingColumns)
     EXPECT_EQ(rowsOnLast, 10u);
 }
 
+// A printed page is the sheet's own painting: a critical task's texts take the attention colour as on the sheet,
+// and a caption too long for its column stays in the header's line as the sheet shows it, never a second line
+// cut in half by the page.
+TEST_F(TablePrint, APageShowsRowsAndHeaderAsTheSheetPaintsThem)
+{
+    makeSheet(3);
+    const QColor attention(0, 0, 220);
+    config()->setIndicateCriticalTasks(true);
+    config()->setAttentionColor(PLColor::colorWithColor(attention));
+    // A wrapping caption of two words in a narrow column, as the resource sheet's "Standard Rate".
+    for (const auto& header : sheetView->headerCells()) {
+        if (header->identifier() == QStringLiteral("PLTaskDurationString")) {
+            header->setWidth(40);
+            header->setWraps(true);
+            header->setObjectValue(QStringLiteral("Whole Duration"));
+        }
+    }
+    const auto& tasks = project()->visibleTasks();
+    for (qsizetype i = 0; i < tasks.size(); ++i)
+        tasks.at(i)->setCritical(i == 1);
+    auto view = printView();
+    ASSERT_FALSE(view->hadError());
+    const double zoom = 2;
+    const QImage page = paintPage(*view, zoom);
+    keepImage(page, QStringLiteral("table-page-sheet-painting"));
+    const QRectF r = view->contentRect();
+    const double HH = view->tableHeaderHeight();
+    const auto band = [&](uint64_t row) {
+        double y = r.y() + HH;
+        for (uint64_t i = 0; i < row; ++i)
+            y += double(view->entries()[i].printRowHeight) + 1;
+        return QRectF(r.x(), y, r.width(), double(view->entries()[row].printRowHeight)).toRect();
+    };
+    const auto bluish = [&](const QRect& area) {
+        int count = 0;
+        const QRect pixels(area.topLeft() * zoom, area.size() * zoom);
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+            for (int x = pixels.left(); x <= pixels.right(); ++x) {
+                const QColor c = page.pixelColor(x, y);
+                count += c.blue() > 150 && c.red() < 90 && c.green() < 90 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(bluish(band(1)), 10) << "the critical task's texts in the attention colour";
+    EXPECT_EQ(bluish(band(0)), 0);
+
+    double x = r.x();
+    const auto& columns = view->pageColumns()[0];
+    size_t k = 0;
+    while (k < columns.size() && columns[k].column->identifier != QStringLiteral("PLTaskDurationString"))
+        x += double(columns[k++].printWidth) + 1;
+    ASSERT_LT(k, columns.size());
+    // The header's last points above its bottom line hold no cut-off text.
+    const QRect bottom(QPoint(int((x + 2) * zoom), int((r.y() + HH - 4) * zoom)),
+        QPoint(int((x + double(columns[k].printWidth) - 2) * zoom), int((r.y() + HH - 1.5) * zoom)));
+    EXPECT_TRUE(areaIsFilledWith(page, bottom, Qt::white, 40, QStringLiteral("table-page-sheet-painting")));
+    const QRect top(QPoint(int((x + 2) * zoom), int((r.y() + 2) * zoom)),
+        QPoint(int((x + double(columns[k].printWidth) - 2) * zoom), int((r.y() + HH - 5) * zoom)));
+    EXPECT_TRUE(areaHoldsDrawing(page, top, Qt::white, 60, QStringLiteral("table-page-sheet-painting")));
+}
+
 TEST_F(TablePrint, ColumnsMenuOffersTheTableColumnsNotRepeatedYet)
 {
     makeSheet(3);

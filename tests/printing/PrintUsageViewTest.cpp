@@ -6,6 +6,7 @@
 #include "grid/columns/PLGridAssignmentColumns.h"
 #include "model/AssignmentTestSupport.h"
 #include "model/timephased/PLUsageDetailIdentifiers.h"
+#include "platform/PLFontManager.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
 #include "printing/PLPrintInfo.h"
@@ -18,6 +19,7 @@
 #include "viewconfig/PLSummaryGraph.h"
 #include "viewconfig/PLSummaryGraphValue.h"
 #include "viewconfig/PLUsageViewDisplayConfig.h"
+#include "views/gantt/PLTimelineHeaderRenderer.h"
 
 #include <QImage>
 #include <QPainter>
@@ -386,6 +388,38 @@ TEST_F(PrintUsageViewTest, PagesDrawValuesShadingTodayLineAndDetailNames)
     const QImage later = usagePaintPage(*view, 2);
     const QRectF laterStart(r.x() + pages[2].tableWidth + 1, rowTop + 1, I - 2, rowHeight - 2);
     EXPECT_FALSE(usageHasDarkPixel(later, laterStart));
+}
+
+// A printed usage grid is the grid's own painting: a task row shows its hours as the grid shows them, also the
+// row of a task the sheet marks blank (its resource was assigned on an empty row), which the printout left
+// empty while the screen showed its values.
+TEST_F(PrintUsageViewTest, TaskRowsShowTheirValuesAsTheGridDoes)
+{
+    task->setIsNull(true);
+    auto geometry = sheet(QStringLiteral("PLTaskNameForDisclosure"), { task.get(), assignment.get() });
+    geometry->rows[0].isEmpty = true;
+    auto view = usageView(geometry);
+    ASSERT_FALSE(view->hadError());
+    const auto& page = view->horizontalPageData()[0];
+    const QRectF r = view->contentRect();
+    const double rowTop = r.y() + view->tableHeaderHeight();
+    const double left = r.x() + page.tableWidth + view->scaledIndikatorWidth();
+    const QImage image = usagePaintPage(*view, 0);
+    for (uint64_t row = 0; row < 2; ++row) {
+        const double top = rowTop + double(row) * (double(view->entries()[0].printRowHeight) + 1);
+        const QRectF monday(
+            left + 1, top + 1, page.timelineColumnWidth - 2, double(view->entries()[row].printRowHeight) - 2);
+        EXPECT_TRUE(usageHasDarkPixel(image, monday)) << "row " << row;
+    }
+}
+
+// The printed timescale speaks in the usage header's font at the print scale, as the grid's header does.
+TEST_F(PrintUsageViewTest, TheTimescalePrintsInTheHeadersFontAtThePrintScale)
+{
+    quietly([&] { settings->setContentScaling(0.5); });
+    auto view = taskUsageView();
+    ASSERT_FALSE(view->hadError());
+    EXPECT_DOUBLE_EQ(fontSize(view->headerFont()), fontSize(timelineHeaderFont(*config, 0.5)));
 }
 
 TEST_F(PrintUsageViewTest, ResourceGraphMarksFullUsageAndOverAllocationAtScreenProportions)

@@ -156,6 +156,31 @@ TEST_F(PrintViewLayout, PageMapSkipsEmptyPagesAndFindsTheLegendPage)
     EXPECT_EQ(view.curPageHorizontal(), 0u);
 }
 
+// The preview numbers a page as it prints: with an empty page skipped, the page-number field of a grid page shows
+// in the preview what the printed page shows, and the preview's page label counts the same pages.
+TEST_F(PrintViewLayout, ThePreviewNumbersPagesAsTheyPrint)
+{
+    view.columns = 2;
+    view.rows = 2;
+    view.emptyPages = { 1 };
+    view.legend = true;
+    settings->setPrintEmptyPages(false);
+    settings->setLegendPrintType(PLLegendPrintType::OwnPage);
+    view.setConfig(settings);
+    const QString field = PLPrintInfo::printFieldNames().front();
+    ASSERT_EQ(view.pageCount(), 4u);
+    for (uint64_t n = 1; n <= view.pageCount(); ++n) {
+        view.rectForPage(n);
+        const uint64_t grid = view.curPage();
+        const QString printed = view.displayValueForPrintField(field, nullptr);
+        view.firstPage();
+        view.setCurPage(grid);
+        EXPECT_EQ(view.currentPageNumber(), n - 1) << "grid page " << grid;
+        EXPECT_EQ(view.displayValueForPrintField(field, nullptr), printed) << "grid page " << grid;
+        EXPECT_EQ(printed, QString::number(n));
+    }
+}
+
 TEST_F(PrintViewLayout, NavigationMovesWithinTheGridAndToTheLegendPage)
 {
     view.columns = 2;

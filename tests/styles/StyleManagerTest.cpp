@@ -156,23 +156,26 @@ TEST_F(StyleManagerTest, RenamingATwinIsOneStep)
     EXPECT_EQ(light->name(), newStyleName());
 }
 
-TEST_F(StyleManagerTest, ThemeAndPrintMode)
+// Printed pages look a style's twin up in the paper's theme; the catalogue's theme stays the screen's.
+TEST_F(StyleManagerTest, ThemeAndTheTwinsOfAnotherTheme)
 {
     NotificationRecorder all { QString(), &document };
     manager().setCurrentTheme(PLThemeDark);
     EXPECT_EQ(all.count(), 0);
-    EXPECT_EQ(manager().standardStyleWithName(PLTaskTypeNormal)->theme(), PLThemeDark);
+    const PLStylePtr dark = manager().standardStyleWithName(PLTaskTypeNormal);
+    EXPECT_EQ(dark->theme(), PLThemeDark);
     EXPECT_NEAR(manager().focusIndicatorColor()->alphaComponent(), 0.2, 0.01);
 
-    manager().setPaperThemeActive(true);
-    manager().setPaperThemeActive(true);
-    EXPECT_EQ(manager().currentTheme(), PLThemeLight);
-    EXPECT_EQ(manager().savedTheme(), PLThemeDark);
-    EXPECT_NEAR(manager().focusIndicatorColor()->alphaComponent(), 0.09, 0.01);
-    manager().setPaperThemeActive(false);
-    EXPECT_EQ(manager().currentTheme(), PLThemeDark);
-    EXPECT_TRUE(manager().savedTheme().isEmpty());
-    manager().setPaperThemeActive(false);
+    const PLStylePtr light = manager().styleInTheme(dark, PLThemeLight);
+    ASSERT_TRUE(light);
+    EXPECT_EQ(light->theme(), PLThemeLight);
+    EXPECT_EQ(light->key(), dark->key());
+    EXPECT_EQ(light, manager().standardStyleWithName(PLTaskTypeNormal, PLThemeLight));
+    EXPECT_EQ(manager().styleInTheme(dark, PLThemeDark), dark);
+    EXPECT_EQ(manager().styleInTheme(nullptr, PLThemeLight), nullptr);
+    const PLStylePtr custom = manager().addNewCustomStyle();
+    EXPECT_EQ(manager().styleInTheme(custom, PLThemeLight)->theme(), PLThemeLight);
+    EXPECT_EQ(manager().styleInTheme(custom, PLThemeLight)->key(), custom->key());
     EXPECT_EQ(manager().currentTheme(), PLThemeDark);
 }
 

@@ -2,7 +2,9 @@
 
 #include "TestImages.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -20,6 +22,43 @@ QString colorText(const QColor& color)
     const QString path = saveTestImage(image, imageName);
     return ::testing::AssertionFailure() << what.toStdString() << " (image: "
                                          << (path.isEmpty() ? std::string("not written") : path.toStdString()) << ")";
+}
+
+// The pixels that differ from the background: what a drawing put on it.
+std::vector<bool> inkOf(const QImage& image, const QColor& background)
+{
+    std::vector<bool> ink(size_t(image.width()) * size_t(image.height()), false);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            ink[size_t(y) * size_t(image.width()) + size_t(x)] = !colorsMatch(image.pixelColor(x, y), background, 8);
+    }
+    return ink;
+}
+
+// How many ink pixels of `from` have no ink of `to` within `reach`; `count` receives the ink of `from`.
+int64_t unmatchedInk(
+    const std::vector<bool>& from, const std::vector<bool>& to, int width, int height, int reach, int64_t* count)
+{
+    int64_t unmatched = 0;
+    *count = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (!from[size_t(y) * size_t(width) + size_t(x)])
+                continue;
+            ++*count;
+            bool found = false;
+            for (int dy = -reach; dy <= reach && !found; ++dy) {
+                for (int dx = -reach; dx <= reach && !found; ++dx) {
+                    const int px = x + dx;
+                    const int py = y + dy;
+                    found = px >= 0 && py >= 0 && px < width && py < height
+                        && to[size_t(py) * size_t(width) + size_t(px)];
+                }
+            }
+            unmatched += found ? 0 : 1;
+        }
+    }
+    return unmatched;
 }
 
 bool pointInside(const QImage& image, QPoint point)
@@ -106,5 +145,68 @@ bool colorsMatch(const QColor& actual, const QColor& expected, int tolerance)
                         .arg(tolerance));
         }
     }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult sameInkOnScreenAndPaper(const QImage& screen, const QColor& screenBackground,
+    const QImage& paper, const QColor& paperBackground, double allowedMismatch, const QString& imageName)
+{
+    if (screen.size() != paper.size())
+        return failureWithImage(paper, imageName + QStringLiteral("-paper"), QStringLiteral("the sizes differ"));
+    const std::vector<bool> screenInk = inkOf(screen, screenBackground);
+    const std::vector<bool> paperInk = inkOf(paper, paperBackground);
+    int64_t screenCount = 0;
+    int64_t paperCount = 0;
+    const int64_t missingOnPaper = unmatchedInk(screenInk, paperInk, screen.width(), screen.height(), 1, &screenCount);
+    const int64_t extraOnPaper = unmatchedInk(paperInk, screenInk, screen.width(), screen.height(), 1, &paperCount);
+    if (screenCount == 0 || paperCount == 0) {
+        saveTestImage(screen, imageName + QStringLiteral("-screen"));
+        return failureWithImage(paper, imageName + QStringLiteral("-paper"), QStringLiteral("a drawing is empty"));
+    }
+    const double missing = double(missingOnPaper) / double(screenCount);
+    const double extra = double(extraOnPaper) / double(paperCount);
+    if (missing <= allowedMismatch && extra <= allowedMismatch)
+        return ::testing::AssertionSuccess();
+    saveTestImage(screen, imageName + QStringLiteral("-screen"));
+    return failureWithImage(paper, imageName + QStringLiteral("-paper"),
+        QStringLiteral("%1 % of the screen's ink is missing on paper and %2 % of the paper's has none on screen")
+            .arg(missing * 100, 0, 'f', 1)
+            .arg(extra * 100, 0, 'f', 1));
+}
+
+::testing::AssertionResult sameInkInAreas(const QImage& screen, const QColor& screenBackground, const QImage& paper,
+    const QColor& paperBackground, const std::vector<QRect>& areas, const QString& imageName)
+{
+    if (screen.size() != paper.size())
+        return failureWithImage(paper, imageName + QStringLiteral("-paper"), QStringLiteral("the sizes differ"));
+    const auto inkIn = [](const QImage& image, const QColor& background, const QRect& area) {
+        int64_t count = 0;
+        const QRect inside = area.intersected(image.rect());
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                count += colorsMatch(image.pixelColor(x, y), background, 8) ? 0 : 1;
+        }
+        return count;
+    };
+    int64_t inked = 0;
+    for (const QRect& area : areas) {
+        const int64_t a = inkIn(screen, screenBackground, area);
+        const int64_t b = inkIn(paper, paperBackground, area);
+        inked += a > 0 ? 1 : 0;
+        const bool same = (a == 0) == (b == 0) && (a == 0 || (2 * b >= a && b <= 2 * a));
+        if (same)
+            continue;
+        saveTestImage(screen, imageName + QStringLiteral("-screen"));
+        return failureWithImage(paper, imageName + QStringLiteral("-paper"),
+            QStringLiteral("area (%1, %2, %3 x %4) holds %5 ink pixels on screen and %6 on paper")
+                .arg(area.x())
+                .arg(area.y())
+                .arg(area.width())
+                .arg(area.height())
+                .arg(a)
+                .arg(b));
+    }
+    if (inked == 0)
+        return failureWithImage(screen, imageName + QStringLiteral("-screen"), QStringLiteral("no area holds ink"));
     return ::testing::AssertionSuccess();
 }

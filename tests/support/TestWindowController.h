@@ -31,9 +31,10 @@ public:
     }
     QByteArray pdfRepresentation() const override { return pdf; }
     QByteArray singlePagePdfRepresentation() const override { return pdf; }
-    QImage imageRepresentationWithMaxSize(const QSizeF& maxSize, QString* error) const override
+    QSizeF imagePictureSize() const override { return pictureSize.isValid() ? pictureSize : QSizeF(picture.size()); }
+    QImage imageRepresentationAtScale(double scale, QString* error) const override
     {
-        askedMaxSizes.append(maxSize);
+        askedScales.append(scale);
         if (error)
             *error = pictureError;
         return picture;
@@ -63,5 +64,7 @@ public:
     QByteArray pdf;
     mutable int pictureRequests = 0;
     QString pictureError;
-    mutable QList<QSizeF> askedMaxSizes;
+    /// The picture's size in points when set; the picture's own otherwise.
+    QSizeF pictureSize;
+    mutable QList<double> askedScales;
 };

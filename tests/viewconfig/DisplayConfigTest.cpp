@@ -224,18 +224,32 @@ TEST_F(DisplayConfigTest, ImportTakesTheSourceFormatAsOneStep)
     EXPECT_FALSE(config->indicateCriticalTasks());
 }
 
-TEST_F(DisplayConfigTest, PrintModeSwitchesToTheLightTheme)
+// A printed page reads the light (paper) theme's colours as values of its drawing; the screen keeps reading the
+// current theme's, and nothing switches the configuration for the page.
+TEST_F(DisplayConfigTest, PrintedPagesReadThePapersColoursWithoutSwitchingTheTheme)
 {
     config->setCurrentTheme(PLThemeDark);
-    config->setPaperThemeActive(true);
-    EXPECT_EQ(config->currentTheme(), PLThemeLight);
-    EXPECT_TRUE(sameColor(config->backgroundColor(), PLColor::whiteColor()));
-    config->setPaperThemeActive(true);
-    EXPECT_EQ(config->savedTheme(), PLThemeDark);
-    config->setPaperThemeActive(false);
+    const PLColorPtr dark = config->effectiveBackgroundColor();
+    ASSERT_NEAR(dark->redComponent(), 23 / 255.0, 1e-9);
+    const PLDrawContext paper = PLDrawContext::paper();
+    EXPECT_EQ(config->themeForDrawing(paper), PLThemeLight);
+    EXPECT_EQ(config->themeForDrawing(PLDrawContext::printPreview()), PLThemeLight);
+    EXPECT_TRUE(sameColor(config->backgroundColor(paper), PLColor::whiteColor()));
+    EXPECT_EQ(config->effectiveBackgroundColor(paper)->color().rgba(), QColor(Qt::white).rgba());
+    EXPECT_TRUE(sameColor(config->gridColor(paper), config->formatPropsForTheme(PLThemeLight)->gridColor()));
+    // The screen and exported pictures show the view's theme.
+    EXPECT_EQ(config->themeForDrawing(PLDrawContext::screen()), PLThemeDark);
+    EXPECT_EQ(config->themeForDrawing(PLDrawContext::exportImage()), PLThemeDark);
+    EXPECT_TRUE(sameColor(config->effectiveBackgroundColor(PLDrawContext::screen()), dark));
     EXPECT_EQ(config->currentTheme(), PLThemeDark);
-    EXPECT_TRUE(config->savedTheme().isEmpty());
-    EXPECT_NEAR(config->effectiveBackgroundColor()->redComponent(), 23 / 255.0, 1e-9);
+    EXPECT_TRUE(sameColor(config->effectiveBackgroundColor(), dark));
+
+    // The attention colour travels in the context, in the drawing's theme.
+    config->setAttentionColor(PLColor::colorWithColor(QColor(0, 0, 200)));
+    EXPECT_EQ(config->withAttentionColor(PLDrawContext::screen()).attentionColor, QColor(0, 0, 200));
+    const PLColorPtr paperAttention = config->formatPropsForTheme(PLThemeLight)->attentionColor();
+    ASSERT_TRUE(paperAttention);
+    EXPECT_EQ(config->withAttentionColor(paper).attentionColor, paperAttention->color());
 }
 
 TEST_F(DisplayConfigTest, PrintSettingsAreCopiedAndUndoable)

@@ -1,6 +1,7 @@
 #include "exchange/ui/PLImageExportView.h"
 
 #include "document/ui/PLDocumentController.h"
+#include "exchange/PLExportImageSize.h"
 #include "foundation/PLDrawContext.h"
 #include "grid/ui/PLGridView.h"
 #include "platform/PLLocalizedString.h"
@@ -217,24 +218,27 @@ PLBarView* PLImageExportView::barView() const
     return dynamic_cast<PLBarView*>(m_barView);
 }
 
-QImage PLImageExportView::imageRepresentation(QString* error) const
+QImage PLImageExportView::imageRepresentation(QString* error, double scale) const
 {
-    const auto refuse = [error](const char* key) {
+    const auto refuse = [error](const QString& reason) {
         if (error)
-            *error = PLLocalizedString(QStringLiteral("PLExportPropsSheetStrings"), QLatin1String(key));
+            *error = reason;
         return QImage();
     };
-    if (m_frame.isEmpty())
-        return refuse("PLExportNoPicture");
-    const qint64 width = qint64(std::ceil(m_frame.width()));
-    const qint64 height = qint64(std::ceil(m_frame.height()));
-    if (width > PixelBudget / std::max<qint64>(height, 1))
-        return refuse("PLExportPictureTooLarge");
-    QImage image(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
+    const auto text = [](const char* key) {
+        return PLLocalizedString(QStringLiteral("PLExportPropsSheetStrings"), QLatin1String(key));
+    };
+    const QSize pixels = exportImagePixelSize(m_frame.size(), scale);
+    if (pixels.isEmpty())
+        return refuse(text("PLExportNoPicture"));
+    if (const QString reason = exportImageRefusal(pixels, QString()); !reason.isEmpty())
+        return refuse(reason);
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
-        return refuse("PLExportPictureTooLarge");
+        return refuse(text("PLExportPictureTooLarge"));
     image.fill(Qt::white);
     QPainter painter(&image);
+    painter.scale(scale, scale);
     draw(painter);
     painter.end();
     return image;

@@ -23,9 +23,6 @@ class QPainter;
 class PLImageExportView
 {
 public:
-    /// The largest bitmap made, in pixels; larger pictures are refused (the PDF form has no such limit).
-    static constexpr qint64 PixelBudget = 120'000'000;
-
     /// Either the network diagram alone, or the sheet with the chart or usage grid beside it or alone. A
     /// dimension of `maxSize` above 0 limits the picture; the sheet's part is cut with its header counted.
     PLImageExportView(
@@ -41,8 +38,9 @@ public:
 
     /// Paints the composition with its top left corner at the painter's origin.
     void draw(QPainter& painter) const;
-    /// The picture as a bitmap; null with the reason when it is empty or too large to be made.
-    QImage imageRepresentation(QString* error = nullptr) const;
+    /// The picture as a bitmap drawn at the scale (1: one pixel a point); null with the reason when it is
+    /// empty or larger than the export's pixel budget (the PDF form has no such limit).
+    QImage imageRepresentation(QString* error = nullptr, double scale = 1) const;
     /// The picture as a one-page PDF of its size; empty when there is nothing to compose.
     QByteArray pdfRepresentation() const;
 

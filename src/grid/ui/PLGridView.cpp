@@ -252,8 +252,6 @@ void PLGridView::updateStyles()
         if (row.entry && config)
             styleName = row.entry->styleNameForView(config->name(), config->currentTableName(), *config);
         row.rowStyle = styles && !styleName.isEmpty() ? styles->styleWithName(styleName) : nullptr;
-        if (row.rowStyle && row.rowStyle->barStyle() && config)
-            row.rowStyle->barStyle()->setAttentionColor(config->attentionColor());
         if (row.customRowHeight == 0)
             row.rowHeight = getMaxTextHeightForRowInfo(row);
     }

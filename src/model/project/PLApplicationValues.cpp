@@ -62,6 +62,11 @@ const QStringList& themeNames()
     return names;
 }
 
+QString themeNameForIndex(uint64_t index)
+{
+    return index == 1 ? PLThemeDark : PLThemeLight;
+}
+
 QString interfaceFontFamily()
 {
     static const QString family = chooseInterfaceFontFamily();

@@ -59,11 +59,13 @@ public:
     virtual QByteArray pdfRepresentation() const { return {}; }
     /// The whole current view on one page of PDF (the export's single-page layout); empty when there is none.
     virtual QByteArray singlePagePdfRepresentation() const { return {}; }
-    /// The whole current view as one picture no larger than the size (0 in a dimension: no limit); null when
+    /// The size of the whole current view's picture, in points; empty when the view composes none.
+    virtual QSizeF imagePictureSize() const { return {}; }
+    /// The whole current view as one picture drawn at the scale (1: one pixel a point), never cut; null when
     /// the view composes none, with the reason in `error` when the picture would be too large to make.
-    virtual QImage imageRepresentationWithMaxSize(const QSizeF& maxSize, QString* error) const
+    virtual QImage imageRepresentationAtScale(double scale, QString* error) const
     {
-        (void)maxSize;
+        (void)scale;
         (void)error;
         return {};
     }

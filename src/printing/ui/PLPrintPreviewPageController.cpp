@@ -89,9 +89,12 @@ void PLPrintPreviewPageController::colourViews()
 {
     const PLProject* project = m_printView ? m_printView->project() : nullptr;
     const PLContentViewDisplayConfig* config = project ? project->currentConfig() : nullptr;
-    const QColor background = config && config->effectiveBackgroundColor() ? config->effectiveBackgroundColor()->color()
-                                                                           : QColor(Qt::white);
-    const QColor grid = config && config->gridColor() ? config->gridColor()->color() : QColor(Qt::lightGray);
+    // The preview shows the paper's colours, read for the paper's theme; the view's own stay as they are.
+    const PLDrawContext paper = m_printView ? m_printView->pageDrawContext() : PLDrawContext::printPreview();
+    const PLColorPtr effective = config ? config->effectiveBackgroundColor(paper) : nullptr;
+    const PLColorPtr gridColor = config ? config->gridColor(paper) : nullptr;
+    const QColor background = effective ? effective->color() : QColor(Qt::white);
+    const QColor grid = gridColor ? gridColor->color() : QColor(Qt::lightGray);
     const QColor control = m_paperView->palette().color(QPalette::Base);
     m_paperView->backgroundColor = background;
     m_paperView->borderColor = grid;

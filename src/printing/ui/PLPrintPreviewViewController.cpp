@@ -354,7 +354,7 @@ void PLPrintPreviewViewController::updatePageNumbersAndNavigationButtons()
         return;
     const PLPrintView& v = *m_printView;
     m_lblPageNumber->setText(pageLabel(m_pageLabelFormat,
-        { v.curPage() + 1, v.pageCount(), v.pageCount() + v.skippedPagesCount(), v.curPageHorizontal() + 1,
+        { v.currentPageNumber() + 1, v.pageCount(), v.pageCount() + v.skippedPagesCount(), v.curPageHorizontal() + 1,
             v.pageCountHorizontal(), v.curPageVertical() + 1, v.pageCountVertical() }));
 }
 

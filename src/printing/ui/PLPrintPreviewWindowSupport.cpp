@@ -2,7 +2,6 @@
 
 #include "controls/ui/PLErrorPopover.h"
 #include "document/PLDocument.h"
-#include "model/project/PLDocumentWindowControllerInterface.h"
 #include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
@@ -10,7 +9,6 @@
 #include "printing/ui/PLPrintPreviewCenterPageView.h"
 #include "printing/ui/PLPrintPreviewViewController.h"
 #include "printing/views/PLPrintView.h"
-#include "styles/PLStyleManager.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 
 #include <QApplication>
@@ -18,23 +16,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
-
-namespace {
-
-/// Pages print in the light theme's colours: the current view's colours and the style catalogue take it while
-/// the preview shows and give the screen's theme back after. The tasks and links keep no layout to save: the
-/// print view lays its pages out itself.
-void usePaperTheme(PLProject& project, bool paper)
-{
-    if (PLContentViewDisplayConfig* config = project.currentConfig())
-        config->setPaperThemeActive(paper);
-    if (const std::shared_ptr<PLStyleManager>& styles = project.styleManager())
-        styles->setPaperThemeActive(paper);
-    if (PLDocumentWindowControllerInterface* window = project.controller())
-        window->updateStylesOfCurrentView();
-}
-
-} // namespace
 
 PLPrintPreviewWindowSupport::PLPrintPreviewWindowSupport(PLPrintPreviewWindowInterface& window)
     : m_window(window)
@@ -66,8 +47,6 @@ void PLPrintPreviewWindowSupport::open(bool exportMode, const QString& path)
         return;
     PLDocument* document = m_window.previewDocument();
     m_savedFocus = exportMode ? nullptr : window->focusWidget();
-    if (PLProject* project = document ? document->project() : nullptr)
-        usePaperTheme(*project, true);
 
     const QWidget* content = window->centralWidget();
     const QSize size = content ? content->size() : window->size();
@@ -185,9 +164,6 @@ void PLPrintPreviewWindowSupport::hidePrintPreview()
     m_active = false;
     m_hidePending = false;
     QMainWindow* window = m_window.previewWindow();
-    PLDocument* document = m_window.previewDocument();
-    if (PLProject* project = document ? document->project() : nullptr)
-        usePaperTheme(*project, false);
     if (window) {
         QWidget* preview = window->takeCentralWidget();
         if (m_savedContent) {

@@ -1,5 +1,6 @@
 #include "printing/ui/PLPrintTableGeometryFromGrid.h"
 
+#include "document/PLDocument.h"
 #include "grid/cells/PLTextGridCell.h"
 #include "grid/ui/PLGridView.h"
 #include "styles/PLCellStyle.h"
@@ -35,6 +36,15 @@ std::shared_ptr<PLPrintTableGeometry> printTableGeometryForGridView(const PLGrid
     geometry->greatestRowHeight = grid.greatestRowHeight();
     geometry->onScreenWidth = grid.isVisible() ? double(grid.width()) : 0.0;
     geometry->displayConfig = grid.displayConfig();
+    geometry->useAttentionColor = grid.shouldUseAttentionColor();
     geometry->document = grid.document();
     return geometry;
+}
+
+std::unique_ptr<PLPrintView> printTableViewForGridView(const PLGridView* grid)
+{
+    auto* document = grid ? dynamic_cast<PLDocument*>(grid->document()) : nullptr;
+    if (!document)
+        return nullptr;
+    return std::make_unique<PLPrintTableView>(document, printTableGeometryForGridView(*grid));
 }

@@ -1,11 +1,13 @@
 #include "printing/views/PLPrintGanttView.h"
 
 #include "model/project/PLProject.h"
+#include "platform/PLFontManager.h"
 #include "printing/PLPrintInfo.h"
 #include "printing/views/PLPrintTimelineHeader.h"
 #include "styles/PLCellStyle.h"
 #include "styles/PLFont.h"
 #include "viewconfig/PLGanttViewDisplayConfig.h"
+#include "views/gantt/PLTimelineHeaderRenderer.h"
 
 #include <QFontMetricsF>
 
@@ -20,11 +22,9 @@ constexpr int64_t ganttPrintSampleLabelIndex = 525699;
 } // namespace
 
 PLPrintGanttView::PLPrintGanttView(PLDocument* document, std::shared_ptr<const PLPrintTableGeometry> geometry,
-    PLGanttViewDisplayConfig* ganttConfig, const PLTimelineGeometry& timeline,
-    std::shared_ptr<PLPrintCellRenderer> renderer)
+    PLGanttViewDisplayConfig* ganttConfig, const PLTimelineGeometry& timeline)
     : PLPrintTableView(document,
-        printTableGeometryWithTimelineHeader(std::move(geometry), timeline.tiersShown(), timeline.setup().fontHeight),
-        std::move(renderer))
+        printTableGeometryWithTimelineHeader(std::move(geometry), timeline.tiersShown(), timeline.setup().fontHeight))
     , m_ganttConfig(ganttConfig)
     , m_timeline(timeline)
 {
@@ -38,7 +38,7 @@ PLPrintGanttView::~PLPrintGanttView() = default;
 
 std::unique_ptr<PLPrintView> PLPrintGanttView::printViewForPrinting() const
 {
-    auto view = std::make_unique<PLPrintGanttView>(document(), sharedGeometry(), m_ganttConfig, m_timeline, renderer());
+    auto view = std::make_unique<PLPrintGanttView>(document(), sharedGeometry(), m_ganttConfig, m_timeline);
     view->setPrintOperationActive(true);
     view->m_firstWeekday = m_firstWeekday;
     if (config())
@@ -115,13 +115,12 @@ QSizeF PLPrintGanttView::minimumContentSizeForFitToPage() const
 
 QFont PLPrintGanttView::headerFontAtScale(double scale) const
 {
-    QFont font;
+    // The timescale header's own font at the print scale (its sizes are the font manager's logical points).
+    if (m_ganttConfig)
+        return timelineHeaderFont(*m_ganttConfig, std::max(scale, 0.01));
     const PLPrintTableGeometry& g = geometry();
-    if (g.headerStyle && g.headerStyle->font())
-        font = g.headerStyle->font()->font();
-    const double size = font.pointSizeF() > 0 ? font.pointSizeF() : 11;
-    font.setPointSizeF(std::max(size * scale, 0.5));
-    return font;
+    const QFont font = g.headerStyle && g.headerStyle->font() ? g.headerStyle->font()->font() : systemFontOfSize(8);
+    return convertFontToSize(font, fontSize(font) * std::max(scale, 0.01));
 }
 
 double PLPrintGanttView::sampledLabelWidth(const QFont& font) const

@@ -57,8 +57,7 @@ class PLPrintGanttView : public PLPrintTableView
 {
 public:
     PLPrintGanttView(PLDocument* document, std::shared_ptr<const PLPrintTableGeometry> geometry,
-        PLGanttViewDisplayConfig* ganttConfig, const PLTimelineGeometry& timeline,
-        std::shared_ptr<PLPrintCellRenderer> renderer = nullptr);
+        PLGanttViewDisplayConfig* ganttConfig, const PLTimelineGeometry& timeline);
     ~PLPrintGanttView() override;
 
     PLGanttViewDisplayConfig* ganttViewConfig() const { return m_ganttConfig; }
@@ -182,7 +181,7 @@ protected:
 
 private:
     /// The bottom of the timeline's grid lines on a page whose header starts at headerTop.
-    double gridBottom(double headerTop, const PLVerticalPageDataItem& vItem) const;
+    double gridBottom(double headerTop, const PLVerticalPageDataItem& vItem, bool throughGraphs) const;
     /// The header font of the sheet's configuration at a size factor.
     QFont headerFontAtScale(double scale) const;
     double sampledLabelWidth(const QFont& font) const;

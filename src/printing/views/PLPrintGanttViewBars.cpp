@@ -80,12 +80,6 @@ void PLPrintGanttView::layoutPrintedTask(PLBarLayout& layout, const PLTask& task
     layout.rowRect = rowRect;
     layout.barStyle = style;
     layout.attention = m_ganttConfig && m_ganttConfig->indicateCriticalTasks() && task.critical();
-    if (style && m_ganttConfig) {
-        style->setAttentionColor(m_ganttConfig->attentionColor());
-        style->setUseAttentionColor(layout.attention);
-        layout.linkColor = style->barStrokeColorForBarType(PLBarTypeNormal);
-        style->setUseAttentionColor(false);
-    }
     size_t a = 0;
     size_t b = 0;
     layout.barRect = barRectForStart(task.start(), task.finish(), rowRect, style, &a, &b);

@@ -60,23 +60,14 @@ bool ganttPrintIsGraphOnlyPage(const PLVerticalPageDataItem& item)
 
 } // namespace
 
-double PLPrintGanttView::gridBottom(double headerTop, const PLVerticalPageDataItem& vItem) const
+double PLPrintGanttView::gridBottom(double headerTop, const PLVerticalPageDataItem& vItem, bool throughGraphs) const
 {
     const QRectF content = m_drawContentRect.isNull() ? contentRect() : m_drawContentRect;
-    const double contentBottom = content.y() + content.height();
-    const bool graphOnly = ganttPrintIsGraphOnlyPage(vItem);
-    if (headerTop + vItem.tableHeight + vItem.graphHeight < contentBottom - 2 || printBorderType() == 0) {
-        double bottom = headerTop + vItem.tableHeight;
-        if (vItem.graphHeight > 0)
-            bottom += vItem.graphHeight;
-        if (graphOnly)
-            bottom += m_lastHeaderHeight;
-        return bottom;
-    }
-    return contentBottom;
+    return printTimelineGridBottom(
+        headerTop, vItem, content.y() + content.height(), m_lastHeaderHeight, printBorderType() == 0, throughGraphs);
 }
 
-void PLPrintGanttView::drawHeaderInRect(QPainter& painter, const PLDrawContext&, const QRectF& rect, uint64_t h)
+void PLPrintGanttView::drawHeaderInRect(QPainter& painter, const PLDrawContext& context, const QRectF& rect, uint64_t h)
 {
     m_gridPath = QPainterPath();
     m_workFreePath = QPainterPath();
@@ -89,8 +80,8 @@ void PLPrintGanttView::drawHeaderInRect(QPainter& painter, const PLDrawContext&,
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
     m_lastHeaderHeight = rect.height();
-    painter.fillRect(rect, ganttPrintColor(m_ganttConfig->effectiveBackgroundColor(), Qt::white));
-    if (const auto style = m_ganttConfig->headerStyle(); style && style->cellColor())
+    painter.fillRect(rect, ganttPrintColor(m_ganttConfig->effectiveBackgroundColor(context), Qt::white));
+    if (const auto style = m_ganttConfig->headerStyle(context); style && style->cellColor())
         painter.fillRect(rect, style->cellColor()->color());
     // The week units start on the locale's first weekday from the first header on.
     if (project())
@@ -100,7 +91,7 @@ void PLPrintGanttView::drawHeaderInRect(QPainter& painter, const PLDrawContext&,
     const PLVerticalPageDataItem vItem
         = v < verticalPageData().size() ? verticalPageData()[v] : PLVerticalPageDataItem {};
     const double bottom = rect.bottom();
-    const double grid = gridBottom(rect.y(), vItem);
+    const double grid = gridBottom(rect.y(), vItem, true);
 
     if (config() && config()->printTodayIndicator()) {
         const PLDateTime now = today();
@@ -118,6 +109,7 @@ void PLPrintGanttView::drawHeaderInRect(QPainter& painter, const PLDrawContext&,
     painter.setFont(m_headerFont);
     PLPrintHeaderTierFrame frame;
     frame.config = m_ganttConfig;
+    frame.context = context;
     frame.project = project();
     frame.page = &page;
     frame.geometry = &geometry;
@@ -125,7 +117,7 @@ void PLPrintGanttView::drawHeaderInRect(QPainter& painter, const PLDrawContext&,
     frame.scale = scaleFactor();
     frame.firstWeekday = m_firstWeekday;
     frame.contentRight = m_drawContentRect.isNull() ? contentRect().right() : m_drawContentRect.right();
-    frame.gridBottom = grid;
+    frame.gridBottom = gridBottom(rect.y(), vItem, false);
     frame.addLine = [this](const QPointF& a, const QPointF& b) {
         m_gridPath.moveTo(a);
         m_gridPath.lineTo(b);
@@ -169,19 +161,19 @@ void PLPrintGanttView::willStartDrawingContent(
     }
     // The graph area's background.
     if (vItem.graphHeight > 0) {
-        if (const auto style = m_ganttConfig->summaryGraphsStyle(); style && style->cellColor()) {
+        if (const auto style = m_ganttConfig->summaryGraphsStyle(context); style && style->cellColor()) {
             const double y = rect.y() + vItem.tableHeight + (ganttPrintIsGraphOnlyPage(vItem) ? m_lastHeaderHeight : 0);
             painter.fillRect(QRectF(left, y, page.timelineWidth, vItem.graphHeight), style->cellColor()->color());
         }
     }
     // Work-free slices, then the grid and the today line, without antialiasing.
     if (m_ganttConfig->drawsWorkfreeIndicator() && !m_workFreePath.isEmpty())
-        painter.fillPath(m_workFreePath, ganttPrintColor(m_ganttConfig->workfreeColor(), QColor(0, 0, 0, 20)));
+        painter.fillPath(m_workFreePath, ganttPrintColor(m_ganttConfig->workfreeColor(context), QColor(0, 0, 0, 20)));
     painter.setRenderHint(QPainter::Antialiasing, false);
-    QPen gridPen(ganttPrintColor(m_ganttConfig->gridColor(), Qt::lightGray), context.gridLineWidth);
+    QPen gridPen(ganttPrintColor(m_ganttConfig->gridColor(context), Qt::lightGray), context.gridLineWidth);
     gridPen.setCapStyle(Qt::FlatCap);
     painter.strokePath(m_gridPath, gridPen);
-    QPen todayPen(ganttPrintColor(m_ganttConfig->todayColor(), QColor(255, 0, 0)), context.gridLineWidth);
+    QPen todayPen(ganttPrintColor(m_ganttConfig->todayColor(context), QColor(255, 0, 0)), context.gridLineWidth);
     todayPen.setCapStyle(Qt::FlatCap);
     painter.strokePath(m_todayIndicatorPath, todayPen);
     painter.restore();
@@ -238,18 +230,19 @@ void PLPrintGanttView::drawRow(QPainter& painter, const PLDrawContext& context, 
     PLBarDrawOptions options;
     options.drawProgress = m_ganttConfig->drawsProgress();
     options.drawBaseline = m_ganttConfig->drawsBaseline();
-    options.documentColor = m_ganttConfig->backgroundColor();
+    options.documentColor = m_ganttConfig->backgroundColor(context);
     options.backgroundColor = printed.layout.barStyle ? printed.layout.barStyle->backgroundColor() : nullptr;
+    const PLDrawContext barContext = m_ganttConfig->withAttentionColor(context);
     painter.save();
     // The timeline part of the page only: the row's band, as wide as the page's timeline.
     painter.setClipRect(
         QRectF(rect.x(), m_drawContentRect.y(), rect.width(), m_drawContentRect.height()), Qt::IntersectClip);
     painter.translate(canvasShift(m_drawContentRect, h, v, h != printed.horizontalPageIndex));
     if (!task.hideBar())
-        drawTaskBar(painter, task, printed.layout, context, options);
+        drawTaskBar(painter, task, printed.layout, barContext, options);
     if (showsRollupOnRow(task))
-        drawRollupBars(painter, printed.layout, context, options);
+        drawRollupBars(painter, printed.layout, barContext, options);
     if (!printed.layout.deadlineRect.isNull())
-        drawDeadlineIndicator(painter, printed.layout, context);
+        drawDeadlineIndicator(painter, printed.layout, barContext);
     painter.restore();
 }

@@ -4,6 +4,7 @@
 #include "model/project/PLProject.h"
 #include "model/resources/PLResource.h"
 #include "model/tasks/PLTask.h"
+#include "platform/PLFontManager.h"
 #include "platform/PLLocalizedString.h"
 #include "printing/PLPrintInfo.h"
 #include "printing/views/PLPrintGanttView.h"
@@ -81,12 +82,12 @@ uint64_t PLPrintGanttView::detailValueIndexForDate(PLDateTime date, const PLSumm
 }
 
 void PLPrintGanttView::drawGraphsTitleInRect(
-    QPainter& painter, const PLDrawContext&, const QRectF& rect, uint64_t, uint64_t v)
+    QPainter& painter, const PLDrawContext& context, const QRectF& rect, uint64_t, uint64_t v)
 {
     if (!m_ganttConfig)
         return;
     const bool graphOnly = v < verticalPageData().size() && verticalPageData()[v].tableHeight <= 0;
-    drawPrintGraphTitles(painter, *m_ganttConfig, rect, graphOnly ? m_lastHeaderHeight : 0,
+    drawPrintGraphTitles(painter, context, *m_ganttConfig, rect, graphOnly ? m_lastHeaderHeight : 0,
         scaleFactor() / ganttGraphScreenToPaper, false, [this](const QPointF& a, const QPointF& b) { addLine(a, b); });
 }
 
@@ -118,8 +119,6 @@ void PLPrintGanttView::drawGraphsInRect(
     frame.page = &horizontalPageData()[h];
     frame.pageTimeline = pageTimeline(*frame.page);
     frame.heightScale = scaleFactor() / ganttGraphScreenToPaper;
-    frame.laterPage = h > m_firstTimelinePage;
-    frame.addLine = [this](const QPointF& a, const QPointF& b) { addLine(a, b); };
     drawPrintGraphs(painter, context, rect, frame);
 }
 
@@ -159,16 +158,17 @@ void PLPrintGanttView::drawLegendInRect(QPainter& painter, const PLDrawContext& 
     QRectF band(legendRect().x(), legendRect().y(), rect.width(), legendRect().height());
     if (config()->legendPrintType() == PLLegendPrintType::OwnPage) {
         QFont font = headerFontAtScale(1.0);
-        font.setPointSizeF(font.pointSizeF() + 2);
+        setFontSize(font, fontSize(font) + 2);
         painter.save();
         painter.setFont(font);
         painter.drawText(QRectF(band.x() + 5, band.y(), band.width(), 20), int(Qt::AlignLeft | Qt::AlignVCenter),
             PLLocalizedString(QStringLiteral("PLPrintPreviewViewStrings"), QStringLiteral("Legend")));
         painter.restore();
         if (config()->printBorderType() != PLPrintBorderType::None)
-            ganttGraphStrokeLine(painter, PLDrawContext { context.target, context.scale, 0.25, context.theme },
-                ganttPrintColorOf(m_ganttConfig->gridColor(), Qt::lightGray), band.x(), band.x() + 5 + band.width(),
-                band.y() + 20 - 1.5);
+            ganttGraphStrokeLine(painter,
+                PLDrawContext { context.target, context.scale, 0.25, context.theme, context.attentionColor },
+                ganttPrintColorOf(m_ganttConfig->gridColor(context), Qt::lightGray), band.x(),
+                band.x() + 5 + band.width(), band.y() + 20 - 1.5);
         band = QRectF(band.x(), band.y() + 20, band.width() - 20, band.height());
     }
     const QRectF cells = band.adjusted(5, 5, -5, -5);
@@ -178,7 +178,8 @@ void PLPrintGanttView::drawLegendInRect(QPainter& painter, const PLDrawContext& 
     double x = cells.x();
     double y = cells.y();
     auto demo = PLTask::taskWithDemoData();
-    const PLColorPtr background = m_ganttConfig->effectiveBackgroundColor();
+    const PLColorPtr background = m_ganttConfig->effectiveBackgroundColor(context);
+    const QColor attention = m_ganttConfig->withAttentionColor(context).attentionColor;
     const auto drawCell = [&](const PLStylePtr& style, bool critical) {
         PLBarStyle* bar = style->barStyle().get();
         if (!bar)
@@ -190,10 +191,8 @@ void PLPrintGanttView::drawLegendInRect(QPainter& painter, const PLDrawContext& 
         const QRectF barRect(x + d1, y, 80 - d1 - d2, barHeight);
         const QRectF progress(barRect.x(), barRect.y(), barRect.width() / 3, barRect.height());
         demo->setCritical(critical);
-        bar->setAttentionColor(m_ganttConfig->attentionColor());
-        bar->setUseAttentionColor(critical);
-        drawDemoBar(painter, *demo, bar, barRect, progress, false, background, background);
-        bar->setUseAttentionColor(false);
+        drawDemoBar(
+            painter, *demo, bar, barRect, progress, false, background, background, critical ? attention : QColor());
         QString name = style->name();
         if (critical)
             name = PLLocalizedStringWithDefault(

@@ -30,30 +30,27 @@ enum class PLSummaryType : int32_t;
 /// What drawing the graphs of one page reads.
 struct PLPrintGraphFrame
 {
-    const PLTimelineClientDisplayConfig* config = nullptr;
+    PLTimelineClientDisplayConfig* config = nullptr;
     PLProject* project = nullptr;
     const PLHorizontalPageDataItem* page = nullptr;
-    /// The page's timescale, its first column at x = 0 (the graphs' own layout pass runs on it).
+    /// The page's timescale at its column width.
     PLTimelineGeometry pageTimeline;
-    /// Screen heights and font sizes of the graph model are multiplied by it.
+    /// Screen heights, widths and font sizes of the graph view come to paper multiplied by it.
     double heightScale = 1 / 1.5;
-    /// A page after the first timeline page: line graphs come in from the previous page.
-    bool laterPage = false;
-    /// A resource graph labels only the periods with work (the usage printouts); else every period.
-    bool resourceLabelsNeedWork = false;
-    /// Receives every grid line of the area; the page drawing strokes them with its own.
-    std::function<void(const QPointF&, const QPointF&)> addLine;
+    /// Graphs cut to the project's range and show its lines, as in the chart (not in the usage views).
+    bool drawProjectRange = true;
 };
 
 /// The titles of the graphs, right-aligned in their strips; on a graph-only page under a header band as high
 /// as headerBand (0 elsewhere), filled like the timescale header; with fillsLegendStyle the titles' area first
 /// takes the colour of the configuration's graph legend style.
-void drawPrintGraphTitles(QPainter& painter, const PLTimelineClientDisplayConfig& config, const QRectF& rect,
-    double headerBand, double heightScale, bool fillsLegendStyle,
+void drawPrintGraphTitles(QPainter& painter, const PLDrawContext& context, const PLTimelineClientDisplayConfig& config,
+    const QRectF& rect, double headerBand, double heightScale, bool fillsLegendStyle,
     const std::function<void(const QPointF&, const QPointF&)>& addLine);
 
-/// The graphs of the frame's page in rect (the timeline part of the graph area): value graphs as lines,
-/// bars and numbers, resource graphs with their full-usage line and over-allocation.
+/// The graphs of the frame's page in rect (the timeline part of the graph area), painted by the graph view's
+/// renderer: value graphs as lines, bars and numbers, resource graphs with their full-usage line and
+/// over-allocation.
 void drawPrintGraphs(
     QPainter& painter, const PLDrawContext& context, const QRectF& rect, const PLPrintGraphFrame& frame);
 

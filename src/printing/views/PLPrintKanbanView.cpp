@@ -16,6 +16,7 @@
 #include "viewconfig/PLKanbanViewDisplayConfig.h"
 #include "views/kanban/PLKanbanCardLayout.h"
 #include "views/kanban/PLKanbanColumnCaption.h"
+#include "views/kanban/PLKanbanTableCellView.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -38,35 +39,6 @@ QFont kanbanPrintFont(const PLCellStylePtr& style, double size, bool bold)
 QColor kanbanPrintColor(const PLColorPtr& color, const QColor& fallback)
 {
     return color ? color->color() : fallback;
-}
-
-// The colour moved toward white by the fraction.
-QColor kanbanPrintTowardWhite(const QColor& color, double fraction)
-{
-    return QColor::fromRgbF(float(color.redF() + (1 - color.redF()) * fraction),
-        float(color.greenF() + (1 - color.greenF()) * fraction), float(color.blueF() + (1 - color.blueF()) * fraction),
-        1.0f);
-}
-
-void kanbanPrintDrawIcon(QPainter& painter, const PLResource& resource, const QRectF& rect, const QColor& tint)
-{
-    const std::shared_ptr<PLImage> library = resource.libraryImage();
-    if (!library || library->image().isNull() || rect.isEmpty())
-        return;
-    // Drawn at four times the size so that paper and zoomed previews stay sharp; left aligned, proportional.
-    const QSize pixels(std::max(1, int(std::ceil(rect.width() * 4))), std::max(1, int(std::ceil(rect.height() * 4))));
-    QImage layer(pixels, QImage::Format_ARGB32_Premultiplied);
-    layer.fill(Qt::transparent);
-    {
-        QPainter iconPainter(&layer);
-        iconPainter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        const QImage& icon = library->image();
-        const QSizeF fitted = QSizeF(icon.size()).scaled(QSizeF(pixels), Qt::KeepAspectRatio);
-        iconPainter.drawImage(QRectF(QPointF(0, 0), fitted), icon);
-        iconPainter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        iconPainter.fillRect(layer.rect(), tint);
-    }
-    painter.drawImage(rect, layer);
 }
 
 } // namespace
@@ -124,11 +96,7 @@ void PLPrintKanbanView::setMetricsForScale(double scale)
     m_margin = 5 * s;
     m_rowSpace = 2 * s;
     m_tagColorWidth = 5 * s;
-    const PLCellStylePtr card = m_config ? m_config->boxStyle() : nullptr;
     const PLCellStylePtr header = m_config ? m_config->headerStyle() : nullptr;
-    m_resourceFont = kanbanPrintFont(card, 8 * s, false);
-    m_taskNameFont = convertFontToHaveTrait(m_resourceFont, PLBoldFontMask);
-    m_taskNotesFont = kanbanPrintFont(card, 7 * s, false);
     m_titlePropsFont = kanbanPrintFont(header, 8 * s, false);
     m_titleFont = convertFontToHaveTrait(m_titlePropsFont, PLBoldFontMask);
 }
@@ -147,36 +115,39 @@ double PLPrintKanbanView::textHeight(const QString& text, const QFont& font, dou
     return bounds.height();
 }
 
+PLKanbanCardLayout PLPrintKanbanView::cardLayout(const PLTask& task, double columnWidth) const
+{
+    // The board's own card at the print scale, its outline as wide as the printed column.
+    const double s = m_metricsScale;
+    if (!m_config)
+        return {};
+    return kanbanCardLayout(task, *m_config, columnWidth + 2 * kanbanCardGutter(s), PLKanbanCardFontSet::Refreshed, s);
+}
+
 QSizeF PLPrintKanbanView::boxSizeWithTask(const PLTask& task, double columnWidth)
 {
     const CardKey key { &task, columnWidth, m_metricsScale };
     if (const auto it = m_cardHeights.find(key); it != m_cardHeights.end())
         return { columnWidth, it->second };
-    // A card narrower than its margins still measures its text in a frame of one point.
-    const double textWidth = std::max(1.0, columnWidth - (m_tagColorWidth + m_margin) - 2 * m_margin);
-    const QString title = QStringLiteral("(%1) %2").arg(task.ID()).arg(task.name());
-    double h = textHeight(title, m_taskNameFont, textWidth, true) + m_rowSpace + 2 * m_margin;
-    if (m_config && m_config->showNotes()) {
-        const QString notes = task.notes();
-        if (!notes.isEmpty())
-            h += textHeight(notes, m_taskNotesFont, textWidth, true) + m_rowSpace;
-    }
-    if (m_config && m_config->showResources() && !task.assignments().isEmpty()) {
-        h += m_rowSpace + 1;
-        h += double(task.assignments().size()) * (m_rowSpace + std::ceil(10.6 * m_metricsScale));
-    }
-    h -= m_rowSpace;
+    const double h = cardLayout(task, columnWidth).outline.height();
     m_cardHeights.emplace(key, h);
     return { columnWidth, h };
 }
 
 double PLPrintKanbanView::headerHeight() const
 {
+    return headerHeightForScale(m_metricsScale);
+}
+
+double PLPrintKanbanView::headerHeightForScale(double scale) const
+{
+    const PLCellStylePtr header = m_config ? m_config->headerStyle() : nullptr;
+    const QFont props = kanbanPrintFont(header, 8 * scale, false);
     const QString sample = QStringLiteral("Aj");
-    double h = textHeight(sample, m_titleFont, 300, false) + m_rowSpace;
+    double h = textHeight(sample, convertFontToHaveTrait(props, PLBoldFontMask), 300, false) + 2 * scale;
     if (m_config && m_config->showPercentCompleteMappings())
-        h += textHeight(sample, m_titlePropsFont, 300, false) + m_rowSpace;
-    return h + m_margin;
+        h += textHeight(sample, props, 300, false) + 2 * scale;
+    return h + 5 * scale;
 }
 
 QSizeF PLPrintKanbanView::contentSizeForScale(double scale)
@@ -202,9 +173,12 @@ QSizeF PLPrintKanbanView::minimumPageSize() const
 {
     if (!config())
         return {};
+    // The smallest page that shows a column title and a point of a column at the settings' scale. Wider
+    // columns and taller cards are cut at the page's edges; nothing here comes from the layout before.
     const PLPrintInfo& settings = *config();
-    return { m_maxBoxSize.width() + settings.marginLeft() + settings.marginRight(),
-        m_maxBoxSize.height() + settings.marginTop() + settings.marginBottom() };
+    const double s = settings.contentScaling() > 0 ? settings.contentScaling() : 1.0;
+    return { 2 * std::floor(10 * s) + 1 + settings.marginLeft() + settings.marginRight(),
+        headerHeightForScale(s) + 1 + settings.marginTop() + settings.marginBottom() };
 }
 
 void PLPrintKanbanView::prepareData()
@@ -386,15 +360,9 @@ const std::vector<PLPrintKanbanEntry>& PLPrintKanbanView::columnsOnPage(uint64_t
     return pageIndex < m_pageColumns.size() ? m_pageColumns[pageIndex] : kanbanPrintNoColumns;
 }
 
-QColor PLPrintKanbanView::cardTextColor() const
+QColor PLPrintKanbanView::headerTextColor(const PLDrawContext& context) const
 {
-    const PLCellStylePtr style = m_config ? m_config->boxStyle() : nullptr;
-    return kanbanPrintColor(style ? style->fontColor() : nullptr, Qt::black);
-}
-
-QColor PLPrintKanbanView::headerTextColor() const
-{
-    const PLCellStylePtr style = m_config ? m_config->headerStyle() : nullptr;
+    const PLCellStylePtr style = m_config ? m_config->headerStyle(context) : nullptr;
     return kanbanPrintColor(style ? style->fontColor() : nullptr, Qt::black);
 }
 
@@ -411,15 +379,15 @@ void PLPrintKanbanView::drawContentInRect(
         return;
     for (PLPrintKanbanEntry& entry : m_pageColumns[index]) {
         entry.columnRect = QRectF(rect.x() + entry.offsetX, rect.y(), entry.width, rect.height());
-        drawColumn(painter, entry);
+        drawColumn(painter, entry, context);
     }
 }
 
-void PLPrintKanbanView::drawColumn(QPainter& painter, PLPrintKanbanEntry& entry)
+void PLPrintKanbanView::drawColumn(QPainter& painter, PLPrintKanbanEntry& entry, const PLDrawContext& context)
 {
     const QRectF frame = entry.columnRect.translated(-2, 0);
     painter.save();
-    painter.setPen(headerTextColor());
+    painter.setPen(headerTextColor(context));
     painter.setFont(m_titleFont);
     const QString title = entry.kanbanColumn ? entry.kanbanColumn->title() : QString();
     const QFontMetricsF titleMetrics(m_titleFont);
@@ -436,93 +404,16 @@ void PLPrintKanbanView::drawColumn(QPainter& painter, PLPrintKanbanEntry& entry)
     }
     painter.restore();
     for (const uint64_t cardIndex : entry.tasks)
-        drawTask(painter, m_cards[cardIndex]);
+        drawTask(painter, m_cards[cardIndex], context);
 }
 
-void PLPrintKanbanView::drawTask(QPainter& painter, const PrintedCard& card) const
+void PLPrintKanbanView::drawTask(QPainter& painter, const PrintedCard& card, const PLDrawContext& context) const
 {
-    if (!card.task)
+    if (!card.task || !m_config)
         return;
-    const PLTask& task = *card.task;
-    const QRectF r = card.rect;
-    const double s = m_metricsScale;
-    const bool critical = m_config && m_config->indicateCriticalTasks() && task.critical();
-    const QColor attention = kanbanPrintColor(m_config ? m_config->attentionColor() : nullptr, Qt::red);
-    const QColor outline
-        = critical ? attention : kanbanPrintColor(m_config ? m_config->borderColor() : nullptr, QColor(29, 155, 246));
-    const PLCellStylePtr cardStyle = m_config ? m_config->boxStyle() : nullptr;
-    const QColor fill = critical ? kanbanPrintTowardWhite(attention, 0.8)
-                                 : kanbanPrintColor(cardStyle ? cardStyle->cellColor() : nullptr, Qt::white);
-
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    QPainterPath shape;
-    shape.addRoundedRect(r, 3.3 * s, 3.3 * s);
-    painter.fillPath(shape, fill);
-    const std::optional<QColor> strip = colorForStatus(task.taskStatus());
-    if (strip) {
-        painter.save();
-        painter.setClipPath(shape, Qt::IntersectClip);
-        QColor stripColor = *strip;
-        stripColor.setAlphaF(0.9f);
-        painter.fillRect(QRectF(r.x(), r.y(), m_tagColorWidth, r.height()), stripColor);
-        painter.restore();
-    }
-    painter.setPen(QPen(outline, 0.25));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(shape);
-    painter.restore();
-
-    const double left = strip ? m_tagColorWidth + m_margin : m_margin;
-    const double x = r.x() + left - 2;
-    double y = r.y() + m_margin;
-    const double width = r.width() - left - m_margin + 2;
-    const QColor textColor = cardTextColor();
-    const int wrap = int(Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop);
-    painter.save();
-    painter.setPen(textColor);
-    painter.setFont(m_taskNameFont);
-    const QString title = QStringLiteral("(%1) %2").arg(task.ID()).arg(task.name());
-    const double titleHeight = textHeight(title, m_taskNameFont, width, true);
-    painter.drawText(QRectF(x, y, std::max(1.0, width), titleHeight), wrap, title);
-    y += titleHeight + m_rowSpace;
-    double bottom = y;
-    const QString notes = task.notes();
-    if (m_config && m_config->showNotes() && !notes.isEmpty()) {
-        painter.setFont(m_taskNotesFont);
-        painter.setPen(kanbanPrintTowardWhite(textColor, 0.4));
-        const double notesHeight = textHeight(notes, m_taskNotesFont, width, true);
-        painter.drawText(QRectF(x, y, std::max(1.0, width), notesHeight), wrap, notes);
-        y += notesHeight + m_rowSpace;
-        bottom = y;
-    }
-    const auto& assignments = task.assignments();
-    if (m_config && m_config->showResources() && !assignments.isEmpty()) {
-        const double a = std::ceil(10.6 * s);
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(QPen(kanbanPrintColor(m_config->gridColor(), Qt::lightGray), 0.1));
-        painter.drawLine(QPointF(x + 2, bottom + 1), QPointF(x + width, bottom + 1));
-        painter.restore();
-        painter.setFont(m_resourceFont);
-        painter.setPen(textColor);
-        const QFontMetricsF metrics(m_resourceFont);
-        double lineY = bottom + m_rowSpace + 1;
-        for (const auto& assignment : assignments) {
-            const PLResource* resource = assignment ? assignment->resource() : nullptr;
-            if (resource) {
-                QColor tint = textColor;
-                if (m_tints) {
-                    if (const auto color = m_tints->tintColorForResourceType(int64_t(resource->type())))
-                        tint = color->toColor().isValid() ? color->toColor() : textColor;
-                }
-                kanbanPrintDrawIcon(painter, *resource, QRectF(x + 2, lineY, a, a), tint);
-                const QRectF nameRect(x + 2 + a - 1, lineY + (s < 1 ? 0.5 : 0), std::max(0.0, width - 2 - a), a);
-                painter.drawText(nameRect, int(Qt::AlignLeft | Qt::AlignVCenter),
-                    metrics.elidedText(resource->name(), Qt::ElideRight, nameRect.width()));
-            }
-            lineY += a + m_rowSpace;
-        }
-    }
-    painter.restore();
+    // The board's card painter: the page only places the card's outline on its rectangle.
+    const PLKanbanCardLayout layout = cardLayout(*card.task, card.rect.width());
+    const QRectF row(card.rect.x() - layout.outline.left(), card.rect.y() - layout.outline.top(),
+        card.rect.width() + 2 * kanbanCardGutter(m_metricsScale), layout.height);
+    drawKanbanCard(painter, layout, row, { card.task.get(), m_config.get(), layout.tagColor, m_tints, {} }, context);
 }

@@ -3,6 +3,7 @@
 #include "printing/views/PLKanbanHorizontalPageData.h"
 #include "printing/views/PLPrintKanbanEntry.h"
 #include "printing/views/PLPrintView.h"
+#include "views/kanban/PLKanbanCardLayout.h"
 
 #include <QColor>
 #include <QFont>
@@ -78,10 +79,11 @@ public:
     // Measuring.
     /// Sets the metrics and fonts for the scale.
     void setMetricsForScale(double scale);
-    /// A card's size for a printed column width at the current metrics.
+    /// A card's size for a printed column width at the current metrics: the board's card outline.
     QSizeF boxSizeWithTask(const PLTask& task, double columnWidth);
     /// The height of a column's title (and percent line) above its cards.
     double headerHeight() const;
+    double headerHeightForScale(double scale) const;
     /// The whole board printed in one piece at the scale; leaves the metrics of that scale set.
     QSizeF contentSizeForScale(double scale);
 
@@ -93,9 +95,6 @@ public:
     double tagColorWidth() const { return m_tagColorWidth; }
     static constexpr double columnInset = 28;
     QSizeF maxBoxSize() const { return m_maxBoxSize; }
-    const QFont& taskNameFont() const { return m_taskNameFont; }
-    const QFont& taskNotesFont() const { return m_taskNotesFont; }
-    const QFont& resourceFont() const { return m_resourceFont; }
     const QFont& titleFont() const { return m_titleFont; }
     const QFont& titlePropsFont() const { return m_titlePropsFont; }
     const std::vector<PLKanbanHorizontalPageData>& horizontalPageData() const { return m_horizontalPageData; }
@@ -106,16 +105,18 @@ public:
     /// The column entries of a grid page with their cards; empty for a page without a record.
     const std::vector<PLPrintKanbanEntry>& columnsOnPage(uint64_t pageIndex) const;
 
-    void drawColumn(QPainter& painter, PLPrintKanbanEntry& entry);
-    void drawTask(QPainter& painter, const PrintedCard& card) const;
+    void drawColumn(QPainter& painter, PLPrintKanbanEntry& entry, const PLDrawContext& context);
+    /// A card through the board's own card painter, its outline on the card's rectangle.
+    void drawTask(QPainter& painter, const PrintedCard& card, const PLDrawContext& context) const;
+    /// The board's card laid out at the print scale for a printed column of the width.
+    PLKanbanCardLayout cardLayout(const PLTask& task, double columnWidth) const;
 
 private:
     void paperSizeError(const QSizeF& neededSize);
     /// The page record of horizontal page `column` and vertical page `row`, made with whole rows on demand.
     uint64_t printPageForColumn(uint64_t column, uint64_t row);
     double textHeight(const QString& text, const QFont& font, double width, bool wrap) const;
-    QColor cardTextColor() const;
-    QColor headerTextColor() const;
+    QColor headerTextColor(const PLDrawContext& context) const;
 
     std::shared_ptr<PLKanbanViewDisplayConfig> m_config;
     std::shared_ptr<const Board> m_board;
@@ -132,9 +133,6 @@ private:
     double m_margin = 0;
     double m_rowSpace = 0;
     double m_tagColorWidth = 0;
-    QFont m_taskNameFont;
-    QFont m_taskNotesFont;
-    QFont m_resourceFont;
     QFont m_titleFont;
     QFont m_titlePropsFont;
     /// Card heights by task, printed column width and scale, kept for one layout: the fit search measures

@@ -17,6 +17,7 @@
 #include "viewconfig/PLNetworkViewDisplayConfig.h"
 #include "views/gantt/PLTaskBoxRenderer.h"
 #include "views/network/PLNetworkLayout.h"
+#include "views/network/PLNetworkRenderer.h"
 
 #include <QPainter>
 #include <QPolygonF>
@@ -29,11 +30,6 @@ namespace {
 bool networkPrintIsEven(double value)
 {
     return std::fmod(value, 2.0) == 0;
-}
-
-QColor networkPrintColor(const PLColorPtr& color, const QColor& fallback)
-{
-    return color ? color->color() : fallback;
 }
 
 const std::vector<PLPrintNetworkView::PrintedBox> networkPrintNoBoxes;
@@ -84,16 +80,6 @@ QSizeF PLPrintNetworkView::summaryClosureSizeForScale(double scale)
     return { side, side };
 }
 
-double PLPrintNetworkView::arrowSizeForScale(double scale)
-{
-    if (scale == 1.0)
-        return 3;
-    double a = std::ceil(3 * scale);
-    if (networkPrintIsEven(a))
-        a += 1;
-    return a;
-}
-
 double PLPrintNetworkView::fitScale(
     QSizeF unscaledBoxSize, int64_t columns, int64_t rows, QSizeF content, bool fitWidth, bool fitHeight)
 {
@@ -127,13 +113,6 @@ std::unique_ptr<PLPrintView> PLPrintNetworkView::printViewForPrinting() const
     auto view = std::make_unique<PLPrintNetworkView>(document(), m_layout, m_config);
     view->setPrintOperationActive(true);
     return view;
-}
-
-PLLegendPrintType PLPrintNetworkView::effectiveLegendPrintType() const
-{
-    const PLLegendPrintType type = PLPrintView::effectiveLegendPrintType();
-    // The boxes leave no room for a legend strip on every page: the legend gets a page of its own.
-    return type == PLLegendPrintType::EveryPage ? PLLegendPrintType::OwnPage : type;
 }
 
 QSizeF PLPrintNetworkView::unscaledBoxSize() const
@@ -373,50 +352,23 @@ std::vector<const PLPrintNetworkView::PrintedLink*> PLPrintNetworkView::linksOnP
     return result;
 }
 
-void PLPrintNetworkView::drawLink(QPainter& painter, const PrintedLink& link, bool arrowHead) const
+void PLPrintNetworkView::drawLink(
+    QPainter& painter, const PrintedLink& link, bool arrowHead, const PLDrawContext& context) const
 {
-    const double boxHeight = m_geometry.boxSize.height();
-    const QPointF start(
-        link.predecessorRect.x() + link.predecessorRect.width(), link.predecessorRect.y() + boxHeight / 2);
-    const QPointF end(link.successorRect.x() - 1, link.successorRect.y() + boxHeight / 2);
-    const QColor color = link.critical ? QColor(Qt::red) : QColor(Qt::black);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(color, 0.25, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-    painter.setBrush(Qt::NoBrush);
-    if (start.y() != end.y()) {
-        const double bend = start.x() + m_geometry.cellSpacing.width() / 2 - 1;
-        const QPointF points[] = { start, QPointF(bend, start.y()), QPointF(bend, end.y()), end };
-        painter.drawPolyline(points, 4);
-    } else {
-        painter.drawLine(start, end);
-    }
-    if (arrowHead) {
-        const double a = arrowSizeForScale(config() ? config()->contentScaling() : scaleFactor());
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(color);
-        const QPointF triangle[] = { end, QPointF(end.x() - a, end.y() - a), QPointF(end.x() - a, end.y() + a) };
-        painter.drawPolygon(triangle, 3);
-    }
-    painter.restore();
+    // The diagram's own route and stroke: the page only places the boxes.
+    const PLNetworkLinkRoute route = PLNetworkLayout::linkRoute(
+        link.predecessorRect, link.successorRect, m_geometry.cellSpacing, m_geometry.boxSize, scaleFactor());
+    PLNetworkRenderer::drawNetworkLink(painter, route, link.critical, arrowHead, context);
 }
 
-void PLPrintNetworkView::drawSummaryClosureInRect(QPainter& painter, const QRectF& rect, QSizeF size, bool expanded)
+const PLBoxStyle* PLPrintNetworkView::paperBoxStyle(const PLBoxStyle* style) const
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(Qt::black, 0.25, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-    painter.setBrush(Qt::NoBrush);
-    const double x = rect.x();
-    const double y = rect.y();
-    const double w = size.width();
-    const double h = size.height();
-    painter.drawRect(QRectF(x, y, w, h));
-    painter.drawLine(QPointF(x + 2, y + w / 2), QPointF(x + w - 2, y + w / 2));
-    if (!expanded)
-        painter.drawLine(QPointF(x + w / 2, y + 2), QPointF(x + w / 2, y + h - 2));
-    painter.restore();
+    const PLStyle* parent = style ? style->parent() : nullptr;
+    const PLStyleManager* styles = project() ? project()->styleManager().get() : nullptr;
+    if (!parent || !styles)
+        return style;
+    const PLStylePtr twin = styles->styleWithName(parent->key(), paperTheme());
+    return twin && twin->boxStyle() ? twin->boxStyle().get() : style;
 }
 
 void PLPrintNetworkView::drawContentInRect(
@@ -431,102 +383,114 @@ void PLPrintNetworkView::drawContentInRect(
     painter.save();
     painter.translate(-offset);
 
+    // Sizes and fonts of the boxes follow the print scale; links are critical in the paper's attention colour.
+    PLDrawContext boxContext = m_config ? m_config->withAttentionColor(context) : context;
+    boxContext.scale = scaleFactor();
     for (const PrintedLink* link : linksOnPage(horizontal, vertical)) {
-        drawLink(
-            painter, *link, link->successorHorizontalPage == horizontal && link->successorVerticalPage == vertical);
+        drawLink(painter, *link, link->successorHorizontalPage == horizontal && link->successorVerticalPage == vertical,
+            boxContext);
     }
 
     const uint64_t across = pageCountHorizontal();
-    const double s = scaleFactor();
-    PLDrawContext boxContext = context;
-    boxContext.scale = s;
     const bool indicateCritical = m_config && m_config->indicateCriticalTasks();
-    const PLColorPtr attention = m_config ? m_config->attentionColor() : nullptr;
     const QSizeF closure = summaryClosureSize();
     for (const PrintedBox& printed : boxesOnPage(vertical * across + horizontal)) {
         PLTask* task = printed.box->task();
-        PLBoxStyle* style = printed.box->style();
+        const PLBoxStyle* style = paperBoxStyle(printed.box->style());
         if (!task || !style)
             continue;
-        // Styles are shared with the screen: the attention colour is switched on for this drawing only.
-        const bool critical = indicateCritical && task->critical();
-        style->setAttentionColor(attention);
-        style->setUseAttentionColor(critical);
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing, true);
-        drawTaskBox(painter, *task, printed.rect, *style, boxContext, false);
+        drawTaskBox(painter, *task, printed.rect, *style, boxContext, false, indicateCritical && task->critical());
         painter.restore();
-        style->setUseAttentionColor(false);
         if (task->summary())
-            drawSummaryClosureInRect(painter, printed.rect, closure, task->isExpanded());
+            PLNetworkRenderer::drawSummaryClosure(
+                painter, QRectF(printed.rect.topLeft(), closure), task->isExpanded(), boxContext);
     }
     painter.restore();
+}
+
+std::shared_ptr<PLTask> PLPrintNetworkView::legendDemoTask() const
+{
+    // The samples show a task not yet begun (no progress marks) with its duration written as the project
+    // writes durations.
+    auto demo = PLTask::taskWithDemoData();
+    demo->setPercentComplete(0);
+    demo->setActualDuration(0);
+    demo->setProject(project());
+    return demo;
 }
 
 void PLPrintNetworkView::drawLegendInRect(QPainter& painter, const PLDrawContext& context, const QRectF& rect)
 {
     if (!m_config || !project())
         return;
-    PLStyleManager* styles = project()->styleManager().get();
-    auto demo = PLTask::taskWithDemoData();
-    demo->setPercentComplete(0);
+    const PLStyleManager* styles = project()->styleManager().get();
+    const auto demo = legendDemoTask();
     const PLCellStylePtr header
         = PLCellStyle::defaultStyleForEntryType(PLHeaderStyleType, PLThemeLight, project()->fontFamily());
-    QFont font = header ? header->textAttributes().font() : QFont();
+    const QFont font = header ? header->textAttributes().font() : QFont();
     const QColor textColor = header && header->textAttributes().hasForegroundColor()
         ? header->textAttributes().foregroundColor()
         : QColor(Qt::black);
     const double x = rect.x();
-    const double y = rect.y();
     const double width = rect.width();
+    // A legend on every page is a strip under the boxes: its samples stand in one row, as large as the strip
+    // lets them beside their captions. A legend page has a title and rows of samples at their own size.
+    const bool strip = effectiveLegendPrintType() == PLLegendPrintType::EveryPage;
+    const double captionHeight = strip ? std::ceil(QFontMetricsF(font).height()) + 2 : 20;
+    const QSizeF box = unscaledBoxSize();
+    const double sampleScale
+        = strip ? std::clamp((rect.height() - captionHeight - 4) / std::max(1.0, box.height()), 0.05, 1.0) : 1.0;
+    const double bw = std::floor(box.width() * sampleScale);
+    const double bh = std::floor(box.height() * sampleScale);
 
     painter.save();
-    QFont titleFont = font;
-    setFontSize(titleFont, fontSize(font) + 2);
-    painter.setFont(titleFont);
-    painter.setPen(textColor);
-    const QRectF titleRect(x + 10, y, width, 20);
-    painter.drawText(titleRect, int(Qt::AlignLeft | Qt::AlignTop),
-        QFontMetricsF(titleFont).elidedText(
-            PLLocalizedString(QStringLiteral("PLPrintPreviewViewStrings"), QStringLiteral("Legend")), Qt::ElideRight,
-            titleRect.width()));
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(networkPrintColor(m_config->gridColor(), Qt::lightGray), 0.25));
-    painter.drawLine(QPointF(x, y + 18.5), QPointF(x + 10 + width, y + 18.5));
-    painter.restore();
-
-    const QSizeF box = unscaledBoxSize();
-    const double bw = box.width();
-    const double bh = box.height();
+    painter.setClipRect(rect.adjusted(0, 0, 1, 1), Qt::IntersectClip);
     double px = x + 10;
-    double py = y + 30;
-    PLDrawContext sampleContext = context;
-    sampleContext.scale = 1.0;
-    const PLColorPtr attention = m_config->attentionColor();
-    const auto drawSample = [&](PLBoxStyle& boxStyle, const QString& caption, bool critical) {
+    double py = rect.y() + 2;
+    if (!strip) {
+        painter.save();
+        QFont titleFont = font;
+        setFontSize(titleFont, fontSize(font) + 2);
+        painter.setFont(titleFont);
+        painter.setPen(textColor);
+        const QRectF titleRect(x + 10, rect.y(), width, 20);
+        painter.drawText(titleRect, int(Qt::AlignLeft | Qt::AlignTop),
+            QFontMetricsF(titleFont).elidedText(
+                PLLocalizedString(QStringLiteral("PLPrintPreviewViewStrings"), QStringLiteral("Legend")),
+                Qt::ElideRight, titleRect.width()));
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        const PLColorPtr grid = m_config->gridColor(context);
+        painter.setPen(QPen(grid ? grid->color() : QColor(Qt::lightGray), 0.25));
+        painter.drawLine(QPointF(x, rect.y() + 18.5), QPointF(x + 10 + width, rect.y() + 18.5));
+        painter.restore();
+        py = rect.y() + 30;
+    }
+
+    PLDrawContext sampleContext = m_config->withAttentionColor(context);
+    sampleContext.scale = sampleScale;
+    const auto drawSample = [&](const PLBoxStyle& boxStyle, const QString& caption, bool critical) {
         demo->setCritical(critical);
-        boxStyle.setAttentionColor(attention);
-        boxStyle.setUseAttentionColor(critical);
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing, true);
-        drawTaskBox(painter, *demo, QRectF(px, py, bw, bh), boxStyle, sampleContext, false);
+        drawTaskBox(painter, *demo, QRectF(px, py, bw, bh), boxStyle, sampleContext, false, critical);
         painter.restore();
-        boxStyle.setUseAttentionColor(false);
         painter.save();
         painter.setFont(font);
         painter.setPen(textColor);
-        const QRectF label(px, py + bh, bw, 20);
+        const QRectF label(px, py + bh, bw, captionHeight);
         painter.drawText(label, int(Qt::AlignHCenter | Qt::AlignTop),
             QFontMetricsF(font).elidedText(caption, Qt::ElideRight, label.width()));
         painter.restore();
         px += bw + 20;
-        if (px + bw > x + width - 20) {
+        if (!strip && px + bw > x + width - 20) {
             px = x + 10;
             py += bh + 30;
         }
     };
     for (const QString& name : m_usedStyles) {
-        const PLStylePtr style = styles ? styles->styleWithName(name) : nullptr;
+        const PLStylePtr style = styles ? styles->styleWithName(name, paperTheme()) : nullptr;
         if (!style || !style->boxStyle())
             continue;
         drawSample(*style->boxStyle(), style->name(), false);
@@ -537,5 +501,5 @@ void PLPrintNetworkView::drawLegendInRect(QPainter& painter, const PLDrawContext
                 true);
         }
     }
-    demo->setCritical(false);
+    painter.restore();
 }

@@ -67,8 +67,6 @@ public:
     static PLNetworkPrintGeometry geometryForScale(QSizeF unscaledBoxSize, double scale);
     /// The side of a summary mark: 10 at exactly scale 1, else ceil(10 s) made even.
     static QSizeF summaryClosureSizeForScale(double scale);
-    /// The arrowhead's half height: 3 at exactly scale 1, else ceil(3 s) made odd.
-    static double arrowSizeForScale(double scale);
     /// The fit-to-page scale for `columns` × `rows` cells in a content area: never above 1, never below 0.5.
     static double fitScale(
         QSizeF unscaledBoxSize, int64_t columns, int64_t rows, QSizeF content, bool fitWidth, bool fitHeight);
@@ -82,8 +80,6 @@ public:
     bool hasLegend() const override { return true; }
     bool hasBoxes() const override { return true; }
     bool canHaveOuterBorders() const override { return true; }
-    /// A legend on every page is laid out on a page of its own: the settings are not changed.
-    PLLegendPrintType effectiveLegendPrintType() const override;
     QSizeF minimumPageSize() const override;
     QSizeF minimumPageSizeForFitToPage() const override;
     double calculateScaleForFitToPage() override;
@@ -116,11 +112,13 @@ public:
     /// link list (by the top of each link's frame).
     std::vector<const PrintedLink*> linksOnPage(uint64_t horizontal, uint64_t vertical) const;
 
-    /// One link in the plane: bent half a spacing right of the predecessor when its ends differ in height, the
-    /// arrowhead only when the successor lies on the page being drawn.
-    void drawLink(QPainter& painter, const PrintedLink& link, bool arrowHead) const;
-    /// The square of a summary box's mark at the rectangle's origin: a minus, or a plus when collapsed.
-    static void drawSummaryClosureInRect(QPainter& painter, const QRectF& rect, QSizeF size, bool expanded);
+    /// The task every legend sample shows: not begun, its duration written as the project writes them.
+    std::shared_ptr<PLTask> legendDemoTask() const;
+    /// One link in the plane, routed and stroked as the diagram draws it, the arrowhead only when the
+    /// successor lies on the page being drawn.
+    void drawLink(QPainter& painter, const PrintedLink& link, bool arrowHead, const PLDrawContext& context) const;
+    /// The box style a printed box is drawn with: the twin in the paper's theme of the diagram's style.
+    const PLBoxStyle* paperBoxStyle(const PLBoxStyle* style) const;
 
 private:
     void paperSizeError(const QSizeF& neededSize);

@@ -11,6 +11,7 @@
 #include "grid/columns/PLGridTaskColumns.h"
 #include "model/assignments/PLAssignment.h"
 #include "model/entries/PLEntry.h"
+#include "model/project/PLProject.h"
 #include "model/resources/PLResource.h"
 #include "model/tasks/PLTask.h"
 #include "platform/PLIndexSet.h"
@@ -19,6 +20,7 @@
 #include "styles/PLCellStyle.h"
 #include "styles/PLColor.h"
 #include "styles/PLStyle.h"
+#include "styles/PLStyleManager.h"
 #include "viewconfig/PLGridViewDisplayConfig.h"
 
 #include <QPainter>
@@ -37,53 +39,13 @@ double printTableRound(double value)
 // The smallest scale a fit mode gives: below it fonts would print at size 0.
 constexpr double printTableMinimumFitScale = 0.01;
 
-QColor printTableColor(const PLColorPtr& color, const QColor& fallback)
-{
-    return color ? color->color() : fallback;
-}
-
 } // namespace
-
-// Cells
-
-void PLPrintCellRenderer::drawHeaderCell(QPainter& painter, PLTextGridCell& cell, const QRectF& frame,
-    uint64_t printWidth, bool lastColumn, double scale, const PLDrawContext& context)
-{
-    cell.setPrintWidth(printWidth);
-    cell.setSelected(false);
-    cell.setScaleFactor(scale);
-    if (auto* header = dynamic_cast<PLHeaderGridCell*>(&cell)) {
-        header->setLastCol(lastColumn);
-        header->setMouseInButton(false);
-    }
-    cell.setPrinting(true);
-    cell.drawWithFrame(painter, frame, context);
-    cell.setPrinting(false);
-}
-
-void PLPrintCellRenderer::drawDataCell(QPainter& painter, PLTextGridCell& cell, const PLRowInfo& row,
-    const QRectF& frame, uint64_t printWidth, double scale, const PLDrawContext& context, PLDocumentInterface* document)
-{
-    // The sheet's cell painting, with a print copy of the cell: never focused or selected, always for paper.
-    PLGridRenderer renderer;
-    renderer.setDocument(document);
-    PLCellPaintOptions options = renderer.cellOptions(cell, row, scale, context);
-    options.printing = true;
-    cell.setPrintWidth(printWidth);
-    PLGridRenderer::paintCell(painter, cell, frame, options, context);
-    cell.setPrinting(false);
-    cell.setRowInfo(nullptr);
-    // The style belongs to the row, which may go before the cell does.
-    cell.setCellStyle(nullptr);
-}
 
 // Creation
 
-PLPrintTableView::PLPrintTableView(PLDocument* document, std::shared_ptr<const PLPrintTableGeometry> geometry,
-    std::shared_ptr<PLPrintCellRenderer> renderer)
+PLPrintTableView::PLPrintTableView(PLDocument* document, std::shared_ptr<const PLPrintTableGeometry> geometry)
     : PLPrintView(document)
     , m_geometry(geometry ? std::move(geometry) : std::make_shared<const PLPrintTableGeometry>())
-    , m_renderer(renderer ? std::move(renderer) : std::make_shared<PLPrintCellRenderer>())
 {
     m_numberColumn.identifier = NumberColumnIdentifier;
     auto header = std::make_shared<PLHeaderGridCell>();
@@ -96,13 +58,17 @@ PLPrintTableView::PLPrintTableView(PLDocument* document, std::shared_ptr<const P
     m_numberColumn.dataCell = data;
     m_numberColumn.width = uint64_t(std::max(0.0, std::trunc(m_geometry->unscaledIndikatorWidth)));
     m_linePath.setFillRule(Qt::WindingFill);
+    m_paperHeaderStyle = m_geometry->headerStyle;
+    m_gridRenderer.setDocument(m_geometry->document);
+    m_gridRenderer.setDisplayConfig(m_geometry->displayConfig);
+    m_gridRenderer.setHeaderStyle(m_paperHeaderStyle.get());
 }
 
 PLPrintTableView::~PLPrintTableView() = default;
 
 std::unique_ptr<PLPrintView> PLPrintTableView::printViewForPrinting() const
 {
-    auto view = std::make_unique<PLPrintTableView>(document(), m_geometry, m_renderer);
+    auto view = std::make_unique<PLPrintTableView>(document(), m_geometry);
     view->setPrintOperationActive(true);
     return view;
 }
@@ -401,6 +367,16 @@ double PLPrintTableView::calculateScaleForFitToPage()
 void PLPrintTableView::prepareData()
 {
     m_entries.clear();
+    m_pageCells.clear();
+    // Pages show the sheet's styles as they are in the paper's theme; the sheet keeps its own.
+    const QString theme = paperTheme();
+    const PLGridViewDisplayConfig* display = m_geometry->displayConfig;
+    m_paperHeaderStyle
+        = display ? display->headerStyles().value(theme, m_geometry->headerStyle) : m_geometry->headerStyle;
+    m_gridRenderer.setHeaderStyle(m_paperHeaderStyle.get());
+    m_numberColumn.headerCell->setCellStyle(m_paperHeaderStyle.get());
+    PLStyleManager* styles = project() ? project()->styleManager().get() : nullptr;
+    m_gridRenderer.setStyleManager(styles);
     const PLPrintInfo* settings = config().get();
     const PLPrintEntryRangeType range = settings ? settings->printEntryRange() : PLPrintEntryRangeType::AllEntries;
     const PLEntry* owner = nullptr;
@@ -426,8 +402,11 @@ void PLPrintTableView::prepareData()
                 owner = printed ? entry : nullptr;
             }
         }
-        if (printed)
+        if (printed) {
             m_entries.push_back(row.copy());
+            if (styles)
+                m_entries.back().rowStyle = styles->styleInTheme(row.rowStyle, theme);
+        }
     }
 }
 
@@ -437,6 +416,7 @@ uint64_t PLPrintTableView::calculateHorizontalPages()
 {
     m_fixedColumnsWidth = 0;
     m_horizontalTablePages = 1;
+    m_pageCells.clear();
     m_horizontalPageData.clear();
     m_pageColumns.clear();
     m_fixedColumns.clear();
@@ -476,7 +456,7 @@ uint64_t PLPrintTableView::calculateHorizontalPages()
             header->setObjectValue(description->caption());
             header->setWidth(w);
             header->setPrintWidth(pw);
-            header->setCellStyle(g.headerStyle.get());
+            header->setCellStyle(m_paperHeaderStyle.get());
             std::shared_ptr<PLTextGridCell> data = PLGridCellFactory::cellWithClassName(description->cellClass());
             PLCellParagraph paragraph;
             paragraph.alignment = PLCellAlignmentFromStored(description->headerAlignment());
@@ -616,14 +596,79 @@ void PLPrintTableView::addLine(const QPointF& from, const QPointF& to)
     m_linePath.lineTo(to);
 }
 
+const PLPrintTableView::PageCells& PLPrintTableView::pageCells(uint64_t horizontal)
+{
+    if (m_pageCells.size() < m_pageColumns.size())
+        m_pageCells.resize(m_pageColumns.size());
+    std::unique_ptr<PageCells>& made = m_pageCells[horizontal];
+    if (made)
+        return *made;
+    made = std::make_unique<PageCells>();
+    // The page's own copies of the columns' cells: the renderer loads each with a row's options as it paints.
+    std::vector<uint64_t> widths;
+    for (const PLPrintTablePageColumn& column : m_pageColumns[horizontal]) {
+        std::unique_ptr<PLTextGridCell> header
+            = column.column->headerCell ? column.column->headerCell->copy() : std::make_unique<PLHeaderGridCell>();
+        header->setCellStyle(m_paperHeaderStyle.get());
+        header->setPrintWidth(column.printWidth);
+        made->headers.push_back(std::move(header));
+        std::unique_ptr<PLTextGridCell> cell
+            = column.column->dataCell ? column.column->dataCell->copy() : std::make_unique<PLTextGridCell>();
+        cell->setPrintWidth(column.printWidth);
+        made->cells.push_back(std::move(cell));
+        widths.push_back(column.printWidth);
+    }
+    made->columns.layout(widths, 1.0, m_geometry->verticalLineWidth, 0);
+    return *made;
+}
+
+PLGridPaintGeometry PLPrintTableView::paintGeometry(const PageCells& cells, const std::vector<PLRowInfo>* rows) const
+{
+    const PLPrintTableGeometry& g = *m_geometry;
+    const PLGridViewDisplayConfig* display = g.displayConfig;
+    PLGridPaintGeometry geometry;
+    geometry.rows = rows;
+    geometry.entryCount = rows ? rows->size() : 0;
+    if (rows && !rows->empty())
+        geometry.rowsHeight = rows->back().rowOriginY + rows->back().scaledRowHeight + g.horizontalLineWidth;
+    geometry.columns = &cells.columns;
+    geometry.dataCells = &cells.cells;
+    geometry.headerCells = &cells.headers;
+    geometry.scaleFactor = scaleFactor();
+    geometry.horizontalLineWidth = g.horizontalLineWidth;
+    geometry.verticalLineWidth = g.verticalLineWidth;
+    geometry.headerHeight = m_tableHeaderHeight;
+    geometry.minViewWidth = geometry.boundsWidth = cells.columns.columnsWidth();
+    geometry.boundsHeight = double(geometry.rowsHeight);
+    geometry.drawsVerticalLine = display && display->drawsVerticalTableGridLines();
+    geometry.drawsHorizontalLine = display && display->drawsHorizontalTableGridLines();
+    return geometry;
+}
+
+std::vector<PLRowInfo> PLPrintTableView::pageRows(uint64_t vertical) const
+{
+    std::vector<PLRowInfo> rows;
+    const PLVerticalPageDataItem& item = m_verticalPageData[vertical];
+    if (item.firstRowIndex == PLNotFound)
+        return rows;
+    uint64_t y = 0;
+    for (uint64_t i = item.firstRowIndex; i <= item.lastRowIndex && i < m_entries.size(); ++i) {
+        PLRowInfo row = m_entries[i].copy();
+        row.rowOriginY = y;
+        row.scaledRowHeight = m_entries[i].printRowHeight;
+        row.scaledMinimumRowHeight = m_entries[i].minPrintRowHeight;
+        y += row.scaledRowHeight + m_geometry->horizontalLineWidth;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
 void PLPrintTableView::drawContentInRect(
     QPainter& painter, const PLDrawContext& context, const QRectF& r, uint64_t h, uint64_t v)
 {
     PLPrintView::drawContentInRect(painter, context, r, h, v);
     if (h >= m_horizontalPageData.size() || v >= m_verticalPageData.size())
         return;
-    const PLPrintTableGeometry& g = *m_geometry;
-    const PLGridViewDisplayConfig* display = g.displayConfig;
     m_linePath = QPainterPath();
     const PLHorizontalPageDataItem& hItem = m_horizontalPageData[h];
     const PLVerticalPageDataItem& vItem = m_verticalPageData[v];
@@ -633,47 +678,23 @@ void PLPrintTableView::drawContentInRect(
     const double GH = vItem.graphHeight;
     const double HH = m_tableHeaderHeight;
     const bool hasRows = vItem.firstRowIndex != PLNotFound;
-    const QRectF headerRect(r.x(), r.y(), T, HH);
-    const QRectF tableRect(r.x(), r.y(), T, TH);
-    const QRectF linePathRect = display && display->drawsVerticalTableGridLines() ? tableRect : headerRect;
 
     if (T > 0 && hasRows) {
-        painter.save();
-        painter.setClipRect(headerRect, Qt::IntersectClip);
-        drawTableHeaderInRect(painter, context, headerRect, h);
-        painter.restore();
-        // The separators between the header cells, and with the vertical grid lines through the rows.
-        double x = r.x();
-        const std::vector<PLPrintTablePageColumn>& columns = m_pageColumns[h];
-        for (const PLPrintTablePageColumn& column : columns) {
-            x += double(column.printWidth) + double(g.verticalLineWidth);
-            if (x - 0.5 > r.x() + 2 && x - 0.5 < r.x() + T - 1)
-                addLine({ x - 0.5, linePathRect.top() }, { x - 0.5, linePathRect.bottom() });
-            if (x >= r.x() + T)
-                break;
-        }
-        addLine({ r.x(), r.y() + HH - 0.5 }, { r.x() + T, r.y() + HH - 0.5 });
+        drawTableHeaderInRect(painter, context, QRectF(r.x(), r.y(), T, HH), h);
+        drawTableRows(painter, context, QPointF(r.x(), r.y() + HH), T, h, v);
     }
     if (L > 0)
         drawHeaderInRect(painter, context, QRectF(r.x() + T, r.y(), L, HH), h);
     willStartDrawingContent(painter, context, r, h, v);
 
-    if (hasRows) {
+    if (hasRows && L > 0) {
         double y = r.y() + HH - 0.5;
-        const bool horizontalLines = display && display->drawsHorizontalTableGridLines();
         for (uint64_t i = vItem.firstRowIndex; i <= vItem.lastRowIndex && i < m_entries.size(); ++i) {
             const PLRowInfo& row = m_entries[i];
-            const double rh = double(row.printRowHeight) + double(g.horizontalLineWidth);
-            if (T > 0) {
-                drawTableRow(painter, context, i, row, QRectF(r.x(), y, T, rh), h);
-                if (horizontalLines && i < vItem.lastRowIndex)
-                    addLine({ r.x(), y + rh }, { r.x() + T, y + rh });
-            }
-            if (L > 0) {
-                drawRow(painter, context, i, QRectF(r.x() + T, y, L, rh), h, v, row);
-                if (shouldDrawTimelineViewHorizontalGrid() && i < vItem.lastRowIndex)
-                    addLine({ r.x() + T, y + rh }, { r.x() + T + L, y + rh });
-            }
+            const double rh = double(row.printRowHeight) + double(m_geometry->horizontalLineWidth);
+            drawRow(painter, context, i, QRectF(r.x() + T, y, L, rh), h, v, row);
+            if (shouldDrawTimelineViewHorizontalGrid() && i < vItem.lastRowIndex)
+                addLine({ r.x() + T, y + rh }, { r.x() + T + L, y + rh });
             y += rh;
         }
     }
@@ -686,14 +707,32 @@ void PLPrintTableView::drawContentInRect(
             addLine({ r.x(), r.y() + TH + GH }, { r.x() + T, r.y() + TH + GH });
     }
     didFinishDrawingContent(painter, context, r, h, v);
+    addClosingLines(r, hItem, vItem);
+    if (!m_linePath.isEmpty()) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        const PLGridViewDisplayConfig* display = m_geometry->displayConfig;
+        const PLColorPtr grid = display ? display->gridColor(context) : nullptr;
+        QPen pen(grid ? grid->color() : QColor(Qt::lightGray), context.gridLineWidth);
+        pen.setCapStyle(Qt::FlatCap);
+        painter.strokePath(m_linePath, pen);
+        painter.restore();
+    }
+}
 
-    // Closing lines.
+void PLPrintTableView::addClosingLines(
+    const QRectF& r, const PLHorizontalPageDataItem& hItem, const PLVerticalPageDataItem& vItem)
+{
     const QRectF content = contentRect();
+    const double T = hItem.tableWidth;
+    const double L = hItem.timelineWidth;
+    const double TH = vItem.tableHeight;
+    const double GH = vItem.graphHeight;
     const double contentBottom = r.y() + r.height();
     const bool endsEarly = contentBottom - (r.y() + TH + GH) > 2;
     const bool noBorder = printBorderType() == 0;
     const bool closesEarly = endsEarly || noBorder;
-    const double extra = hasRows ? 0 : HH;
+    const double extra = vItem.firstRowIndex != PLNotFound ? 0 : m_tableHeaderHeight;
     const bool settingsNoBorder = config() && config()->printBorderType() == PLPrintBorderType::None;
     if (T > 0) {
         if (closesEarly)
@@ -716,72 +755,42 @@ void PLPrintTableView::drawContentInRect(
         addLine({ content.x() + 0.5, content.y() + 0.5 }, { r.x() + T + L, content.y() + 0.5 });
         addLine({ content.x() + 0.5, content.y() + TH }, { content.x() + 0.5, content.y() });
     }
-    if (!m_linePath.isEmpty()) {
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        const QColor color = display ? printTableColor(display->gridColor(), Qt::lightGray) : QColor(Qt::lightGray);
-        QPen pen(color, context.gridLineWidth);
-        pen.setCapStyle(Qt::FlatCap);
-        painter.strokePath(m_linePath, pen);
-        painter.restore();
-    }
 }
 
 void PLPrintTableView::drawTableHeaderInRect(
     QPainter& painter, const PLDrawContext& context, const QRectF& rect, uint64_t h)
 {
-    const PLPrintTableGeometry& g = *m_geometry;
-    const PLGridViewDisplayConfig* display = g.displayConfig;
-    const QRectF fill = rect.adjusted(0, 0, 0, -0.5);
-    painter.fillRect(fill, display ? printTableColor(display->effectiveBackgroundColor(), Qt::white) : Qt::white);
-    if (g.headerStyle && g.headerStyle->cellColor())
-        painter.fillRect(fill, g.headerStyle->cellColor()->color());
-    const std::vector<PLPrintTablePageColumn>& columns = m_pageColumns[h];
-    double x = rect.x();
-    for (size_t k = 0; k < columns.size(); ++k) {
-        const PLPrintTablePageColumn& column = columns[k];
-        if (column.column->headerCell) {
-            m_renderer->drawHeaderCell(painter, *column.column->headerCell,
-                QRectF(x, rect.y() - 1.5, double(column.printWidth), rect.height() + 10), column.printWidth,
-                k + 1 == columns.size(), scaleFactor(), context);
-        }
-        x += double(column.printWidth) + double(g.verticalLineWidth);
-        if (x >= rect.x() + rect.width())
-            break;
-    }
+    const PageCells& cells = pageCells(h);
+    // The header cells span the header's height, as on the sheet: a two-line caption fits it or is cut as the
+    // sheet cuts it, never by the page.
+    for (size_t k = 0; k < cells.headers.size(); ++k)
+        cells.headers[k]->setFrame(QRectF(cells.columns.x(k), 0, cells.columns.width(k), rect.height()));
+    PLGridPaintState state;
+    state.hideSelection = true;
+    painter.save();
+    painter.translate(rect.topLeft());
+    painter.setClipRect(QRectF(0, 0, rect.width(), rect.height()), Qt::IntersectClip);
+    m_gridRenderer.paintHeader(
+        painter, QRectF(0, 0, rect.width(), rect.height()), paintGeometry(cells, nullptr), state, context);
+    painter.restore();
 }
 
-void PLPrintTableView::drawTableRow(
-    QPainter& painter, const PLDrawContext& context, uint64_t, const PLRowInfo& row, const QRectF& rect, uint64_t h)
+void PLPrintTableView::drawTableRows(
+    QPainter& painter, const PLDrawContext& context, const QPointF& origin, double width, uint64_t h, uint64_t v)
 {
-    const PLPrintTableGeometry& g = *m_geometry;
-    const PLGridViewDisplayConfig* display = g.displayConfig;
+    const std::vector<PLRowInfo> rows = pageRows(v);
+    if (rows.empty())
+        return;
+    const PageCells& cells = pageCells(h);
+    const PLGridPaintGeometry geometry = paintGeometry(cells, &rows);
+    PLGridPaintState state;
+    state.hideSelection = true;
+    state.useAttentionColor = m_geometry->useAttentionColor;
+    // The grid line under the page's last row is left out: the table's closing line or the page frame is there.
+    const double height = double(geometry.rowsHeight) - double(m_geometry->horizontalLineWidth);
     painter.save();
-    painter.setClipRect(rect, Qt::IntersectClip);
-    const QColor configBackground = display ? printTableColor(display->backgroundColor(), QColor()) : QColor();
-    QColor background = configBackground;
-    const auto& rowCellStyle = row.rowStyle ? row.rowStyle->cellStyle() : nullptr;
-    if (rowCellStyle && rowCellStyle->cellColor() && !row.isEmpty) {
-        const QColor color = rowCellStyle->cellColor()->color();
-        if (color != configBackground) {
-            painter.fillRect(rect, color);
-            background = color;
-        }
-    }
-    const std::vector<PLPrintTablePageColumn>& columns = m_pageColumns[h];
-    double x = rect.x();
-    for (const PLPrintTablePageColumn& column : columns) {
-        const QRectF frame(x, rect.y() - 1, double(column.printWidth), rect.height());
-        const std::shared_ptr<PLCellStyle> style = row.styleForCell(column.column->identifier);
-        if (style && style->cellColor() && style->cellColor()->color() != background && !row.isEmpty)
-            painter.fillRect(frame, style->cellColor()->color());
-        if (column.column->dataCell) {
-            m_renderer->drawDataCell(
-                painter, *column.column->dataCell, row, frame, column.printWidth, scaleFactor(), context, g.document);
-        }
-        x += double(column.printWidth) + double(g.verticalLineWidth);
-        if (x > rect.x() + rect.width())
-            break;
-    }
+    painter.translate(origin);
+    painter.setClipRect(QRectF(0, 0, width, height), Qt::IntersectClip);
+    m_gridRenderer.paintContent(painter, QRectF(0, 0, width, height), geometry, state, context);
     painter.restore();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "grid/PLColumnLayout.h"
+#include "grid/PLGridRenderer.h"
 #include "grid/PLRowInfo.h"
 #include "model/entries/PLModelTypes.h"
 #include "printing/views/PLPrintView.h"
@@ -48,21 +50,11 @@ struct PLPrintTableGeometry
     double onScreenWidth = 0;
     /// Not owned; tables, grid-line switches, colours and the column catalogue are read from it.
     PLGridViewDisplayConfig* displayConfig = nullptr;
+    /// Critical tasks and over-allocated entries show the attention colour, as on the sheet.
+    bool useAttentionColor = true;
     /// The style of the header cells (kept alive here: cells hold plain pointers to their style).
     std::shared_ptr<PLCellStyle> headerStyle;
     PLDocumentInterface* document = nullptr;
-};
-
-/// How one printed cell is drawn. The default loads the column's own print cells with the value, style
-/// and print width and lets them draw; a sheet with cells of its own kind may replace it.
-class PLPrintCellRenderer
-{
-public:
-    virtual ~PLPrintCellRenderer() = default;
-    virtual void drawHeaderCell(QPainter& painter, PLTextGridCell& cell, const QRectF& frame, uint64_t printWidth,
-        bool lastColumn, double scale, const PLDrawContext& context);
-    virtual void drawDataCell(QPainter& painter, PLTextGridCell& cell, const PLRowInfo& row, const QRectF& frame,
-        uint64_t printWidth, double scale, const PLDrawContext& context, PLDocumentInterface* document);
 };
 
 /// A column placed on a horizontal page: the printed column, its print width and the width it takes on
@@ -77,20 +69,20 @@ struct PLPrintTablePageColumn
 };
 
 /// The print view of a sheet: its columns cut into horizontal pages and its rows into vertical pages, at
-/// the settings' scale or one that fits the page, with repeating columns and the print range; and the
-/// drawing of the table part of a page. The base of the print views that add a timeline at the right.
+/// the settings' scale or one that fits the page, with repeating columns and the print range. The table part
+/// of a page is painted by the sheet's own renderer (PLGridRenderer) from the page's columns and rows, in
+/// the paper's theme; the page adds only its frame lines. The base of the print views that add a timeline
+/// at the right.
 class PLPrintTableView : public PLPrintView
 {
 public:
     static inline const QString NumberColumnIdentifier = QStringLiteral("EntryId");
 
-    PLPrintTableView(PLDocument* document, std::shared_ptr<const PLPrintTableGeometry> geometry,
-        std::shared_ptr<PLPrintCellRenderer> renderer = nullptr);
+    PLPrintTableView(PLDocument* document, std::shared_ptr<const PLPrintTableGeometry> geometry);
     ~PLPrintTableView() override;
 
     const PLPrintTableGeometry& geometry() const { return *m_geometry; }
     const std::shared_ptr<const PLPrintTableGeometry>& sharedGeometry() const { return m_geometry; }
-    const std::shared_ptr<PLPrintCellRenderer>& renderer() const { return m_renderer; }
 
     std::unique_ptr<PLPrintView> printViewForPrinting() const override;
     bool hasColumns() const override { return true; }
@@ -136,10 +128,13 @@ public:
     // Drawing
     void drawContentInRect(QPainter& painter, const PLDrawContext& context, const QRectF& rect, uint64_t horizontal,
         uint64_t vertical) override;
-    virtual void drawTableHeaderInRect(
+    /// The table header of a horizontal page in `rect`, painted as the sheet paints its header.
+    void drawTableHeaderInRect(
         QPainter& painter, const PLDrawContext& context, const QRectF& rect, uint64_t horizontal);
-    virtual void drawTableRow(QPainter& painter, const PLDrawContext& context, uint64_t index, const PLRowInfo& row,
-        const QRectF& rect, uint64_t horizontal);
+    /// The table rows of page (h, v) from `origin` (the top left of the first row), painted as the sheet paints
+    /// its rows, `width` wide; the last row's grid line is the page's to draw.
+    void drawTableRows(QPainter& painter, const PLDrawContext& context, const QPointF& origin, double width,
+        uint64_t horizontal, uint64_t vertical);
     virtual void drawHeaderInRect(QPainter&, const PLDrawContext&, const QRectF&, uint64_t) { }
     virtual void drawRow(QPainter&, const PLDrawContext&, uint64_t, const QRectF&, uint64_t, uint64_t, const PLRowInfo&)
     { }
@@ -164,15 +159,23 @@ public:
     uint64_t verticalPages() const { return m_verticalPages; }
     double tableHeaderHeight() const { return m_tableHeaderHeight; }
     double fixedColumnsWidth() const { return m_fixedColumnsWidth; }
-    /// The grid lines of the last page drawn, before they were stroked.
+    /// The frame lines of the last page drawn (and the timeline's), before they were stroked.
     const QPainterPath& linePath() const { return m_linePath; }
+    /// The header style the pages are drawn with: the sheet's, in the paper's theme.
+    const std::shared_ptr<PLCellStyle>& paperHeaderStyle() const { return m_paperHeaderStyle; }
 
 protected:
+    /// The printed rows of a vertical page, placed from 0 at their print heights.
+    std::vector<PLRowInfo> pageRows(uint64_t vertical) const;
     std::vector<PLHorizontalPageDataItem>& mutableHorizontalPageData() { return m_horizontalPageData; }
     std::vector<PLVerticalPageDataItem>& mutableVerticalPageData() { return m_verticalPageData; }
     /// The columns of each horizontal page, for a subclass that adds pages after the table's.
     std::vector<std::vector<PLPrintTablePageColumn>>& mutablePageColumns() { return m_pageColumns; }
     void addLine(const QPointF& from, const QPointF& to);
+    /// The lines that close the table and timeline parts of a page: under a table that ends early, at the
+    /// right of the parts, and the outline when no page border is printed.
+    void addClosingLines(
+        const QRectF& rect, const PLHorizontalPageDataItem& hItem, const PLVerticalPageDataItem& vItem);
 
 private:
     /// Algorithm of the printed column list; fills m_printedColumns and m_lastColumnPrintedWidth.
@@ -182,9 +185,21 @@ private:
     static double printedColumnsWidth(const std::vector<PLPrintTableColumn>& printed, double lastPrintedWidth);
     PLEntryType columnCatalogueKind(bool* known) const;
     void createPages(uint64_t vertical);
+    /// The cells and column layout of horizontal page h, made the first time the page is drawn.
+    struct PageCells
+    {
+        std::vector<std::unique_ptr<PLTextGridCell>> headers;
+        std::vector<std::unique_ptr<PLTextGridCell>> cells;
+        PLColumnLayout columns;
+    };
+    const PageCells& pageCells(uint64_t horizontal);
+    /// The renderer's numbers for a page: its columns and cells, and its rows when given.
+    PLGridPaintGeometry paintGeometry(const PageCells& cells, const std::vector<PLRowInfo>* rows) const;
 
     std::shared_ptr<const PLPrintTableGeometry> m_geometry;
-    std::shared_ptr<PLPrintCellRenderer> m_renderer;
+    PLGridRenderer m_gridRenderer;
+    std::shared_ptr<PLCellStyle> m_paperHeaderStyle;
+    std::vector<std::unique_ptr<PageCells>> m_pageCells;
     std::vector<PLRowInfo> m_entries;
     std::vector<PLPrintTableColumn> m_printedColumns;
     double m_lastColumnPrintedWidth = 0;

@@ -3,6 +3,7 @@
 #include "foundation/PLCalendar.h"
 #include "foundation/PLTimescale.h"
 #include "model/project/PLProject.h"
+#include "platform/PLFontManager.h"
 #include "printing/views/PLPrintTableView.h"
 #include "styles/PLCellStyle.h"
 #include "styles/PLColor.h"
@@ -50,6 +51,18 @@ double printHeaderDaysOfUnit(PLDateTime date, PLTimelineUnitType unit, uint32_t 
 
 } // namespace
 
+double printTimelineGridBottom(double headerTop, const PLVerticalPageDataItem& page, double contentBottom,
+    double lastHeaderHeight, bool noBorder, bool throughGraphs)
+{
+    const bool graphOnly = page.tableHeight <= 0 && page.graphHeight > 0;
+    const double rowsBottom = headerTop + page.tableHeight + (graphOnly ? lastHeaderHeight : 0);
+    if (page.graphHeight > 0 && !throughGraphs)
+        return rowsBottom;
+    if (headerTop + page.tableHeight + page.graphHeight < contentBottom - 2 || noBorder)
+        return rowsBottom + (page.graphHeight > 0 ? page.graphHeight : 0);
+    return contentBottom;
+}
+
 void drawPrintHeaderTier(QPainter& painter, const PLPrintHeaderTierFrame& frame, int tier, const QRectF& rect, double y,
     double tierHeight, bool topTier)
 {
@@ -91,7 +104,7 @@ void drawPrintHeaderTier(QPainter& painter, const PLPrintHeaderTierFrame& frame,
     const int64_t format = int64_t(config.timelineDisplayFormat(tier));
     const int64_t alignment = config.timelineTextAlignment(tier);
     const Qt::Alignment align = alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
-    const auto headerStyle = config.headerStyle();
+    const auto headerStyle = config.headerStyle(frame.context);
     painter.setPen(headerStyle && headerStyle->textAttributes().hasForegroundColor()
             ? headerStyle->textAttributes().foregroundColor()
             : QColor(Qt::black));
@@ -99,7 +112,7 @@ void drawPrintHeaderTier(QPainter& painter, const PLPrintHeaderTierFrame& frame,
     const double contentRight = frame.contentRight;
     const double scale = frame.scale;
     const bool shadeInHeader = config.drawsWorkfreeIndicatorInTimeline();
-    const QColor workfree = printHeaderColor(config.workfreeColor(), QColor(0, 0, 0, 20));
+    const QColor workfree = printHeaderColor(config.workfreeColor(frame.context), QColor(0, 0, 0, 20));
     std::shared_ptr<PLCalendar> calendar;
     if (bottomTier && frame.project)
         calendar = timelineWorkfreeCalendar(config, *frame.project);
@@ -133,7 +146,7 @@ void drawPrintHeaderTier(QPainter& painter, const PLPrintHeaderTierFrame& frame,
         }
         if (bottomTier && frame.todayPath && !isNoDate(todayStart) && startOfDay(start) == todayStart) {
             frame.todayPath->moveTo(x, y);
-            frame.todayPath->lineTo(x, gridBottom);
+            frame.todayPath->lineTo(x, frame.todayBottom > 0 ? frame.todayBottom : gridBottom);
         }
         const QString label = config.formatTimelineValue(start, index, format);
         if (!label.isEmpty()) {
@@ -144,7 +157,11 @@ void drawPrintHeaderTier(QPainter& painter, const PLPrintHeaderTierFrame& frame,
             box.setLeft(box.left() + 2 * scale);
             if (!topTier && scale >= 1)
                 box.translate(0, 1);
-            if (box.width() > 0) {
+            // A unit going on past the page's right edge whose label would be cut there is labelled by the next
+            // page, at its left edge.
+            const bool cut
+                = box.right() > rect.right() + 0.5 && box.left() + metrics.horizontalAdvance(label) > rect.right();
+            if (box.width() > 0 && !cut) {
                 painter.save();
                 painter.setClipRect(box, Qt::IntersectClip);
                 const QString text = alignment == 1 ? metrics.elidedText(label, Qt::ElideRight, box.width()) : label;
@@ -168,11 +185,8 @@ std::shared_ptr<const PLPrintTableGeometry> printTableGeometryWithTimelineHeader
 {
     if (!geometry)
         return geometry;
-    QFont font;
-    if (geometry->headerStyle && geometry->headerStyle->font())
-        font = geometry->headerStyle->font()->font();
-    if (font.pointSizeF() <= 0)
-        font.setPointSizeF(11);
+    const QFont font = geometry->headerStyle && geometry->headerStyle->font() ? geometry->headerStyle->font()->font()
+                                                                              : systemFontOfSize(8);
     const QFontMetricsF metrics(font);
     const double tierHeight = std::ceil(metrics.ascent()) + std::ceil(metrics.descent()) + 3;
     const double shown = double(std::clamp(tiers, 1, 3));

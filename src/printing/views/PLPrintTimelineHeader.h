@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/PLDateTime.h"
+#include "foundation/PLDrawContext.h"
 #include "printing/views/PLPrintPage.h"
 
 #include <QFont>
@@ -24,6 +25,8 @@ struct PLPrintHeaderTierFrame
 {
     PLTimelineClientDisplayConfig* config = nullptr;
     PLProject* project = nullptr;
+    /// The drawing: its theme chooses the header's colours.
+    PLDrawContext context;
     const PLHorizontalPageDataItem* page = nullptr;
     /// The page's timescale at its printed column width (tier spans are measured on it).
     const PLTimelineGeometry* geometry = nullptr;
@@ -35,6 +38,9 @@ struct PLPrintHeaderTierFrame
     double contentRight = 0;
     /// Where the vertical grid lines and the work-free slices under the header end.
     double gridBottom = 0;
+    /// Where the today lines end (through the graph area, which draws no today line of its own on paper);
+    /// gridBottom when 0.
+    double todayBottom = 0;
     /// Receives the tier's separators and its bottom line.
     std::function<void(const QPointF&, const QPointF&)> addLine;
     /// Receives the work-free slices under the bottom tier.
@@ -44,6 +50,13 @@ struct PLPrintHeaderTierFrame
     QPainterPath* todayPath = nullptr;
     PLDateTime today = PLNoDate;
 };
+
+/// The bottom of a timeline's vertical lines on a page whose header starts at headerTop: the end of the rows
+/// (and, throughGraphs, of the graph area under them) when the table ends early or no border is printed, else
+/// the content's bottom; lines never reach into the graph area unless throughGraphs, since the graph view's
+/// renderer draws its own there.
+double printTimelineGridBottom(double headerTop, const PLVerticalPageDataItem& page, double contentBottom,
+    double lastHeaderHeight, bool noBorder, bool throughGraphs);
 
 /// One tier of the header in rect (the header's timeline part): its row's bottom line, the cells'
 /// separators (through the rows on the bottom tier when the configuration draws vertical grid lines), the

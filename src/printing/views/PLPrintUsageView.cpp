@@ -12,6 +12,7 @@
 #include "model/project/PLProject.h"
 #include "model/timephased/PLTimephasedData.h"
 #include "model/timephased/PLUsageDetailIdentifiers.h"
+#include "platform/PLFontManager.h"
 #include "platform/PLLocalizedString.h"
 #include "printing/PLPrintInfo.h"
 #include "printing/views/PLGanttPrintPages.h"
@@ -22,6 +23,7 @@
 #include "styles/PLStyleManager.h"
 #include "styles/PLTextAttributes.h"
 #include "viewconfig/PLUsageViewDisplayConfig.h"
+#include "views/gantt/PLTimelineHeaderRenderer.h"
 
 #include <QFontMetricsF>
 
@@ -35,10 +37,7 @@ constexpr int64_t usagePrintSampleLabelIndex = 525699;
 
 QFont usagePrintStyleFont(const std::shared_ptr<PLCellStyle>& style)
 {
-    QFont font = style ? style->textAttributes().font() : QFont();
-    if (font.pointSizeF() <= 0)
-        font.setPointSizeF(11);
-    return font;
+    return style && style->textAttributes().hasFont() ? style->textAttributes().font() : systemFontOfSize(11);
 }
 
 bool usagePrintIsDetailValue(const QVariantMap& values)
@@ -52,13 +51,12 @@ bool usagePrintIsDetailValue(const QVariantMap& values)
 
 } // namespace
 
-PLPrintUsageView::PLPrintUsageView(PLDocument* document, std::shared_ptr<const PLPrintTableGeometry> geometry,
-    PLUsagePrintSource source, std::shared_ptr<PLPrintCellRenderer> renderer)
+PLPrintUsageView::PLPrintUsageView(
+    PLDocument* document, std::shared_ptr<const PLPrintTableGeometry> geometry, PLUsagePrintSource source)
     : PLPrintTableView(document,
         printTableGeometryWithTimelineHeader(std::move(geometry),
             source.config ? source.config->timelineDisplayType() : source.timeline.tiersShown(),
-            source.timeline.setup().fontHeight),
-        std::move(renderer))
+            source.timeline.setup().fontHeight))
     , m_source(std::move(source))
 {
     // The printout's own timescale is at scale 1: the print scale is applied to its widths here.
@@ -73,8 +71,6 @@ PLPrintUsageView::PLPrintUsageView(PLDocument* document, std::shared_ptr<const P
     PLCellParagraph paragraph;
     paragraph.alignment = Qt::AlignLeft;
     paragraph.lineBreakMode = PLLineBreakMode::Clipping;
-    m_indikatorCell = std::make_shared<PLFixedVerticalCell>();
-    m_indikatorCell->setDocument(this->document());
     m_cornerViewTitleCell = std::make_shared<PLHeaderGridCell>();
     m_cornerViewTitleCell->setParagraphStyle(paragraph);
     m_cornerViewTitleCell->setObjectValue(title);
@@ -122,7 +118,7 @@ PLPrintUsageView::~PLPrintUsageView() = default;
 
 std::unique_ptr<PLPrintView> PLPrintUsageView::printViewForPrinting() const
 {
-    auto view = std::make_unique<PLPrintUsageView>(document(), sharedGeometry(), m_source, renderer());
+    auto view = std::make_unique<PLPrintUsageView>(document(), sharedGeometry(), m_source);
     view->setPrintOperationActive(true);
     if (config())
         view->setConfig(config());
@@ -141,7 +137,8 @@ double PLPrintUsageView::minimumTableHeaderHeight() const
 
 bool PLPrintUsageView::shouldDrawTimelineViewHorizontalGrid() const
 {
-    return m_source.config && m_source.config->drawsHorizontalGridLines();
+    // The usage grid's renderer draws the lines under its rows itself.
+    return false;
 }
 
 uint64_t PLPrintUsageView::printedColumnCount() const
@@ -186,9 +183,11 @@ double PLPrintUsageView::detailRowHeightForRowHeight(double height) const
 
 QFont PLPrintUsageView::headerFontAtScale(double scale) const
 {
-    QFont font = usagePrintStyleFont(m_source.config ? m_source.config->headerStyle() : nullptr);
-    font.setPointSizeF(std::max(font.pointSizeF() * scale, 0.5));
-    return font;
+    // The timescale header's own font at the print scale (its sizes are the font manager's logical points).
+    if (m_source.config)
+        return timelineHeaderFont(*m_source.config, std::max(scale, 0.01));
+    const QFont font = usagePrintStyleFont(nullptr);
+    return convertFontToSize(font, fontSize(font) * std::max(scale, 0.01));
 }
 
 double PLPrintUsageView::minimumColumnWidthForFont(const QFont& font, double scale) const

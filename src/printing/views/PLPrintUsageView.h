@@ -42,8 +42,8 @@ struct PLUsagePrintSource
 class PLPrintUsageView : public PLPrintTableView
 {
 public:
-    PLPrintUsageView(PLDocument* document, std::shared_ptr<const PLPrintTableGeometry> geometry,
-        PLUsagePrintSource source, std::shared_ptr<PLPrintCellRenderer> renderer = nullptr);
+    PLPrintUsageView(
+        PLDocument* document, std::shared_ptr<const PLPrintTableGeometry> geometry, PLUsagePrintSource source);
     ~PLPrintUsageView() override;
 
     const PLUsagePrintSource& source() const { return m_source; }
@@ -127,13 +127,14 @@ public:
     /// The date of the today line; the project's current date unless set (tests).
     void setToday(PLDateTime today) { m_today = today; }
     PLDateTime today() const;
-    /// The height of the last timescale header drawn, and the work-free slices and today lines it laid out
-    /// for the underlay of its page.
+    /// The height of the last timescale header drawn, and the today lines it laid out for its page.
     double lastHeaderHeight() const { return m_lastHeaderHeight; }
-    const QPainterPath& workFreePath() const { return m_workFreePath; }
     const QPainterPath& todayIndicatorPath() const { return m_todayIndicatorPath; }
     /// The page's timescale at its printed column width.
     PLTimelineGeometry pageTimeline(const PLHorizontalPageDataItem& page) const;
+    /// The grid part of the rows of page (h, v) in the content rectangle: the detail names and the periods,
+    /// painted by the usage grid's renderer in the paper's theme.
+    void drawUsageGrid(QPainter& painter, const PLDrawContext& context, const QRectF& rect, uint64_t h, uint64_t v);
 
 private:
     QFont headerFontAtScale(double scale) const;
@@ -142,16 +143,15 @@ private:
     /// The number of timeline columns printed: the custom range's, else all.
     uint64_t printedColumnCount() const;
     /// The bottom of the timeline's grid lines on a page whose header starts at headerTop.
-    double gridBottom(double headerTop, const PLVerticalPageDataItem& vItem) const;
+    double gridBottom(double headerTop, const PLVerticalPageDataItem& vItem, bool throughGraphs) const;
     /// Fills the detail-name column: the configuration's background, then the shading.
-    void fillDetailNameColumn(QPainter& painter, const QRectF& rect) const;
+    void fillDetailNameColumn(QPainter& painter, const PLDrawContext& context, const QRectF& rect) const;
     bool isGraphOnlyPage(uint64_t v) const;
 
     PLUsagePrintSource m_source;
     QStringList m_detailIdentifiers;
     /// The print's own cells, one per detail line.
     std::vector<std::shared_ptr<PLTextGridCell>> m_detailGridCells;
-    std::shared_ptr<PLFixedVerticalCell> m_indikatorCell;
     std::shared_ptr<PLHeaderGridCell> m_cornerViewTitleCell;
     bool m_needsBaseline = false;
     int64_t m_indikatorWidth = 0;
@@ -163,7 +163,6 @@ private:
     uint64_t m_horizontalUsagePages = 0;
     uint64_t m_graphAreaHeight = 0;
     double m_lastHeaderHeight = 0;
-    QPainterPath m_workFreePath;
     QPainterPath m_todayIndicatorPath;
     PLDateTime m_today = PLNoDate;
     QRectF m_drawContentRect;

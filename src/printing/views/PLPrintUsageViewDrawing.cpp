@@ -19,6 +19,9 @@
 #include "styles/PLStyle.h"
 #include "viewconfig/PLGridViewDisplayConfig.h"
 #include "viewconfig/PLUsageViewDisplayConfig.h"
+#include "views/usage/PLUsageDetailCells.h"
+#include "views/usage/PLUsageDetailGeometry.h"
+#include "views/usage/PLUsageDetailRenderer.h"
 
 #include <QPainter>
 
@@ -57,25 +60,17 @@ bool PLPrintUsageView::isGraphOnlyPage(uint64_t v) const
     return item.tableHeight <= 0 && item.graphHeight > 0;
 }
 
-double PLPrintUsageView::gridBottom(double headerTop, const PLVerticalPageDataItem& vItem) const
+double PLPrintUsageView::gridBottom(double headerTop, const PLVerticalPageDataItem& vItem, bool throughGraphs) const
 {
     const QRectF content = m_drawContentRect.isNull() ? contentRect() : m_drawContentRect;
-    const double contentBottom = content.y() + content.height();
-    if (headerTop + vItem.tableHeight + vItem.graphHeight < contentBottom - 2 || printBorderType() == 0) {
-        double bottom = headerTop + vItem.tableHeight;
-        if (vItem.graphHeight > 0)
-            bottom += vItem.graphHeight;
-        if (vItem.tableHeight <= 0 && vItem.graphHeight > 0)
-            bottom += m_lastHeaderHeight;
-        return bottom;
-    }
-    return contentBottom;
+    return printTimelineGridBottom(
+        headerTop, vItem, content.y() + content.height(), m_lastHeaderHeight, printBorderType() == 0, throughGraphs);
 }
 
-void PLPrintUsageView::fillDetailNameColumn(QPainter& painter, const QRectF& rect) const
+void PLPrintUsageView::fillDetailNameColumn(QPainter& painter, const PLDrawContext& context, const QRectF& rect) const
 {
     if (m_source.config)
-        painter.fillRect(rect, usagePrintColor(m_source.config->effectiveBackgroundColor(), Qt::white));
+        painter.fillRect(rect, usagePrintColor(m_source.config->effectiveBackgroundColor(context), Qt::white));
     painter.fillRect(rect, processValues()->lightGridColor);
 }
 
@@ -88,7 +83,6 @@ void PLPrintUsageView::drawContentInRect(
 
 void PLPrintUsageView::drawHeaderInRect(QPainter& painter, const PLDrawContext& context, const QRectF& rect, uint64_t h)
 {
-    m_workFreePath = QPainterPath();
     m_todayIndicatorPath = QPainterPath();
     if (h >= horizontalPageData().size() || !m_source.config)
         return;
@@ -101,15 +95,15 @@ void PLPrintUsageView::drawHeaderInRect(QPainter& painter, const PLDrawContext& 
     m_lastHeaderHeight = rect.height();
     const QRectF band(rect.x(), rect.y(), rect.width(), rect.height() - 0.5);
     const PLGridViewDisplayConfig* sheet = geometry().displayConfig;
-    painter.fillRect(band, usagePrintColor(sheet ? sheet->effectiveBackgroundColor() : nullptr, Qt::white));
-    const std::shared_ptr<PLCellStyle> headerStyle = config.headerStyle();
+    painter.fillRect(band, usagePrintColor(sheet ? sheet->effectiveBackgroundColor(context) : nullptr, Qt::white));
+    const std::shared_ptr<PLCellStyle> headerStyle = config.headerStyle(context);
     if (headerStyle && headerStyle->cellColor())
         painter.fillRect(band, headerStyle->cellColor()->color());
 
     const uint64_t v = curPageVertical();
     const PLVerticalPageDataItem vItem
         = v < verticalPageData().size() ? verticalPageData()[v] : PLVerticalPageDataItem {};
-    const double G = gridBottom(rect.y(), vItem);
+    const double G = gridBottom(rect.y(), vItem, false);
     QRectF r(rect.x(), rect.y() + 1, rect.width(), rect.height() - 1);
     const double B = r.bottom();
     const double V = config.drawsVerticalGridLines() ? G : B;
@@ -137,6 +131,7 @@ void PLPrintUsageView::drawHeaderInRect(QPainter& painter, const PLDrawContext& 
     const PLTimelineGeometry timeline = pageTimeline(page);
     PLPrintHeaderTierFrame frame;
     frame.config = &config;
+    frame.context = context;
     frame.project = project();
     frame.page = &page;
     frame.geometry = &timeline;
@@ -145,8 +140,8 @@ void PLPrintUsageView::drawHeaderInRect(QPainter& painter, const PLDrawContext& 
     frame.firstWeekday = m_firstWeekday;
     frame.contentRight = m_drawContentRect.isNull() ? contentRect().right() : m_drawContentRect.right();
     frame.gridBottom = G;
+    frame.todayBottom = gridBottom(rect.y(), vItem, true);
     frame.addLine = [this](const QPointF& a, const QPointF& b) { addLine(a, b); };
-    frame.workFreePath = &m_workFreePath;
     frame.todayPath = &m_todayIndicatorPath;
     frame.today = today();
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -169,131 +164,99 @@ void PLPrintUsageView::willStartDrawingContent(
         return;
     const PLUsageViewDisplayConfig& config = *m_source.config;
     if (vItem.graphHeight > 0) {
-        if (const auto style = config.summaryGraphsStyle(); style && style->cellColor()) {
+        if (const auto style = config.summaryGraphsStyle(context); style && style->cellColor()) {
             const double y = rect.y() + vItem.tableHeight + (isGraphOnlyPage(v) ? m_lastHeaderHeight : 0);
             painter.fillRect(QRectF(rect.x() + page.tableWidth, y, page.timelineWidth, vItem.graphHeight),
                 style->cellColor()->color());
         }
     }
-    if (config.drawsWorkfreeIndicator() && !m_workFreePath.isEmpty())
-        painter.fillPath(m_workFreePath, usagePrintColor(config.workfreeColor(), QColor(0, 0, 0, 20)));
+    drawUsageGrid(painter, context, rect, h, v);
+    // The work-free time of the rows and the graph area is their renderers'.
     if (!m_todayIndicatorPath.isEmpty() && this->config() && this->config()->printTodayIndicator()) {
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing, false);
-        QPen pen(usagePrintColor(config.todayColor(), QColor(255, 0, 0)), context.gridLineWidth);
+        QPen pen(usagePrintColor(config.todayColor(context), QColor(255, 0, 0)), context.gridLineWidth);
         pen.setCapStyle(Qt::FlatCap);
         painter.strokePath(m_todayIndicatorPath, pen);
         painter.restore();
     }
 }
 
-void PLPrintUsageView::drawRow(QPainter& painter, const PLDrawContext& context, uint64_t, const QRectF& rect,
-    uint64_t h, uint64_t, const PLRowInfo& row)
+void PLPrintUsageView::drawRow(
+    QPainter&, const PLDrawContext&, uint64_t, const QRectF&, uint64_t, uint64_t, const PLRowInfo&)
 {
-    if (h >= horizontalPageData().size() || !m_source.config)
+    // The grid part of the rows is painted page by page by the usage grid's renderer (drawUsageGrid).
+}
+
+void PLPrintUsageView::drawUsageGrid(
+    QPainter& painter, const PLDrawContext& context, const QRectF& rect, uint64_t h, uint64_t v)
+{
+    if (h >= horizontalPageData().size() || v >= verticalPageData().size() || !m_source.config)
         return;
     const PLHorizontalPageDataItem& page = horizontalPageData()[h];
-    if (page.timelineWidth <= 0)
+    if (page.timelineWidth <= 0 || page.lastTimelineIndex < page.firstTimelineIndex)
         return;
-    PLUsageViewDisplayConfig& config = *m_source.config;
-    const PLTimelineGeometry& timeline = m_source.timeline;
-    const PLTimelineUnitType unit = timeline.bottomUnit();
-    const uint64_t T = std::max<uint64_t>(timeline.tileFactor(), 1);
-    const double C = page.timelineColumnWidth;
-    const double scale = scaleFactor();
-
-    // Values left of the custom range's start are hidden.
-    double s0 = 0;
-    if (config.useCustomTimelineRange()) {
-        const PLDateTime custom = config.customTimelineStartDateForCurrentUnit();
-        if (!isNoDate(custom) && page.timelineRangeStart < custom)
-            s0 = std::floor(page.unitWidth * double(custom - page.timelineRangeStart));
-    }
-    painter.save();
-    painter.setClipRect(rect, Qt::IntersectClip);
-
-    const PLCellStyle* style = row.rowStyle ? row.rowStyle->usageDetailStyle().get() : nullptr;
-
-    const double dh = detailRowHeightForRowHeight(rect.height());
+    std::vector<PLRowInfo> rows = pageRows(v);
+    if (rows.empty())
+        return;
     const double line = double(geometry().horizontalLineWidth);
-    const size_t n = m_detailGridCells.size();
-    const auto lineTop = [&](size_t k) { return rect.y() + double(k) * (dh + line); };
+    for (PLRowInfo& row : rows)
+        row.scaledDetailRowHeight = uint64_t(detailRowHeightForRowHeight(double(row.scaledRowHeight) + line));
 
-    double x = rect.x();
+    // The grid's own geometry, cells and renderer over the page's rows and the timescale at the page's column
+    // width: the page only places them.
+    const PLTimelineGeometry timeline = pageTimeline(page);
+    PLUsageDetailGeometry grid;
+    grid.setRows(&rows);
+    grid.setLineCount(uint64_t(m_detailIdentifiers.size()));
+    grid.setPeriodCount(page.lastTimelineIndex + 1);
+    grid.setColumnWidth(page.timelineColumnWidth);
+    grid.setHorizontalLineWidth(uint64_t(line));
+    PLUsageDetailCells cells(grid, timeline);
+    cells.setDetails(m_detailIdentifiers);
+    PLUsageDetailRenderer renderer(grid, cells, timeline);
+    renderer.setSource(m_source.config, project(), document());
+    renderer.setDetailColumns(m_source.details);
+    PLUsageDetailPaintState state;
+    state.hideSelection = true;
+    state.showsToday = false;
+
+    // The last row's line is the page's to draw.
+    const double height = double(rows.back().rowOriginY + rows.back().scaledRowHeight);
+    const double top = rect.y() + tableHeaderHeight();
+    double x = rect.x() + page.tableWidth;
     if (h == m_usageStartPageIndex) {
         const double I = scaledIndikatorWidth();
-        fillDetailNameColumn(painter, QRectF(rect.x(), rect.y(), I, rect.height()));
-        for (size_t k = 0; k < n && row.entry; ++k) {
-            PLCellPaintOptions options;
-            options.document = document();
-            options.row = &row;
-            options.style = style;
-            options.value = m_detailGridCells[k]->columnDescription()
-                ? m_detailGridCells[k]->columnDescription()->caption()
-                : QString();
-            options.scaleFactor = scale;
-            options.printing = true;
-            m_indikatorCell->setPaintOptions(options);
-            m_indikatorCell->drawWithFrame(painter, QRectF(rect.x(), lineTop(k), I, dh), context);
-        }
+        painter.save();
+        painter.translate(x, top);
+        painter.setClipRect(QRectF(0, 0, I, height), Qt::IntersectClip);
+        renderer.paintStrip(painter, QRectF(0, 0, I, height), I, state, context);
+        painter.restore();
         x += I;
     }
-    // The offset of the custom range counts from the first period: the detail names beside it stay.
-    painter.setClipRect(
-        QRectF(x + s0, rect.y(), rect.x() + page.timelineWidth - x - s0, rect.height()), Qt::IntersectClip);
-    if (style && style->cellColor()) {
-        const QColor color = style->cellColor()->color();
-        if (color != usagePrintColor(config.backgroundColor(), QColor()))
-            painter.fillRect(rect, color);
+    // Values left of the custom range's start are hidden; the detail names beside them stay.
+    double hidden = 0;
+    if (m_source.config->useCustomTimelineRange()) {
+        const PLDateTime custom = m_source.config->customTimelineStartDateForCurrentUnit();
+        if (!isNoDate(custom) && page.timelineRangeStart < custom)
+            hidden = std::floor(page.unitWidth * double(custom - page.timelineRangeStart));
     }
-
-    PLEntry* entry = row.isEmpty ? nullptr : row.entry;
-    PLCalendar* calendar = entry ? entry->calendar() : nullptr;
-    const bool shadeDays = config.drawsWorkfreeIndicator() && T == 1 && calendar
-        && (unit == PLTimelineUnitType::Day || unit == PLTimelineUnitType::Hour || unit == PLTimelineUnitType::Minute);
-    const QColor workfree = usagePrintColor(config.workfreeColor(), QColor(0, 0, 0, 20));
-    PLDateTime d = timeline.dateForColumn(page.firstTimelineIndex);
-    for (uint64_t column = page.firstTimelineIndex; column <= page.lastTimelineIndex && !isNoDate(d); ++column) {
-        const PLDateTime e = addTimescaleUnits(d, int64_t(T), unit);
-        if (shadeDays) {
-            const bool off = unit == PLTimelineUnitType::Day ? calendar->isWorkfree(d) : !calendar->isWorkingTime(d);
-            if (off)
-                painter.fillRect(QRectF(x, rect.y(), C, rect.height()), workfree);
-        }
-        if (entry) {
-            // One question per row and period, for all the lines at once.
-            const QVariantMap values
-                = entry->usageDetailValuesForDetails(m_detailIdentifiers, m_needsBaseline, d, e, unit);
-            for (size_t k = 0; k < n; ++k) {
-                PLTextGridCell& cell = *m_detailGridCells[k];
-                PLCellPaintOptions options;
-                options.document = document();
-                options.row = &row;
-                options.style = style;
-                options.value = values.value(m_detailIdentifiers[qsizetype(k)]);
-                options.scaleFactor = scale;
-                options.printing = true;
-                cell.setPaintOptions(options);
-                cell.drawWithFrame(painter, QRectF(x, lineTop(k), C, dh), context);
-            }
-        }
-        x += C;
-        d = e;
-    }
-    // The separators between the detail lines; the line under the row is the page's.
-    for (size_t k = 0; k + 1 < n; ++k) {
-        const double y = lineTop(k) + dh + 0.5;
-        addLine({ rect.x(), y }, { rect.x() + rect.width(), y });
-    }
+    const double C = page.timelineColumnWidth;
+    const double first = double(page.firstTimelineIndex) * C;
+    const double width = double(page.lastTimelineIndex - page.firstTimelineIndex + 1) * C;
+    painter.save();
+    painter.translate(x - first, top);
+    painter.setClipRect(QRectF(first + hidden, 0, std::max(0.0, width - hidden), height), Qt::IntersectClip);
+    renderer.paint(painter, QRectF(first + hidden, 0, std::max(0.0, width - hidden), height), state, context);
     painter.restore();
 }
 
 void PLPrintUsageView::drawGraphsTitleInRect(
-    QPainter& painter, const PLDrawContext&, const QRectF& rect, uint64_t, uint64_t v)
+    QPainter& painter, const PLDrawContext& context, const QRectF& rect, uint64_t, uint64_t v)
 {
     if (!m_source.config)
         return;
-    drawPrintGraphTitles(painter, *m_source.config, rect, isGraphOnlyPage(v) ? m_lastHeaderHeight : 0,
+    drawPrintGraphTitles(painter, context, *m_source.config, rect, isGraphOnlyPage(v) ? m_lastHeaderHeight : 0,
         usageGraphHeightScale, true, [this](const QPointF& a, const QPointF& b) { addLine(a, b); });
 }
 
@@ -311,7 +274,7 @@ void PLPrintUsageView::didFinishDrawingContent(
         vItem.graphHeight);
     if (h == m_usageStartPageIndex) {
         const double I = scaledIndikatorWidth();
-        fillDetailNameColumn(painter, QRectF(area.x(), area.y(), I, area.height()));
+        fillDetailNameColumn(painter, context, QRectF(area.x(), area.y(), I, area.height()));
         area.setLeft(area.left() + I);
     }
     drawGraphsInRect(painter, context, area, h, v);
@@ -328,9 +291,7 @@ void PLPrintUsageView::drawGraphsInRect(
     frame.page = &horizontalPageData()[h];
     frame.pageTimeline = pageTimeline(*frame.page);
     frame.heightScale = usageGraphHeightScale;
-    frame.laterPage = h > m_usageStartPageIndex;
-    frame.resourceLabelsNeedWork = true;
-    frame.addLine = [this](const QPointF& a, const QPointF& b) { addLine(a, b); };
+    frame.drawProjectRange = false;
     drawPrintGraphs(painter, context, rect, frame);
 }
 

@@ -2,6 +2,7 @@
 
 #include "document/PLDocument.h"
 #include "foundation/PLImage.h"
+#include "model/project/PLApplicationValues.h"
 #include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLNumberFormatter.h"
@@ -17,6 +18,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -29,21 +31,19 @@ double printViewRoundHalfAway(double value)
     return std::round(value);
 }
 
-QColor printViewBackgroundColor(const PLProject* project)
+QColor printViewBackgroundColor(const PLProject* project, const PLDrawContext& context)
 {
     const PLContentViewDisplayConfig* cfg = project ? project->currentConfig() : nullptr;
-    if (cfg && cfg->effectiveBackgroundColor())
-        return cfg->effectiveBackgroundColor()->color();
+    if (const PLColorPtr color = cfg ? cfg->effectiveBackgroundColor(context) : nullptr)
+        return color->color();
     return Qt::white;
 }
 
-QColor printViewGridColor(const PLProject* project)
+QColor printViewGridColor(const PLProject* project, const PLDrawContext& context)
 {
     const PLContentViewDisplayConfig* cfg = project ? project->currentConfig() : nullptr;
-    if (cfg) {
-        if (const PLColorPtr color = cfg->gridColor())
-            return color->color();
-    }
+    if (const PLColorPtr color = cfg ? cfg->gridColor(context) : nullptr)
+        return color->color();
     return Qt::lightGray;
 }
 
@@ -365,7 +365,8 @@ uint64_t PLPrintView::lastGridPageIndex() const
 
 void PLPrintView::moveTo(uint64_t page)
 {
-    m_curPage = m_currentPageNumber = page;
+    m_curPage = page;
+    m_currentPageNumber = printedPageNumberForGridPage(page);
     // A view without page data answers no columns; there is no row or column to derive then.
     if (m_pagesHorizontal > 0) {
         m_curPageVertical = page / m_pagesHorizontal;
@@ -386,7 +387,8 @@ void PLPrintView::setCurPageHorizontal(uint64_t column)
     if (column >= m_pagesHorizontal)
         return;
     m_curPageHorizontal = column;
-    m_curPage = m_currentPageNumber = column + m_curPageVertical * m_pagesHorizontal;
+    m_curPage = column + m_curPageVertical * m_pagesHorizontal;
+    m_currentPageNumber = printedPageNumberForGridPage(m_curPage);
     postDidChange();
 }
 
@@ -395,7 +397,8 @@ void PLPrintView::setCurPageVertical(uint64_t row)
     if (row >= m_pagesVertical)
         return;
     m_curPageVertical = row;
-    m_curPage = m_currentPageNumber = m_curPageHorizontal + row * m_pagesHorizontal;
+    m_curPage = m_curPageHorizontal + row * m_pagesHorizontal;
+    m_currentPageNumber = printedPageNumberForGridPage(m_curPage);
     postDidChange();
 }
 
@@ -460,6 +463,14 @@ void PLPrintView::priorVerticalPage()
         setCurPageVertical(m_curPageVertical - 1);
 }
 
+uint64_t PLPrintView::printedPageNumberForGridPage(uint64_t page) const
+{
+    if (m_pagesToSkip == 0)
+        return page;
+    // The map holds the one-based grid indexes of the printed pages in order: the printed pages before this one.
+    return uint64_t(std::lower_bound(m_pageMap.begin(), m_pageMap.end(), page + 1) - m_pageMap.begin());
+}
+
 bool PLPrintView::isCurrentPageEmpty() const
 {
     if (m_pages.empty() || m_curPage >= m_pages.size())
@@ -495,11 +506,25 @@ QRectF PLPrintView::rectForPage(uint64_t page)
 
 PLDrawContext PLPrintView::pageDrawContext() const
 {
-    PLDrawContext context
-        = m_printOperationActive ? PLDrawContext::paper(m_scaleFactor) : PLDrawContext::printPreview(m_scaleFactor);
+    return drawContextFor(m_printOperationActive ? PLDrawTarget::Paper : PLDrawTarget::PrintPreview);
+}
+
+PLDrawContext PLPrintView::drawContextFor(PLDrawTarget target) const
+{
+    PLDrawContext context = target == PLDrawTarget::Paper ? PLDrawContext::paper(m_scaleFactor)
+                                                          : PLDrawContext::printPreview(m_scaleFactor);
     if (m_config)
         context.theme = m_config->usedTheme();
+    // The paper's colours are values of the drawing: the attention colour of the paper's theme travels with it.
+    const PLProject* project = this->project();
+    if (const PLContentViewDisplayConfig* cfg = project ? project->currentConfig() : nullptr)
+        context = cfg->withAttentionColor(context);
     return context;
+}
+
+QString PLPrintView::paperTheme() const
+{
+    return themeNameForIndex(m_config ? m_config->usedTheme() : 0);
 }
 
 void PLPrintView::drawPage(QPainter& painter)
@@ -518,7 +543,7 @@ void PLPrintView::drawPage(QPainter& painter)
     }
     const PLDrawContext context = pageDrawContext();
     painter.save();
-    painter.fillRect(m_pageRect, printViewBackgroundColor(project));
+    painter.fillRect(m_pageRect, printViewBackgroundColor(project, context));
     QPainterPath border = m_borderPath;
 
     if (settings.drawsHeader() && m_headerHeight > 0) {
@@ -551,7 +576,7 @@ void PLPrintView::drawPage(QPainter& painter)
         drawContentInRect(painter, context, m_contentRect, h, v);
     painter.restore();
 
-    const QColor gridColor = printViewGridColor(project);
+    const QColor gridColor = printViewGridColor(project, context);
     if (m_printBorderType == 1) {
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing, false);
@@ -635,8 +660,8 @@ void PLPrintView::drawPreviewContentInRect(QPainter& painter, const QRectF& rect
     if (m_pages.empty() || !m_config)
         return;
     m_drawingPrintPreview = true;
-    const PLDrawContext context = PLDrawContext::printPreview(m_scaleFactor);
-    painter.fillRect(rect, printViewBackgroundColor(project()));
+    const PLDrawContext context = drawContextFor(PLDrawTarget::PrintPreview);
+    painter.fillRect(rect, printViewBackgroundColor(project(), context));
     painter.save();
     painter.scale(m_config->uiScaleFactor(), m_config->uiScaleFactor());
     painter.translate(-m_contentRect.topLeft());
@@ -657,11 +682,12 @@ void PLPrintView::drawPreviewLegendInRect(QPainter& painter, const QRectF& rect)
     if (!m_config)
         return;
     m_drawingPrintPreview = true;
-    painter.fillRect(rect, printViewBackgroundColor(project()));
+    const PLDrawContext context = drawContextFor(PLDrawTarget::PrintPreview);
+    painter.fillRect(rect, printViewBackgroundColor(project(), context));
     painter.save();
     painter.scale(m_config->uiScaleFactor(), m_config->uiScaleFactor());
     painter.translate(-m_legendRect.topLeft());
-    drawLegendInRect(painter, PLDrawContext::printPreview(m_scaleFactor), rect);
+    drawLegendInRect(painter, context, rect);
     painter.restore();
     m_drawingPrintPreview = false;
 }

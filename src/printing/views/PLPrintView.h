@@ -128,8 +128,11 @@ public:
     uint64_t curPage() const { return m_curPage; }
     uint64_t curPageHorizontal() const { return m_curPageHorizontal; }
     uint64_t curPageVertical() const { return m_curPageVertical; }
-    /// Zero-based number of the current page: printed pages while printing, grid pages in the preview.
+    /// Zero-based number of the current page as printed (empty pages skipped are not counted), in the preview
+    /// as on paper: the page-number field and the preview's page label agree with the printout.
     uint64_t currentPageNumber() const { return m_currentPageNumber; }
+    /// The printed number (from 0) of a grid page: the printed pages before it.
+    uint64_t printedPageNumberForGridPage(uint64_t page) const;
     void setCurPage(uint64_t page);
     void setCurPageHorizontal(uint64_t column);
     void setCurPageVertical(uint64_t row);
@@ -161,8 +164,12 @@ public:
 
     bool printOperationActive() const { return m_printOperationActive; }
     bool isDrawingPrintPreview() const { return m_drawingPrintPreview; }
-    /// How this view draws a whole page: for paper when made for printing, else for the preview.
+    /// How this view draws a whole page: for paper when made for printing, else for the preview; in the
+    /// paper's theme with its attention colour.
     PLDrawContext pageDrawContext() const;
+    PLDrawContext drawContextFor(PLDrawTarget target) const;
+    /// The theme printed pages are drawn in (the settings' theme); their styles are that theme's twins.
+    QString paperTheme() const;
     /// Draws the current page, in points, the page's top left corner at (0, 0).
     void drawPage(QPainter& painter);
     void drawPageHeaderInRect(QPainter& painter, const QRectF& rect, uint64_t horizontal, uint64_t vertical);

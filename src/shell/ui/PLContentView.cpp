@@ -505,8 +505,10 @@ namespace {
 
 /// The views a picture of the content view is composed of: the network diagram alone, or the sheet with the
 /// chart or the usage grid beside it. Other kinds (the Kanban board, the report) compose none.
-std::optional<PLImageExportView> exportComposition(const PLContentView& view, const QSizeF& maxSize)
+std::optional<PLImageExportView> exportComposition(const PLContentView& view)
 {
+    // Whole: an exported picture is never cut.
+    const QSizeF maxSize(0, 0);
     PLContentClientView* left = view.leftView();
     if (auto* network = dynamic_cast<PLNetworkView*>(left))
         return PLImageExportView(nullptr, nullptr, network, maxSize);
@@ -520,15 +522,21 @@ std::optional<PLImageExportView> exportComposition(const PLContentView& view, co
 
 } // namespace
 
-QImage PLContentView::imageRepresentationWithMaxSize(const QSizeF& maxSize, QString* error) const
+QSizeF PLContentView::imagePictureSize() const
 {
-    const std::optional<PLImageExportView> composition = exportComposition(*this, maxSize);
-    return composition ? composition->imageRepresentation(error) : QImage();
+    const std::optional<PLImageExportView> composition = exportComposition(*this);
+    return composition ? composition->frame().size() : QSizeF();
+}
+
+QImage PLContentView::imageRepresentationAtScale(double scale, QString* error) const
+{
+    const std::optional<PLImageExportView> composition = exportComposition(*this);
+    return composition ? composition->imageRepresentation(error, scale) : QImage();
 }
 
 QByteArray PLContentView::pdfRepresentation() const
 {
-    const std::optional<PLImageExportView> composition = exportComposition(*this, QSizeF(0, 0));
+    const std::optional<PLImageExportView> composition = exportComposition(*this);
     return composition ? composition->pdfRepresentation() : QByteArray();
 }
 

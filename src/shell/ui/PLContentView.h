@@ -113,9 +113,11 @@ public:
 
     /// The visible content painted by the views' own drawing code into an image.
     QImage imageRepresentationOfVisibleArea();
-    /// The whole view composed for export (the sheet alone, the sheet and its chart, or the network
-    /// diagram), no larger than the size (0: no limit); null with the reason where there is no picture.
-    QImage imageRepresentationWithMaxSize(const QSizeF& maxSize, QString* error = nullptr) const;
+    /// The size of the whole view composed for export (the sheet alone, the sheet and its chart, or the
+    /// network diagram), in points; empty where the view composes none.
+    QSizeF imagePictureSize() const;
+    /// That composition whole, drawn at the scale; null with the reason where there is no picture.
+    QImage imageRepresentationAtScale(double scale, QString* error = nullptr) const;
     /// The same composition as a one-page PDF, unlimited; empty where the view composes none.
     QByteArray pdfRepresentation() const;
 

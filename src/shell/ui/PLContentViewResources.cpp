@@ -155,9 +155,5 @@ void PLContentViewUsage::setViewState(const QVariantMap& state)
 
 std::unique_ptr<PLPrintView> PLContentViewResources::printView() const
 {
-    auto* document = dynamic_cast<PLDocument*>(this->document());
-    const auto* sheet = dynamic_cast<const PLGridView*>(leftView());
-    if (!document || !sheet)
-        return nullptr;
-    return std::make_unique<PLPrintTableView>(document, printTableGeometryForGridView(*sheet));
+    return printTableViewForGridView(dynamic_cast<const PLGridView*>(leftView()));
 }

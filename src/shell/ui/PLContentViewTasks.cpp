@@ -1,6 +1,7 @@
 #include "shell/ui/PLContentViewTasks.h"
 
 #include "grid/ui/PLGridView.h"
+#include "printing/ui/PLPrintTableGeometryFromGrid.h"
 #include "shell/ui/PLContentContainerViewController.h"
 #include "shell/ui/PLViewRegistry.h"
 #include "viewconfig/PLGridViewDisplayConfig.h"
@@ -22,4 +23,9 @@ PLContentViewTasks::PLContentViewTasks(
         setActiveView(sheet);
         leftViewController()->setMinimumContainerWidth(MinimumSheetWidth);
     }
+}
+
+std::unique_ptr<PLPrintView> PLContentViewTasks::printView() const
+{
+    return printTableViewForGridView(dynamic_cast<const PLGridView*>(leftView()));
 }

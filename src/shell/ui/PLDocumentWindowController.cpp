@@ -403,9 +403,14 @@ QImage PLDocumentWindowController::imageRepresentationOfVisibleArea() const
     return m_contentLayoutView ? m_contentLayoutView->imageRepresentationOfVisibleArea() : QImage();
 }
 
-QImage PLDocumentWindowController::imageRepresentationWithMaxSize(const QSizeF& maxSize, QString* error) const
+QSizeF PLDocumentWindowController::imagePictureSize() const
 {
-    return m_currentView ? m_currentView->imageRepresentationWithMaxSize(maxSize, error) : QImage();
+    return m_currentView ? m_currentView->imagePictureSize() : QSizeF();
+}
+
+QImage PLDocumentWindowController::imageRepresentationAtScale(double scale, QString* error) const
+{
+    return m_currentView ? m_currentView->imageRepresentationAtScale(scale, error) : QImage();
 }
 
 QByteArray PLDocumentWindowController::singlePagePdfRepresentation() const

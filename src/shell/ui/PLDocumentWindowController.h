@@ -213,7 +213,8 @@ public:
     void documentDidFinishLoading() override;
     QImage imageRepresentationOfVisibleArea() const override;
     /// The current view composed for export (exchange/ui/PLImageExportView.h).
-    QImage imageRepresentationWithMaxSize(const QSizeF& maxSize, QString* error) const override;
+    QSizeF imagePictureSize() const override;
+    QImage imageRepresentationAtScale(double scale, QString* error) const override;
     QByteArray singlePagePdfRepresentation() const override;
     /// An overlay (the print preview or the image preview) replaces the window's content.
     bool isPrintPreviewActive() const override;
@@ -248,11 +249,14 @@ public:
     /// Asks for the file of the export tag (1 XML, 2 CSV, 3 iCalendar, 4 OPML, 5 image, 6 PDF).
     void exportCommand(int64_t tag);
     /// Exports the project to the file: a PDF with page layout goes through the print preview; the other
-    /// formats show "Saving" and are written 0.1 s later. The options carry "FileExtension" and, for PDF,
-    /// "PLMappingInfoPdfPageLayout".
+    /// formats show "Saving" and are written 0.1 s later; a picture too large for its format or memory is first
+    /// offered at a smaller scale. The options carry "FileExtension" and, for PDF, "PLMappingInfoPdfPageLayout".
     void exportTo(const QString& path, const QVariantMap& options);
     /// The export itself; false with the message shown when the file could not be written.
     bool exportNow(const QString& path, const QVariantMap& options);
+    /// Asks before a picture export whose whole view is more than the format or memory holds: the view whole
+    /// at the smaller scale that fits, or nothing (the picture is never cut).
+    void offerPictureAtScale(const QString& path, const QVariantMap& options, double scale);
     /// Whether this build can write the export tag's format.
     static bool canExportTag(int64_t tag);
     void saveAsTemplate();

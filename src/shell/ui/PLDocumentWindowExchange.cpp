@@ -5,6 +5,8 @@
 #include "document/PLDocumentTypes.h"
 #include "document/ui/PLTemplateChooserSheetController.h"
 #include "exchange/PLExportDispatch.h"
+#include "exchange/PLExportImageSize.h"
+#include "exchange/PLExportOptions.h"
 #include "exchange/PLProjectImport.h"
 #include "filters/PLFilterDescription.h"
 #include "model/project/PLProject.h"
@@ -37,6 +39,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <cmath>
 
 namespace {
 
@@ -287,12 +291,43 @@ void PLDocumentWindowController::exportTo(const QString& path, const QVariantMap
         exportPdfWithPreview(path);
         return;
     }
+    if (const double scale = m_window ? exportImageScaleToOffer(*this, options) : 0; scale > 0) {
+        offerPictureAtScale(path, options, scale);
+        return;
+    }
     setCurrentStatus2(localizable(QStringLiteral("Saving")), PLStatusKind::Working);
     std::weak_ptr<bool> alive = m_alive;
     QTimer::singleShot(100, m_window, [this, alive, path, options] {
         if (!alive.expired() && m_document)
             exportNow(path, options);
     });
+}
+
+void PLDocumentWindowController::offerPictureAtScale(const QString& path, const QVariantMap& options, double scale)
+{
+    const auto text = [](const char* key) {
+        return PLLocalizedString(QStringLiteral("PLExportPropsSheetStrings"), QLatin1String(key));
+    };
+    const int percent = int(std::lround(scale * 100));
+    const QSize pixels = exportImagePixelSize(imagePictureSize(), scale);
+    auto* box = new QMessageBox(m_window);
+    box->setIcon(QMessageBox::Information);
+    box->setText(text("PLExportPictureScaleTitle"));
+    box->setInformativeText(text("PLExportPictureScaleMessage").arg(percent).arg(pixels.width()).arg(pixels.height()));
+    QPushButton* smaller = box->addButton(text("PLExportPictureScaleButton").arg(percent), QMessageBox::AcceptRole);
+    box->addButton(localizable(QStringLiteral("Cancel")), QMessageBox::RejectRole);
+    box->setDefaultButton(smaller);
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    std::weak_ptr<bool> alive = m_alive;
+    QVariantMap scaled = options;
+    scaled.insert(PLExportOptionImageScale, scale);
+    QObject::connect(
+        box, &QMessageBox::buttonClicked, m_window, [this, alive, smaller, path, scaled](QAbstractButton* button) {
+            if (!alive.expired() && button == smaller)
+                exportTo(path, scaled);
+        });
+    box->open();
 }
 
 bool PLDocumentWindowController::exportNow(const QString& path, const QVariantMap& options)

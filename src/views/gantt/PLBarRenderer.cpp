@@ -35,32 +35,11 @@ QColor colorOrInvalid(const PLColorPtr& color)
     return color ? color->color() : QColor();
 }
 
-// Keeps the style's attention colour switched on for one drawing and off again afterwards.
-class AttentionScope
+PLBarSectionPaint sectionPaint(const PLBarStyle& style, int32_t barType, double lineWidth, const PLColorPtr& attention)
 {
-public:
-    AttentionScope(PLBarStyle* style, bool use)
-        : m_style(style)
-    {
-        if (m_style && use)
-            m_style->setUseAttentionColor(true);
-    }
-    ~AttentionScope()
-    {
-        if (m_style)
-            m_style->setUseAttentionColor(false);
-    }
-    AttentionScope(const AttentionScope&) = delete;
-    AttentionScope& operator=(const AttentionScope&) = delete;
-
-private:
-    PLBarStyle* m_style;
-};
-
-PLBarSectionPaint sectionPaint(const PLBarStyle& style, int32_t barType, double lineWidth)
-{
-    return { style.drawBarFillForBarType(barType), colorOrInvalid(style.barFillColorForBarType(barType)),
-        style.drawBarStokeForBarType(barType), colorOrInvalid(style.barStrokeColorForBarType(barType)), lineWidth };
+    return { style.drawBarFillForBarType(barType), colorOrInvalid(style.barFillColorForBarType(barType, attention)),
+        style.drawBarStokeForBarType(barType), colorOrInvalid(style.barStrokeColorForBarType(barType, attention)),
+        lineWidth };
 }
 
 QPen strokePen(const QColor& color, double width)
@@ -270,7 +249,7 @@ QRectF onRollupLine(QRectF rect, const QRectF* rollupBar)
 }
 
 void paintBarGroup(QPainter& painter, const PLTask& task, const PLBarLayout& layout, const PLBarStyle& style,
-    const PLDrawContext& context, const PLBarDrawOptions& options, const QRectF* rollupBar)
+    const PLDrawContext& context, const PLBarDrawOptions& options, const QRectF* rollupBar, const PLColorPtr& attention)
 {
     const bool printing = context.isPrinting();
     const double s = context.scale;
@@ -298,8 +277,8 @@ void paintBarGroup(QPainter& painter, const PLTask& task, const PLBarLayout& lay
     }()
                                                    : layout.sectionRects;
     if (normalShape != 0) {
-        paintSections(painter, sections, splits, shaped, sectionPaint(style, PLBarTypeNormal, lineWidth), startShape,
-            endShape, half, printing);
+        paintSections(painter, sections, splits, shaped, sectionPaint(style, PLBarTypeNormal, lineWidth, attention),
+            startShape, endShape, half, printing);
     }
     if (options.drawProgress && task.actualDuration() > 0) {
         QRectF progress = onRollupLine(layout.progressRect, rollupBar);
@@ -307,7 +286,7 @@ void paintBarGroup(QPainter& painter, const PLTask& task, const PLBarLayout& lay
         const int64_t progressShape = style.barShapeStyleForBarType(PLBarTypeProgress);
         if (progressShape != 0) {
             paintSections(painter, sections, splits, barRectForBarShape(progressShape, progress, s),
-                sectionPaint(style, PLBarTypeProgress, lineWidth), startShape, endShape, half, printing);
+                sectionPaint(style, PLBarTypeProgress, lineWidth, attention), startShape, endShape, half, printing);
         }
     }
     const auto baseline = task.currentBaseline();
@@ -315,7 +294,7 @@ void paintBarGroup(QPainter& painter, const PLTask& task, const PLBarLayout& lay
     if (options.drawBaseline && baseline && !baseline->isEmpty() && baseShape != 0 && !layout.baseRect.isNull()) {
         const QRectF base = barRectForBarShape(baseShape, onRollupLine(layout.baseRect, rollupBar), s);
         paintSections(painter, layout.baseSectionRects, splitFlags(task.baseSections(), layout.baseSectionRects.size()),
-            base, sectionPaint(style, PLBarTypeBaseline, lineWidth), startShape, endShape, half, printing);
+            base, sectionPaint(style, PLBarTypeBaseline, lineWidth, attention), startShape, endShape, half, printing);
     }
 
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -326,26 +305,27 @@ void paintBarGroup(QPainter& painter, const PLTask& task, const PLBarLayout& lay
     const bool highlight = options.highlighted;
     if (startShape != 0 && (style.drawStartLineEndingStroke() || style.drawStartLineEndingFill()) && showsEndings) {
         paintLineEnding(painter, startShape, startFrame, 0,
-            { style.drawStartLineEndingFill(), colorOrInvalid(style.startLineEndingFillColor()),
-                style.drawStartLineEndingStroke(), colorOrInvalid(style.startLineEndingStrokeColor()), lineWidth },
+            { style.drawStartLineEndingFill(), colorOrInvalid(style.startLineEndingFillColor(attention)),
+                style.drawStartLineEndingStroke(), colorOrInvalid(style.startLineEndingStrokeColor(attention)),
+                lineWidth },
             highlight, background, document, s, printing);
     }
     if (endShape != 0 && (style.drawEndLineEndingStroke() || style.drawEndLineEndingFill()) && showsEndings) {
         paintLineEnding(painter, endShape, endFrame, 1,
-            { style.drawEndLineEndingFill(), colorOrInvalid(style.endLineEndingFillColor()),
-                style.drawEndLineEndingStroke(), colorOrInvalid(style.endLineEndingStrokeColor()), lineWidth },
+            { style.drawEndLineEndingFill(), colorOrInvalid(style.endLineEndingFillColor(attention)),
+                style.drawEndLineEndingStroke(), colorOrInvalid(style.endLineEndingStrokeColor(attention)), lineWidth },
             highlight, background, document, s, printing);
     }
     paintFades(painter, task, bar, background.isValid() ? background : document);
 }
 
 // A manually scheduled task whose duration is a text shows brackets where its dates are real.
-void paintBrackets(
-    QPainter& painter, const PLTask& task, const QRectF& drawn, const PLBarStyle& style, const PLDrawContext& context)
+void paintBrackets(QPainter& painter, const PLTask& task, const QRectF& drawn, const PLBarStyle& style,
+    const PLDrawContext& context, const PLColorPtr& attention)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    const QColor color = colorOrInvalid(style.barStrokeColorForBarType(PLBarTypeNormal));
+    const QColor color = colorOrInvalid(style.barStrokeColorForBarType(PLBarTypeNormal, attention));
     painter.setPen(QPen(color, context.isPrinting() ? 1 : 2));
     const double arm = 4 * context.scale;
     if (task.manualStartText().isEmpty()) {
@@ -361,6 +341,11 @@ void paintBrackets(
 }
 
 } // namespace
+
+PLColorPtr drawingAttentionColor(const PLDrawContext& context)
+{
+    return PLColor::colorWithColor(context.attentionColor.isValid() ? context.attentionColor : QColor(Qt::red));
+}
 
 QRectF barRectForBarShape(int64_t shape, const QRectF& rect, double scaleFactor)
 {
@@ -420,11 +405,11 @@ void drawTaskBar(QPainter& painter, const PLTask& task, const PLBarLayout& layou
     PLBarStyle* style = layout.barStyle;
     if (!style)
         return;
-    const AttentionScope attention(style, layout.attention);
+    const PLColorPtr attention = layout.attention ? drawingAttentionColor(context) : nullptr;
     painter.save();
     const QRectF drawn = onRollupLine(drawnBarRect(task, layout), rollupBar);
     if (task.taskMode() == PLTaskMode::Manual && !task.manualDurationText().isEmpty()) {
-        paintBrackets(painter, task, drawn, *style, context);
+        paintBrackets(painter, task, drawn, *style, context, attention);
     } else if (style->drawBarShadow() && style->barShadow()) {
         // The group is painted into an image so that bar, endings and fades cast one shadow.
         const PLShadow& shadow = *style->barShadow();
@@ -437,13 +422,13 @@ void drawTaskBar(QPainter& painter, const PLTask& task, const PLBarLayout& layou
         {
             QPainter groupPainter(&group);
             groupPainter.translate(-area.topLeft());
-            paintBarGroup(groupPainter, task, layout, *style, context, options, rollupBar);
+            paintBarGroup(groupPainter, task, layout, *style, context, options, rollupBar, attention);
         }
         painter.drawImage(area.topLeft() + shadowOffset(shadow, context),
             blurredShadow(group, shadow.color.isValid() ? shadow.color : QColor(0, 0, 0, 85), shadow.blurRadius));
         painter.drawImage(area.topLeft(), group);
     } else {
-        paintBarGroup(painter, task, layout, *style, context, options, rollupBar);
+        paintBarGroup(painter, task, layout, *style, context, options, rollupBar, attention);
     }
     if (options.drawText)
         paintTexts(painter, *style, layout, context);
@@ -475,7 +460,8 @@ void drawDeadlineIndicator(QPainter& painter, const PLBarLayout& layout, const P
 }
 
 void drawDemoBar(QPainter& painter, const PLTask& task, PLBarStyle* style, const QRectF& barRect,
-    const QRectF& progressRect, bool drawText, const PLColorPtr& backgroundColor, const PLColorPtr& documentColor)
+    const QRectF& progressRect, bool drawText, const PLColorPtr& backgroundColor, const PLColorPtr& documentColor,
+    const QColor& attentionColor)
 {
     if (!style)
         return;
@@ -491,5 +477,8 @@ void drawDemoBar(QPainter& painter, const PLTask& task, PLBarStyle* style, const
     options.drawBaseline = true;
     options.backgroundColor = backgroundColor;
     options.documentColor = documentColor;
-    drawTaskBar(painter, task, layout, PLDrawContext::screen(1), options);
+    layout.attention = attentionColor.isValid();
+    PLDrawContext context = PLDrawContext::screen(1);
+    context.attentionColor = attentionColor;
+    drawTaskBar(painter, task, layout, context, options);
 }

@@ -38,6 +38,9 @@ struct PLBarSectionPaint
     double lineWidth = 0;
 };
 
+/// The colour a bar or box that calls for attention is drawn in: the context's, red when it carries none.
+PLColorPtr drawingAttentionColor(const PLDrawContext& context);
+
 /// The rectangle a bar shape style fills inside a bar rectangle.
 QRectF barRectForBarShape(int64_t shape, const QRectF& rect, double scaleFactor);
 
@@ -63,6 +66,8 @@ void drawRollupBars(
 void drawDeadlineIndicator(QPainter& painter, const PLBarLayout& layout, const PLDrawContext& context);
 
 /// The sample bar of a style preview: the task's first section is the bar, the texts show the formats'
-/// captions where the task has no values, progress and baseline are on, at scale 1.
+/// captions where the task has no values, progress and baseline are on, at scale 1; with a valid attention
+/// colour the bar is drawn as a critical task's.
 void drawDemoBar(QPainter& painter, const PLTask& task, PLBarStyle* style, const QRectF& barRect,
-    const QRectF& progressRect, bool drawText, const PLColorPtr& backgroundColor, const PLColorPtr& documentColor);
+    const QRectF& progressRect, bool drawText, const PLColorPtr& backgroundColor, const PLColorPtr& documentColor,
+    const QColor& attentionColor = QColor());

@@ -270,12 +270,6 @@ void PLGanttBarLayout::layoutOne(PLBarLayout& layout, const PLTask& task, const 
 {
     layout.rowRect = rowRect;
     layout.attention = usesAttention(task);
-    if (style && m_config) {
-        style->setAttentionColor(m_config->attentionColor());
-        style->setUseAttentionColor(layout.attention);
-        layout.linkColor = style->barStrokeColorForBarType(PLBarTypeNormal);
-        style->setUseAttentionColor(false);
-    }
     layout.barRect = barRectForStart(task.start(), task.finish(), rowRect, style);
     layout.deadlineRect = deadlineRectForDate(task.deadline(), layout.barRect);
     if (task.actualDuration() < 1) {

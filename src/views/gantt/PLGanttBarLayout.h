@@ -47,8 +47,7 @@ struct PLBarLayout
     std::vector<QRectF> baseSectionRects;
     /// The bar style of the layout (owned by the style manager).
     PLBarStyle* barStyle = nullptr;
-    PLColorPtr linkColor;
-    /// The attention colour stands in for the style's colours (a critical task).
+    /// The drawing's attention colour stands in for the style's colours (a critical task).
     bool attention = false;
     /// Children of a collapsed summary laid out on its row.
     std::vector<PLRollupLayout> rollups;

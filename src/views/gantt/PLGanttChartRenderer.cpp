@@ -274,7 +274,9 @@ void PLGanttChartRenderer::paintBars(QPainter& painter, const QRectF& dirty, Row
     PLBarDrawOptions options;
     options.drawProgress = config->drawsProgress();
     options.drawBaseline = config->drawsBaseline();
-    options.documentColor = config->backgroundColor();
+    options.documentColor = config->backgroundColor(context);
+    // Critical bars take the view's attention colour as a value of this drawing.
+    const PLDrawContext barContext = config->withAttentionColor(context);
     for (uint64_t row = rows.first; row < rows.end; ++row) {
         const PLTask* task = source.taskAtRow(row);
         const PLBarLayout* layout = m_layout.layoutForRow(row);
@@ -292,14 +294,14 @@ void PLGanttChartRenderer::paintBars(QPainter& painter, const QRectF& dirty, Row
         if (meets) {
             options.backgroundColor = layout->barStyle ? layout->barStyle->backgroundColor() : nullptr;
             if (!task->hideBar()) {
-                drawTaskBar(painter, *task, *layout, context, options);
+                drawTaskBar(painter, *task, *layout, barContext, options);
                 ++m_paintedBars;
             }
             if (showsRollupOnRow(*task))
-                drawRollupBars(painter, *layout, context, options);
+                drawRollupBars(painter, *layout, barContext, options);
         }
         if (deadline)
-            drawDeadlineIndicator(painter, *layout, context);
+            drawDeadlineIndicator(painter, *layout, barContext);
         painter.restore();
     }
 }

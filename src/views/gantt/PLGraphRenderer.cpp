@@ -228,7 +228,7 @@ void PLGraphRenderer::paint(QPainter& painter, const QRectF& dirty, double bound
         paintTimelineClippingGradient(
             painter, *m_config, QRectF(cx1 - 10, dirty.y(), 10, dirty.height()), false, dirty);
     }
-    paintRangeLines(painter, dirty, context);
+    paintRangeLines(painter, dirty, context, state.showsToday);
 
     // Separators between the graphs.
     QPainterPath separators;
@@ -260,7 +260,8 @@ void PLGraphRenderer::paint(QPainter& painter, const QRectF& dirty, double bound
     painter.restore();
 }
 
-void PLGraphRenderer::paintRangeLines(QPainter& painter, const QRectF& dirty, const PLDrawContext& context) const
+void PLGraphRenderer::paintRangeLines(
+    QPainter& painter, const QRectF& dirty, const PLDrawContext& context, bool showsToday) const
 {
     if (!m_project)
         return;
@@ -283,7 +284,7 @@ void PLGraphRenderer::paintRangeLines(QPainter& painter, const QRectF& dirty, co
         strokeCrisp(painter, lines, dashed);
     }
     const PLDateTime today = m_project->currentDate();
-    if (!m_config->drawsTodayIndicator() || isNoDate(today))
+    if (!showsToday || !m_config->drawsTodayIndicator() || isNoDate(today))
         return;
     const double x = m_timeline.posForDate(startOfDay(today));
     if (!shown(x))

@@ -28,6 +28,8 @@ struct PLGraphPaintState
     QPainterPath selectionPath;
     bool dragging = false;
     QRectF draggingRect;
+    /// The configuration's today line; a printed page draws its own, through its timescale header.
+    bool showsToday = true;
 };
 
 /// Paints the graph area under a timescale into any painter: the background, the custom range's overlay and
@@ -90,7 +92,8 @@ private:
         const QRectF& rowRect, const QRectF& dirty) const;
     void paintResourceUsage(
         QPainter& painter, const PLSummaryGraph& graph, const QRectF& rowRect, const PLDrawContext& context) const;
-    void paintRangeLines(QPainter& painter, const QRectF& dirty, const PLDrawContext& context) const;
+    void paintRangeLines(
+        QPainter& painter, const QRectF& dirty, const PLDrawContext& context, bool showsToday = true) const;
     std::vector<QRectF> rowRects() const;
 
     const PLGraphViewLayout& m_layout;

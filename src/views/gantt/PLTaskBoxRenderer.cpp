@@ -4,6 +4,7 @@
 #include "platform/PLFontManager.h"
 #include "styles/PLBoxStyle.h"
 #include "styles/PLStylePreviewDrawing.h"
+#include "views/gantt/PLBarRenderer.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -30,7 +31,8 @@ QFont boxScaledFont(const QFont& font, double scaleFactor)
 
 // The lines as laid out from the top of the text area: title attributes for the first line, the style's
 // text attributes for the others, 5 points (scaled) between lines.
-std::vector<BoxLine> boxLines(const QString& text, const PLBoxStyle& style, double scaleFactor)
+std::vector<BoxLine> boxLines(
+    const QString& text, const PLBoxStyle& style, double scaleFactor, const QColor& textColor = QColor())
 {
     std::vector<BoxLine> lines;
     qsizetype offset = 0;
@@ -38,8 +40,10 @@ std::vector<BoxLine> boxLines(const QString& text, const PLBoxStyle& style, doub
     const QStringList parts = text.split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const PLTextAttributes& attributes = i == 0 ? style.titleTextAttributes() : style.textAttributes();
-        BoxLine line { parts.at(i), boxScaledFont(attributes.font(), scaleFactor),
-            attributes.hasForegroundColor() ? attributes.foregroundColor() : QColor(Qt::black), offset, y };
+        const QColor color = textColor.isValid() ? textColor
+            : attributes.hasForegroundColor()    ? attributes.foregroundColor()
+                                                 : QColor(Qt::black);
+        BoxLine line { parts.at(i), boxScaledFont(attributes.font(), scaleFactor), color, offset, y };
         y += QFontMetricsF(line.font).height() + 5 * scaleFactor;
         offset += parts.at(i).size() + 1;
         lines.push_back(std::move(line));
@@ -66,21 +70,22 @@ QRectF boxTextArea(const PLBoxStyle& style, const QRectF& frame)
 }
 
 void drawTaskBox(QPainter& painter, const PLTask& task, const QRectF& frame, const PLBoxStyle& style,
-    const PLDrawContext& context, bool selected)
+    const PLDrawContext& context, bool selected, bool attention)
 {
     const bool printing = context.isPrinting();
     const double s = context.scale;
+    const PLColorPtr attentionColor = attention ? drawingAttentionColor(context) : nullptr;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QPainterPath outline = previewBoxOutline(style.boxShapeType(), frame);
-    const PLColorPtr fill = style.fillColor();
+    const PLColorPtr fill = style.fillColor(attentionColor);
     if (fill && style.drawFill()) {
         const PLColorPtr shown
             = selected && !printing ? fill->blendedColorWithFraction(0.7, PLColor::grayColor()) : fill;
         painter.fillPath(outline, shown ? shown->color() : fill->color());
     }
     QRectF text = boxTextArea(style, frame);
-    const PLColorPtr stroke = style.strokeColor();
+    const PLColorPtr stroke = style.strokeColor(attentionColor);
     if (stroke && style.drawStroke()) {
         QPen pen(stroke->color(), printing ? (s < 1 ? 0.5 : 1.0) : 1.7);
         pen.setCapStyle(Qt::FlatCap);
@@ -108,7 +113,8 @@ void drawTaskBox(QPainter& painter, const PLTask& task, const QRectF& frame, con
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QPointF origin(text.x(), text.top() + 2 * s);
     painter.setClipRect(QRectF(origin, QSizeF(text.width(), 4 * quarter)));
-    for (const BoxLine& line : boxLines(boxTextForTask(task, style).text, style, s)) {
+    const QColor textColor = attentionColor ? attentionColor->color() : QColor();
+    for (const BoxLine& line : boxLines(boxTextForTask(task, style).text, style, s, textColor)) {
         painter.setFont(line.font);
         painter.setPen(line.color);
         painter.drawText(QPointF(origin.x(), origin.y() + line.y + QFontMetricsF(line.font).ascent()), line.text);

@@ -28,9 +28,10 @@ PLBoxText boxTextForTask(const PLTask& task, const PLBoxStyle& style);
 QRectF boxTextArea(const PLBoxStyle& style, const QRectF& frame);
 
 /// Paints a task's network box: outline and fill (darker when selected on screen), progress marks (a
-/// diagonal once begun, a cross when finished), the separators of the four lines and the text.
+/// diagonal once begun, a cross when finished), the separators of the four lines and the text. A box that
+/// calls for attention takes the context's attention colour for its outline, fill and text.
 void drawTaskBox(QPainter& painter, const PLTask& task, const QRectF& frame, const PLBoxStyle& style,
-    const PLDrawContext& context, bool selected);
+    const PLDrawContext& context, bool selected, bool attention = false);
 
 /// The rectangles that a character range of the box text covers in a box drawn in the frame (for
 /// highlighting found text), rounded outwards to whole points; none for an empty text.

@@ -80,16 +80,27 @@ double kanbanResourceLineHeight(double scale)
     return kanbanResourceIconSide(scale) + 2 * scale;
 }
 
+double kanbanCardGutter(double scale)
+{
+    return 8 * scale;
+}
+
 PLKanbanCardLayout kanbanCardLayout(
     const PLTask& task, const PLKanbanViewDisplayConfig& config, double rowWidth, PLKanbanCardFontSet fonts)
 {
+    return kanbanCardLayout(task, config, rowWidth, fonts, config.scaleFactor());
+}
+
+PLKanbanCardLayout kanbanCardLayout(const PLTask& task, const PLKanbanViewDisplayConfig& config, double rowWidth,
+    PLKanbanCardFontSet fonts, double scale)
+{
     PLKanbanCardLayout layout;
-    const double s = config.scaleFactor() > 0 ? config.scaleFactor() : 1.0;
+    const double s = scale > 0 ? scale : 1.0;
     const CardFontSizes sizes = cardFontSizes(fonts);
     layout.scale = s;
     layout.tagColor = kanbanColorForStatus(task.status());
 
-    const double gutter = 8 * s;
+    const double gutter = kanbanCardGutter(s);
     const double cardWidth = std::max(0.0, rowWidth - 2 * gutter);
     const double left = gutter + 8 * s + (layout.tagColor ? 5 * s : 0);
     const double right = gutter + cardWidth - 8 * s;

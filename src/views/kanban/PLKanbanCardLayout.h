@@ -69,6 +69,11 @@ double kanbanResourceLineHeight(double scale);
 /// and switches. A pure function of its arguments: the column caches the result per task and width.
 PLKanbanCardLayout kanbanCardLayout(
     const PLTask& task, const PLKanbanViewDisplayConfig& config, double rowWidth, PLKanbanCardFontSet fonts);
+/// The same at another scale than the configuration's (a printed board's).
+PLKanbanCardLayout kanbanCardLayout(const PLTask& task, const PLKanbanViewDisplayConfig& config, double rowWidth,
+    PLKanbanCardFontSet fonts, double scale);
+/// The gutter a card keeps from either side of its row: 8 × s.
+double kanbanCardGutter(double scale);
 
 /// The height a card of the task would take, without building the rest of its layout's texts twice.
 double kanbanCardHeight(

@@ -104,19 +104,28 @@ void PLKanbanTableCellView::draw(
 {
     if (!m_task || !m_config)
         return;
-    const PLKanbanCardLayout& layout = layoutForWidth(rowRect.width());
-    const PLCellStylePtr box = m_config->boxStyle();
+    drawKanbanCard(painter, layoutForWidth(rowRect.width()), rowRect,
+        { m_task.get(), m_config.get(), m_tagColor, m_tints, state }, context);
+}
+
+void drawKanbanCard(QPainter& painter, const PLKanbanCardLayout& layout, const QRectF& rowRect,
+    const PLKanbanCardPaint& card, const PLDrawContext& context)
+{
+    if (!card.task || !card.config)
+        return;
+    const PLKanbanViewDisplayConfig& config = *card.config;
+    const PLCellStylePtr box = config.boxStyle(context);
     const QColor textColor = colorOr(box ? box->fontColor() : nullptr, Qt::black);
 
-    QColor border = colorOr(m_config->borderColor(), QColor(29, 155, 246));
+    QColor border = colorOr(config.borderColor(context), QColor(29, 155, 246));
     PLColorPtr fill = box ? box->cellColor() : nullptr;
-    if (m_config->indicateCriticalTasks() && m_task->critical()) {
-        if (const PLColorPtr attention = m_config->attentionColor()) {
+    if (config.indicateCriticalTasks() && card.task->critical()) {
+        if (const PLColorPtr attention = config.attentionColor(context)) {
             border = attention->color();
             fill = defaultFillColor(attention);
         }
     }
-    const bool selected = state.selected && !context.isPrinting();
+    const bool selected = card.state.selected && !context.isPrinting();
 
     painter.save();
     painter.translate(rowRect.topLeft());
@@ -128,8 +137,8 @@ void PLKanbanTableCellView::draw(
     const QColor fillColor
         = selected ? blended(fill, 0.7, PLColor::grayColor(), QColor(Qt::gray)) : colorOr(fill, Qt::white);
     painter.fillPath(outline, fillColor);
-    if (m_tagColor) {
-        QColor strip = *m_tagColor;
+    if (card.tagColor) {
+        QColor strip = *card.tagColor;
         strip.setAlphaF(0.9f);
         painter.save();
         painter.setClipPath(outline, Qt::IntersectClip);
@@ -138,8 +147,8 @@ void PLKanbanTableCellView::draw(
         painter.restore();
     }
     if (!selected) {
-        QPen pen(state.rightMouseDown ? QGuiApplication::palette().color(QPalette::Highlight) : border);
-        pen.setWidthF(state.rightMouseDown ? 1.5 : 1.0);
+        QPen pen(card.state.rightMouseDown ? QGuiApplication::palette().color(QPalette::Highlight) : border);
+        pen.setWidthF(card.state.rightMouseDown ? 1.5 : 1.0);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
         // Half a point inward, so a one-point line covers whole pixels inside the outline.
@@ -164,8 +173,8 @@ void PLKanbanTableCellView::draw(
             if (!line.resource)
                 continue;
             QColor tint = textColor;
-            if (m_tints) {
-                if (const auto color = m_tints->tintColorForResourceType(int64_t(line.resource->type())))
+            if (card.tints) {
+                if (const auto color = card.tints->tintColorForResourceType(int64_t(line.resource->type())))
                     tint = color->toColor().isValid() ? color->toColor() : textColor;
             }
             drawResourceIcon(painter, *line.resource, line.iconRect, tint);

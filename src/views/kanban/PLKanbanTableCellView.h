@@ -20,6 +20,24 @@ struct PLKanbanCardState
     bool rightMouseDown = false;
 };
 
+/// What one card is painted for besides its layout: the task, the board's configuration, the status strip's
+/// colour, the tints of the resource icons (none draws them in the text colour) and the card's state.
+struct PLKanbanCardPaint
+{
+    const PLTask* task = nullptr;
+    const PLKanbanViewDisplayConfig* config = nullptr;
+    std::optional<QColor> tagColor;
+    const PLResourceTintColors* tints = nullptr;
+    PLKanbanCardState state;
+};
+
+/// Paints a card from its layout into the row rectangle: the rounded outline in the border colour (the
+/// attention colour for a critical task when the board marks them), the fill, the status strip, title, notes
+/// and resource lines, in the colours of the drawing's theme. The board and its printed pages paint every card
+/// through it.
+void drawKanbanCard(QPainter& painter, const PLKanbanCardLayout& layout, const QRectF& rowRect,
+    const PLKanbanCardPaint& card, const PLDrawContext& context);
+
 /// The card of one task on the Kanban board: not a widget (a column may hold tens of thousands of
 /// cards) but the layout and painting of one row, which the column table draws into its viewport for
 /// the rows that meet the dirty rectangle. The column reuses cards: it hands a card a task and the

@@ -159,7 +159,6 @@ PLBoxStyle* PLNetworkLayout::boxStyleNamed(const QString& name, bool fresh)
     if (style && style->boxStyle()) {
         boxStyle = style->boxStyle().get();
         boxStyle->setDatesHaveTime(m_config->showsDatesWithTime());
-        boxStyle->setAttentionColor(m_config->attentionColor());
     }
     m_boxStyles.insert(name, boxStyle);
     return boxStyle;

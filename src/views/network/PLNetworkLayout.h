@@ -39,8 +39,8 @@ struct PLNetworkLinkRoute
 
 /// The network diagram's layout for one view: the grid filled from the project's outline and links, the
 /// scaled geometry, every box's frame and text, the search text's ranges and the sorted link list. Pure: it
-/// reads the project and the configuration and writes nothing into them (apart from the box styles' date and
-/// attention settings that every view sets before it draws with a style). Frames are stored unshifted; with
+/// reads the project and the configuration and writes nothing into them (apart from the box styles' date
+/// setting that every view sets before it draws with a style). Frames are stored unshifted; with
 /// the project summary hidden every user goes through `displayRect`, which moves them one column step left.
 class PLNetworkLayout
 {

@@ -4,11 +4,22 @@
 #include "styles/PLBoxStyle.h"
 #include "styles/PLColor.h"
 #include "viewconfig/PLNetworkViewDisplayConfig.h"
+#include "views/gantt/PLBarRenderer.h"
 #include "views/gantt/PLTaskBoxRenderer.h"
 #include "views/network/PLNetworkLayout.h"
 
 #include <QPainter>
 #include <QPolygonF>
+
+namespace {
+
+// Links and closures are one point wide on screen and in pictures, a quarter point on a printed page.
+double networkLineWidth(const PLDrawContext& context)
+{
+    return context.isPrinting() ? 0.25 : 1.0;
+}
+
+} // namespace
 
 void PLNetworkRenderer::paint(
     QPainter& painter, const QRectF& dirty, const PLNetworkRenderState& state, const PLDrawContext& context) const
@@ -23,48 +34,31 @@ void PLNetworkRenderer::paint(
     const QSizeF spacing = m_layout.cellSpacing();
     const QSizeF size = m_layout.boxSize();
     const double scale = m_layout.scaleFactor();
-    QColor attention(Qt::red);
-    if (m_layout.config()) {
-        if (const PLColorPtr color = m_layout.config()->attentionColor())
-            attention = color->color();
-    }
+    // Fonts of the boxes follow the diagram's zoom; the target stays the caller's.
+    PLDrawContext boxContext = m_layout.config() ? m_layout.config()->withAttentionColor(context) : context;
+    boxContext.scale = scale;
 
-    // Links under the boxes: the path aliased, one point wide, the arrowhead smooth.
+    // Links under the boxes.
     for (const PLNetworkLink* link : m_layout.linksInRect(dirty)) {
         if (!m_layout.isShown(*link->predecessor) || !m_layout.isShown(*link->successor))
             continue;
         const PLNetworkLinkRoute route = PLNetworkLayout::linkRoute(m_layout.displayRect(link->predecessor->frame()),
             m_layout.displayRect(link->successor->frame()), spacing, size, scale);
-        const QColor color = link->critical ? attention : QColor(Qt::black);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(QPen(color, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPolyline(route.path.data(), int(route.path.size()));
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(color);
-        painter.drawPolygon(route.arrow.data(), int(route.arrow.size()));
+        drawNetworkLink(painter, route, link->critical, true, boxContext);
         ++m_paintedLinks;
     }
 
-    // Fonts of the boxes follow the diagram's zoom; the target stays the caller's.
     const bool indicateCritical = m_layout.config() && m_layout.config()->indicateCriticalTasks();
-    PLDrawContext boxContext = context;
-    boxContext.scale = scale;
     for (const PLBox* box : m_layout.boxesInRect(dirty)) {
         if (!box->task() || !box->style())
             continue;
         const bool selected = state.selectedTasks && state.selectedTasks->contains(box->task());
-        // A critical task's box takes the attention colour for this drawing only: styles are shared.
         const bool attention = indicateCritical && box->task()->critical();
-        if (attention)
-            box->style()->setUseAttentionColor(true);
         painter.setRenderHint(QPainter::Antialiasing, true);
-        drawTaskBox(painter, *box->task(), m_layout.displayRect(box->frame()), *box->style(), boxContext, selected);
-        if (attention)
-            box->style()->setUseAttentionColor(false);
+        drawTaskBox(
+            painter, *box->task(), m_layout.displayRect(box->frame()), *box->style(), boxContext, selected, attention);
         if (box->task()->summary())
-            drawSummaryClosure(painter, m_layout.closureRect(*box), box->task()->isExpanded());
+            drawSummaryClosure(painter, m_layout.closureRect(*box), box->task()->isExpanded(), boxContext);
         ++m_paintedBoxes;
     }
 
@@ -79,11 +73,31 @@ void PLNetworkRenderer::paint(
     painter.restore();
 }
 
-void PLNetworkRenderer::drawSummaryClosure(QPainter& painter, const QRectF& rect, bool expanded)
+void PLNetworkRenderer::drawNetworkLink(
+    QPainter& painter, const PLNetworkLinkRoute& route, bool critical, bool arrowHead, const PLDrawContext& context)
+{
+    const QColor color = critical ? drawingAttentionColor(context)->color() : QColor(Qt::black);
+    painter.save();
+    // The path aliased and as thin as the target draws grid lines (one point on screen), the arrowhead smooth.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(color, networkLineWidth(context), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolyline(route.path.data(), int(route.path.size()));
+    if (arrowHead) {
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        painter.drawPolygon(route.arrow.data(), int(route.arrow.size()));
+    }
+    painter.restore();
+}
+
+void PLNetworkRenderer::drawSummaryClosure(
+    QPainter& painter, const QRectF& rect, bool expanded, const PLDrawContext& context)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    painter.setPen(QPen(Qt::black, networkLineWidth(context), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     painter.setBrush(Qt::NoBrush);
     const double x = rect.x();
     const double y = rect.y();

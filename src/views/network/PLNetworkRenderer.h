@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class PLNetworkLayout;
+struct PLNetworkLinkRoute;
 class PLTask;
 class QPainter;
 
@@ -34,8 +35,13 @@ public:
     void paint(
         QPainter& painter, const QRectF& dirty, const PLNetworkRenderState& state, const PLDrawContext& context) const;
 
-    /// The square with a minus sign (a plus sign when collapsed) at the rectangle's origin.
-    static void drawSummaryClosure(QPainter& painter, const QRectF& rect, bool expanded);
+    /// One link along its route: black, or the context's attention colour for a critical link; the
+    /// arrowhead only where asked (a printed page leaves it to the page of the successor).
+    static void drawNetworkLink(QPainter& painter, const PLNetworkLinkRoute& route, bool critical, bool arrowHead,
+        const PLDrawContext& context);
+    /// The square with a minus sign (a plus sign when collapsed) at the rectangle's origin, as large as the
+    /// rectangle (the unscaled mark when it is empty).
+    static void drawSummaryClosure(QPainter& painter, const QRectF& rect, bool expanded, const PLDrawContext& context);
 
     uint64_t lastPaintedBoxes() const { return m_paintedBoxes; }
     uint64_t lastPaintedLinks() const { return m_paintedLinks; }

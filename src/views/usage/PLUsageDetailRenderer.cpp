@@ -189,7 +189,7 @@ void PLUsageDetailRenderer::paint(
     paintRows(painter, dirty, state, context, palette);
     paintLines(painter, dirty, state, context, palette);
 
-    if (m_config->drawsTodayIndicator() && m_project) {
+    if (state.showsToday && m_config->drawsTodayIndicator() && m_project) {
         const double x = std::floor(m_timeline.posForDate(m_project->currentDate())) + 0.5;
         if (x >= dirty.left() - 1 && x <= dirty.right() + 1) {
             QPainterPath today;

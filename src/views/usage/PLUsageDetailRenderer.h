@@ -40,6 +40,8 @@ struct PLUsageDetailPaintState
     double scaledDefaultRowHeight = 17;
     /// The view's width: the area right of the last period is shaded up to it.
     double viewWidth = 0;
+    /// The configuration's today line; a printed page draws its own, through its timescale header.
+    bool showsToday = true;
 };
 
 /// Paints any rectangle of the usage grid into any painter: the background with the work-free time and the

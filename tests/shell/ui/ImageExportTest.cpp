@@ -1,4 +1,7 @@
 #include "DocumentWindowTestSupport.h"
+#include "exchange/PLExportDispatch.h"
+#include "exchange/PLExportImageSize.h"
+#include "exchange/PLExportOptions.h"
 #include "exchange/ui/PLImageExportView.h"
 #include "support/PixelChecks.h"
 #include "viewconfig/PLGanttViewDisplayConfig.h"
@@ -7,7 +10,10 @@
 #include "views/usage/ui/PLUsageDetailView.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QImageReader>
+#include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -96,6 +102,91 @@ TEST_F(ImageExport, TheHeightLimitCutsTheSheetWithItsHeaderCounted)
     EXPECT_DOUBLE_EQ(PLImageExportView(sheet(), chart(), nullptr, QSizeF(300, 0)).frame().width(), 300);
 }
 
+// The window's picture is the whole view: at a smaller scale it is the same picture made smaller, never a
+// part of it.
+TEST_F(ImageExport, TheWindowsPictureIsTheWholeViewAtTheChosenScale)
+{
+    openWindow();
+    gantt()->setSummaryGraphAreaVisible(false);
+    QApplication::processEvents();
+    const QSizeF whole = PLImageExportView(sheet(), chart(), nullptr, QSizeF(0, 0)).frame().size();
+    EXPECT_EQ(controller()->imagePictureSize(), whole);
+    QString error;
+    const QImage full = controller()->imageRepresentationAtScale(1, &error);
+    ASSERT_FALSE(full.isNull()) << error.toStdString();
+    const QImage half = controller()->imageRepresentationAtScale(0.5, &error);
+    ASSERT_FALSE(half.isNull()) << error.toStdString();
+    EXPECT_EQ(half.size(), QSize(int(std::ceil(whole.width() / 2)), int(std::ceil(whole.height() / 2))));
+    // The chart's bars are there at both sizes, in the same place relative to the picture.
+    const int sheetRight = int(sheet()->paintGeometry().indicatorWidth + sheet()->contentBounds().width());
+    const int rowsTop = int(sheet()->paintGeometry().headerHeight) + 2;
+    EXPECT_TRUE(areaHoldsDrawing(half,
+        QRect(sheetRight / 2 + 1, rowsTop / 2, half.width() - sheetRight / 2 - 2, half.height() - rowsTop / 2 - 1),
+        Qt::white, 30, QStringLiteral("export-half")));
+    const QImage shrunk = full.scaled(half.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    EXPECT_TRUE(sameInkOnScreenAndPaper(shrunk, Qt::white, half, Qt::white, 0.15, QStringLiteral("export-half")))
+        << "the same picture, made smaller";
+
+    // A scale the pixel budget cannot hold is refused with the picture's size, not cut.
+    const double tooLarge = std::sqrt(double(PLExportImagePixelBudget) / (whole.width() * whole.height())) * 1.2;
+    EXPECT_TRUE(controller()->imageRepresentationAtScale(tooLarge, &error).isNull());
+    EXPECT_TRUE(error.contains(QStringLiteral("million pixels"))) << error.toStdString();
+}
+
+// A view wider than a JPEG may be is not cut or dropped: the window asks first and offers the whole view at the
+// largest scale that fits; cancelled, nothing is written.
+TEST_F(ImageExport, AViewTooWideForJpegIsOfferedWholeAtASmallerScale)
+{
+    openWindow();
+    // Day columns over sixty years.
+    gantt()->setTimelineUnitType(PLTimelineUnitType::Day, 2);
+    gantt()->setTimelineRangeFromDate(project().startDate(), project().startDate() + int64_t(60) * 525600);
+    gantt()->setUseCustomTimelineRange(true);
+    QApplication::processEvents();
+    const QSizeF whole = controller()->imagePictureSize();
+    ASSERT_GT(whole.width(), exportImageMaxSide(QStringLiteral("jpg")));
+    const double offered = exportImageScaleThatFits(whole, QStringLiteral("jpg"));
+    ASSERT_GT(offered, 0);
+
+    const QString folder = QString::fromUtf8(PLENKO_TEST_OUTPUT_DIR) + QStringLiteral("/exchange");
+    QDir().mkpath(folder);
+    const auto offer = [&](const QString& path) {
+        QFile::remove(path);
+        controller()->exportTo(path, { { PLExportOptionFileExtension, QStringLiteral("jpg") } });
+        QMessageBox* box = window->findChild<QMessageBox*>();
+        EXPECT_FALSE(QFile::exists(path)) << "asked before anything is written";
+        return box;
+    };
+    const QString cancelled = folder + QStringLiteral("/cancelled.jpg");
+    QMessageBox* box = offer(cancelled);
+    ASSERT_NE(box, nullptr);
+    const QString percent = QString::number(int(std::lround(offered * 100)));
+    EXPECT_TRUE(box->informativeText().contains(percent + QStringLiteral(" %")))
+        << box->informativeText().toStdString();
+    const QList<QAbstractButton*> buttons = box->buttons();
+    ASSERT_EQ(buttons.size(), 2);
+    QAbstractButton* cancel = nullptr;
+    for (QAbstractButton* button : buttons) {
+        if (box->buttonRole(button) == QMessageBox::RejectRole)
+            cancel = button;
+    }
+    ASSERT_NE(cancel, nullptr);
+    cancel->click();
+    QTest::qWait(250);
+    EXPECT_FALSE(QFile::exists(cancelled));
+
+    const QString accepted = folder + QStringLiteral("/smaller.jpg");
+    box = offer(accepted);
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->defaultButton(), nullptr);
+    EXPECT_TRUE(box->defaultButton()->text().contains(percent));
+    box->defaultButton()->click();
+    QTest::qWait(400);
+    QImageReader reader(accepted);
+    EXPECT_EQ(reader.size(), exportImagePixelSize(whole, offered)) << "the whole view, made smaller";
+    EXPECT_TRUE(controller()->lastAlertText().isEmpty()) << controller()->lastAlertText().toStdString();
+}
+
 TEST_F(ImageExport, TheSelectionIsNotDrawnAndTheLiveViewKeepsIt)
 {
     openWindow();
@@ -120,7 +211,7 @@ TEST_F(ImageExport, TheWindowExportsTheCurrentViewAsPictureAndPdf)
 {
     openWindow();
     QString error;
-    const QImage picture = controller()->imageRepresentationWithMaxSize(QSizeF(30000, 30000), &error);
+    const QImage picture = controller()->imageRepresentationAtScale(1, &error);
     ASSERT_FALSE(picture.isNull()) << error.toStdString();
     const QByteArray pdf = controller()->singlePagePdfRepresentation();
     EXPECT_TRUE(pdf.startsWith("%PDF"));
@@ -128,13 +219,13 @@ TEST_F(ImageExport, TheWindowExportsTheCurrentViewAsPictureAndPdf)
     // The network diagram alone; the Kanban board composes nothing.
     controller()->onViewEntryClicked(QStringLiteral("PLTaskNetworkDiagram"));
     QApplication::processEvents();
-    const QImage network = controller()->imageRepresentationWithMaxSize(QSizeF(30000, 30000), &error);
+    const QImage network = controller()->imageRepresentationAtScale(1, &error);
     ASSERT_FALSE(network.isNull()) << error.toStdString();
     EXPECT_TRUE(areaHoldsDrawing(network, network.rect().adjusted(2, 2, -2, -2), network.pixelColor(3, 3), 30,
         QStringLiteral("export-network")));
     controller()->onViewEntryClicked(QStringLiteral("PLKanbanView"));
     QApplication::processEvents();
-    EXPECT_TRUE(controller()->imageRepresentationWithMaxSize(QSizeF(30000, 30000), &error).isNull());
+    EXPECT_TRUE(controller()->imageRepresentationAtScale(1, &error).isNull());
     EXPECT_TRUE(controller()->singlePagePdfRepresentation().isEmpty());
 }
 
@@ -177,6 +268,5 @@ TEST_F(ImageExport, TheUsageViewComposesTheSheetTheStripAndTheGrid)
             Qt::white, 30, QStringLiteral("export-usage")))
         << "the grid's timescale";
     // The picture names the usage view in the window's export too.
-    EXPECT_FALSE(controller()->imageRepresentationWithMaxSize(QSizeF(30000, 30000), &error).isNull())
-        << error.toStdString();
+    EXPECT_FALSE(controller()->imageRepresentationAtScale(1, &error).isNull()) << error.toStdString();
 }

@@ -317,7 +317,9 @@ TEST_F(DocumentWindowTest, ADoubleClickOnATaskRowShowsTheEntryInspector)
     EXPECT_EQ(controller()->inspectorContainerController()->selectedIndex(), 1);
 }
 
-TEST_F(DocumentWindowTest, TheGanttViewPrintsTheChartAndTheTaskSheetViewNothingYet)
+// Print, its key and the toolbar's button all print what the view's printView hands over: the task sheet
+// hands over its table as the resource sheet does.
+TEST_F(DocumentWindowTest, TheGanttViewPrintsTheChartAndTheTaskSheetViewItsTable)
 {
     openWindow();
     const auto chart = currentView()->printView();
@@ -325,5 +327,10 @@ TEST_F(DocumentWindowTest, TheGanttViewPrintsTheChartAndTheTaskSheetViewNothingY
     EXPECT_NE(dynamic_cast<PLPrintGanttView*>(chart.get()), nullptr);
     EXPECT_FALSE(chart->hadError());
     controller()->showView(3);
-    EXPECT_EQ(currentView()->printView(), nullptr);
+    const auto sheet = currentView()->printView();
+    ASSERT_NE(sheet, nullptr);
+    const auto* table = dynamic_cast<PLPrintTableView*>(sheet.get());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(dynamic_cast<PLPrintGanttView*>(sheet.get()), nullptr);
+    EXPECT_FALSE(table->geometry().rows.empty());
 }

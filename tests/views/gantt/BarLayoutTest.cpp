@@ -157,12 +157,13 @@ TEST_F(BarLayoutTest, CriticalTasksUseTheAttentionColourOnlyWhenAsked)
     const QRectF row(0, 0, 3000, 30);
     EXPECT_FALSE(layout.updateRectsForTask(*t, row, style.get()).attention);
     config->setIndicateCriticalTasks(true);
+    config->setAttentionColor(PLColor::colorWithColor(QColor(0, 0, 200)));
+    const PLColorPtr before = style->attentionColor();
     const PLBarLayout& marked = layout.updateRectsForTask(*t, row, style.get());
     EXPECT_TRUE(marked.attention);
-    ASSERT_TRUE(marked.linkColor);
-    EXPECT_EQ(marked.linkColor->color(), config->attentionColor()->color());
-    // The layout leaves the style as it found it.
+    // The colour is the drawing's: the layout never touches the shared style.
     EXPECT_FALSE(style->useAttentionColor());
+    EXPECT_EQ(style->attentionColor(), before);
 }
 
 TEST_F(BarLayoutTest, CollapsedSummariesLayOutAllTheirChildrenOnTheirOwnRow)

@@ -32,7 +32,8 @@ protected:
     }
 
     /// Paints the area's part from x0, width × height, into an image.
-    QImage paint(double x0, int width, int height, bool drawProjectRange = true)
+    QImage paint(double x0, int width, int height, bool drawProjectRange = true,
+        const PLDrawContext& context = PLDrawContext::screen())
     {
         PLGraphLayoutSetup setup = uncut();
         setup.drawProjectRange = drawProjectRange;
@@ -43,7 +44,7 @@ protected:
         image.fill(Qt::magenta);
         QPainter painter(&image);
         painter.translate(-x0, 0);
-        renderer.paint(painter, QRectF(x0, 0, width, height), 3000, {}, PLDrawContext::screen());
+        renderer.paint(painter, QRectF(x0, 0, width, height), 3000, {}, context);
         painter.end();
         return image;
     }
@@ -63,6 +64,20 @@ TEST_F(GraphRendererTest, BarsStandWhereTheirSlotsValuesPutThem)
     EXPECT_TRUE(pixelIs(image, { 45, 20 }, background(), 10, "graph-bars"));
     EXPECT_TRUE(pixelIs(image, { 59, 50 }, background(), 10, "graph-bars"));
     EXPECT_TRUE(pixelIs(image, { 15, 50 }, background(), 10, "graph-bars"));
+}
+
+// One renderer for the graph area and its printed pages: bars, labels, lines and separators of the same
+// rectangle stand in the same places for the screen and for paper.
+TEST_F(GraphRendererTest, ScreenAndPaperPaintTheSameRectangle)
+{
+    config->setDrawsVerticalGridLines(true);
+    auto bars = graph({ { PLSummaryDisplayType::Bar, { 0, 50, 100, 25 }, PLUsageDetailWork, true } }, 60);
+    graph({ { PLSummaryDisplayType::Line, { 10, 80, 40, 60 } } }, 50);
+    colour(bars, seriesBlue);
+    const QImage screen = paint(0, 150, 110);
+    const QImage paper = paint(0, 150, 110, true, PLDrawContext::paper());
+    EXPECT_TRUE(
+        sameInkOnScreenAndPaper(screen, background(), paper, background(), 0.05, QStringLiteral("graph-paired")));
 }
 
 TEST_F(GraphRendererTest, ANegativeBarHangsBelowTheGroundLine)

@@ -214,9 +214,10 @@ TEST(LinkRouting, DarkThemeDrawsWhiteLinksOnScreenOnly)
         QColor arrow;
     } cases[] = {
         { "light screen", PLDrawContext::screen(), Qt::black },
-        { "dark screen", { PLDrawTarget::Screen, 1.0, 0.0, PLDrawContext::DarkTheme }, Qt::white },
-        { "dark print preview", { PLDrawTarget::PrintPreview, 1.0, 0.25, PLDrawContext::DarkTheme }, Qt::black },
-        { "dark paper", { PLDrawTarget::Paper, 1.0, 0.5, PLDrawContext::DarkTheme }, Qt::black },
+        { "dark screen", { PLDrawTarget::Screen, 1.0, 0.0, PLDrawContext::DarkTheme, QColor() }, Qt::white },
+        { "dark print preview", { PLDrawTarget::PrintPreview, 1.0, 0.25, PLDrawContext::DarkTheme, QColor() },
+            Qt::black },
+        { "dark paper", { PLDrawTarget::Paper, 1.0, 0.5, PLDrawContext::DarkTheme, QColor() }, Qt::black },
     };
     for (const auto& c : cases) {
         // The arrowhead is filled with the link's colour (inside it, clear of the antialiased edges).

@@ -215,6 +215,32 @@ TEST_F(KanbanCardTest, StripOutlineAndFill)
     }
 }
 
+// One painter for the board and its printed pages: the same card, with notes, resources and its strip, painted
+// for the screen and for paper puts the same ink in the same places; a selection shows on the screen only.
+TEST_F(KanbanCardTest, ScreenAndPaperPaintTheSameCard)
+{
+    config->setShowNotes(true);
+    config->setShowResources(true);
+    auto t = task(7, QStringLiteral("Print me"), 1);
+    t->setNotes(QStringLiteral("Notes on two words"));
+    assign(t, QStringLiteral("Ada"));
+    PLKanbanTableCellView cell = card(t);
+    const double width = 220;
+    const double height = cell.heightForWidth(width);
+    const auto painted = [&](const PLDrawContext& context, PLKanbanCardState state) {
+        QImage image(int(width), int(std::ceil(height)), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        cell.draw(painter, QRectF(0, 0, width, height), context, state);
+        return image;
+    };
+    const QImage screen = painted(PLDrawContext::screen(), {});
+    const QImage paper = painted(PLDrawContext::paper(), { true, false });
+    EXPECT_TRUE(sameInkOnScreenAndPaper(screen, Qt::white, paper, Qt::white, 0.01, QStringLiteral("kanban-paired")));
+    const PLKanbanCardLayout& layout = cell.layoutForWidth(width);
+    EXPECT_TRUE(pixelIs(paper, fillPoint(layout), fill(), 3, QStringLiteral("kanban-paired-paper")));
+}
+
 TEST_F(KanbanCardTest, CriticalCardsUseTheAttentionColour)
 {
     auto t = task(3, QStringLiteral("Critical"), 3);

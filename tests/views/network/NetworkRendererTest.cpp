@@ -22,13 +22,13 @@ protected:
         config->setScaleFactor(1.0);
     }
 
-    QImage paint()
+    QImage paint(const PLDrawContext& context = PLDrawContext::screen())
     {
         layout.rebuild(&project, config.get());
         QImage image(layout.frameSize().toSize(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
         QPainter painter(&image);
-        renderer.paint(painter, QRectF(QPointF(0, 0), layout.frameSize()), {}, PLDrawContext::screen());
+        renderer.paint(painter, QRectF(QPointF(0, 0), layout.frameSize()), {}, context);
         return image;
     }
 
@@ -93,6 +93,33 @@ TEST_F(NetworkRendererTest, CriticalLinkBendsHalfASpacingRightInTheAttentionColo
     const QImage plain = paint();
     EXPECT_TRUE(areaHasColor(plain, QRect(int(bendX) - 1, int(middleY), 3, 1), Qt::black));
     EXPECT_TRUE(pixelIs(plain, arrow, Qt::black, 60, QStringLiteral("network-arrow-plain")));
+}
+
+// One renderer for the diagram and its printed pages: boxes, the critical link with its arrowhead and the
+// closures painted for the screen and for paper stand in the same places; paper only draws finer lines.
+TEST_F(NetworkRendererTest, ScreenAndPaperPaintTheSameRectangle)
+{
+    const QImage screen = paint();
+    const QImage paper = paint(PLDrawContext::paper(layout.scaleFactor()));
+    std::vector<QRect> areas;
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        if (const PLBox* box = layout.boxWithTask(tasks[i].get()))
+            areas.push_back(layout.displayRect(box->frame()).toAlignedRect());
+    }
+    // The link from A: its horizontal run in the gap right of A.
+    const QRectF a = shown(0);
+    areas.push_back(QRect(int(a.right()) + 2, int(a.center().y()) - 2, 6, 5));
+    EXPECT_TRUE(sameInkInAreas(screen, Qt::white, paper, Qt::white, areas, QStringLiteral("network-paired")));
+    // A quarter-point line covers a pixel only in part: a clear tint of the attention colour.
+    const QColor attention = config->attentionColor()->color();
+    bool tinted = false;
+    for (int x = int(a.right()) + 2; x < int(a.right()) + 8; ++x) {
+        for (int y = int(a.center().y()) - 2; y <= int(a.center().y()) + 2; ++y) {
+            const QColor pixel = paper.pixelColor(x, y);
+            tinted = tinted || (pixel.hsvSaturation() > 40 && std::abs(pixel.hsvHue() - attention.hsvHue()) <= 10);
+        }
+    }
+    EXPECT_TRUE(tinted) << "the critical link keeps the attention colour on paper";
 }
 
 TEST_F(NetworkRendererTest, ClosureShowsAPlusWhenCollapsedAndAMinusWhenExpanded)

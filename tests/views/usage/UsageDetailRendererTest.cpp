@@ -85,12 +85,12 @@ protected:
         state.scaledDefaultRowHeight = 20;
     }
 
-    QImage render(const QRectF& dirty = QRectF(0, 0, 640, 200))
+    QImage render(const QRectF& dirty = QRectF(0, 0, 640, 200), const PLDrawContext& context = PLDrawContext::screen())
     {
         QImage image(640, 200, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::black);
         QPainter painter(&image);
-        renderer.paint(painter, dirty, state, PLDrawContext::screen());
+        renderer.paint(painter, dirty, state, context);
         return image;
     }
 
@@ -139,6 +139,31 @@ TEST_F(UsageDetailRenderer, AWorkValueIsDrawnInTheCellOfItsDay)
     // The empty row draws no value and keeps the background.
     const QRect empty = geometry.rectForCell(2, 0).toRect().adjusted(1, 1, -1, -1);
     EXPECT_TRUE(areaIsFilledWith(image, empty, background(), 2, QStringLiteral("usage-work-empty")));
+}
+
+// One renderer for the grid and its printed pages: the values, the over-allocation marks, the row fills and
+// the grid lines of the same rectangle stand in the same places for the screen and for paper.
+TEST_F(UsageDetailRenderer, ScreenAndPaperPaintTheSameRectangle)
+{
+    showLines({ PLUsageDetailWork, PLUsageDetailCost });
+    const QRectF area(0, 0, 640, 200);
+    const QImage screen = render(area);
+    const QImage paper = render(area, PLDrawContext::paper());
+    std::vector<QRect> cells;
+    for (uint64_t row = 0; row < 2; ++row) {
+        for (uint64_t line = 0; line < 2; ++line) {
+            for (int64_t column = 0; column < 4; ++column) {
+                const QRectF cell
+                    = geometry.rectForCell(geometry.gridRowForTableRow(int64_t(row), int64_t(line)), column);
+                cells.push_back(cell.toAlignedRect().adjusted(1, 1, -1, -1));
+            }
+        }
+    }
+    EXPECT_TRUE(sameInkInAreas(screen, rowColor(), paper, rowColor(), cells, QStringLiteral("usage-paired")));
+    const QColor attention = config->attentionColor()->color();
+    const QRectF overallocated = geometry.rectForCell(geometry.gridRowForTableRow(1, 0), 0);
+    EXPECT_TRUE(areaHoldsColor(paper, overallocated.toAlignedRect(), attention))
+        << "the over-allocated day keeps the attention colour on paper";
 }
 
 TEST_F(UsageDetailRenderer, EachVisibleRowIsAskedOncePerVisiblePeriod)

@@ -363,7 +363,6 @@ void PLTasksView::reloadData()
     rows.reserve(size_t(tasks.size()) + EmptyRowCount);
     uint64_t originY = 0;
     uint64_t index = 0;
-    const bool indicateCritical = config && config->indicateCriticalTasks();
     for (const auto& task : tasks) {
         PLRowInfo row;
         PLStylePtr style;
@@ -381,10 +380,6 @@ void PLTasksView::reloadData()
         row.rowHeight = PLCappedRowHeight(double(task->rowHeightForTable(tableName, viewName)));
         row.customRowHeight = PLCappedRowHeight(double(task->customRowHeightForTable(tableName, viewName)));
         row.rowIndex = index;
-        if (barViewVisible && row.rowStyle && row.rowStyle->barStyle() && config) {
-            row.rowStyle->barStyle()->setAttentionColor(config->attentionColor());
-            row.rowStyle->barStyle()->setUseAttentionColor(indicateCritical && task->critical());
-        }
         relayoutRowFromStyle(row);
         row.rowOriginY = originY;
         rows.push_back(std::move(row));
