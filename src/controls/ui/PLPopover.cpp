@@ -4,6 +4,7 @@
 #include "controls/ui/PLViewAnimation.h"
 #include "document/ui/PLDocumentController.h"
 
+#include <QAnimationGroup>
 #include <QApplication>
 #include <QChildEvent>
 #include <QGuiApplication>
@@ -204,8 +205,11 @@ void PLPopover::showRelativeToRect(const QRectF& rect, QWidget* view, int prefer
     QScreen* screen = view->screen();
     m_screenVisibleRect = screen ? flipped(screen->availableGeometry(), screen) : QRectF();
     if (m_contentView) {
+        // A content never given a size has the size its layout asks for, not the default size of a widget
+        // never shown (640 x 480), which would make the window far bigger than what it shows.
+        if (!m_contentView->testAttribute(Qt::WA_Resized))
+            m_contentView->adjustSize();
         m_originalViewSize = m_contentView->size();
-        m_restoresViewSize = m_contentView->testAttribute(Qt::WA_Resized);
     }
     const QRectF global(view->mapToGlobal(positioningRect.topLeft()), positioningRect.size());
     const QRectF screenRect = flipped(global, screen);
@@ -223,8 +227,7 @@ void PLPopover::showRelativeToRect(const QRectF& rect, QWidget* view, int prefer
     if (isShown()) {
         if (m_closing) {
             // A showing during the fade-out keeps the popover: the pending close is dropped.
-            if (m_fade)
-                m_fade->stop();
+            stopFade();
             m_closing = false;
             m_window->setWindowOpacity(1.0);
             if (m_behavior != ApplicationDefined)
@@ -365,8 +368,7 @@ void PLPopover::close()
         m_delegate->popoverWillClose(this);
     m_closing = true;
     if (m_animates) {
-        if (m_fade)
-            m_fade->stop();
+        stopFade();
         auto* fade = new QPropertyAnimation(m_window, "windowOpacity", m_window);
         m_fade = fade;
         PLViewAnimation::animate(
@@ -384,14 +386,25 @@ void PLPopover::close()
     }
 }
 
+void PLPopover::stopFade()
+{
+    if (!m_fade)
+        return;
+    // The fade runs in a group: a group still running would start its stopped fade again on its next step,
+    // and that fade, animating the same opacity, would stop the one that replaced it (a close would never end).
+    if (QAnimationGroup* group = m_fade->group())
+        group->stop();
+    else
+        m_fade->stop();
+}
+
 void PLPopover::closeForGoneView()
 {
     // The view or window the popover points at is gone: close at once, whatever the delegate would say.
     if (!m_window)
         return;
     removeEventMonitor();
-    if (m_fade)
-        m_fade->stop();
+    stopFade();
     if (m_delegate && !m_closing)
         m_delegate->popoverWillClose(this);
     finishClosing();
@@ -410,10 +423,7 @@ void PLPopover::destroyWindow()
     if (m_contentView && m_window && m_contentView->parent()) {
         m_contentView->hide();
         m_contentView->setParent(nullptr);
-        // A content that had no size of its own keeps the one it was laid out at: "restoring" the size of a
-        // widget never shown would give the next showing an unlaid-out view bigger than its window.
-        if (m_restoresViewSize)
-            m_contentView->resize(m_originalViewSize.toSize());
+        m_contentView->resize(m_originalViewSize.toSize());
     }
     if (m_window) {
         QWidget* window = m_window;

@@ -147,6 +147,8 @@ private:
     void finishClosing();
     void closeForGoneView();
     void destroyWindow();
+    /// Stops a running fade in or out, with the animation group it runs in.
+    void stopFade();
     /// Makes the new window the key window, with the focus in the first control of the content (or the one
     /// the content chose).
     void takeKeyboard(QWidget* window);
@@ -161,8 +163,6 @@ private:
     PLPopoverDelegate* m_delegate = nullptr;
     QRectF m_screenVisibleRect;
     QSizeF m_originalViewSize;
-    /// Whether the content had a size of its own when showing began (one never laid out has none to restore).
-    bool m_restoresViewSize = false;
     bool m_parentWindowResignedKey = false;
     bool m_monitorsInstalled = false;
     QPointer<QWidget> m_window;

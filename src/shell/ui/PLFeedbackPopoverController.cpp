@@ -102,6 +102,8 @@ PLFeedbackPopoverController::PLFeedbackPopoverController()
     layout->addWidget(m_lblDescription);
     m_edtMessage = new QPlainTextEdit(m_view);
     m_edtMessage->setMinimumHeight(120);
+    // A form: Tab goes on to the address, as in every other field of it.
+    m_edtMessage->setTabChangesFocus(true);
     layout->addWidget(m_edtMessage);
     m_edtEmail = new QLineEdit(m_view);
     m_edtEmail->setPlaceholderText(feedbackString(QStringLiteral("EmailPlaceholder")));

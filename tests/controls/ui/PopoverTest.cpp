@@ -239,17 +239,22 @@ TEST(Popover, AContentNeverSizedIsLaidOutInsideItsWindowAtEveryShowing)
     // A content that only its layout sizes must not come back at the size of a widget never shown: the
     // second showing was an empty panel with the controls somewhere outside the window.
     PopoverFixture f;
-    QWidget* content = laidOutForm();
-    PLNonVibrantPopover popover(content);
-    popover.setAnimates(false);
-    popover.setContentSize(content->sizeHint());
-    for (int showing = 1; showing <= 2; ++showing) {
-        popover.showRelativeToRect(QRectF(), f.field, 1);
-        ASSERT_TRUE(popover.isShown());
-        const QRect inWindow(content->mapTo(popover.popoverWindow(), QPoint(0, 0)), content->size());
-        EXPECT_EQ(content->size(), content->sizeHint()) << "showing " << showing;
-        EXPECT_TRUE(popover.popoverWindow()->rect().contains(inWindow)) << "showing " << showing;
-        popover.close();
+    for (const bool withContentSize : { true, false }) {
+        QWidget* content = laidOutForm();
+        PLNonVibrantPopover popover(content);
+        popover.setAnimates(false);
+        if (withContentSize)
+            popover.setContentSize(content->sizeHint());
+        const QSize window = PLPopoverGeometry::backgroundSize(content->sizeHint(), 1).toSize();
+        for (int showing = 1; showing <= 2; ++showing) {
+            popover.showRelativeToRect(QRectF(), f.field, 1);
+            ASSERT_TRUE(popover.isShown());
+            const QRect inWindow(content->mapTo(popover.popoverWindow(), QPoint(0, 0)), content->size());
+            EXPECT_EQ(content->size(), content->sizeHint()) << withContentSize << " showing " << showing;
+            EXPECT_EQ(popover.popoverWindow()->size(), window) << withContentSize << " showing " << showing;
+            EXPECT_TRUE(popover.popoverWindow()->rect().contains(inWindow)) << withContentSize << showing;
+            popover.close();
+        }
     }
     // A content with a size of its own gets it back.
     EXPECT_EQ(f.popover->contentView()->size(), QSize(100, 40));
@@ -342,6 +347,29 @@ TEST(Popover, AnimatedShowingFadesInThroughAnAnimationGroup)
     EXPECT_TRUE(f.popover->isShown()) << "shown while it fades out";
     EXPECT_TRUE(QTest::qWaitFor([&] { return !f.popover->isShown(); }, 20000));
     EXPECT_EQ(f.delegate.calls.last(), "didClose");
+}
+
+TEST(Popover, AClosingDuringTheFadeInEndsAndAShowingDuringTheFadeOutStays)
+{
+    // The fade-in's group, left running, started its fade again, which stopped the fade-out: the popover
+    // stayed on screen for good.
+    PopoverFixture f;
+    f.popover->setAnimates(true);
+    f.popover->setFadeDuration(0.2);
+    f.popover->showRelativeToRect(QRectF(), f.field, 1);
+    QTest::qWait(30);
+    f.popover->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.popover->isShown(); }, 3000));
+    EXPECT_EQ(f.delegate.calls.last(), "didClose");
+
+    f.popover->showRelativeToRect(QRectF(), f.field, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.delegate.calls.last() == "didShow"; }, 3000));
+    f.popover->close();
+    QTest::qWait(30);
+    f.popover->showRelativeToRect(QRectF(), f.field, 1);
+    QTest::qWait(400);
+    EXPECT_TRUE(f.popover->isShown());
+    EXPECT_EQ(f.popover->popoverWindow()->windowOpacity(), 1.0);
 }
 
 TEST(ViewAnimation, TheCountIsRaisedWhileAGroupRuns)
