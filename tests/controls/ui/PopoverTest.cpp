@@ -1,4 +1,5 @@
 #include "controls/PLPopoverGeometry.h"
+#include "controls/ui/PLDatePicker.h"
 #include "controls/ui/PLErrorPopover.h"
 #include "controls/ui/PLPopover.h"
 #include "controls/ui/PLViewAnimation.h"
@@ -302,10 +303,14 @@ TEST(Popover, APopoverWithControlsTakesTheKeyboardAndGivesItBackAndOneThatInform
     EXPECT_TRUE(QTest::qWaitForWindowActive(&f.window, 2000)) << "the keyboard goes back to the parent window";
     EXPECT_EQ(QApplication::focusWidget(), f.field);
 
-    // A disabled field is no control for the keyboard.
+    // A disabled field is no control for the keyboard; the error bubble, the tooltip and the date field's
+    // calendar leave the keyboard in the field they serve.
     auto* disabled = new QLineEdit;
     disabled->setEnabled(false);
     EXPECT_FALSE(PLPopover(disabled).takesKeyboardFocus());
+    EXPECT_FALSE(PLErrorPopover::sharedPopover()->takesKeyboardFocus());
+    EXPECT_FALSE(PLTooltipPopover::sharedPopover()->takesKeyboardFocus());
+    EXPECT_FALSE(PLDatePicker::sharedPopover()->takesKeyboardFocus());
 }
 
 TEST(Popover, ReturnPressesTheDefaultButtonAndEscapeCancelsANonVibrantPopover)
