@@ -36,8 +36,8 @@ void PLWindowFit::fitToLayout(QWidget* window)
         return;
     layout->activate();
     const int width = std::max(window->width(), layout->totalMinimumSize().width());
-    const int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
-                                                   : layout->totalSizeHint().height();
+    const int height
+        = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
     if (width > window->width() || height > window->height())
         window->resize(width, std::max(height, window->height()));
 }

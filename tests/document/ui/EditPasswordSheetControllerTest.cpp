@@ -107,8 +107,8 @@ TEST_F(EditPasswordSheetDialog, ErrorRowsKeepTheFieldsHeightsAndTheTitleShowsWho
     QTest::keyClicks(sheet->edtVerifyPassword(), QStringLiteral("two"));
     QTest::mouseClick(sheet->btnRight(), Qt::LeftButton);
     QTest::qWait(20);
-    for (const QLineEdit* field : { sheet->edtOldPassword(), sheet->edtNewPassword(), sheet->edtVerifyPassword(),
-             sheet->edtPasswordHint() })
+    for (const QLineEdit* field :
+        { sheet->edtOldPassword(), sheet->edtNewPassword(), sheet->edtVerifyPassword(), sheet->edtPasswordHint() })
         EXPECT_GE(field->height(), field->sizeHint().height());
     sheet->reject();
 }
