@@ -429,11 +429,21 @@ void PLFeedbackPopoverController::sendNow()
         finishSending(true);
         return;
     }
-    if (!QProcess::startDetached(program, mailArguments(m_filesToSend))) {
+    // Sent only once the mail program took the message: one that gives up (no mail client set up) leaves the
+    // form open with what it said, so that nothing written is lost.
+    const QPointer<QWidget> view = m_view;
+    const auto outcome = [this, view](bool handedOver, const QString& message) {
+        if (!view)
+            return;
+        const QString noClient = feedbackString(QStringLiteral("ErrorNoMailClient"));
+        if (handedOver)
+            finishSending(true);
+        else
+            reportError(message.isEmpty() ? noClient : noClient + QLatin1Char('\n') + message);
+    };
+    QString error;
+    if (!PLSharingServices::runMailProgram(program, mailArguments(m_filesToSend), &error, outcome))
         reportError(feedbackString(QStringLiteral("ErrorNoMailClient")));
-        return;
-    }
-    finishSending(true);
 }
 
 void PLFeedbackPopoverController::reportError(const QString& message)

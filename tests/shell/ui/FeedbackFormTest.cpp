@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 /// A fake `xdg-email` first on PATH that writes its arguments, one a line (the body's line breaks kept as
@@ -53,6 +55,27 @@ public:
             parts.removeLast();
         return parts;
     }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_oldPath;
+};
+
+/// A fake `xdg-email` first on PATH that gives up as the real one does without a mail client.
+class FailingMail
+{
+public:
+    FailingMail()
+        : m_oldPath(qgetenv("PATH"))
+    {
+        QFile file(m_dir.filePath(QStringLiteral("xdg-email")));
+        file.open(QIODevice::WriteOnly);
+        file.write("#!/bin/sh\necho \"xdg-email: no method available for opening 'mailto:'\" >&2\nexit 3\n");
+        file.close();
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("PATH", (m_dir.path() + QLatin1Char(':')).toUtf8() + m_oldPath);
+    }
+    ~FailingMail() { qputenv("PATH", m_oldPath); }
 
 private:
     QTemporaryDir m_dir;
@@ -154,7 +177,8 @@ TEST_F(FeedbackForm, SendComposesOneMailWithTheFilesAndAZippedFolder)
     form->onBtnSendClicked();
     const QStringList arguments = mail.arguments();
     ASSERT_FALSE(arguments.isEmpty());
-    EXPECT_TRUE(sent);
+    // Sent once the mail program ended well.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sent; }, 20000));
     EXPECT_EQ(arguments.last(), QStringLiteral("team@example.org"));
     const qsizetype subject = arguments.indexOf(QStringLiteral("--subject"));
     ASSERT_GE(subject, 0);
@@ -195,6 +219,23 @@ TEST_F(FeedbackForm, SendComposesOneMailWithTheFilesAndAZippedFolder)
             EXPECT_TRUE(line.startsWith(u'l')) << line.toStdString();
         }
     }
+}
+
+TEST_F(FeedbackForm, AMailProgramWithoutAMailClientLeavesTheFormOpenWithWhatItSaid)
+{
+    FailingMail mail;
+    PLFeedbackPopoverController* form = open(1);
+    std::optional<bool> sent;
+    form->sendFinishedHandler = [&](bool ok) { sent = ok; };
+    form->messageField()->setPlainText(QStringLiteral("The chart is slow"));
+    form->emailField()->setText(QStringLiteral("me@example.org"));
+    form->onBtnSendClicked();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent.has_value(); }, 20000));
+    EXPECT_FALSE(*sent);
+    EXPECT_TRUE(form->popoverVisible()) << "the message written is kept";
+    EXPECT_TRUE(form->errorLabel()->text().contains(QStringLiteral("no method available")));
+    EXPECT_EQ(form->messageField()->toPlainText(), QStringLiteral("The chart is slow"));
+    EXPECT_TRUE(form->sendButton()->isEnabled());
 }
 
 } // namespace
