@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 PLEntryInspectorController::PLEntryInspectorController(QWidget* parent)
     : PLInspectorChildViewController(parent)
@@ -125,6 +126,23 @@ PLInspectorChildViewController* PLEntryInspectorController::createPage(PLEntryTy
         return new PLAssignmentInspectorController();
     }
     return nullptr;
+}
+
+int PLEntryInspectorController::widthForControls()
+{
+    static const int width = [] {
+        int widest = 0;
+        for (const PLEntryType type : { PLEntryType::Task, PLEntryType::Resource, PLEntryType::Assignment }) {
+            const std::unique_ptr<PLInspectorChildViewController> page(createPage(type));
+            if (!page)
+                continue;
+            // Its preferred width: the pop-ups' least widths count only once they hold their items.
+            page->ensurePolished();
+            widest = std::max(widest, page->sizeHint().width());
+        }
+        return widest;
+    }();
+    return width;
 }
 
 void PLEntryInspectorController::initCurrentInspector()
