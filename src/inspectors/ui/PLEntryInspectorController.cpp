@@ -1,5 +1,6 @@
 #include "inspectors/ui/PLEntryInspectorController.h"
 
+#include "controls/ui/PLWheelGuard.h"
 #include "inspectors/PLInspectorWindowInterface.h"
 #include "inspectors/ui/PLAssignmentInspectorController.h"
 #include "inspectors/ui/PLResourceInspectorController.h"
@@ -182,6 +183,7 @@ void PLEntryInspectorController::initCurrentInspector()
     m_statusLabel->hide();
     m_scrollView->show();
     m_scrollView->setWidget(page);
+    PLWheelGuard::guardControls(page);
     page->viewDidShow();
     page->setSelectedEntries(selection);
     page->updateData();

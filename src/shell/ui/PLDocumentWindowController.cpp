@@ -153,8 +153,7 @@ void PLDocumentWindowController::buildPanes()
     m_inspector->setDocument(m_document, this);
     m_inspector->setSelectedIndex(0);
     // Until the user gives the inspector a width of their own, it opens wide enough for its pages' controls.
-    const PLUserDefaults& defaults = PLUserDefaults::standardUserDefaults();
-    if (defaults.objectForKey(kInspectorWidthKey) == defaults.registeredDefaults().value(kInspectorWidthKey))
+    if (!PLUserDefaults::standardUserDefaults().hasStoredValue(kInspectorWidthKey))
         m_inspectorContainerWidth = std::max(m_inspectorContainerWidth, double(m_inspector->widthForControls()));
     m_outerSplit->addWidget(m_navigationContainer);
     m_outerSplit->addWidget(m_mainContent);
