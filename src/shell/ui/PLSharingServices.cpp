@@ -15,6 +15,16 @@
 
 namespace {
 
+// The program's verdict: xdg-email first reports every helper it tried and did not find, one a line.
+QString lastLine(const QByteArray& output)
+{
+    const QStringList lines = QString::fromLocal8Bit(output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (auto line = lines.crbegin(); line != lines.crend(); ++line)
+        if (!line->trimmed().isEmpty())
+            return line->trimmed();
+    return {};
+}
+
 std::unique_ptr<QTemporaryDir>& sharingTemporaryDir()
 {
     static std::unique_ptr<QTemporaryDir> folder;
@@ -86,8 +96,7 @@ bool PLSharingServices::runMailProgram(
         process, &QProcess::finished, process, [process, report](int exitCode, QProcess::ExitStatus status) {
             process->deleteLater();
             const bool handedOver = status == QProcess::NormalExit && exitCode == 0;
-            report(
-                handedOver, handedOver ? QString() : QString::fromLocal8Bit(process->readAllStandardError()).trimmed());
+            report(handedOver, handedOver ? QString() : lastLine(process->readAllStandardError()));
         });
     QTimer::singleShot(mailHandOverDelay, process, [report] { report(true, {}); });
     return true;

@@ -70,7 +70,10 @@ public:
     {
         QFile file(m_dir.filePath(QStringLiteral("xdg-email")));
         file.open(QIODevice::WriteOnly);
-        file.write("#!/bin/sh\necho \"xdg-email: no method available for opening 'mailto:'\" >&2\nexit 3\n");
+        // The real one first names every browser and mail helper it did not find.
+        file.write("#!/bin/sh\necho \"/usr/bin/xdg-open: 882: firefox: not found\" >&2\n"
+                   "echo \"/usr/bin/xdg-email: 786: w3m: not found\" >&2\n"
+                   "echo \"xdg-email: no method available for opening 'mailto:'\" >&2\necho >&2\nexit 3\n");
         file.close();
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("PATH", (m_dir.path() + QLatin1Char(':')).toUtf8() + m_oldPath);
@@ -234,6 +237,7 @@ TEST_F(FeedbackForm, AMailProgramWithoutAMailClientLeavesTheFormOpenWithWhatItSa
     EXPECT_FALSE(*sent);
     EXPECT_TRUE(form->popoverVisible()) << "the message written is kept";
     EXPECT_TRUE(form->errorLabel()->text().contains(QStringLiteral("no method available")));
+    EXPECT_FALSE(form->errorLabel()->text().contains(QStringLiteral("not found"))) << "only the verdict shows";
     EXPECT_EQ(form->messageField()->toPlainText(), QStringLiteral("The chart is slow"));
     EXPECT_TRUE(form->sendButton()->isEnabled());
 }
