@@ -516,7 +516,8 @@ void PLPopover::checkTransientPress(const QPointF& globalPos)
             close();
         return;
     }
-    const bool parentIsKey = m_parentWindow && m_parentWindow->isActiveWindow();
+    // A popover that holds the keyboard keeps it for its parent window: that window counts as the key one.
+    const bool parentIsKey = m_parentWindow && (m_parentWindow->isActiveWindow() || m_window->isActiveWindow());
     const bool insideParent = m_parentWindow && m_parentWindow->frameGeometry().contains(point);
     const bool shouldClose = parentIsKey && insideParent && outsidePopover && !m_parentWindowResignedKey;
     if (parentIsKey)

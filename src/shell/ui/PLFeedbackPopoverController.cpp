@@ -138,6 +138,8 @@ PLFeedbackPopoverController::PLFeedbackPopoverController()
     QObject::connect(m_btnSend, &QPushButton::clicked, m_view, [this] { onBtnSendClicked(); });
 
     m_popover = std::make_unique<PLFeedbackPopover>(m_view);
+    // A click into its document window closes it; Escape does not (see the popover).
+    m_popover->setBehavior(PLPopover::SemiTransient);
     m_popover->setDelegate(this);
 }
 

@@ -222,6 +222,26 @@ TEST(Popover, SemiTransientLetsTheFirstReleaseAfterTheParentResignedPass)
     EXPECT_FALSE(f.popover->isShown());
 }
 
+TEST(Popover, SemiTransientWithTheKeyboardClosesOnAReleaseInItsParentWindow)
+{
+    PopoverFixture f;
+    f.window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&f.window, 2000))
+        GTEST_SKIP() << "the platform does not activate windows";
+    // A form that holds the keyboard: its own window is active, not the parent it belongs to.
+    PLNonVibrantPopover form(laidOutForm());
+    form.setAnimates(false);
+    form.setBehavior(PLPopover::SemiTransient);
+    form.showRelativeToRect(QRectF(), f.field, 1);
+    QWidget* window = form.popoverWindow();
+    ASSERT_TRUE(QTest::qWaitFor([window] { return QGuiApplication::focusWindow() == window->windowHandle(); }, 2000));
+    EXPECT_FALSE(form.parentWindowResignedKey()) << "the popover taking the keyboard is no resign";
+    f.press(window->frameGeometry().center(), QEvent::MouseButtonRelease);
+    EXPECT_TRUE(form.isShown()) << "a click into the form keeps it";
+    f.press(f.window.mapToGlobal(QPoint(350, 250)), QEvent::MouseButtonRelease);
+    EXPECT_FALSE(form.isShown());
+}
+
 TEST(Popover, ItClosesWhenThePositioningViewGoes)
 {
     PopoverFixture f;

@@ -1,14 +1,17 @@
 #include "controls/ui/PLTokenField.h"
 #include "platform/PLUserDefaults.h"
 #include "shell/ui/PLFeedbackAttachmentItem.h"
+#include "shell/ui/PLFeedbackPopover.h"
 #include "shell/ui/PLFeedbackPopoverController.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -240,6 +243,28 @@ TEST_F(FeedbackForm, AMailProgramWithoutAMailClientLeavesTheFormOpenWithWhatItSa
     EXPECT_FALSE(form->errorLabel()->text().contains(QStringLiteral("not found"))) << "only the verdict shows";
     EXPECT_EQ(form->messageField()->toPlainText(), QStringLiteral("The chart is slow"));
     EXPECT_TRUE(form->sendButton()->isEnabled());
+}
+
+TEST_F(FeedbackForm, AClickIntoItsWindowClosesTheFormThatHoldsTheKeyboard)
+{
+    QWidget window;
+    window.setGeometry(200, 200, 500, 400);
+    auto* anchor = new QWidget(&window);
+    anchor->setGeometry(20, 20, 40, 20);
+    window.show();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window, 2000))
+        GTEST_SKIP() << "the platform does not activate windows";
+    PLFeedbackPopoverController* form = PLFeedbackPopoverController::showForButton(anchor, 1);
+    QWidget* popover = form->popover()->popoverWindow();
+    ASSERT_TRUE(QTest::qWaitFor([popover] { return QGuiApplication::focusWindow() == popover->windowHandle(); }, 2000));
+    const QPoint outside = window.mapToGlobal(QPoint(480, 380));
+    ASSERT_FALSE(popover->frameGeometry().contains(outside));
+    QMouseEvent release(
+        QEvent::MouseButtonRelease, QPointF(480, 380), QPointF(outside), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    release.setTimestamp(4242);
+    QApplication::sendEvent(&window, &release);
+    EXPECT_TRUE(QTest::qWaitFor([form] { return !form->popoverVisible(); }, 2000));
 }
 
 } // namespace
