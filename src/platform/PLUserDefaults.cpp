@@ -121,6 +121,12 @@ QVariant PLUserDefaults::objectForKey(const QString& key) const
     return m_registered.value(key);
 }
 
+bool PLUserDefaults::hasStoredValue(const QString& key) const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_settings->contains(key);
+}
+
 QString PLUserDefaults::stringForKey(const QString& key) const
 {
     const QVariant value = objectForKey(key);

@@ -38,6 +38,8 @@ public:
 
     /// The stored value, else the registered one, else an invalid QVariant.
     QVariant objectForKey(const QString& key) const;
+    /// Whether a value of the user's is stored for the key (rather than the registered one answering).
+    bool hasStoredValue(const QString& key) const;
     /// A string, or a number as text; a null string for other values.
     QString stringForKey(const QString& key) const;
     /// A number's truth, or a text that reads "YES"/"true" or a non-zero integer; false otherwise.

@@ -239,7 +239,7 @@ TEST_F(SchedulingMessagesController, EveryShowingEndsWithExactlyOneCompletion)
     EXPECT_EQ(answer, 0);
 
     // A plain error is up until it ends, too.
-    sheet().runGeneralError(QStringLiteral("t"), QStringLiteral("m"));
+    sheet().runGeneralError(nullptr, QStringLiteral("t"), QStringLiteral("m"));
     EXPECT_TRUE(sheet().isWindowVisible());
     ASSERT_TRUE(window.errorEnded);
     window.errorEnded();

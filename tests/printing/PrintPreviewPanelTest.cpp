@@ -3,6 +3,7 @@
 #include "foundation/PLImage.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
+#include "platform/PLUserDefaults.h"
 #include "printing/PLPrintInfo.h"
 #include "printing/PLPrintUnits.h"
 #include "printing/TablePrintFixture.h"
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -360,4 +362,31 @@ TEST_F(PreviewPanel, TheEntriesRangePopupFollowsTheStoredRangeAndItsFirstItemCle
     panel().entriesRange->setCurrentIndex(1);
     controller->onEntriesPrintRangeDidCancel();
     EXPECT_EQ(panel().entriesRange->currentIndex(), 0);
+}
+
+TEST_F(PreviewPanel, TheOptionsOpenWholeAndTheWheelOverAPopupScrollsThemUnlessItHasTheFocus)
+{
+    // Without a width of the user's the options show their controls whole beside the scroll bar.
+    ASSERT_FALSE(
+        PLUserDefaults::standardUserDefaults().hasStoredValue(PLPrintPreviewViewController::InspectorWidthKey));
+    EXPECT_GE(controller->inspector()->width(), controller->optionsPanelWidth());
+    EXPECT_GE(panel().landscape->mapTo(controller->inspector(), QPoint(panel().landscape->width(), 0)).x(), 0);
+    EXPECT_LE(panel().landscape->mapTo(controller->inspector(), QPoint(panel().landscape->width(), 0)).x(),
+        controller->inspector()->width());
+
+    // The wheel over the scale pop-up leaves its choice (it scrolls the panel) until the pop-up has the focus.
+    QComboBox* scale = panel().contentScale;
+    const int index = scale->currentIndex();
+    const auto wheel = [scale] {
+        const QPointF at(scale->width() / 2.0, scale->height() / 2.0);
+        QWheelEvent event(at, scale->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+            Qt::NoScrollPhase, false);
+        QApplication::sendEvent(scale, &event);
+    };
+    wheel();
+    EXPECT_EQ(scale->currentIndex(), index);
+    // With the focus the pop-up takes the wheel.
+    scale->setFocus();
+    wheel();
+    EXPECT_NE(scale->currentIndex(), index);
 }

@@ -4,16 +4,21 @@
 #include "controls/ui/PLViewAnimation.h"
 #include "document/ui/PLDocumentController.h"
 
+#include <QAnimationGroup>
 #include <QApplication>
 #include <QChildEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPropertyAnimation>
+#include <QPushButton>
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Geo = PLPopoverGeometry;
@@ -124,6 +129,47 @@ void PLPopoverBackgroundView::childEvent(QChildEvent* event)
         layoutContent();
 }
 
+// ---- popover window ----
+
+/// The popover's own window: the keys that no control in it took end here. Escape is the popover's cancel
+/// operation and Return presses its default button, as in a dialog.
+class PLPopoverWindow : public QWidget
+{
+public:
+    PLPopoverWindow(PLPopover* popover, Qt::WindowFlags flags)
+        : QWidget(nullptr, flags)
+        , m_popover(popover)
+    { }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (m_popover && plain && event->key() == Qt::Key_Escape) {
+            m_popover->cancelOperation();
+            return;
+        }
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (m_popover && plain && enter && m_popover->pressDefaultButton())
+            return;
+        QWidget::keyPressEvent(event);
+    }
+
+private:
+    QPointer<PLPopover> m_popover;
+};
+
+namespace {
+
+/// A control the keyboard can reach (a field, a stepper, a button): it takes focus by Tab and is enabled.
+bool isKeyboardControl(const QWidget* widget, const QWidget* content)
+{
+    return (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget->isEnabled()
+        && (widget == content || widget->isVisibleTo(content));
+}
+
+} // namespace
+
 // ---- popover ----
 
 PLPopover::PLPopover(QWidget* contentView, QObject* parent)
@@ -158,8 +204,13 @@ void PLPopover::showRelativeToRect(const QRectF& rect, QWidget* view, int prefer
     const QRectF positioningRect = rect.isNull() ? QRectF(view->rect()) : rect;
     QScreen* screen = view->screen();
     m_screenVisibleRect = screen ? flipped(screen->availableGeometry(), screen) : QRectF();
-    if (m_contentView)
+    if (m_contentView) {
+        // A content never given a size has the size its layout asks for, not the default size of a widget
+        // never shown (640 x 480), which would make the window far bigger than what it shows.
+        if (!m_contentView->testAttribute(Qt::WA_Resized))
+            m_contentView->adjustSize();
         m_originalViewSize = m_contentView->size();
+    }
     const QRectF global(view->mapToGlobal(positioningRect.topLeft()), positioningRect.size());
     const QRectF screenRect = flipped(global, screen);
     const QSizeF size = m_contentSize.isEmpty() && m_contentView ? QSizeF(m_contentView->size()) : m_contentSize;
@@ -176,8 +227,7 @@ void PLPopover::showRelativeToRect(const QRectF& rect, QWidget* view, int prefer
     if (isShown()) {
         if (m_closing) {
             // A showing during the fade-out keeps the popover: the pending close is dropped.
-            if (m_fade)
-                m_fade->stop();
+            stopFade();
             m_closing = false;
             m_window->setWindowOpacity(1.0);
             if (m_behavior != ApplicationDefined)
@@ -200,13 +250,16 @@ void PLPopover::showRelativeToRect(const QRectF& rect, QWidget* view, int prefer
         installEventMonitors(parentWindow);
     }
 
+    // Under a window manager a window refusing the focus never gets typed keys, not even after a click: a
+    // popover with controls for the keyboard takes the focus, one that only informs leaves it where it is.
+    const bool takesKeyboard = takesKeyboardFocus();
     Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint;
-    if (!m_canBecomeKey)
+    if (!takesKeyboard)
         flags |= Qt::WindowDoesNotAcceptFocus;
     // A window of its own (not a child of the parent window, which would destroy the content view with it)
     // that stays above the parent window.
-    auto* window = new QWidget(nullptr, flags);
-    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    auto* window = new PLPopoverWindow(this, flags);
+    window->setAttribute(Qt::WA_ShowWithoutActivating, !takesKeyboard);
     window->setAttribute(Qt::WA_TranslucentBackground);
     window->winId();
     if (window->windowHandle() && parentWindow->windowHandle())
@@ -232,6 +285,8 @@ void PLPopover::showRelativeToRect(const QRectF& rect, QWidget* view, int prefer
     window->setWindowOpacity(m_animates ? 0.0 : 1.0);
     window->show();
     window->raise();
+    if (takesKeyboard)
+        takeKeyboard(window);
 
     if (m_animates) {
         auto* fade = new QPropertyAnimation(window, "windowOpacity", window);
@@ -251,6 +306,57 @@ void PLPopover::showRelativeToRect(const QRectF& rect, QWidget* view, int prefer
     }
 }
 
+bool PLPopover::takesKeyboardFocus() const
+{
+    if (m_canBecomeKey)
+        return true;
+    if (!m_contentView)
+        return false;
+    if (isKeyboardControl(m_contentView, m_contentView))
+        return true;
+    const QList<QWidget*> children = m_contentView->findChildren<QWidget*>();
+    return std::any_of(children.cbegin(), children.cend(),
+        [this](const QWidget* child) { return isKeyboardControl(child, m_contentView); });
+}
+
+void PLPopover::takeKeyboard(QWidget* window)
+{
+    // The content's own choice (a field it focused) wins; otherwise the first control, as Tab would reach it.
+    QWidget* first = m_contentView ? m_contentView->focusWidget() : nullptr;
+    if (!first || !isKeyboardControl(first, m_contentView)) {
+        first = nullptr;
+        for (QWidget* next = m_contentView ? m_contentView->nextInFocusChain() : nullptr;
+             next && next != m_contentView && m_contentView->isAncestorOf(next); next = next->nextInFocusChain()) {
+            if (isKeyboardControl(next, m_contentView)) {
+                first = next;
+                break;
+            }
+        }
+    }
+    if (first) {
+        first->setFocus(Qt::TabFocusReason);
+        // The focus arrives with the window's activation, for a reason that selects nothing: what the user
+        // types first replaces the field's text, as when tabbing into it.
+        if (auto* line = qobject_cast<QLineEdit*>(first))
+            line->selectAll();
+    }
+    window->activateWindow();
+}
+
+bool PLPopover::pressDefaultButton()
+{
+    if (!m_contentView || !isShown())
+        return false;
+    const QList<QPushButton*> buttons = m_contentView->findChildren<QPushButton*>();
+    for (QPushButton* button : buttons) {
+        if (button->isDefault() && button->isEnabled() && button->isVisibleTo(m_contentView)) {
+            button->click();
+            return true;
+        }
+    }
+    return false;
+}
+
 void PLPopover::close()
 {
     if (!isShown() || m_closing)
@@ -262,8 +368,7 @@ void PLPopover::close()
         m_delegate->popoverWillClose(this);
     m_closing = true;
     if (m_animates) {
-        if (m_fade)
-            m_fade->stop();
+        stopFade();
         auto* fade = new QPropertyAnimation(m_window, "windowOpacity", m_window);
         m_fade = fade;
         PLViewAnimation::animate(
@@ -281,14 +386,25 @@ void PLPopover::close()
     }
 }
 
+void PLPopover::stopFade()
+{
+    if (!m_fade)
+        return;
+    // The fade runs in a group: a group still running would start its stopped fade again on its next step,
+    // and that fade, animating the same opacity, would stop the one that replaced it (a close would never end).
+    if (QAnimationGroup* group = m_fade->group())
+        group->stop();
+    else
+        m_fade->stop();
+}
+
 void PLPopover::closeForGoneView()
 {
     // The view or window the popover points at is gone: close at once, whatever the delegate would say.
     if (!m_window)
         return;
     removeEventMonitor();
-    if (m_fade)
-        m_fade->stop();
+    stopFade();
     if (m_delegate && !m_closing)
         m_delegate->popoverWillClose(this);
     finishClosing();
@@ -313,8 +429,13 @@ void PLPopover::destroyWindow()
         QWidget* window = m_window;
         m_window = nullptr;
         m_backgroundView = nullptr;
+        // The keyboard goes back to the window the popover belongs to, not to whatever the window manager
+        // would choose; a popover closed by a click elsewhere leaves the focus where that click put it.
+        const bool hadKeyboard = window->windowHandle() && QGuiApplication::focusWindow() == window->windowHandle();
         window->hide();
         delete window;
+        if (hadKeyboard && m_parentWindow && m_parentWindow->isVisible())
+            m_parentWindow->activateWindow();
     }
 }
 
@@ -345,6 +466,10 @@ void PLPopover::appResignedActive()
 
 void PLPopover::parentWindowDidResignKey()
 {
+    // Handing the keyboard to the popover itself is not the parent window going to the background.
+    const QWindow* focus = QGuiApplication::focusWindow();
+    if (focus && m_window && focus == m_window->windowHandle())
+        return;
     if (m_behavior == SemiTransient && m_monitorsInstalled)
         m_parentWindowResignedKey = true;
 }
@@ -391,7 +516,8 @@ void PLPopover::checkTransientPress(const QPointF& globalPos)
             close();
         return;
     }
-    const bool parentIsKey = m_parentWindow && m_parentWindow->isActiveWindow();
+    // A popover that holds the keyboard keeps it for its parent window: that window counts as the key one.
+    const bool parentIsKey = m_parentWindow && (m_parentWindow->isActiveWindow() || m_window->isActiveWindow());
     const bool insideParent = m_parentWindow && m_parentWindow->frameGeometry().contains(point);
     const bool shouldClose = parentIsKey && insideParent && outsidePopover && !m_parentWindowResignedKey;
     if (parentIsKey)
@@ -420,6 +546,15 @@ void PLNonVibrantPopover::showRelativeToRect(const QRectF& rect, QWidget* view, 
         m_appearanceObserver = PLNotificationCenter::defaultCenter().observe(
             PLAppearanceDidChange, nullptr, [this](const PLNotification&) { appearanceDidChange(); });
     }
+}
+
+void PLNonVibrantPopover::cancelOperation()
+{
+    if (!isShown())
+        return;
+    if (delegate())
+        delegate()->popoverWillCancel(this);
+    performClose();
 }
 
 void PLNonVibrantPopover::appearanceDidChange()

@@ -24,6 +24,8 @@ public:
     virtual bool popoverShouldClose(PLPopover*) { return true; }
     virtual void popoverWillClose(PLPopover*) { }
     virtual void popoverDidClose(PLPopover*) { }
+    /// Escape was pressed in the popover: what was typed and not yet applied is to be dropped.
+    virtual void popoverWillCancel(PLPopover*) { }
 };
 
 /// The rounded body with the arrow pointing at the positioning rectangle; the content view is its only
@@ -92,7 +94,10 @@ public:
     virtual void showRelativeToRect(const QRectF& rect, QWidget* view, int preferredEdge);
     /// Closes a shown popover; the delegate may refuse.
     void close();
-    void performClose() { close(); }
+    /// The close command; a popover that must not be closed by a key answers it with nothing.
+    virtual void performClose() { close(); }
+    /// Escape pressed in the popover's window (and not taken by a control in it): nothing by default.
+    virtual void cancelOperation() { }
     bool isShown() const;
 
     QWidget* contentView() const { return m_contentView; }
@@ -108,6 +113,13 @@ public:
     void setFadeDuration(double seconds) { m_fadeDuration = seconds; }
     bool canBecomeKey() const { return m_canBecomeKey; }
     void setCanBecomeKey(bool canBecomeKey) { m_canBecomeKey = canBecomeKey; }
+    /// Whether the popover takes the keyboard when it opens and gives it back to its parent window when it
+    /// closes: it may become key, or its content holds a field, stepper or button that the keyboard can use.
+    /// A popover that only shows information leaves the keyboard where it is.
+    bool takesKeyboardFocus() const;
+    /// Return pressed in the popover's window: the content's enabled default button is clicked. False when
+    /// there is none.
+    bool pressDefaultButton();
     PLPopoverDelegate* delegate() const { return m_delegate; }
     void setDelegate(PLPopoverDelegate* delegate) { m_delegate = delegate; }
     QWidget* popoverWindow() const { return m_window; }
@@ -135,6 +147,11 @@ private:
     void finishClosing();
     void closeForGoneView();
     void destroyWindow();
+    /// Stops a running fade in or out, with the animation group it runs in.
+    void stopFade();
+    /// Makes the new window the key window, with the focus in the first control of the content (or the one
+    /// the content chose).
+    void takeKeyboard(QWidget* window);
 
     QWidget* m_contentView;
     QSizeF m_contentSize;
@@ -168,6 +185,8 @@ class PLNonVibrantPopover : public PLPopover
 public:
     explicit PLNonVibrantPopover(QWidget* contentView, QObject* parent = nullptr);
     void showRelativeToRect(const QRectF& rect, QWidget* view, int preferredEdge) override;
+    /// Escape closes it, as the close command does, after the delegate dropped what was typed.
+    void cancelOperation() override;
     /// 1 (dark) when the palette's window colour is dark, else 0.
     static int appearanceForPalette(const QPalette& palette);
 

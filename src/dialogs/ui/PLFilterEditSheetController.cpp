@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -414,6 +415,10 @@ void PLFilterEditSheetController::insertRuleRow(PLFilterRuleTableCellViewControl
     m_rules.insert(position, row);
     // Layout item 0 is the All/Any row.
     m_rulesLayout->insertWidget(position + 1, row);
+    // The rules scroll up and down: the area (and with it the sheet) is as wide as a row wants, so that the
+    // value field and the rule's buttons show.
+    const int frame = 2 * m_tvRules->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    m_tvRules->setMinimumWidth(std::max(m_tvRules->minimumWidth(), row->sizeHint().width() + frame));
 }
 
 bool PLFilterEditSheetController::validateRules()

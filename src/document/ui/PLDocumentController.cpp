@@ -41,6 +41,13 @@ QString canonicalOrAbsolute(const QString& path)
     return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
 }
 
+/// Remembers the folder of a file chosen in an open or save panel.
+void noteUsedFolder(const QString& file)
+{
+    PLUserDefaults::standardUserDefaults().setObject(
+        QFileInfo(file).absolutePath(), PLDocumentController::LastUsedFolderKey);
+}
+
 QString reasonOf(const PLError& error)
 {
     const QString reason = error.localizedFailureReason();
@@ -245,6 +252,8 @@ void PLDocumentController::openDocument()
     panel->setNameFilters(
         { QStringLiteral("Projects (%1)").arg(patterns.join(u' ')), QStringLiteral("All files (*)") });
     connect(panel, &QFileDialog::filesSelected, this, [this](const QStringList& files) {
+        if (!files.isEmpty())
+            noteUsedFolder(files.constFirst());
         for (const QString& file : files)
             openDocumentWithContentsOfURL(file, true);
     });
@@ -402,12 +411,12 @@ void PLDocumentController::saveDocumentAs(PLDocument* document, std::function<vo
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->setAcceptMode(QFileDialog::AcceptSave);
     panel->setNameFilter(QStringLiteral("Plenko projects (*.plp6)"));
-    const QString folder = document->filePath().isEmpty() ? QDir::homePath() : QFileInfo(document->filePath()).path();
-    panel->setDirectory(folder);
+    panel->setDirectory(saveFolderForDocument(document));
     panel->selectFile(document->displayName() + QStringLiteral(".plp6"));
     auto answered = std::make_shared<bool>(false);
     connect(panel, &QFileDialog::fileSelected, this, [this, document, completion, answered](const QString& file) {
         *answered = true;
+        noteUsedFolder(file);
         const bool saved = saveDocumentToPath(document, file);
         if (completion)
             completion(saved);
@@ -417,6 +426,20 @@ void PLDocumentController::saveDocumentAs(PLDocument* document, std::function<vo
             completion(false);
     });
     panel->open();
+}
+
+QString PLDocumentController::saveFolderForDocument(const PLDocument* document)
+{
+    // A Microsoft Project or XML file opens as an untitled document: its folder is still the one to save in.
+    for (const QString& file : { document->filePath(), document->loadedURL() }) {
+        const QFileInfo info(file);
+        if (!file.isEmpty() && info.absoluteDir().exists())
+            return info.absolutePath();
+    }
+    const QString last = PLUserDefaults::standardUserDefaults().stringForKey(LastUsedFolderKey);
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    return QDir::homePath();
 }
 
 bool PLDocumentController::saveDocumentToPath(PLDocument* document, const QString& path)

@@ -95,6 +95,11 @@ public:
     void saveDocument(PLDocument* document, std::function<void(bool saved)> completion = {});
     /// Asks for a location (non-blocking) and saves there; "plp6" is appended.
     void saveDocumentAs(PLDocument* document, std::function<void(bool saved)> completion = {});
+    /// Where Save As opens: the folder of the document's file, or of the file it was imported from; for a new
+    /// document the folder last chosen in an open or save panel; else the home folder.
+    static QString saveFolderForDocument(const PLDocument* document);
+    /// The user default keeping the folder last chosen in an open or save panel.
+    static inline const QString LastUsedFolderKey = QStringLiteral("PLLastUsedFolder");
     /// Saves into the path (Save As without the panel); "plp6" is appended.
     bool saveDocumentToPath(PLDocument* document, const QString& path);
     /// Reads the document's file again; nothing happens for an untitled document.

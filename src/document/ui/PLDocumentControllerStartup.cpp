@@ -35,6 +35,7 @@
 #include <QPalette>
 #include <QSvgRenderer>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdlib>
 #include <ctime>
@@ -171,19 +172,19 @@ void PLDocumentController::installPasswordCheck()
 void PLDocumentController::installSchedulingMessagesSheet()
 {
     m_schedulingSheet = std::make_unique<PLSchedulingMessagesSheet>();
-    m_schedulingSheet->setWindowProvider([this](PLTask* task) -> QWidget* {
-        const PLDocumentInterface* wanted = task && task->project() ? task->project()->document() : nullptr;
-        QWidget* active = QApplication::activeWindow();
-        for (const OpenDocument& open : m_documents) {
-            if (!open.window)
-                continue;
-            if (wanted && static_cast<const PLDocumentInterface*>(open.document.get()) == wanted)
-                return open.window;
-            if (!wanted && open.window == active)
-                return open.window;
-        }
-        if (wanted)
+    m_schedulingSheet->setWindowProvider([this](const PLProject* project) -> QWidget* {
+        // A message about a project goes on its document's window, whichever window is active; one about no
+        // project on the active document's window.
+        const PLDocumentInterface* wanted = project ? project->document() : nullptr;
+        if (wanted) {
+            for (const OpenDocument& open : m_documents) {
+                if (open.window && static_cast<const PLDocumentInterface*>(open.document.get()) == wanted)
+                    return open.window;
+            }
             return nullptr;
+        }
+        if (QWidget* active = activeDocumentWindow())
+            return active;
         for (const OpenDocument& open : m_documents) {
             if (open.window && open.window->isVisible())
                 return open.window;
@@ -381,10 +382,14 @@ QString PLDocumentController::addUserTemplate(const QString& sourcePath, const Q
 
 QWidget* PLDocumentController::activeDocumentWindow() const
 {
-    // Only a document's window: the loading indicator may be the active window, and it goes soon.
-    QWidget* active = QApplication::activeWindow();
+    // Only a document's window: the loading indicator may be the active window, and it goes soon. A popover
+    // or panel with the keyboard belongs to the window it is transient for.
+    const QWindow* active = QGuiApplication::focusWindow();
+    while (active && active->transientParent())
+        active = active->transientParent();
+    const QWidget* activeWidget = QApplication::activeWindow();
     for (const OpenDocument& open : m_documents) {
-        if (open.window && open.window == active)
+        if (open.window && (open.window == activeWidget || (active && open.window->windowHandle() == active)))
             return open.window;
     }
     return nullptr;

@@ -1,5 +1,7 @@
 #include "document/ui/PLEditPasswordSheetController.h"
 
+#include "controls/ui/PLWindowFit.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -103,6 +105,7 @@ PLEditPasswordSheetController::PLEditPasswordSheetController(PLProject* project,
     typed(m_edtOldPassword, T::Field::OldPassword);
     typed(m_edtNewPassword, T::Field::NewPassword);
     typed(m_edtVerifyPassword, T::Field::VerifyPassword);
+    PLWindowFit::fitTitle(this);
 }
 
 PLEditPasswordSheetController* PLEditPasswordSheetController::runSheetForProject(
@@ -125,6 +128,7 @@ void PLEditPasswordSheetController::showState()
     m_lblOldPasswordError->setVisible(m_logic.isOldErrorVisible());
     m_lblNewPasswordError->setText(m_logic.newErrorText());
     m_lblNewPasswordError->setVisible(m_logic.isNewErrorVisible());
+    PLWindowFit::fitToLayout(this);
 }
 
 void PLEditPasswordSheetController::clearPasswords()

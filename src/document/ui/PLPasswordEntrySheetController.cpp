@@ -1,5 +1,7 @@
 #include "document/ui/PLPasswordEntrySheetController.h"
 
+#include "controls/ui/PLWindowFit.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -83,6 +85,7 @@ PLPasswordEntrySheetController::PLPasswordEntrySheetController(PLPasswordEntrySh
         m_logic.passwordTextDidChange();
         showState();
     });
+    PLWindowFit::fitTitle(this);
     showState();
 }
 
@@ -107,6 +110,8 @@ void PLPasswordEntrySheetController::showState()
     m_lblPasswordError->setText(m_logic.errorText());
     m_lblPasswordError->setVisible(m_logic.isErrorVisible());
     m_passwordHintView->setVisible(m_logic.isHintVisible());
+    // The title wraps: without this the window keeps its height and the rows squeeze the field.
+    PLWindowFit::fitToLayout(this);
 }
 
 void PLPasswordEntrySheetController::bringToFront()

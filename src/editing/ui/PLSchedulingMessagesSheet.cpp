@@ -85,13 +85,13 @@ QDialog* PLSchedulingMessagesSheet::makeDialog(QWidget* window, const QString& t
 
 bool PLSchedulingMessagesSheet::canShowSheet() const
 {
-    PLTask* task = PLSchedulingMessagesController::sharedController().task();
-    return windowForTask(task) != nullptr;
+    return messageWindow() != nullptr;
 }
 
-QWidget* PLSchedulingMessagesSheet::windowForTask(PLTask* task) const
+QWidget* PLSchedulingMessagesSheet::messageWindow() const
 {
-    return m_windowProvider ? m_windowProvider(task) : QApplication::activeWindow();
+    const PLProject* project = PLSchedulingMessagesController::sharedController().project();
+    return m_windowProvider ? m_windowProvider(project) : QApplication::activeWindow();
 }
 
 void PLSchedulingMessagesSheet::showMessage(PLSchedulingMessageKind kind, const QString& message, PLTask* task,
@@ -99,7 +99,8 @@ void PLSchedulingMessagesSheet::showMessage(PLSchedulingMessageKind kind, const 
 {
     (void)kind;
     (void)message;
-    QWidget* window = windowForTask(task);
+    (void)task;
+    QWidget* window = messageWindow();
     if (!window) {
         // Nowhere to show the question: the edit is given up, and the caller hears so exactly once.
         if (completion)
@@ -158,7 +159,7 @@ void PLSchedulingMessagesSheet::showMessage(PLSchedulingMessageKind kind, const 
 void PLSchedulingMessagesSheet::showGeneralError(
     const QString& title, const QString& message, std::function<void()> completion)
 {
-    QWidget* window = windowForTask(nullptr);
+    QWidget* window = messageWindow();
     if (!window) {
         if (completion)
             completion();

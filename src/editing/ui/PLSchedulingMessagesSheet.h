@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class PLProject;
 class PLTask;
 class QCheckBox;
 class QDialog;
@@ -24,8 +25,9 @@ class QWidget;
 class PLSchedulingMessagesSheet : public PLSchedulingMessagesPresenter
 {
 public:
-    /// Finds the window a message about the task goes on (null task: the active document's window).
-    using WindowProvider = std::function<QWidget*(PLTask* task)>;
+    /// Finds the window a message about the project goes on: its document's (null project: the active
+    /// document's window).
+    using WindowProvider = std::function<QWidget*(const PLProject* project)>;
 
     PLSchedulingMessagesSheet();
     ~PLSchedulingMessagesSheet() override;
@@ -59,7 +61,8 @@ public:
     int64_t selectedOption() const;
 
 private:
-    QWidget* windowForTask(PLTask* task) const;
+    /// The window for the message now prepared.
+    QWidget* messageWindow() const;
     QDialog* makeDialog(QWidget* window, const QString& title, const QString& message);
     void closeSheet();
 

@@ -26,6 +26,7 @@
 #include "styles/PLStyleManager.h"
 #include "viewconfig/PLGridViewDisplayConfig.h"
 
+#include <QFontMetricsF>
 #include <QTimer>
 
 #include <cmath>
@@ -324,13 +325,14 @@ void PLGridView::columnDescriptionDidChange(uint64_t column)
     cell->setParagraphStyle(dataParagraph);
     buildColumnMenu();
     updateHeaderToolTips();
-    if (header->width() == uint64_t(std::max<int64_t>(description->width(), 0))) {
+    const uint64_t shown = shownColumnWidth(*header);
+    if (header->width() == shown) {
         update();
         if (QWidget* headerView = plHeaderView())
             headerView->update();
         return;
     }
-    setColWidth(uint64_t(std::floor(double(std::max<int64_t>(description->width(), 0)) * scaleFactor())), column);
+    setColWidth(uint64_t(std::floor(double(shown) * scaleFactor())), column);
 }
 
 void PLGridView::onEntryDidChange(const PLNotification& notification)
@@ -472,6 +474,21 @@ void PLGridView::unselectAll()
 
 // Columns
 
+uint64_t PLGridView::shownColumnWidth(const PLTextGridCell& header) const
+{
+    const std::shared_ptr<PLColumnDescription>& column = header.columnDescription();
+    const uint64_t width = column ? uint64_t(std::max<int64_t>(column->width(), 0)) : header.width();
+    // A column at its standard width shows its title whole ("Material Label", not "Materi…"): the standard
+    // widths were made for a narrower font. A width the user gave stays as it is.
+    if (!column || column->width() != column->standardWidth() || !m_headerStyle || !header.displayAttributes())
+        return width;
+    const double title = QFontMetricsF(header.displayAttributes()->font).horizontalAdvance(column->caption());
+    double needed = std::ceil(header.cellRectForTextRect(QRectF(0, 0, std::ceil(title) + 1, 0)).width());
+    if (column->maximumWidth() > 0)
+        needed = std::min(needed, double(column->maximumWidth()));
+    return std::max(width, uint64_t(needed));
+}
+
 void PLGridView::setColumns(const QList<std::shared_ptr<PLColumnDescription>>& columns)
 {
     m_headerCells.clear();
@@ -483,9 +500,9 @@ void PLGridView::setColumns(const QList<std::shared_ptr<PLColumnDescription>>& c
         auto header = std::make_unique<PLHeaderGridCell>();
         header->setColumnDescription(column);
         header->setIdentifier(column->identifier());
-        header->setWidth(uint64_t(std::max<int64_t>(column->width(), 0)));
         header->setObjectValue(column->caption());
         header->setCellStyle(m_headerStyle.get());
+        header->setWidth(shownColumnWidth(*header));
         if (m_headerStyle)
             header->setMinimumLineHeight(uint64_t(std::max(0.0, m_headerStyle->minimumRowHeight())));
         auto cell = PLGridCellFactory::cellWithClassName(column->cellClass());

@@ -313,6 +313,9 @@ public:
     /// Restores the selection saved in the configuration, cut to the grid.
     void applyOldSelectionStates();
     const PLCellStyle* headerStyle() const { return m_headerStyle.get(); }
+    /// The width a column shows at (before scaling), from its header cell: the column's width, and for a
+    /// column at its standard width in a styled sheet at least what its title needs on one line of the header.
+    uint64_t shownColumnWidth(const PLTextGridCell& header) const;
     /// The row's style, or the standard "PLTaskTypeNormal" style.
     std::shared_ptr<PLStyle> styleForRow(uint64_t row) const;
     /// The cell style of a cell: the row's for the column, else the standard style's; null past the columns.

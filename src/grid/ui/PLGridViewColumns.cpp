@@ -110,7 +110,7 @@ void PLGridView::fitWidthOfColumnsAtIndexes(const PLIndexSet& requested)
         const int64_t oldWidth = description->width();
         description->setWidth(int64_t(header->newWidth()));
         header->setNewWidth(0);
-        header->setWidth(uint64_t(std::max<int64_t>(description->width(), 0)));
+        header->setWidth(shownColumnWidth(*header));
         m_columnCells[column]->setWidth(header->width());
         const std::weak_ptr<PLColumnDescription> weak = description;
         PLDocumentInterface* doc = document();

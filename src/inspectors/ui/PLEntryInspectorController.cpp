@@ -1,5 +1,6 @@
 #include "inspectors/ui/PLEntryInspectorController.h"
 
+#include "controls/ui/PLWheelGuard.h"
 #include "inspectors/PLInspectorWindowInterface.h"
 #include "inspectors/ui/PLAssignmentInspectorController.h"
 #include "inspectors/ui/PLResourceInspectorController.h"
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 PLEntryInspectorController::PLEntryInspectorController(QWidget* parent)
     : PLInspectorChildViewController(parent)
@@ -129,6 +131,23 @@ PLInspectorChildViewController* PLEntryInspectorController::createPage(PLEntryTy
     return nullptr;
 }
 
+int PLEntryInspectorController::widthForControls()
+{
+    static const int width = [] {
+        int widest = 0;
+        for (const PLEntryType type : { PLEntryType::Task, PLEntryType::Resource, PLEntryType::Assignment }) {
+            const std::unique_ptr<PLInspectorChildViewController> page(createPage(type));
+            if (!page)
+                continue;
+            // Its preferred width: the pop-ups' least widths count only once they hold their items.
+            page->ensurePolished();
+            widest = std::max(widest, page->sizeHint().width());
+        }
+        return widest;
+    }();
+    return width;
+}
+
 void PLEntryInspectorController::initCurrentInspector()
 {
     PLInspectorWindowInterface* window = windowInterface();
@@ -166,6 +185,7 @@ void PLEntryInspectorController::initCurrentInspector()
     m_statusLabel->hide();
     m_scrollView->show();
     m_scrollView->setWidget(page);
+    PLWheelGuard::guardControls(page);
     page->viewDidShow();
     page->setSelectedEntries(selection);
     page->updateData();

@@ -34,11 +34,14 @@ public:
     void hideCurrentInspector();
 
     PLInspectorChildViewController* currentInspectorController() const { return m_current; }
+    /// The width at which the page of every kind of entry shows its controls whole (measured once in a
+    /// process: it follows from the font).
+    static int widthForControls();
     QScrollArea* scrollView() const { return m_scrollView; }
     QLabel* statusLabel() const { return m_statusLabel; }
 
 private:
-    PLInspectorChildViewController* createPage(PLEntryType type);
+    static PLInspectorChildViewController* createPage(PLEntryType type);
 
     PLInspectorChildViewController* m_current = nullptr;
     std::optional<PLEntryType> m_currentType;

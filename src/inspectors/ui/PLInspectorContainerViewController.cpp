@@ -10,8 +10,12 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPalette>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 PLInspectorContainerView::PLInspectorContainerView(QWidget* parent)
     : QWidget(parent)
@@ -61,6 +65,17 @@ void PLInspectorContainerViewController::setDocument(PLDocumentInterface* docume
     m_document = document;
     for (auto* page : m_pages)
         page->setDocument(document, window);
+}
+
+int PLInspectorContainerViewController::widthForControls() const
+{
+    // The pages scroll only up and down: a content wider than the pane is cut at the right.
+    int content = PLEntryInspectorController::widthForControls();
+    for (const QScrollArea* area : findChildren<QScrollArea*>()) {
+        if (area->widget())
+            content = std::max(content, area->widget()->sizeHint().width());
+    }
+    return content + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
 }
 
 PLInspectorChildViewController* PLInspectorContainerViewController::currentInspector() const

@@ -40,6 +40,9 @@ public:
     /// the tab bar then selects the shown page's tab.
     void setSelectedIndex(int64_t index);
     PLInspectorChildViewController* currentInspector() const;
+    /// The width at which every page shows its controls whole beside a vertical scroll bar: the pane's width
+    /// until the user gives it one.
+    int widthForControls() const;
     const QList<PLInspectorChildViewController*>& pages() const { return m_pages; }
     PLTabBarView* tabBarView() const { return m_tabBarView; }
     QWidget* containerView() const { return m_containerView; }

@@ -3,6 +3,7 @@
 #include "controls/ui/PLCollapseableSections.h"
 #include "controls/ui/PLDatePicker.h"
 #include "controls/ui/PLValidatingField.h"
+#include "controls/ui/PLWheelGuard.h"
 #include "document/ui/PLDocumentController.h"
 #include "foundation/PLCalendar.h"
 #include "inspectors/PLInspectorWindowInterface.h"
@@ -158,6 +159,7 @@ void PLProjectInspectorController::buildControls()
     section(2, "Issues", messages);
     contentLayout->addStretch(1);
     m_scrollView->setWidget(content);
+    PLWheelGuard::guardControls(content);
     connectControls();
 }
 

@@ -110,7 +110,7 @@ void PLProject::runRowLinkChain(
                 = PLLocalizedString(QStringLiteral("PLErrorStrings"), QStringLiteral("PLLinkCreateErrorTitle"))
                       .arg(predecessor ? predecessor->taskId() : 0)
                       .arg(successor ? successor->taskId() : 0);
-            showSchedulingError(title, error);
+            showSchedulingError(this, title, error);
         } else {
             auto link = PLLink::linkWithProject(this, predecessor, successor, chain->type);
             link->setLag(chain->lag);

@@ -48,7 +48,7 @@ void PLProject::moveProject(PLDateTime start)
     const QString message
         = PLLocalizedString(QStringLiteral("PLSchedulingMessages"), QStringLiteral("PLProjectActualsMessage"));
     showSchedulingMessage(
-        PLSchedulingMessageKind::ProjectActuals, message, nullptr, [this, start](int64_t selectedOption) {
+        PLSchedulingMessageKind::ProjectActuals, message, *this, [this, start](int64_t selectedOption) {
             // The first choice moves nothing; the second moves the actual starts along; the third clears
             // the progress.
             if (selectedOption == 1)

@@ -239,7 +239,7 @@ void PLProject::validateCopiedOrDraggedResources(
         return;
     }
     // The sheet may answer after the document closed: then nothing is left to finish.
-    showSchedulingMessage(PLSchedulingMessageKind::ExternalResource, message, nullptr,
+    showSchedulingMessage(PLSchedulingMessageKind::ExternalResource, message, *this,
         [finish, alive = lifetimeToken()](int64_t selectedOption) mutable {
             if (!alive.expired())
                 finish(selectedOption + 1);

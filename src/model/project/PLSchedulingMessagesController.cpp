@@ -134,7 +134,7 @@ QString PLSchedulingMessagesController::cancelTitle() const
 
 void PLSchedulingMessagesController::showMessageOfType(int32_t kind, const QString& message, PLTask* task)
 {
-    const PLProject* project = task ? task->project() : nullptr;
+    const PLProject* project = task ? task->project() : m_project;
     if (PLDocumentInterface* document = project ? project->document() : nullptr)
         document->postNotification(SchedulingMessageWillShow);
     else
@@ -176,12 +176,15 @@ void PLSchedulingMessagesController::handleBtnDoNotShowAgain(bool checked)
         document->updateChangeCount(PLDocumentChangeType::Done);
 }
 
-void PLSchedulingMessagesController::present(
+void PLSchedulingMessagesController::present(const PLProject* project,
     std::function<void(PLSchedulingMessagesPresenter&, std::function<void(int64_t)>)> show,
     std::function<void(int64_t selectedOption)> completion)
 {
+    // The project is known only while the window side chooses where the sheet goes: it is not kept for later.
+    m_project = project;
     PLSchedulingMessagesPresenter* presenter = PLSchedulingMessagesPresenter::shared();
     if (!presenter || !presenter->canShowSheet()) {
+        m_project = nullptr;
         // No sheet can begin: the caller still hears the end of its showing, giving up.
         if (completion)
             completion(0);
@@ -200,23 +203,41 @@ void PLSchedulingMessagesController::present(
         if (completion)
             completion(selectedOption());
     });
+    m_project = nullptr;
 }
 
 void PLSchedulingMessagesController::runMessage(PLSchedulingMessageKind kind, const QString& message, PLTask* task,
     std::function<void(int64_t selectedOption)> completion)
 {
+    runMessageAbout(kind, message, task, task ? task->project() : nullptr, std::move(completion));
+}
+
+void PLSchedulingMessagesController::runMessage(PLSchedulingMessageKind kind, const QString& message,
+    PLProject& project, std::function<void(int64_t selectedOption)> completion)
+{
+    runMessageAbout(kind, message, nullptr, &project, std::move(completion));
+}
+
+void PLSchedulingMessagesController::runMessageAbout(PLSchedulingMessageKind kind, const QString& message, PLTask* task,
+    PLProject* project, std::function<void(int64_t selectedOption)> completion)
+{
+    m_project = project;
     showMessageOfType(int32_t(kind), message, task);
-    present([kind, message, task](PLSchedulingMessagesPresenter& presenter,
-                std::function<void(int64_t)> ended) { presenter.showMessage(kind, message, task, std::move(ended)); },
+    present(
+        project,
+        [kind, message, task](PLSchedulingMessagesPresenter& presenter, std::function<void(int64_t)> ended) {
+            presenter.showMessage(kind, message, task, std::move(ended));
+        },
         std::move(completion));
 }
 
-void PLSchedulingMessagesController::runGeneralError(const QString& title, const QString& message)
+void PLSchedulingMessagesController::runGeneralError(
+    const PLProject* project, const QString& title, const QString& message)
 {
     if (!PLSchedulingMessagesPresenter::shared())
         return;
     showGeneralErrorWithTitle(title, message);
-    present(
+    present(project,
         [title, message](PLSchedulingMessagesPresenter& presenter, std::function<void(int64_t)> ended) {
             presenter.showGeneralError(title, message, [ended = std::move(ended)] { ended(0); });
         },

@@ -10,6 +10,7 @@
 #include <memory>
 
 class PLEntry;
+class PLProject;
 class PLTask;
 
 /// The state of the scheduling-messages sheet, one per process: the title, the message, the options of the
@@ -32,8 +33,12 @@ public:
     /// `selectedOption`; at once with 0 when no sheet can be shown.
     void runMessage(PLSchedulingMessageKind kind, const QString& message, PLTask* task,
         std::function<void(int64_t selectedOption)> completion);
-    /// Prepares and shows a plain error through the installed presenter; dropped when there is none.
-    void runGeneralError(const QString& title, const QString& message);
+    /// The same for a message about the project and no task of it.
+    void runMessage(PLSchedulingMessageKind kind, const QString& message, PLProject& project,
+        std::function<void(int64_t selectedOption)> completion);
+    /// Prepares and shows a plain error about the project (or none) through the installed presenter; dropped
+    /// when there is none.
+    void runGeneralError(const PLProject* project, const QString& title, const QString& message);
 
     int32_t messageType() const { return m_messageType; }
     /// Shows the options of the kind, the first one chosen. Kinds outside the table show no options.
@@ -44,6 +49,9 @@ public:
     /// The task the message is about, while it lives; null for messages about no task and plain errors.
     PLTask* task() const;
     void setTask(PLTask* task);
+    /// The project of the message being shown (the task's, or the one it concerns): the window side opens the
+    /// sheet on that project's window. Null for an error about no project, and once the showing has begun.
+    const PLProject* project() const { return m_project; }
 
     // What the window shows.
     QString title() const { return m_title; }
@@ -82,7 +90,10 @@ public:
 
 private:
     PLSchedulingMessagesController() = default;
-    void present(std::function<void(PLSchedulingMessagesPresenter&, std::function<void(int64_t)>)> show,
+    void present(const PLProject* project,
+        std::function<void(PLSchedulingMessagesPresenter&, std::function<void(int64_t)>)> show,
+        std::function<void(int64_t selectedOption)> completion);
+    void runMessageAbout(PLSchedulingMessageKind kind, const QString& message, PLTask* task, PLProject* project,
         std::function<void(int64_t selectedOption)> completion);
 
     int32_t m_messageType = 0;
@@ -91,6 +102,7 @@ private:
     QStringList m_optionKeys;
     int64_t m_checkedOption = -1;
     std::weak_ptr<PLEntry> m_task;
+    const PLProject* m_project = nullptr;
     QString m_title;
     QString m_message;
     QString m_generalTitle;

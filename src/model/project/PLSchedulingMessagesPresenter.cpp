@@ -26,11 +26,17 @@ void showSchedulingMessage(PLSchedulingMessageKind kind, const QString& message,
     PLSchedulingMessagesController::sharedController().runMessage(kind, message, task, std::move(completion));
 }
 
-void showSchedulingError(const QString& title, const QString& message)
+void showSchedulingMessage(PLSchedulingMessageKind kind, const QString& message, PLProject& project,
+    std::function<void(int64_t selectedOption)> completion)
+{
+    PLSchedulingMessagesController::sharedController().runMessage(kind, message, project, std::move(completion));
+}
+
+void showSchedulingError(const PLProject* project, const QString& title, const QString& message)
 {
     if (PLSchedulingMessagesPresenter* presenter = PLSchedulingMessagesPresenter::shared()) {
         presenter->beep();
-        PLSchedulingMessagesController::sharedController().runGeneralError(title, message);
+        PLSchedulingMessagesController::sharedController().runGeneralError(project, title, message);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+class PLProject;
 class PLTask;
 
 /// Kinds of scheduling message with their options; the stored numbers of the scheduling-messages sheet.
@@ -56,11 +57,15 @@ public:
     static void setShared(PLSchedulingMessagesPresenter* presenter);
 };
 
-/// Asks through the shared sheet (PLSchedulingMessagesController); the completion gets its selectedOption, at
-/// once 0 when no sheet can be shown.
+/// Asks through the shared sheet (PLSchedulingMessagesController), on the window of the task's document; the
+/// completion gets its selectedOption, at once 0 when no sheet can be shown.
 void showSchedulingMessage(PLSchedulingMessageKind kind, const QString& message, PLTask* task,
     std::function<void(int64_t selectedOption)> completion);
-/// Beeps and shows the error through the shared sheet, when a presenter is installed.
-void showSchedulingError(const QString& title, const QString& message);
+/// The same for a message that concerns the project but no task of it: on the window of its document.
+void showSchedulingMessage(PLSchedulingMessageKind kind, const QString& message, PLProject& project,
+    std::function<void(int64_t selectedOption)> completion);
+/// Beeps and shows the error through the shared sheet, when a presenter is installed: on the window of the
+/// project's document (null: the active document's window).
+void showSchedulingError(const PLProject* project, const QString& title, const QString& message);
 /// The alert sound of a refused edit, through the shared presenter.
 void schedulingBeep();

@@ -49,7 +49,7 @@ bool PLExternalResources::copyIntoProject(PLProject& project, const QList<std::s
     if (project.showSchedulingMessages()) {
         const bool guarded = !alive.expired();
         PLProject* target = &project;
-        showSchedulingMessage(PLSchedulingMessageKind::ExternalResource, message, nullptr,
+        showSchedulingMessage(PLSchedulingMessageKind::ExternalResource, message, project,
             [target, candidates, withoutDuplicates, alive, guarded, didCopy](int64_t option) {
                 // Without a guard the project outlives the sheet (the document closes only after it).
                 if (guarded && alive.expired())

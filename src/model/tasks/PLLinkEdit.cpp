@@ -210,7 +210,7 @@ void PLLink::setLinkTypeWithChecks(PLLinkType type, const std::optional<PLLinkUn
             const QString title = errorString(QStringLiteral("PLLinkCreateErrorTitle"))
                                       .arg(m_predecessor ? m_predecessor->taskId() : 0)
                                       .arg(m_successor ? m_successor->taskId() : 0);
-            showSchedulingError(title, error);
+            showSchedulingError(m_project, title, error);
             return;
         }
     }

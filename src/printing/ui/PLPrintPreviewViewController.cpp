@@ -74,16 +74,24 @@ PLPrintPreviewViewController::PLPrintPreviewViewController(
     inspectorLayout->setContentsMargins(0, 0, 0, 0);
     m_remember = new QCheckBox(previewText("RemberSettingsForCurrentView"), m_inspector);
     buildOptionsPanel();
-    const double stored = PLUserDefaults::standardUserDefaults().doubleForKey(InspectorWidthKey);
-    // Without a stored width the inspector opens wide enough for its controls side by side.
-    const int inspectorWidth = int(std::clamp(stored > 0 ? stored : 340.0, 270.0, 370.0));
+    // Until the user gives the inspector a width of their own, it opens wide enough for its controls side by
+    // side; it may always be made that wide.
+    const PLUserDefaults& defaults = PLUserDefaults::standardUserDefaults();
+    const int whole = std::max(340, optionsPanelWidth());
+    const int widest = std::max(370, whole);
+    const int inspectorWidth = defaults.hasStoredValue(InspectorWidthKey)
+        ? std::clamp(int(defaults.doubleForKey(InspectorWidthKey)), 270, widest)
+        : whole;
     m_inspector->setMinimumWidth(270);
-    m_inspector->setMaximumWidth(370);
+    m_inspector->setMaximumWidth(widest);
 
     m_splitter = new QSplitter(Qt::Horizontal);
     m_splitter->addWidget(m_scrollView);
     m_splitter->addWidget(m_inspector);
     m_splitter->setChildrenCollapsible(false);
+    // The page area takes what the window gains or loses; the options keep their width.
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setStretchFactor(1, 0);
     m_splitter->setSizes({ std::max(100, contentSize.width() - inspectorWidth), inspectorWidth });
     QObject::connect(m_splitter, &QSplitter::splitterMoved, m_splitter, [this](int, int) {
         PLUserDefaults::standardUserDefaults().setDouble(double(m_inspector->width()), InspectorWidthKey);

@@ -85,6 +85,8 @@ public:
     QScrollArea* scrollArea() const { return m_scrollView; }
     QSplitter* splitter() const { return m_splitter; }
     QWidget* inspector() const { return m_inspector; }
+    /// The width at which the options panel shows its controls whole.
+    int optionsPanelWidth() const;
     PLPrintTextFormatBar* textFormatContainer() const { return m_textFormatContainer; }
     double toolbarHeight() const { return m_toolbarHeight; }
 

@@ -6,6 +6,7 @@
 #include "controls/ui/PLColumnsTableView.h"
 #include "controls/ui/PLDeletingTableViewDelegate.h"
 #include "controls/ui/PLErrorPopover.h"
+#include "controls/ui/PLWheelGuard.h"
 #include "foundation/PLImage.h"
 #include "platform/PLIndexSet.h"
 #include "platform/PLLocalizedString.h"
@@ -41,6 +42,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -416,6 +418,7 @@ void PLPrintPreviewViewController::buildOptionsPanel()
     m_inspectorScrollView->setWidgetResizable(true);
     m_inspectorScrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_inspectorScrollView->setWidget(column);
+    PLWheelGuard::guardControls(column);
     m_inspector->layout()->addWidget(m_inspectorScrollView);
     initLabelWidth();
 
@@ -451,6 +454,13 @@ void PLPrintPreviewViewController::buildOptionsPanel()
     });
     fillPrinterPopup();
     setTabOrder(keyViewLoop());
+}
+
+int PLPrintPreviewViewController::optionsPanelWidth() const
+{
+    // The options scroll only up and down: the panel shows its controls whole beside the scroll bar.
+    return m_inspectorScrollView->widget()->sizeHint().width() + 2 * m_inspectorScrollView->frameWidth()
+        + m_inspectorScrollView->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_inspectorScrollView);
 }
 
 void PLPrintPreviewViewController::initLabelWidth()

@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString kNavigationVisibleKey = QStringLiteral("PLNavigationContainerVisible");
@@ -150,6 +152,9 @@ void PLDocumentWindowController::buildPanes()
     m_inspector = new PLInspectorContainerViewController(m_innerSplit);
     m_inspector->setDocument(m_document, this);
     m_inspector->setSelectedIndex(0);
+    // Until the user gives the inspector a width of their own, it opens wide enough for its pages' controls.
+    if (!PLUserDefaults::standardUserDefaults().hasStoredValue(kInspectorWidthKey))
+        m_inspectorContainerWidth = std::max(m_inspectorContainerWidth, double(m_inspector->widthForControls()));
     m_outerSplit->addWidget(m_navigationContainer);
     m_outerSplit->addWidget(m_mainContent);
     m_innerSplit->addWidget(m_contentLayoutView);

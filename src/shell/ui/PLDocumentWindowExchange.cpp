@@ -575,7 +575,17 @@ QString PLDocumentWindowController::shareCopy(const QString& serviceIdentifier)
         showAlert(localizable(QStringLiteral("PLShareFailed")), error);
         return {};
     }
-    if (!PLSharingServices::perform(service, { path }, &error)) {
+    // A mail program that gives up after starting (no mail client set up) is shown too: a failure must not
+    // look like a copy handed over.
+    std::weak_ptr<bool> alive = m_alive;
+    const auto outcome = [this, alive](bool handedOver, const QString& message) {
+        if (handedOver || alive.expired())
+            return;
+        const QString noClient = localizable(QStringLiteral("PLShareMailNoClient"));
+        showAlert(localizable(QStringLiteral("PLShareFailed")),
+            message.isEmpty() ? noClient : noClient + QLatin1Char('\n') + message);
+    };
+    if (!PLSharingServices::perform(service, { path }, &error, outcome)) {
         showAlert(localizable(QStringLiteral("PLShareFailed")), error);
         return {};
     }

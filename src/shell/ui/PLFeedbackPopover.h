@@ -8,5 +8,5 @@ class PLFeedbackPopover : public PLNonVibrantPopover
 {
 public:
     using PLNonVibrantPopover::PLNonVibrantPopover;
-    void performClose() { }
+    void performClose() override { }
 };

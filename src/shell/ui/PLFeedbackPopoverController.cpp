@@ -102,6 +102,8 @@ PLFeedbackPopoverController::PLFeedbackPopoverController()
     layout->addWidget(m_lblDescription);
     m_edtMessage = new QPlainTextEdit(m_view);
     m_edtMessage->setMinimumHeight(120);
+    // A form: Tab goes on to the address, as in every other field of it.
+    m_edtMessage->setTabChangesFocus(true);
     layout->addWidget(m_edtMessage);
     m_edtEmail = new QLineEdit(m_view);
     m_edtEmail->setPlaceholderText(feedbackString(QStringLiteral("EmailPlaceholder")));
@@ -136,6 +138,8 @@ PLFeedbackPopoverController::PLFeedbackPopoverController()
     QObject::connect(m_btnSend, &QPushButton::clicked, m_view, [this] { onBtnSendClicked(); });
 
     m_popover = std::make_unique<PLFeedbackPopover>(m_view);
+    // A click into its document window closes it; Escape does not (see the popover).
+    m_popover->setBehavior(PLPopover::SemiTransient);
     m_popover->setDelegate(this);
 }
 
@@ -427,11 +431,21 @@ void PLFeedbackPopoverController::sendNow()
         finishSending(true);
         return;
     }
-    if (!QProcess::startDetached(program, mailArguments(m_filesToSend))) {
+    // Sent only once the mail program took the message: one that gives up (no mail client set up) leaves the
+    // form open with what it said, so that nothing written is lost.
+    const QPointer<QWidget> view = m_view;
+    const auto outcome = [this, view](bool handedOver, const QString& message) {
+        if (!view)
+            return;
+        const QString noClient = feedbackString(QStringLiteral("ErrorNoMailClient"));
+        if (handedOver)
+            finishSending(true);
+        else
+            reportError(message.isEmpty() ? noClient : noClient + QLatin1Char('\n') + message);
+    };
+    QString error;
+    if (!PLSharingServices::runMailProgram(program, mailArguments(m_filesToSend), &error, outcome))
         reportError(feedbackString(QStringLiteral("ErrorNoMailClient")));
-        return;
-    }
-    finishSending(true);
 }
 
 void PLFeedbackPopoverController::reportError(const QString& message)

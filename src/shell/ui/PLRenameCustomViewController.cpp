@@ -38,7 +38,7 @@ PLRenameCustomViewController::PLRenameCustomViewController()
     m_popover->setContentSize(content->sizeHint());
     m_popover->setDelegate(this);
 
-    QObject::connect(m_edtName, &QLineEdit::returnPressed, m_edtName, [this] { onNameDidChange(); });
+    QObject::connect(m_edtName, &QLineEdit::returnPressed, m_edtName, [this] { onNameReturn(); });
     QObject::connect(m_btnDone, &QPushButton::clicked, m_btnDone, [this] { onBtnDoneClicked(); });
 }
 
@@ -91,40 +91,51 @@ void PLRenameCustomViewController::beep()
         QApplication::beep();
 }
 
-void PLRenameCustomViewController::onNameDidChange()
+bool PLRenameCustomViewController::onNameDidChange()
 {
     if (!m_displayConfig || !m_edtName)
-        return;
+        return true;
     const QString value = m_edtName->text();
     if (value.isEmpty()) {
         beep();
         m_edtName->setText(shownName());
-        return;
+        return false;
     }
     if (!m_currentCustomViewName.isEmpty()) {
         if (value == m_displayConfig->name())
-            return;
+            return true;
         PLProject* project = m_displayConfig->project();
         QString newName = value;
         if (!project || !project->renameCustomViewWithName(m_displayConfig->name(), &newName)) {
             beep();
-            return;
+            return false;
         }
         m_currentCustomViewName = newName;
         m_edtName->setText(newName);
-        return;
+        return true;
     }
     if (!m_currentCustomTableName.isEmpty()) {
         if (value == m_displayConfig->localizedNameForTableWithName(m_currentCustomTableName))
-            return;
+            return true;
         auto* grid = dynamic_cast<PLGridViewDisplayConfig*>(m_displayConfig.get());
         QString newName = value;
         // A refused table name changes nothing, silently.
         if (!grid || !grid->renameCustomTable(m_currentCustomTableName, newName))
-            return;
+            return true;
         m_currentCustomTableName = newName;
         m_edtName->setText(newName);
     }
+    return true;
+}
+
+void PLRenameCustomViewController::onNameReturn()
+{
+    // Applied now, so closing finds nothing left to apply.
+    const bool applied = onNameDidChange();
+    if (m_edtName)
+        m_edtName->setModified(false);
+    if (applied)
+        hidePopover();
 }
 
 void PLRenameCustomViewController::onBtnDoneClicked()
@@ -158,6 +169,12 @@ bool PLRenameCustomViewController::popoverShouldClose(PLPopover*)
     if (m_edtName && m_edtName->isModified())
         onNameDidChange();
     return true;
+}
+
+void PLRenameCustomViewController::popoverWillCancel(PLPopover*)
+{
+    if (m_edtName)
+        m_edtName->setModified(false);
 }
 
 void PLRenameCustomViewController::popoverDidClose(PLPopover*)

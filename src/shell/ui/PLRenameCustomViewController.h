@@ -30,8 +30,11 @@ public:
         const QString& tableName, const QRectF& rect, QWidget* view);
 
     /// Applies the field's name: empty beeps and keeps the old name, the present name changes nothing, a
-    /// taken name is made unique by the project or the configuration and shown so.
-    void onNameDidChange();
+    /// taken name is made unique by the project or the configuration and shown so. False when the name was
+    /// refused with a beep.
+    bool onNameDidChange();
+    /// Return in the name field: the name is applied and, unless it was refused, the popover closes.
+    void onNameReturn();
     void onBtnDoneClicked();
     void hidePopover();
     bool popoverVisible() const;
@@ -41,6 +44,8 @@ public:
 
     bool popoverShouldClose(PLPopover* popover) override;
     void popoverDidClose(PLPopover* popover) override;
+    /// Escape: a name typed and not applied is dropped.
+    void popoverWillCancel(PLPopover* popover) override;
 
     const std::shared_ptr<PLContentViewDisplayConfig>& displayConfig() const { return m_displayConfig; }
     const QString& currentCustomViewName() const { return m_currentCustomViewName; }

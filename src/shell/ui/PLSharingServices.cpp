@@ -8,10 +8,22 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
+#include <utility>
 
 namespace {
+
+// The program's verdict: xdg-email first reports every helper it tried and did not find, one a line.
+QString lastLine(const QByteArray& output)
+{
+    const QStringList lines = QString::fromLocal8Bit(output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (auto line = lines.crbegin(); line != lines.crend(); ++line)
+        if (!line->trimmed().isEmpty())
+            return line->trimmed();
+    return {};
+}
 
 std::unique_ptr<QTemporaryDir>& sharingTemporaryDir()
 {
@@ -47,16 +59,46 @@ bool PLSharingServices::serviceWithIdentifier(const QString& identifier, Service
     return false;
 }
 
-bool PLSharingServices::perform(const Service& service, const QStringList& files, QString* error)
+bool PLSharingServices::perform(const Service& service, const QStringList& files, QString* error, MailOutcome outcome)
 {
     QStringList arguments;
     for (const QString& file : files)
         arguments << QStringLiteral("--attach") << file;
-    if (service.program.isEmpty() || !QProcess::startDetached(service.program, arguments)) {
+    return runMailProgram(service.program, arguments, error, std::move(outcome));
+}
+
+bool PLSharingServices::runMailProgram(
+    const QString& program, const QStringList& arguments, QString* error, MailOutcome outcome)
+{
+    const QString cannotStart
+        = PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLShareMailFailed"));
+    // Not detached: its end tells whether a mail client took the message. xdg-email waits for a client it
+    // starts; if the program quits first, ending xdg-email leaves that client open.
+    auto* process = new QProcess(qApp);
+    process->setProgram(program);
+    process->setArguments(arguments);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->start();
+    if (program.isEmpty() || !process->waitForStarted(5000)) {
+        delete process;
         if (error)
-            *error = PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLShareMailFailed"));
+            *error = cannotStart;
         return false;
     }
+    // The outcome is told once: by the program's end, or by the delay while it still runs.
+    auto tell = std::make_shared<MailOutcome>(std::move(outcome));
+    const auto report = [tell](bool handedOver, const QString& message) {
+        if (MailOutcome run = std::exchange(*tell, {}))
+            run(handedOver, message);
+    };
+    QObject::connect(
+        process, &QProcess::finished, process, [process, report](int exitCode, QProcess::ExitStatus status) {
+            process->deleteLater();
+            const bool handedOver = status == QProcess::NormalExit && exitCode == 0;
+            report(handedOver, handedOver ? QString() : lastLine(process->readAllStandardError()));
+        });
+    QTimer::singleShot(mailHandOverDelay, process, [report] { report(true, {}); });
     return true;
 }
 

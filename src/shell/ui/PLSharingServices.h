@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 /// The program's ways of handing a file to another application. Linux has no system sharing services:
 /// the one service is the user's mail client through `xdg-email --attach FILE`, offered only when that
 /// program is found on the search path. Files to share are written into the process's private temporary
@@ -24,9 +26,19 @@ public:
     static QList<Service> sharingServices();
     /// The service of the identifier, when installed.
     static bool serviceWithIdentifier(const QString& identifier, Service* service);
-    /// Hands the files to the service (its program runs detached, with an argument list); false with a
-    /// message when it could not be started.
-    static bool perform(const Service& service, const QStringList& files, QString* error = nullptr);
+    /// Told once how a mail program did: handed over (it ended well, or still runs after a few seconds, the
+    /// mail client it started being open), or failed with what the program said (perhaps nothing).
+    using MailOutcome = std::function<void(bool handedOver, const QString& message)>;
+    /// Hands the files to the service (its program runs with an argument list); false with a message when it
+    /// could not be started. A program that starts and then gives up (xdg-email without a mail client: "no
+    /// method available") is reported later through `outcome`.
+    static bool perform(
+        const Service& service, const QStringList& files, QString* error = nullptr, MailOutcome outcome = {});
+    /// Runs a mail program with the arguments as `perform` does.
+    static bool runMailProgram(
+        const QString& program, const QStringList& arguments, QString* error, MailOutcome outcome);
+    /// How long a mail program that still runs may take before it counts as handed over, in milliseconds.
+    static inline int mailHandOverDelay = 3000;
     /// The mail service's program, or empty when `xdg-email` is not installed.
     static QString mailProgram();
 

@@ -80,7 +80,7 @@ bool offerCards(
         return true;
     }
     // The question is answered later: the drop is taken now and the copy happens in the answer.
-    showSchedulingMessage(PLSchedulingMessageKind::ExternalResource, message, nullptr,
+    showSchedulingMessage(PLSchedulingMessageKind::ExternalResource, message, project,
         [copyIn = std::move(copyIn), cards = std::move(cards)](
             int64_t selectedOption) { copyIn(selectedOption == 0 ? withoutDuplicates(cards) : cards.resources); });
     return true;

@@ -1,4 +1,5 @@
 #include "controls/PLPopoverGeometry.h"
+#include "controls/ui/PLDatePicker.h"
 #include "controls/ui/PLErrorPopover.h"
 #include "controls/ui/PLPopover.h"
 #include "controls/ui/PLViewAnimation.h"
@@ -7,9 +8,13 @@
 #include "support/TestImages.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 
@@ -32,7 +37,32 @@ struct RecordingPopoverDelegate : PLPopoverDelegate
     }
     void popoverWillClose(PLPopover*) override { calls << "willClose"; }
     void popoverDidClose(PLPopover*) override { calls << "didClose"; }
+    void popoverWillCancel(PLPopover*) override { calls << "willCancel"; }
 };
+
+/// A content laid out by its layout and never given a size: a label, a field and a default button.
+QWidget* laidOutForm(QLineEdit** field = nullptr, QPushButton** button = nullptr)
+{
+    auto* content = new QWidget;
+    auto* layout = new QHBoxLayout(content);
+    layout->addWidget(new QLabel(QStringLiteral("Name"), content));
+    auto* edit = new QLineEdit(QStringLiteral("Old name"), content);
+    layout->addWidget(edit);
+    auto* done = new QPushButton(QStringLiteral("Done"), content);
+    done->setDefault(true);
+    layout->addWidget(done);
+    if (field)
+        *field = edit;
+    if (button)
+        *button = done;
+    return content;
+}
+
+void sendKey(QWidget* widget, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+}
 
 /// A window with a field in the middle of the screen, and a popover with a 100 x 40 content.
 struct PopoverFixture
@@ -192,6 +222,26 @@ TEST(Popover, SemiTransientLetsTheFirstReleaseAfterTheParentResignedPass)
     EXPECT_FALSE(f.popover->isShown());
 }
 
+TEST(Popover, SemiTransientWithTheKeyboardClosesOnAReleaseInItsParentWindow)
+{
+    PopoverFixture f;
+    f.window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&f.window, 2000))
+        GTEST_SKIP() << "the platform does not activate windows";
+    // A form that holds the keyboard: its own window is active, not the parent it belongs to.
+    PLNonVibrantPopover form(laidOutForm());
+    form.setAnimates(false);
+    form.setBehavior(PLPopover::SemiTransient);
+    form.showRelativeToRect(QRectF(), f.field, 1);
+    QWidget* window = form.popoverWindow();
+    ASSERT_TRUE(QTest::qWaitFor([window] { return QGuiApplication::focusWindow() == window->windowHandle(); }, 2000));
+    EXPECT_FALSE(form.parentWindowResignedKey()) << "the popover taking the keyboard is no resign";
+    f.press(window->frameGeometry().center(), QEvent::MouseButtonRelease);
+    EXPECT_TRUE(form.isShown()) << "a click into the form keeps it";
+    f.press(f.window.mapToGlobal(QPoint(350, 250)), QEvent::MouseButtonRelease);
+    EXPECT_FALSE(form.isShown());
+}
+
 TEST(Popover, ItClosesWhenThePositioningViewGoes)
 {
     PopoverFixture f;
@@ -203,6 +253,111 @@ TEST(Popover, ItClosesWhenThePositioningViewGoes)
     EXPECT_TRUE(f.delegate.calls.endsWith("didClose"));
     ASSERT_NE(f.popover->contentView(), nullptr);
     EXPECT_EQ(f.popover->contentView()->parent(), nullptr);
+}
+
+TEST(Popover, AContentNeverSizedIsLaidOutInsideItsWindowAtEveryShowing)
+{
+    // A content that only its layout sizes must not come back at the size of a widget never shown: the
+    // second showing was an empty panel with the controls somewhere outside the window.
+    PopoverFixture f;
+    for (const bool withContentSize : { true, false }) {
+        QWidget* content = laidOutForm();
+        PLNonVibrantPopover popover(content);
+        popover.setAnimates(false);
+        if (withContentSize)
+            popover.setContentSize(content->sizeHint());
+        const QSize window = PLPopoverGeometry::backgroundSize(content->sizeHint(), 1).toSize();
+        for (int showing = 1; showing <= 2; ++showing) {
+            popover.showRelativeToRect(QRectF(), f.field, 1);
+            ASSERT_TRUE(popover.isShown());
+            const QRect inWindow(content->mapTo(popover.popoverWindow(), QPoint(0, 0)), content->size());
+            EXPECT_EQ(content->size(), content->sizeHint()) << withContentSize << " showing " << showing;
+            EXPECT_EQ(popover.popoverWindow()->size(), window) << withContentSize << " showing " << showing;
+            EXPECT_TRUE(popover.popoverWindow()->rect().contains(inWindow)) << withContentSize << showing;
+            popover.close();
+        }
+    }
+    // A content with a size of its own gets it back.
+    EXPECT_EQ(f.popover->contentView()->size(), QSize(100, 40));
+    f.popover->showRelativeToRect(QRectF(), f.field, 1);
+    f.popover->contentView()->resize(60, 20);
+    f.popover->close();
+    EXPECT_EQ(f.popover->contentView()->size(), QSize(100, 40));
+}
+
+TEST(Popover, APopoverWithControlsTakesTheKeyboardAndGivesItBackAndOneThatInformsLeavesIt)
+{
+    PopoverFixture f;
+    f.window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&f.window, 2000))
+        GTEST_SKIP() << "the platform does not activate windows";
+    f.field->setFocus();
+
+    // Only a label: the window refuses the focus and the field keeps the keyboard.
+    auto* note = new QLabel(QStringLiteral("Information"));
+    PLPopover information(note);
+    information.setAnimates(false);
+    EXPECT_FALSE(information.takesKeyboardFocus());
+    information.showRelativeToRect(QRectF(), f.field, 1);
+    EXPECT_TRUE(information.popoverWindow()->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    EXPECT_TRUE(information.popoverWindow()->testAttribute(Qt::WA_ShowWithoutActivating));
+    information.close();
+    // The offscreen platform activates every window it shows: the parent window is made active again here.
+    f.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.window, 2000));
+    f.field->setFocus();
+
+    // A field: the popover's window becomes active with the field focused and its text selected, so that
+    // typing replaces it.
+    QLineEdit* name = nullptr;
+    PLNonVibrantPopover form(laidOutForm(&name));
+    form.setAnimates(false);
+    EXPECT_TRUE(form.takesKeyboardFocus());
+    form.showRelativeToRect(QRectF(), f.field, 1);
+    QWidget* window = form.popoverWindow();
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    ASSERT_TRUE(QTest::qWaitFor([window] { return QGuiApplication::focusWindow() == window->windowHandle(); }, 2000));
+    EXPECT_EQ(QApplication::focusWidget(), name);
+    EXPECT_EQ(name->selectedText(), QStringLiteral("Old name"));
+    form.close();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&f.window, 2000)) << "the keyboard goes back to the parent window";
+    EXPECT_EQ(QApplication::focusWidget(), f.field);
+
+    // A disabled field is no control for the keyboard; the error bubble, the tooltip and the date field's
+    // calendar leave the keyboard in the field they serve.
+    auto* disabled = new QLineEdit;
+    disabled->setEnabled(false);
+    EXPECT_FALSE(PLPopover(disabled).takesKeyboardFocus());
+    EXPECT_FALSE(PLErrorPopover::sharedPopover()->takesKeyboardFocus());
+    EXPECT_FALSE(PLTooltipPopover::sharedPopover()->takesKeyboardFocus());
+    EXPECT_FALSE(PLDatePicker::sharedPopover()->takesKeyboardFocus());
+}
+
+TEST(Popover, ReturnPressesTheDefaultButtonAndEscapeCancelsANonVibrantPopover)
+{
+    PopoverFixture f;
+    QLineEdit* name = nullptr;
+    QPushButton* done = nullptr;
+    PLNonVibrantPopover form(laidOutForm(&name, &done));
+    form.setAnimates(false);
+    form.setDelegate(&f.delegate);
+    int clicks = 0;
+    QObject::connect(done, &QPushButton::clicked, [&clicks] { ++clicks; });
+    form.showRelativeToRect(QRectF(), f.field, 1);
+    // The field lets Return and Escape pass on to the popover's window.
+    sendKey(name, Qt::Key_Return);
+    EXPECT_EQ(clicks, 1);
+    f.delegate.calls.clear();
+    sendKey(name, Qt::Key_Escape);
+    EXPECT_EQ(f.delegate.calls, QStringList({ "willCancel", "shouldClose", "willClose", "didClose" }));
+    EXPECT_FALSE(form.isShown());
+
+    // The plain popover has no cancel operation: Escape leaves it open.
+    f.popover->showRelativeToRect(QRectF(), f.field, 1);
+    f.delegate.calls.clear();
+    sendKey(f.popover->popoverWindow(), Qt::Key_Escape);
+    EXPECT_TRUE(f.popover->isShown());
+    EXPECT_TRUE(f.delegate.calls.isEmpty());
 }
 
 TEST(Popover, AnimatedShowingFadesInThroughAnAnimationGroup)
@@ -217,6 +372,29 @@ TEST(Popover, AnimatedShowingFadesInThroughAnAnimationGroup)
     EXPECT_TRUE(f.popover->isShown()) << "shown while it fades out";
     EXPECT_TRUE(QTest::qWaitFor([&] { return !f.popover->isShown(); }, 20000));
     EXPECT_EQ(f.delegate.calls.last(), "didClose");
+}
+
+TEST(Popover, AClosingDuringTheFadeInEndsAndAShowingDuringTheFadeOutStays)
+{
+    // The fade-in's group, left running, started its fade again, which stopped the fade-out: the popover
+    // stayed on screen for good.
+    PopoverFixture f;
+    f.popover->setAnimates(true);
+    f.popover->setFadeDuration(0.2);
+    f.popover->showRelativeToRect(QRectF(), f.field, 1);
+    QTest::qWait(30);
+    f.popover->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.popover->isShown(); }, 3000));
+    EXPECT_EQ(f.delegate.calls.last(), "didClose");
+
+    f.popover->showRelativeToRect(QRectF(), f.field, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.delegate.calls.last() == "didShow"; }, 3000));
+    f.popover->close();
+    QTest::qWait(30);
+    f.popover->showRelativeToRect(QRectF(), f.field, 1);
+    QTest::qWait(400);
+    EXPECT_TRUE(f.popover->isShown());
+    EXPECT_EQ(f.popover->popoverWindow()->windowOpacity(), 1.0);
 }
 
 TEST(ViewAnimation, TheCountIsRaisedWhileAGroupRuns)

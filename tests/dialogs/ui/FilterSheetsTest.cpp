@@ -226,6 +226,23 @@ TEST_F(FilterSheets, AddingAFilterAndItsRulesIsOneUndoStep)
     again->cancelButton()->click();
 }
 
+TEST_F(FilterSheets, ARuleRowShowsWholeAtTheEditorsOpeningSize)
+{
+    // The rule area was narrower than a row: the value field and the rule's buttons lay outside it.
+    auto* sheet = openEditor();
+    sheet->addTaskFilter();
+    QTest::qWait(20);
+    ASSERT_EQ(sheet->rules().size(), 1);
+    PLFilterRuleTableCellViewController* row = sheet->rules()[0];
+    const QWidget* viewport = row->parentWidget()->parentWidget();
+    for (const QWidget* control : { static_cast<const QWidget*>(row->scalarField()->parentWidget()),
+             static_cast<const QWidget*>(row->deleteButton()), static_cast<const QWidget*>(row->addButton()) }) {
+        const QRect shown(control->mapTo(viewport, QPoint(0, 0)), control->size());
+        EXPECT_TRUE(viewport->rect().contains(shown)) << control->metaObject()->className();
+    }
+    EXPECT_GE(row->scalarField()->width(), row->scalarField()->minimumSizeHint().width());
+}
+
 TEST_F(FilterSheets, CancelPutsEveryFilterBackWithoutAnUndoStep)
 {
     auto kept = customFilter(PLTaskFilterType, QStringLiteral("Kept"));

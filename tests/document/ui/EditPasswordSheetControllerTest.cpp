@@ -1,3 +1,4 @@
+#include "controls/ui/PLWindowFit.h"
 #include "document/PLDocument.h"
 #include "document/PLKeyChain.h"
 #include "document/ui/PLEditPasswordSheetController.h"
@@ -92,6 +93,24 @@ TEST_F(EditPasswordSheetDialog, ChangeLayoutRefusesAWrongOldPasswordAndRemovesWi
     EXPECT_EQ(results, QList<int> { 1 });
     EXPECT_TRUE(m_document.project()->password().isEmpty());
     EXPECT_FALSE(PLKeyChain::itemForKey(QStringLiteral("guid-dialog"), PLKeyChain::service(), nullptr).isValid());
+}
+
+TEST_F(EditPasswordSheetDialog, ErrorRowsKeepTheFieldsHeightsAndTheTitleShowsWhole)
+{
+    m_document.project()->setPassword(sha256Digest(QStringLiteral("old")));
+    m_window.show();
+    auto* sheet = PLEditPasswordSheetController::runSheetForProject(m_document.project(), &m_window, {});
+    QTest::qWait(20);
+    EXPECT_GE(sheet->width(), PLWindowFit::widthForTitle(sheet));
+    QTest::keyClicks(sheet->edtOldPassword(), QStringLiteral("wrong"));
+    QTest::keyClicks(sheet->edtNewPassword(), QStringLiteral("one"));
+    QTest::keyClicks(sheet->edtVerifyPassword(), QStringLiteral("two"));
+    QTest::mouseClick(sheet->btnRight(), Qt::LeftButton);
+    QTest::qWait(20);
+    for (const QLineEdit* field :
+        { sheet->edtOldPassword(), sheet->edtNewPassword(), sheet->edtVerifyPassword(), sheet->edtPasswordHint() })
+        EXPECT_GE(field->height(), field->sizeHint().height());
+    sheet->reject();
 }
 
 TEST_F(EditPasswordSheetDialog, CancelEndsWithZeroAndChangesNothing)

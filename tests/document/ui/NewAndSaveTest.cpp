@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 
 namespace {
@@ -152,6 +153,52 @@ TEST_F(DocumentControllerTest, SaveSaveAsRevertAndAFailedSaveThatKeepsTheOldFile
     PLDocument reread;
     ASSERT_TRUE(reread.readFromFile(file, false, nullptr));
     EXPECT_EQ(reread.project()->title(), QStringLiteral("Changed again"));
+}
+
+/// The Save As panel the controller has open.
+QFileDialog* openSavePanel()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* panel = qobject_cast<QFileDialog*>(widget); panel && panel->isVisible())
+            return panel;
+    }
+    return nullptr;
+}
+
+TEST_F(DocumentControllerTest, SaveAsOpensInTheDocumentsFolderOrForANewOneInTheFolderLastUsed)
+{
+    changedDefaults.append(PLDocumentController::LastUsedFolderKey);
+    PLUserDefaults::standardUserDefaults().removeObjectForKey(PLDocumentController::LastUsedFolderKey);
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("imports"))));
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("plans"))));
+
+    // A Microsoft Project XML file opens untitled: Save As opens beside it, and the folder chosen is the one
+    // used last.
+    const QString xml = path(QStringLiteral("imports/Bridge.xml"));
+    ASSERT_TRUE(copyTestData(QStringLiteral("mspdi/scaling.xml"), xml));
+    PLDocument* imported = open(xml).document;
+    ASSERT_NE(imported, nullptr);
+    ASSERT_TRUE(imported->filePath().isEmpty());
+    controller->saveDocumentAs(imported);
+    QFileDialog* panel = openSavePanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->directory().absolutePath(), QFileInfo(xml).absolutePath());
+    panel->selectFile(path(QStringLiteral("plans/Bridge.plp6")));
+    static_cast<QDialog*>(panel)->accept();
+    EXPECT_EQ(imported->filePath(), path(QStringLiteral("plans/Bridge.plp6")));
+
+    // A saved document: its own folder. A new one: the folder last used; without one, the home folder.
+    EXPECT_EQ(PLDocumentController::saveFolderForDocument(imported), path(QStringLiteral("plans")));
+    controller->newDocument();
+    PLDocument* fresh = controller->documents().constLast();
+    ASSERT_NE(fresh, imported);
+    controller->saveDocumentAs(fresh);
+    panel = openSavePanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->directory().absolutePath(), path(QStringLiteral("plans")));
+    panel->reject();
+    PLUserDefaults::standardUserDefaults().removeObjectForKey(PLDocumentController::LastUsedFolderKey);
+    EXPECT_EQ(PLDocumentController::saveFolderForDocument(fresh), QDir::homePath());
 }
 
 TEST_F(DocumentControllerTest, ClosingAnEditedDocumentAsksAndCancelKeepsIt)

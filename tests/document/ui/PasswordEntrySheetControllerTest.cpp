@@ -1,3 +1,4 @@
+#include "controls/ui/PLWindowFit.h"
 #include "document/PLKeyChain.h"
 #include "document/ui/PLPasswordEntrySheetController.h"
 #include "foundation/PLStringExtensions.h"
@@ -70,6 +71,24 @@ TEST_F(PasswordEntrySheetDialog, OpensTakesTheTypedPasswordAndEndsWithOne)
         sha256Digest(QStringLiteral("open sesame")));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(sheet);
+}
+
+TEST_F(PasswordEntrySheetDialog, TheErrorRowKeepsTheFieldsHeightAndTheTitleShowsWhole)
+{
+    auto* sheet = PLPasswordEntrySheetController::showModalWithHash(sha256Digest(QStringLiteral("x")),
+        QStringLiteral("a hint"), QStringLiteral("guid-5"), QStringLiteral("A project with a long title"), nullptr, {});
+    QTest::qWait(20);
+    EXPECT_GE(sheet->width(), PLWindowFit::widthForTitle(sheet));
+    const int fieldHeight = sheet->edtPassword()->sizeHint().height();
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClicks(sheet->edtPassword(), QStringLiteral("wrong"));
+        QTest::mouseClick(sheet->btnOk(), Qt::LeftButton);
+        QTest::qWait(20);
+        // The error row (and then the hint's) appear: the sheet grows instead of squeezing the field.
+        EXPECT_GE(sheet->edtPassword()->height(), fieldHeight) << i;
+        EXPECT_GE(sheet->edtPasswordHint()->height(), sheet->edtPasswordHint()->sizeHint().height()) << i;
+    }
+    sheet->btnCancel()->click();
 }
 
 TEST_F(PasswordEntrySheetDialog, CancelEndsWithZeroAndAMissingStoreDisablesTheRememberBox)

@@ -2,6 +2,7 @@
 #include "editing/ui/PLSchedulingMessagesSheet.h"
 #include "model/ProjectTestSupport.h"
 #include "model/project/PLProject.h"
+#include "model/resources/PLExternalResources.h"
 #include "model/tasks/PLTask.h"
 #include "platform/PLNotificationCenter.h"
 #include "platform/PLUserDefaults.h"
@@ -129,9 +130,47 @@ TEST_F(SchedulingMessagesSheetTest, TheDoNotShowBoxTurnsTheProjectsMessagesOffAn
     document->project()->setShowSchedulingMessages(true);
 }
 
+TEST_F(SchedulingMessagesSheetTest, MessagesOpenOnTheWindowOfTheDocumentTheyConcern)
+{
+    // A second document's window is the active one (the source of a drop, say).
+    controller.newDocument();
+    ASSERT_EQ(controller.documents().size(), 2);
+    PLDocumentWindow* other = controller.windowForDocument(controller.documents().at(1));
+    ASSERT_NE(other, window);
+    other->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(other, 2000));
+    PLProject& project = *document->project();
+
+    // An error about no project goes on the active document's window.
+    showSchedulingError(nullptr, QStringLiteral("General"), QStringLiteral("error"));
+    ASSERT_TRUE(PLSchedulingMessagesSheet::isSheetVisible());
+    EXPECT_EQ(sheet->dialog()->parentWidget(), other);
+    sheet->okButton()->click();
+    QTest::qWait(10);
+
+    // Resources dropped into this document, one of them a duplicate: the question comes on this window.
+    appendResource(project, QStringLiteral("Crane"), PLResourceType::Work);
+    PLProject& source = *controller.documents().at(1)->project();
+    const QList<std::shared_ptr<PLResource>> dropped { appendResource(
+        source, QStringLiteral("crane"), PLResourceType::Work) };
+    ASSERT_TRUE(PLExternalResources::copyIntoProject(project, dropped));
+    ASSERT_TRUE(PLSchedulingMessagesSheet::isSheetVisible());
+    EXPECT_EQ(sheet->dialog()->parentWidget(), window);
+    sheet->okButton()->click();
+    QTest::qWait(10);
+
+    // A refused link of this project: the error too.
+    showSchedulingError(&project, QStringLiteral("Link"), QStringLiteral("refused"));
+    ASSERT_TRUE(PLSchedulingMessagesSheet::isSheetVisible());
+    EXPECT_EQ(sheet->dialog()->parentWidget(), window);
+    sheet->okButton()->click();
+    QTest::qWait(10);
+    controller.documents().at(1)->updateChangeCount(PLDocumentChangeType::Cleared);
+}
+
 TEST_F(SchedulingMessagesSheetTest, WithoutAWindowTheCallerHearsOptionZeroExactlyOnce)
 {
-    sheet->setWindowProvider([](PLTask*) -> QWidget* { return nullptr; });
+    sheet->setWindowProvider([](const PLProject*) -> QWidget* { return nullptr; });
     int calls = 0;
     int64_t option = -1;
     sheet->showMessage(

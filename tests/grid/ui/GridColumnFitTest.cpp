@@ -95,7 +95,10 @@ TEST(GridColumnFit, OneUndoRestoresEveryFittedColumn)
     undo->undo();
     for (uint64_t column = 0; column < plan.sheet->columnCount(); ++column) {
         EXPECT_EQ(plan.description(column)->width(), before[column]) << column;
-        EXPECT_EQ(int64_t(plan.sheet->getColWidth(column)), before[column]) << column;
+        // Shown as a restored width is shown (a standard width as wide as the column's title needs).
+        EXPECT_EQ(plan.sheet->getColWidth(column), plan.sheet->shownColumnWidth(*plan.sheet->headerCells()[column]))
+            << column;
+        EXPECT_GE(int64_t(plan.sheet->getColWidth(column)), before[column]) << column;
     }
     EXPECT_FALSE(undo->canUndo());
     EXPECT_TRUE(undo->canRedo());
@@ -130,6 +133,8 @@ TEST(GridColumns, HeaderTooltipsOnlyForLongTitlesInALowHeader)
     const uint64_t name = plan.nameColumn();
     const PLColumnDescriptionPtr description = plan.description(name);
     const double lowest = plan.sheet->headerStyle()->minimumRowHeight();
+    // A width of the user's: a column at its standard width is as wide as its title.
+    description->setWidth(description->standardWidth() + 1);
     const QPointF inName = plan.sheet->rectForColumn(name).center();
     const QString longTitle(60, QLatin1Char('W'));
     struct Case

@@ -10,6 +10,7 @@
 #include "support/TestImages.h"
 #include "support/TestSheet.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
@@ -256,6 +257,30 @@ TEST(GridColumns, TheGridFollowsTheColumnNotificationsOfItsConfiguration)
     sheet.setColWidth(33, 0);
     document.postNotification(PLOrderOfColumnsDidChange, { { PLColumnDescriptionKey, codingVariant(elsewhere) } });
     EXPECT_EQ(sheet.getColWidth(0), 33u);
+}
+
+TEST(GridColumns, AColumnAtItsStandardWidthShowsItsTitleWholeAndAUsersWidthStays)
+{
+    // The standard widths were made for a narrower font: "Material Label" showed as "Materi…".
+    PLDocument document;
+    TestSheet sheet(&document);
+    const PLColumnDescriptionPtr column = sheet.dataCellAtIndex(3)->columnDescription();
+    ASSERT_EQ(column->width(), column->standardWidth());
+    column->setTitle(QStringLiteral("A title far wider than the column"));
+    document.postNotification(
+        QStringLiteral("PLColumnsDidChange"), { { PLColumnDescriptionKey, codingVariant(column) } });
+    const PLTextGridCell& header = *sheet.headerCells()[3];
+    ASSERT_TRUE(header.displayAttributes());
+    const double title = QFontMetricsF(header.displayAttributes()->font).horizontalAdvance(column->caption());
+    EXPECT_GE(header.textRectForCellRect(QRectF(0, 0, double(sheet.getColWidth(3)), 20)).width(), title);
+    EXPECT_EQ(column->width(), column->standardWidth()) << "the stored width stays";
+    EXPECT_EQ(sheet.rectForColumn(4).x(), sheet.rectForColumn(3).right() + 1);
+
+    // A width of the user's is kept, title or not.
+    column->setWidth(column->standardWidth() + 1);
+    document.postNotification(
+        QStringLiteral("PLColumnsDidChange"), { { PLColumnDescriptionKey, codingVariant(column) } });
+    EXPECT_EQ(sheet.getColWidth(3), uint64_t(column->standardWidth() + 1));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStandardItemModel>
+#include <QStyle>
 
 namespace {
 
@@ -172,4 +173,15 @@ TEST_F(InspectorContainer, APageTornDownAfterItsWindowDetachedNeverCallsTheWindo
         EXPECT_EQ(window.validations, 0);
         EXPECT_TRUE(window.commands.isEmpty());
     }
+}
+
+TEST_F(InspectorContainer, AtItsWidthForControlsTheTaskPageShowsWhole)
+{
+    // The task's page was wider than the 250 points the pane opened at: its fields were cut at the right.
+    PLTaskInspectorController* page = selectTasks({ 2 });
+    ASSERT_TRUE(page);
+    container->resize(container->widthForControls(), 700);
+    QTest::qWait(20);
+    EXPECT_GT(page->minimumSizeHint().width(), 250 - container->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    EXPECT_GE(entryPage()->scrollView()->viewport()->width(), page->minimumSizeHint().width());
 }

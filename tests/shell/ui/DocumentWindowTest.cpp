@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QSplitter>
 
+#include <algorithm>
+
 namespace {
 
 /// Counts the clicks and keys it receives.
@@ -23,13 +25,16 @@ protected:
     void keyPressEvent(QKeyEvent*) override { ++keys; }
 };
 
-TEST_F(DocumentWindowTest, AFirstLaunchHidesTheSidebarAndShowsTheInspectorAt250Points)
+TEST_F(DocumentWindowTest, AFirstLaunchHidesTheSidebarAndShowsTheInspectorWideEnoughForItsControls)
 {
     openWindow();
     EXPECT_FALSE(controller()->isNavigationContainerVisibel());
     EXPECT_TRUE(controller()->isInspectorContainerVisible());
     EXPECT_FALSE(controller()->navigationContainer()->isVisible());
-    EXPECT_EQ(controller()->innerSplitView()->sizes().at(1), 250);
+    // At least 250 points, and as wide as the pages' controls need: 250 cut the task's fields at the right.
+    const int inspector = controller()->innerSplitView()->sizes().at(1);
+    EXPECT_EQ(inspector, std::max(250, controller()->inspectorContainerController()->widthForControls()));
+
     EXPECT_TRUE(controller()->inspectorContainerController()->isVisible());
     // The content area holds the current view: the Gantt view of a new project.
     ASSERT_NE(currentView(), nullptr);

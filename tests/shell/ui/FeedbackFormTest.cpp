@@ -1,14 +1,17 @@
 #include "controls/ui/PLTokenField.h"
 #include "platform/PLUserDefaults.h"
 #include "shell/ui/PLFeedbackAttachmentItem.h"
+#include "shell/ui/PLFeedbackPopover.h"
 #include "shell/ui/PLFeedbackPopoverController.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -18,6 +21,8 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -53,6 +58,30 @@ public:
             parts.removeLast();
         return parts;
     }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_oldPath;
+};
+
+/// A fake `xdg-email` first on PATH that gives up as the real one does without a mail client.
+class FailingMail
+{
+public:
+    FailingMail()
+        : m_oldPath(qgetenv("PATH"))
+    {
+        QFile file(m_dir.filePath(QStringLiteral("xdg-email")));
+        file.open(QIODevice::WriteOnly);
+        // The real one first names every browser and mail helper it did not find.
+        file.write("#!/bin/sh\necho \"/usr/bin/xdg-open: 882: firefox: not found\" >&2\n"
+                   "echo \"/usr/bin/xdg-email: 786: w3m: not found\" >&2\n"
+                   "echo \"xdg-email: no method available for opening 'mailto:'\" >&2\necho >&2\nexit 3\n");
+        file.close();
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("PATH", (m_dir.path() + QLatin1Char(':')).toUtf8() + m_oldPath);
+    }
+    ~FailingMail() { qputenv("PATH", m_oldPath); }
 
 private:
     QTemporaryDir m_dir;
@@ -154,7 +183,8 @@ TEST_F(FeedbackForm, SendComposesOneMailWithTheFilesAndAZippedFolder)
     form->onBtnSendClicked();
     const QStringList arguments = mail.arguments();
     ASSERT_FALSE(arguments.isEmpty());
-    EXPECT_TRUE(sent);
+    // Sent once the mail program ended well.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sent; }, 20000));
     EXPECT_EQ(arguments.last(), QStringLiteral("team@example.org"));
     const qsizetype subject = arguments.indexOf(QStringLiteral("--subject"));
     ASSERT_GE(subject, 0);
@@ -195,6 +225,46 @@ TEST_F(FeedbackForm, SendComposesOneMailWithTheFilesAndAZippedFolder)
             EXPECT_TRUE(line.startsWith(u'l')) << line.toStdString();
         }
     }
+}
+
+TEST_F(FeedbackForm, AMailProgramWithoutAMailClientLeavesTheFormOpenWithWhatItSaid)
+{
+    FailingMail mail;
+    PLFeedbackPopoverController* form = open(1);
+    std::optional<bool> sent;
+    form->sendFinishedHandler = [&](bool ok) { sent = ok; };
+    form->messageField()->setPlainText(QStringLiteral("The chart is slow"));
+    form->emailField()->setText(QStringLiteral("me@example.org"));
+    form->onBtnSendClicked();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent.has_value(); }, 20000));
+    EXPECT_FALSE(*sent);
+    EXPECT_TRUE(form->popoverVisible()) << "the message written is kept";
+    EXPECT_TRUE(form->errorLabel()->text().contains(QStringLiteral("no method available")));
+    EXPECT_FALSE(form->errorLabel()->text().contains(QStringLiteral("not found"))) << "only the verdict shows";
+    EXPECT_EQ(form->messageField()->toPlainText(), QStringLiteral("The chart is slow"));
+    EXPECT_TRUE(form->sendButton()->isEnabled());
+}
+
+TEST_F(FeedbackForm, AClickIntoItsWindowClosesTheFormThatHoldsTheKeyboard)
+{
+    QWidget window;
+    window.setGeometry(200, 200, 500, 400);
+    auto* anchor = new QWidget(&window);
+    anchor->setGeometry(20, 20, 40, 20);
+    window.show();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window, 2000))
+        GTEST_SKIP() << "the platform does not activate windows";
+    PLFeedbackPopoverController* form = PLFeedbackPopoverController::showForButton(anchor, 1);
+    QWidget* popover = form->popover()->popoverWindow();
+    ASSERT_TRUE(QTest::qWaitFor([popover] { return QGuiApplication::focusWindow() == popover->windowHandle(); }, 2000));
+    const QPoint outside = window.mapToGlobal(QPoint(480, 380));
+    ASSERT_FALSE(popover->frameGeometry().contains(outside));
+    QMouseEvent release(
+        QEvent::MouseButtonRelease, QPointF(480, 380), QPointF(outside), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    release.setTimestamp(4242);
+    QApplication::sendEvent(&window, &release);
+    EXPECT_TRUE(QTest::qWaitFor([form] { return !form->popoverVisible(); }, 2000));
 }
 
 } // namespace

@@ -362,6 +362,38 @@ TEST_F(NavigationSidebar, ANameTypedButNotConfirmedIsAppliedWhenThePopoverCloses
     EXPECT_EQ(sidebarRenamer()->displayConfig(), nullptr);
 }
 
+TEST_F(NavigationSidebar, ReturnAppliesTheNameAndClosesAndEscapeDropsIt)
+{
+    const auto plan = addCustomView(QStringLiteral("PLTaskSheet"), QStringLiteral("Plan"));
+    click(section(QStringLiteral("Plan")));
+    sidebar->onEditCustomView();
+    ASSERT_TRUE(sidebarRenamer()->popoverVisible());
+    QLineEdit* name = sidebarRenamer()->edtName();
+
+    // An empty name beeps and keeps the popover open with the old name.
+    name->selectAll();
+    QTest::keyClick(name, Qt::Key_Delete);
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_TRUE(sidebarRenamer()->popoverVisible());
+    EXPECT_EQ(name->text(), QStringLiteral("Plan"));
+
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Budget"));
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_FALSE(sidebarRenamer()->popoverVisible());
+    EXPECT_EQ(plan->name(), QStringLiteral("Budget"));
+
+    click(section(QStringLiteral("Budget")));
+    sidebar->onEditCustomView();
+    ASSERT_TRUE(sidebarRenamer()->popoverVisible());
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Dropped"));
+    QTest::keyClick(name, Qt::Key_Escape);
+    EXPECT_FALSE(sidebarRenamer()->popoverVisible());
+    EXPECT_EQ(plan->name(), QStringLiteral("Budget"));
+}
+
 TEST_F(NavigationSidebar, CustomTablesAreAddedRenamedAndRemovedWithUndo)
 {
     const auto sheet = grid(QStringLiteral("PLTaskSheet"));

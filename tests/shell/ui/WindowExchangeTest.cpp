@@ -14,11 +14,12 @@
 
 namespace {
 
-/// Puts a fake `xdg-email` first on PATH that writes its arguments, one a line, to a file.
+/// Puts a fake `xdg-email` first on PATH that writes its arguments, one a line, to a file; a failing one
+/// gives up afterwards as the real one does without a mail client.
 class FakeMailProgram
 {
 public:
-    FakeMailProgram()
+    explicit FakeMailProgram(bool failing = false)
     {
         m_oldPath = qgetenv("PATH");
         const QString script = m_dir.filePath(QStringLiteral("xdg-email"));
@@ -26,6 +27,8 @@ public:
         file.open(QIODevice::WriteOnly);
         file.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args.tmp\"\nmv \"$0.args.tmp\" "
                    "\"$0.args\"\n");
+        if (failing)
+            file.write("echo \"xdg-email: no method available for opening 'mailto:'\" >&2\nexit 3\n");
         file.close();
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("PATH", (m_dir.path() + QLatin1Char(':')).toUtf8() + m_oldPath);
@@ -204,6 +207,20 @@ TEST_F(WindowExchange, ShareHandsAReadableVersionSixCopyToTheMailProgram)
     ASSERT_EQ(services->actions().size(), 1);
     EXPECT_EQ(PLMenuItemInfo::commandId(services->actions().first()), PLCommandId::ShareCopy);
     EXPECT_TRUE(services->actions().first()->isEnabled());
+}
+
+TEST_F(WindowExchange, SharingWithoutAMailClientShowsWhatTheMailProgramSaid)
+{
+    openWindow();
+    FakeMailProgram mail(true);
+    ASSERT_TRUE(controller()->lastAlertText().isEmpty());
+    ASSERT_TRUE(controller()->performCommand(PLCommandId::ShareCopy, 1));
+    EXPECT_EQ(mail.arguments().size(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !controller()->lastAlertText().isEmpty(); }, 20000))
+        << "the failure reached only standard error";
+    EXPECT_TRUE(controller()->lastAlertText().startsWith(
+        PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLShareFailed"))));
+    EXPECT_TRUE(controller()->lastAlertText().contains(QStringLiteral("no method available")));
 }
 
 } // namespace

@@ -127,6 +127,20 @@ TEST_F(GraphRendererTest, AnOverAllocatedResourceGetsTheRedLineAtItsFullUnits)
     EXPECT_TRUE(pixelIs(image, { 75, 30 }, background(), 10, "graph-usage"));
 }
 
+TEST_F(GraphRendererTest, ALabelWiderThanItsSlotStaysInsideIt)
+{
+    // Slot 1 (x 29 … 59) is full height with a label far wider than its 30 points, drawn in the row's top
+    // band; its neighbours, at 0, put theirs at the bottom.
+    graph({ { PLSummaryDisplayType::Bar, { 0, 9999999, 0 }, PLUsageDetailWork, true } }, 60);
+    const int band = int(PLGraphViewLayout::labelFontHeight(*graphs.front())) - 1;
+    const QImage image = paint(0, 120, 60);
+    EXPECT_TRUE(areaHoldsDrawing(image, QRect(30, 0, 29, band), background(), 40, "graph-wide-label"));
+    EXPECT_TRUE(areaIsFilledWith(image, QRect(0, 0, 28, band), background(), 40, "graph-wide-label"))
+        << "nothing of it left of its slot";
+    EXPECT_TRUE(areaIsFilledWith(image, QRect(61, 0, 29, band), background(), 40, "graph-wide-label"))
+        << "nothing of it right of its slot";
+}
+
 TEST_F(GraphRendererTest, AUsageViewShadesThePastTheLastColumn)
 {
     graph({ { PLSummaryDisplayType::Bar, { 0 } } }, 40);

@@ -201,6 +201,14 @@ bool PLKanbanHeaderPropsPopoverController::popoverShouldClose(PLPopover*)
     return false;
 }
 
+void PLKanbanHeaderPropsPopoverController::popoverWillCancel(PLPopover*)
+{
+    m_titleChanged = false;
+    m_percentCompleteChanged = false;
+    if (m_currentColumn)
+        columnDidChange();
+}
+
 void PLKanbanHeaderPropsPopoverController::popoverDidClose(PLPopover*)
 {
     if (PLErrorPopover* error = PLErrorPopover::sharedPopover())

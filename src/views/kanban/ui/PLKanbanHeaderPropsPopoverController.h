@@ -47,6 +47,8 @@ public:
 
     bool popoverShouldClose(PLPopover* popover) override;
     void popoverDidClose(PLPopover* popover) override;
+    /// Escape: the typed title and percentage are dropped.
+    void popoverWillCancel(PLPopover* popover) override;
 
 private:
     void columnDidChange();
