@@ -80,6 +80,43 @@ TEST_F(GraphPropsPopoverTest, SwitchingToResourceFillsItsListInOneUndoStep)
     EXPECT_EQ(g->summaryGraphType(), PLSummaryGraph::TaskSummary);
 }
 
+TEST_F(GraphPropsPopoverTest, TypeAndRangeAreSeparateChoices)
+{
+    resource(QStringLiteral("Ann"), PLResourceType::Work);
+    auto& props = PLSummaryGraphPropsController::sharedController();
+    const auto expectShown = [&](const PLSummaryGraph& g, const char* when) {
+        SCOPED_TRACE(when);
+        const bool task = g.summaryGraphType() == PLSummaryGraph::TaskSummary;
+        EXPECT_EQ(props.taskRadio()->isChecked(), task);
+        EXPECT_EQ(props.resourceRadio()->isChecked(), !task);
+        EXPECT_EQ(props.limitRangeRadio()->isChecked(), g.limitDateRange());
+        EXPECT_EQ(props.wholeProjectRadio()->isChecked(), !g.limitDateRange());
+        EXPECT_EQ(props.summaryTaskPopUp()->isEnabled(), task);
+        EXPECT_EQ(props.summaryTaskPopUp()->numberOfItems() > 0, task);
+        EXPECT_EQ(props.resourcePopUp()->isEnabled(), !task);
+    };
+    for (const int32_t from : { PLSummaryGraph::TaskSummary, PLSummaryGraph::ResourceSummary }) {
+        for (const bool limit : { false, true }) {
+            SCOPED_TRACE(testing::Message() << "type " << from << " limited " << limit);
+            auto g = graph({ { PLSummaryDisplayType::Bar, { 1 } } });
+            g->setSummaryGraphType(from);
+            g->setLimitDateRange(limit);
+            editable(g);
+            props.editGraph(g);
+            expectShown(*g, "opened");
+            QRadioButton* other = from == PLSummaryGraph::TaskSummary ? props.resourceRadio() : props.taskRadio();
+            step([&] { other->click(); });
+            EXPECT_NE(g->summaryGraphType(), from);
+            EXPECT_EQ(g->limitDateRange(), limit);
+            expectShown(*g, "type switched");
+            step([&] { (limit ? props.wholeProjectRadio() : props.limitRangeRadio())->click(); });
+            EXPECT_EQ(g->limitDateRange(), !limit);
+            expectShown(*g, "range switched");
+            props.hidePopover();
+        }
+    }
+}
+
 TEST_F(GraphPropsPopoverTest, SeriesRowsChangeTheirOwnSeriesAndTheLastStays)
 {
     auto g = editable(graph({ { PLSummaryDisplayType::Bar, { 1 } }, { PLSummaryDisplayType::Bar, { 1 } },
