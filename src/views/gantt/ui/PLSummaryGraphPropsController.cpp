@@ -129,6 +129,8 @@ PLSummaryGraphPropsController::PLSummaryGraphPropsController()
     m_popover = new PLNonVibrantPopover(m_view, this);
     m_popover->setBehavior(PLPopover::SemiTransient);
     m_popover->setDelegate(this);
+    // Its title field and pop-ups need the keyboard: a pop-up opens only for a button that has it.
+    m_popover->setCanBecomeKey(true);
     m_popover->setContentSize(m_view->sizeHint());
 }
 

@@ -5,6 +5,7 @@
 #include "views/gantt/ui/PLResourceUsagePropsController.h"
 #include "views/gantt/ui/PLSummaryGraphPropsController.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -115,6 +116,36 @@ TEST_F(GraphPropsPopoverTest, TypeAndRangeAreSeparateChoices)
             props.hidePopover();
         }
     }
+}
+
+// A pop-up button opens only once it has the keyboard, so both popovers must be able to take it.
+TEST_F(GraphPropsPopoverTest, BothPopoversTakeTheKeyboard)
+{
+    resource(QStringLiteral("Ann"), PLResourceType::Work);
+    QWidget view;
+    view.resize(400, 300);
+    view.show();
+    const auto popoverWindow = [] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->objectName() == QLatin1String("PLPopoverWindow") && window->isVisible())
+                return window;
+        return static_cast<QWidget*>(nullptr);
+    };
+    const QRectF rect(10, 10, 50, 20);
+    auto& summary = PLSummaryGraphPropsController::sharedController();
+    summary.showRelativeToRect(rect, &view, editable(graph({ { PLSummaryDisplayType::Bar, { 1 } } })));
+    QWidget* window = popoverWindow();
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    summary.hidePopover();
+
+    auto& usage = PLResourceUsagePropsController::sharedController();
+    usage.showRelativeToRect(
+        rect, &view, std::make_shared<PLSummaryGraph>(&project, config.get(), PLSummaryGraph::ResourceUsage));
+    window = popoverWindow();
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    usage.hidePopover();
 }
 
 TEST_F(GraphPropsPopoverTest, SeriesRowsChangeTheirOwnSeriesAndTheLastStays)
