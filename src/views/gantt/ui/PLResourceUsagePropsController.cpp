@@ -60,6 +60,8 @@ PLResourceUsagePropsController::PLResourceUsagePropsController()
     m_popover = new PLNonVibrantPopover(m_view, this);
     m_popover->setBehavior(PLPopover::Transient);
     m_popover->setDelegate(this);
+    // Its pop-up opens only when it can take the keyboard.
+    m_popover->setCanBecomeKey(true);
 }
 
 void PLResourceUsagePropsController::editGraph(const std::shared_ptr<PLSummaryGraph>& graph)

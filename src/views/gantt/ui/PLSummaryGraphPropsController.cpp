@@ -15,6 +15,7 @@
 #include "viewconfig/PLSummaryGraph.h"
 #include "viewconfig/PLSummaryGraphValue.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -66,6 +67,10 @@ PLSummaryGraphPropsController::PLSummaryGraphPropsController()
     m_pbResource = new PLPopUpButton(m_view);
     grid->addWidget(m_rbTypeResource, row, 1);
     grid->addWidget(m_pbResource, row++, 2);
+    // The type and the range are two choices: each pair is a group of its own, not one group of siblings.
+    auto* typeGroup = new QButtonGroup(m_view);
+    typeGroup->addButton(m_rbTypeTask);
+    typeGroup->addButton(m_rbTypeResource);
     QObject::connect(m_rbTypeTask, &QRadioButton::toggled, this, [this](bool on) {
         if (on && !m_loading)
             onSummaryTypeChanged(PLSummaryGraph::TaskSummary);
@@ -90,6 +95,9 @@ PLSummaryGraphPropsController::PLSummaryGraphPropsController()
     m_rbLimitRange = new QRadioButton(text(QStringLiteral("LimitToTimelineRange")), m_view);
     grid->addWidget(m_rbWholeProject, row++, 1, 1, 2);
     grid->addWidget(m_rbLimitRange, row++, 1, 1, 2);
+    auto* rangeGroup = new QButtonGroup(m_view);
+    rangeGroup->addButton(m_rbWholeProject);
+    rangeGroup->addButton(m_rbLimitRange);
     QObject::connect(m_rbLimitRange, &QRadioButton::toggled, this, [this](bool on) {
         if (!m_loading)
             onRangeChanged(on);
@@ -121,6 +129,8 @@ PLSummaryGraphPropsController::PLSummaryGraphPropsController()
     m_popover = new PLNonVibrantPopover(m_view, this);
     m_popover->setBehavior(PLPopover::SemiTransient);
     m_popover->setDelegate(this);
+    // Its title field and pop-ups need the keyboard: a pop-up opens only for a button that has it.
+    m_popover->setCanBecomeKey(true);
     m_popover->setContentSize(m_view->sizeHint());
 }
 

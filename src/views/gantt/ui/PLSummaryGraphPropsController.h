@@ -58,6 +58,8 @@ public:
     QLineEdit* titleField() const { return m_edtTitle; }
     QRadioButton* taskRadio() const { return m_rbTypeTask; }
     QRadioButton* resourceRadio() const { return m_rbTypeResource; }
+    QRadioButton* wholeProjectRadio() const { return m_rbWholeProject; }
+    QRadioButton* limitRangeRadio() const { return m_rbLimitRange; }
     PLPopUpButton* summaryTaskPopUp() const { return m_pbSummaryTask; }
     PLPopUpButton* resourcePopUp() const { return m_pbResource; }
     PLPopUpButton* unitsPopUp() const { return m_pbUnits; }

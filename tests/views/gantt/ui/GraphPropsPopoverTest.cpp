@@ -5,6 +5,7 @@
 #include "views/gantt/ui/PLResourceUsagePropsController.h"
 #include "views/gantt/ui/PLSummaryGraphPropsController.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -78,6 +79,73 @@ TEST_F(GraphPropsPopoverTest, SwitchingToResourceFillsItsListInOneUndoStep)
     EXPECT_EQ(undo().undoGroupCount(), 1);
     undo().undo();
     EXPECT_EQ(g->summaryGraphType(), PLSummaryGraph::TaskSummary);
+}
+
+TEST_F(GraphPropsPopoverTest, TypeAndRangeAreSeparateChoices)
+{
+    resource(QStringLiteral("Ann"), PLResourceType::Work);
+    auto& props = PLSummaryGraphPropsController::sharedController();
+    const auto expectShown = [&](const PLSummaryGraph& g, const char* when) {
+        SCOPED_TRACE(when);
+        const bool task = g.summaryGraphType() == PLSummaryGraph::TaskSummary;
+        EXPECT_EQ(props.taskRadio()->isChecked(), task);
+        EXPECT_EQ(props.resourceRadio()->isChecked(), !task);
+        EXPECT_EQ(props.limitRangeRadio()->isChecked(), g.limitDateRange());
+        EXPECT_EQ(props.wholeProjectRadio()->isChecked(), !g.limitDateRange());
+        EXPECT_EQ(props.summaryTaskPopUp()->isEnabled(), task);
+        EXPECT_EQ(props.summaryTaskPopUp()->numberOfItems() > 0, task);
+        EXPECT_EQ(props.resourcePopUp()->isEnabled(), !task);
+    };
+    for (const int32_t from : { PLSummaryGraph::TaskSummary, PLSummaryGraph::ResourceSummary }) {
+        for (const bool limit : { false, true }) {
+            SCOPED_TRACE(testing::Message() << "type " << from << " limited " << limit);
+            auto g = graph({ { PLSummaryDisplayType::Bar, { 1 } } });
+            g->setSummaryGraphType(from);
+            g->setLimitDateRange(limit);
+            editable(g);
+            props.editGraph(g);
+            expectShown(*g, "opened");
+            QRadioButton* other = from == PLSummaryGraph::TaskSummary ? props.resourceRadio() : props.taskRadio();
+            step([&] { other->click(); });
+            EXPECT_NE(g->summaryGraphType(), from);
+            EXPECT_EQ(g->limitDateRange(), limit);
+            expectShown(*g, "type switched");
+            step([&] { (limit ? props.wholeProjectRadio() : props.limitRangeRadio())->click(); });
+            EXPECT_EQ(g->limitDateRange(), !limit);
+            expectShown(*g, "range switched");
+            props.hidePopover();
+        }
+    }
+}
+
+// A pop-up button opens only once it has the keyboard, so both popovers must be able to take it.
+TEST_F(GraphPropsPopoverTest, BothPopoversTakeTheKeyboard)
+{
+    resource(QStringLiteral("Ann"), PLResourceType::Work);
+    QWidget view;
+    view.resize(400, 300);
+    view.show();
+    const auto popoverWindow = [] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->objectName() == QLatin1String("PLPopoverWindow") && window->isVisible())
+                return window;
+        return static_cast<QWidget*>(nullptr);
+    };
+    const QRectF rect(10, 10, 50, 20);
+    auto& summary = PLSummaryGraphPropsController::sharedController();
+    summary.showRelativeToRect(rect, &view, editable(graph({ { PLSummaryDisplayType::Bar, { 1 } } })));
+    QWidget* window = popoverWindow();
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    summary.hidePopover();
+
+    auto& usage = PLResourceUsagePropsController::sharedController();
+    usage.showRelativeToRect(
+        rect, &view, std::make_shared<PLSummaryGraph>(&project, config.get(), PLSummaryGraph::ResourceUsage));
+    window = popoverWindow();
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    usage.hidePopover();
 }
 
 TEST_F(GraphPropsPopoverTest, SeriesRowsChangeTheirOwnSeriesAndTheLastStays)
