@@ -66,6 +66,8 @@ std::shared_ptr<PLResource> PLResource::resourceWithProjectVCardData(PLProject* 
         || !vCardData.contains(QLatin1String("BEGIN:VCARD"), Qt::CaseInsensitive))
         return nullptr;
     auto resource = resourceWithProject(project);
+    // A card's person is a resource with data, as one typed into the sheet.
+    resource->setIsNull(false);
     bool nameFromN = false;
     bool emailTaken = false;
     bool phoneTaken = false;
