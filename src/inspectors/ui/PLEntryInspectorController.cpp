@@ -7,6 +7,7 @@
 #include "model/entries/PLEntry.h"
 #include "model/entries/PLModelNotifications.h"
 #include "model/project/PLProject.h"
+#include "model/resources/PLResource.h"
 #include "model/tasks/PLTask.h"
 #include "platform/PLLocalizedString.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
@@ -71,9 +72,10 @@ void PLEntryInspectorController::viewWillShow()
         // Selection changes arrive in bursts: one look at the selection per event-loop turn.
         const auto follow = [this](const PLNotification&) { scheduleOnce(0, [this] { initCurrentInspector(); }); };
         auto& center = PLNotificationCenter::defaultCenter();
-        // A filter changes which entry a selected row shows without changing the selection.
-        for (const QString& name :
-            { DocumentDidFinishLoading, CurrentViewDidChange, PLTableSelectionDidChanged, PLCurrentFilterDidChange })
+        // A filter changes which entry a selected row shows without changing the selection; an undo or a
+        // delete takes the shown entry out of the project while its row may stay selected.
+        for (const QString& name : { DocumentDidFinishLoading, CurrentViewDidChange, PLTableSelectionDidChanged,
+                 PLCurrentFilterDidChange, PLNumberOfTasksDidChange, PLNumberOfResourcesDidChange })
             observers().push_back(center.observe(name, documentObject(), follow));
     }
     initCurrentInspector();
@@ -139,6 +141,10 @@ void PLEntryInspectorController::initCurrentInspector()
         if (std::none_of(shown.begin(), shown.end(), [task](const auto& visible) { return visible.get() == task; }))
             first = nullptr;
     }
+    // Nor is a resource that an undo has just taken out of the project.
+    if (const auto* resource = dynamic_cast<const PLResource*>(first);
+        resource && project() && project()->indexOfResource(resource) == PLNotFound)
+        first = nullptr;
     if (!first) {
         hideCurrentInspector();
         m_selectedEntries.clear();
