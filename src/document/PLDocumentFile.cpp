@@ -3,6 +3,8 @@
 #include "document/PLDocument.h"
 #include "document/PLDocumentTypes.h"
 #include "foundation/PLApplicationPaths.h"
+#include "foundation/PLDateTime.h"
+#include "model/entries/PLModelNotifications.h"
 #include "model/project/PLDocumentWindowControllerInterface.h"
 #include "model/project/PLProject.h"
 #include "platform/PLError.h"
@@ -222,7 +224,14 @@ bool PLDocument::saveToURL(const QString& path, PLError* error)
 {
     if (m_controller)
         m_controller->setCurrentStatus(localizedText("Saving"), PLStatusKind::Working);
+    // The file holds when it was saved and how often; a failed save keeps what the project had.
+    const PLDateTime lastSaved = m_project->lastSave();
+    const int64_t revision = m_project->revision();
+    m_project->setLastSave(currentDateTime());
+    m_project->setRevision(revision + 1);
     if (!writeToFile(path, error)) {
+        m_project->setLastSave(lastSaved);
+        m_project->setRevision(revision);
         // The old file stays as it was; the caller shows the error.
         if (m_controller)
             m_controller->setCurrentStatus(QString(), PLStatusKind::Done);
@@ -232,6 +241,7 @@ bool PLDocument::saveToURL(const QString& path, PLError* error)
     m_fileType = PLProject6Type;
     m_displayName = QFileInfo(path).completeBaseName();
     updateChangeCount(PLDocumentChangeType::Cleared);
+    postNotification(PLProjectInfoDidChange);
     if (m_controller)
         m_controller->setCurrentStatus(localizedText("SavingDone"), PLStatusKind::Done);
     return true;

@@ -1,7 +1,10 @@
 #include "document/PLDocument.h"
+#include "foundation/PLDateTime.h"
+#include "model/entries/PLModelNotifications.h"
 #include "model/project/PLProject.h"
 #include "model/tasks/PLTask.h"
 #include "platform/PLError.h"
+#include "support/NotificationRecorder.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,6 +77,41 @@ TEST(DocumentFile, AFileThatCannotBeReadLeavesTheDocumentsProjectAsItWas)
     EXPECT_EQ(document.project(), before);
     EXPECT_EQ(document.project()->title(), QStringLiteral("Open"));
     EXPECT_FALSE(document.readFromFile(folder.filePath(QStringLiteral("missing.plp6")), false, &error));
+}
+
+TEST(DocumentFile, EverySaveNotesItsTimeAndRevisionWhichTheFileKeeps)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("plan.plp6"));
+    PLDocument document;
+    PLProject& project = *document.project();
+    ASSERT_EQ(project.lastSave(), PLNoDate);
+    ASSERT_EQ(project.revision(), 0);
+    NotificationRecorder recorder(PLProjectInfoDidChange, &document);
+    PLError error;
+    const PLDateTime before = currentDateTime();
+    ASSERT_TRUE(document.saveToURL(path, &error));
+    EXPECT_GE(project.lastSave(), before);
+    EXPECT_LE(project.lastSave(), currentDateTime());
+    EXPECT_EQ(project.revision(), 1);
+    // The project page shows them at once.
+    EXPECT_EQ(recorder.count(), 1);
+    ASSERT_TRUE(document.saveToURL(path, &error));
+    EXPECT_EQ(project.revision(), 2);
+
+    PLDocument reopened;
+    ASSERT_TRUE(reopened.readFromFile(path, false, &error));
+    EXPECT_EQ(reopened.project()->lastSave(), project.lastSave());
+    EXPECT_EQ(reopened.project()->revision(), 2);
+
+    // A save that fails leaves them as they were.
+    const PLDateTime saved = project.lastSave();
+    const QString blocked = folder.filePath(QStringLiteral("blocked.plp6"));
+    ASSERT_TRUE(QDir().mkpath(blocked + QStringLiteral("/inside")));
+    EXPECT_FALSE(document.saveToURL(blocked, &error));
+    EXPECT_EQ(project.lastSave(), saved);
+    EXPECT_EQ(project.revision(), 2);
+    EXPECT_EQ(recorder.count(), 2);
 }
 
 } // namespace

@@ -959,3 +959,73 @@ TEST_F(RichProject, AResourcesAssignmentsAreInStartOrderAfterOpening)
 }
 
 } // namespace
+
+namespace {
+
+/// What a chart draws of a task: its dates and the pieces of its bar.
+struct DrawnTask
+{
+    PLDuration duration = 0;
+    int64_t percentComplete = 0;
+    std::vector<std::tuple<PLDateTime, PLDateTime, bool>> sections;
+};
+
+DrawnTask drawnTask(const PLTask& task)
+{
+    DrawnTask drawn { task.duration(), task.percentComplete(), {} };
+    for (const auto& section : task.taskSections())
+        drawn.sections.emplace_back(section->start(), section->finish(), section->isSplit());
+    return drawn;
+}
+
+/// The rich project with its tasks in one scheduling mode.
+class RichTemplate : public RichProject, public testing::WithParamInterface<PLTaskMode>
+{
+};
+
+} // namespace
+
+TEST_P(RichTemplate, ANewPlanFromItIsAValidScheduleThatDrawsAsTheTemplateDid)
+{
+    PLProject& p = *document.project();
+    for (const auto& task : { design, build, review })
+        task->setTaskMode(GetParam());
+    rebuildProject(p);
+    ASSERT_TRUE(design->setValue(0.5, QStringLiteral("PLTaskPercentComplete"), false, false, {}));
+    rebuildProject(p);
+    // Progress typed in, progress from an assignment's actual work, and none.
+    ASSERT_EQ(design->percentComplete(), 50);
+    ASSERT_GT(build->percentComplete(), 0);
+    ASSERT_EQ(review->percentComplete(), 0);
+
+    PLProject fromTemplate;
+    PLError error;
+    ASSERT_TRUE(fromTemplate.loadPLPFile(p.exportPLPFileAsTemplate(true), true, &error));
+    ASSERT_GT(fromTemplate.startDate(), p.finishDate());
+    EXPECT_GE(fromTemplate.finishDate(), fromTemplate.startDate());
+    for (const auto& original : { design, build, review }) {
+        SCOPED_TRACE(original->name().toStdString());
+        const auto copy = fromTemplate.tasks().at(p.tasks().indexOf(original));
+        ASSERT_EQ(copy->name(), original->name());
+        EXPECT_GE(copy->start(), fromTemplate.startDate());
+        EXPECT_LE(copy->start(), copy->finish());
+        EXPECT_EQ(copy->actualStart() != PLNoDate, original->actualStart() != PLNoDate);
+        const DrawnTask before = drawnTask(*original), after = drawnTask(*copy);
+        EXPECT_EQ(after.duration, before.duration);
+        EXPECT_EQ(after.percentComplete, before.percentComplete);
+        // The bar keeps its pieces, all of them inside the task's new dates.
+        ASSERT_EQ(after.sections.size(), before.sections.size());
+        for (size_t i = 0; i < after.sections.size(); ++i) {
+            const auto [start, finish, split] = after.sections[i];
+            EXPECT_EQ(split, std::get<2>(before.sections[i]));
+            EXPECT_GE(start, copy->start());
+            EXPECT_LE(start, finish);
+            EXPECT_LE(finish, copy->finish());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ProjectNativeFile, RichTemplate, testing::Values(PLTaskMode::Automatic, PLTaskMode::Manual),
+    [](const testing::TestParamInfo<PLTaskMode>& info) {
+        return std::string(info.param == PLTaskMode::Manual ? "Manual" : "Automatic");
+    });

@@ -2,6 +2,7 @@
 #include "ProjectTestSupport.h"
 #include "model/assignments/PLAssignment.h"
 #include "model/entries/PLModelNotifications.h"
+#include "platform/PLError.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
 #include "support/NotificationRecorder.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 namespace {
@@ -386,4 +388,66 @@ TEST(ProjectResourceCopiesAfterClosing, AnAnswerAfterTheDocumentClosedFinishesNo
     }
     sheet.held(1);
     EXPECT_FALSE(called);
+}
+
+namespace {
+
+/// What a resource row of the sheet shows in a few columns.
+std::string rowValues(const PLResource& resource)
+{
+    QStringList values;
+    for (const char* column : { "PLResourceName", "PLResourceEmailAddress", "PLResourceMaxUnits" })
+        values.append(resource.valueForColumn(QString::fromLatin1(column)).toString());
+    return values.join(QLatin1Char('|')).toStdString();
+}
+
+} // namespace
+
+TEST_F(ProjectResourceCopiesBetweenDocuments, EveryWayInGivesTheRowOfATypedResource)
+{
+    // Sam is typed into the other document's sheet: the row shows what he holds.
+    const auto sam = other.createResourceOfType(PLResourceType::Work);
+    ASSERT_TRUE(sam->setValue(QStringLiteral("Sam"), QStringLiteral("PLResourceName"), false, false, {}));
+    ASSERT_TRUE(
+        sam->setValue(QStringLiteral("sam@example.org"), QStringLiteral("PLResourceEmailAddress"), false, false, {}));
+    const std::string typed = rowValues(*sam);
+    ASSERT_EQ(typed, "Sam|sam@example.org|1");
+    const auto otherTask = appendTask(other, QStringLiteral("Survey"));
+    other.addAssignment(PLAssignment::assignmentWithProject(&other, otherTask.get(), sam.get(), 1.0));
+    const QString card = QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Sam\r\nEMAIL:sam@example.org\r\nEND:VCARD");
+
+    struct Way
+    {
+        const char* title;
+        std::function<void()> bringIn;
+    };
+    const Way ways[] = {
+        { "copied or dragged from another document", [&] { project.copyResources({ sam }, kAtEnd); } },
+        { "from a contact card",
+            [&] { project.copyResources({ PLResource::resourceWithProjectVCardData(&project, card) }, kAtEnd); } },
+        { "with a task pasted from another document", [&] { project.copyTasks({ otherTask }, 2); } },
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.title);
+        way.bringIn();
+        ASSERT_EQ(names().size(), 6);
+        EXPECT_EQ(rowValues(*resource(5)), typed);
+
+        // Saved and opened again, the row still shows it.
+        PLError error;
+        PLProject reopened;
+        ASSERT_TRUE(reopened.loadPLPFile(project.exportPLPFileAsTemplate(false), false, &error));
+        ASSERT_EQ(reopened.resources().size(), 6);
+        EXPECT_EQ(rowValues(*reopened.resources().at(5)), typed);
+        undo()->undo();
+        ASSERT_EQ(names().size(), 5);
+    }
+
+    // Files of earlier versions hold such copies marked as blank rows: named, they open as real ones.
+    const auto markedBlank = appendResource(project, QStringLiteral("Nora"), PLResourceType::Work);
+    markedBlank->setIsNull(true);
+    PLError error;
+    PLProject reopened;
+    ASSERT_TRUE(reopened.loadPLPFile(project.exportPLPFileAsTemplate(false), false, &error));
+    EXPECT_EQ(rowValues(*reopened.resources().at(5)), "Nora||1");
 }

@@ -312,3 +312,67 @@ TEST_F(ProjectTaskCopiesBetweenDocuments, AssignmentsPointAtTheAnsweredResources
     EXPECT_SAME_STATE(before, state());
     EXPECT_EQ(project.resources().size(), 1);
 }
+
+namespace {
+
+/// What a task and its assignments hold, a line per entry; dates count from its project's start.
+std::string taskValues(const PLTask& task)
+{
+    const PLDateTime origin = task.project()->startDate();
+    QStringList lines { QStringLiteral("%1: %2 min from %3 to %4, work %5")
+                            .arg(task.name())
+                            .arg(task.duration())
+                            .arg(task.start() - origin)
+                            .arg(task.finish() - origin)
+                            .arg(task.work()) };
+    for (const auto& assignment : task.assignments())
+        lines.append(QStringLiteral("  %1: %2 at %3 from %4 to %5")
+                         .arg(assignment->resource() ? assignment->resource()->name() : QString())
+                         .arg(assignment->work())
+                         .arg(assignment->units())
+                         .arg(assignment->start() - origin)
+                         .arg(assignment->finish() - origin));
+    return lines.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
+
+TEST_F(ProjectTaskCopiesBetweenDocuments, PastedTasksKeepTheirDurationsAndAssignmentsAtOnce)
+{
+    TestSchedulingMessages sheet;
+    // Six has a successor and three people on it; Cleo works the night shift, so the task's working time is
+    // that of the three calendars together. The other document starts a week later.
+    other.setStartDate(at(7, 8));
+    const auto six = appendTask(other, QStringLiteral("Six"));
+    const auto next = appendTask(other, QStringLiteral("Next"));
+    for (const auto& task : { six, next }) {
+        task->setIsNull(false);
+        task->PLEntry::setTaskMode(PLTaskMode::Automatic);
+    }
+    other.addLink(PLLink::linkWithProject(&other, six.get(), next.get(), PLLinkType::FinishToStart), false, false);
+    for (const char* name : { "Anna", "Ben", "Cleo" }) {
+        const auto person = appendResource(other, QString::fromLatin1(name), PLResourceType::Work);
+        person->setIsNull(false);
+        other.addAssignment(PLAssignment::assignmentWithProject(&other, six.get(), person.get(), 1.0));
+    }
+    const auto cleo = other.resources().last();
+    cleo->setBaseCalendar(other.calendarWithName(QStringLiteral("Night Shift")));
+    cleo->calendarDidChange(true);
+    rebuildProject(other);
+    ASSERT_TRUE(six->setValue(QStringLiteral("6d"), QStringLiteral("PLTaskDuration"), false, false, {}));
+    rebuildProject(other);
+    const std::string sixValues = taskValues(*six);
+    const std::string nextValues = taskValues(*next);
+    // Six days of work each, in the day and night hours of the three calendars together.
+    ASSERT_EQ(six->duration(), 12 * 480) << sixValues;
+
+    project.copyTasks({ six, next }, 5);
+    ASSERT_EQ(project.numberOfTasks(), 9);
+    for (const char* step : { "pasted", "undone and redone" }) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(taskValues(*project.taskAtIndex(7)), sixValues);
+        EXPECT_EQ(taskValues(*project.taskAtIndex(8)), nextValues);
+        undo()->undo();
+        undo()->redo();
+    }
+}

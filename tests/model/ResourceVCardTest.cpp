@@ -77,6 +77,16 @@ TEST_F(ResourceVCard, ReadsTheFieldsOfACard)
     EXPECT_EQ(card->country(), QStringLiteral("Austria"));
     EXPECT_EQ(card->type(), PLResourceType::Work);
 
+    // Version 4 gives numbers as tel: addresses, with or without parameters before them.
+    for (const char* text :
+        { "BEGIN:VCARD\nVERSION:4.0\nFN:Anna\nTEL;VALUE=uri;TYPE=\"voice,home\":tel:+1-555-555-5555\n"
+          "END:VCARD",
+            "BEGIN:VCARD\nVERSION:4.0\nFN:Anna\nTEL:TEL:+1-555-555-5555\nEND:VCARD" }) {
+        const auto v4 = fromCard(project, text);
+        ASSERT_NE(v4, nullptr);
+        EXPECT_EQ(v4->phone(), QStringLiteral("+1-555-555-5555")) << text;
+    }
+
     const auto company
         = fromCard(project, "BEGIN:VCARD\nFN:Anna Berg\nORG:Crane Works;Hire\nX-ABShowAs:COMPANY\nEND:VCARD");
     ASSERT_NE(company, nullptr);

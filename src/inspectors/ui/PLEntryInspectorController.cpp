@@ -8,6 +8,7 @@
 #include "model/entries/PLEntry.h"
 #include "model/entries/PLModelNotifications.h"
 #include "model/project/PLProject.h"
+#include "model/resources/PLResource.h"
 #include "model/tasks/PLTask.h"
 #include "platform/PLLocalizedString.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
@@ -74,7 +75,8 @@ void PLEntryInspectorController::viewWillShow()
         const auto follow = [this](const PLNotification&) { scheduleOnce(0, [this] { initCurrentInspector(); }); };
         auto& center = PLNotificationCenter::defaultCenter();
         // A filter, and rows inserted or removed above it (a recurring task, an undo), change which entry a
-        // selected row shows without changing the selection.
+        // selected row shows without changing the selection; an undo or a delete takes the shown entry out of
+        // the project while its row may stay selected.
         for (const QString& name :
             { DocumentDidFinishLoading, CurrentViewDidChange, PLTableSelectionDidChanged, PLCurrentFilterDidChange,
                 PLNumberOfTasksDidChange, PLNumberOfResourcesDidChange, PLNumberOfAssignmentsDidChange })
@@ -160,6 +162,10 @@ void PLEntryInspectorController::initCurrentInspector()
         if (std::none_of(shown.begin(), shown.end(), [task](const auto& visible) { return visible.get() == task; }))
             first = nullptr;
     }
+    // Nor is a resource that an undo has just taken out of the project.
+    if (const auto* resource = dynamic_cast<const PLResource*>(first);
+        resource && project() && project()->indexOfResource(resource) == PLNotFound)
+        first = nullptr;
     if (!first) {
         hideCurrentInspector();
         m_selectedEntries.clear();

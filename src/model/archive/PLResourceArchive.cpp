@@ -215,6 +215,8 @@ void PLResource::decodeArchivedFields(PLArchiveReader& coder, PLArchivedNumbers 
             { "PLResourceMaterialLabel", &m_materialLabel }, { "PLResourceCode", &m_code },
             { "PLResourceEmailAddress", &m_emailAddress }, { "PLResourceGroup", &m_group } });
     decodeFlags(coder, { { "PLResourceIsNull", &m_isNull }, { "PLResourceOverAllocated", &m_overAllocated } });
+    // Only a resource without a name is a blank row; copies of earlier versions stored named ones as blank.
+    m_isNull = m_isNull && m_name.isEmpty();
     decodeDates(coder, { { "PLResourceStart", &m_start }, { "PLResourceFinish", &m_finish } });
     m_type = enumFromStored(coder.decodeInt32(QStringLiteral("PLResourceType")), PLResourceType::Work);
     m_maxUnits = nonNegativeOrZero(decodeAmount(coder, QStringLiteral("PLResourceMaxUnits"), numbers) / unitScale);

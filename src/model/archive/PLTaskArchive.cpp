@@ -143,6 +143,17 @@ PLDateTime PLTask::templateShiftedDate(PLDateTime date, PLDateTime oldStart) con
     return m_calcCalendar->startForDate(owner->startDate(), dates.duration, m_duration == 0, durationEnumerated());
 }
 
+PLDateTime PLTask::templateFinish(PLDateTime start, PLDuration duration) const
+{
+    PLDateData dates;
+    resetCalcDates(dates);
+    dates.start = start;
+    dates.duration = duration + m_splitDuration;
+    dates.durationEnumerated = durationEnumerated();
+    m_calcCalendar->calculateFinish(dates);
+    return dates.finish;
+}
+
 bool PLTask::initWithCoder(PLArchiveReader& coder)
 {
     PLArchiveDecodingContext* context = PLArchiveDecodingContext::fromCoder(coder);
@@ -278,16 +289,22 @@ bool PLTask::initWithCoder(PLArchiveReader& coder)
             || m_manualFinish != m_timephasedData->finish()))
         m_timephasedData->removeAllItems();
 
-    if (isTemplate && m_actualStart != PLNoDate && offset > 0 && m_calcCalendar) {
+    const bool templateMoves = isTemplate && offset > 0 && m_calcCalendar;
+    // A manually scheduled task keeps its dates itself: they move with the project as its actual start does,
+    // with or without progress, or the new plan would start today with its tasks where the template had them.
+    if (templateMoves && mode == PLTaskMode::Manual) {
+        m_manualStart = templateShiftedDate(m_manualStart, oldStart);
+        m_manualFinish = templateFinish(m_manualStart, m_manualDuration);
+        if (m_actualStart == PLNoDate) {
+            m_start = m_manualStart;
+            m_finish = m_manualFinish;
+            m_timephasedData->entryDidChangeStart();
+        }
+    }
+    if (templateMoves && m_actualStart != PLNoDate) {
         m_actualStart = templateShiftedDate(m_actualStart, oldStart);
         m_start = m_actualStart;
-        PLDateData dates;
-        resetCalcDates(dates);
-        dates.start = m_start;
-        dates.duration = m_duration + m_splitDuration;
-        dates.durationEnumerated = durationEnumerated();
-        m_calcCalendar->calculateFinish(dates);
-        m_finish = dates.finish;
+        m_finish = templateFinish(m_start, m_duration);
         if (m_actualFinish != PLNoDate)
             m_actualFinish = m_finish;
         m_timephasedData->entryDidChangeStart();

@@ -35,6 +35,14 @@ QString vCardField(const QStringList& fields, qsizetype index)
     return index < fields.size() ? trimmedVCardValue(fields.at(index)) : QString();
 }
 
+/// The number of a TEL line: version 4 cards may give it as a tel: address.
+QString vCardPhoneNumber(const QString& value)
+{
+    const QString number = trimmedVCardValue(vCardText(value));
+    const QLatin1String scheme("tel:");
+    return number.startsWith(scheme, Qt::CaseInsensitive) ? trimmedVCardValue(number.mid(scheme.size())) : number;
+}
+
 } // namespace
 
 QString PLResource::vCardRepresentation() const
@@ -66,6 +74,8 @@ std::shared_ptr<PLResource> PLResource::resourceWithProjectVCardData(PLProject* 
         || !vCardData.contains(QLatin1String("BEGIN:VCARD"), Qt::CaseInsensitive))
         return nullptr;
     auto resource = resourceWithProject(project);
+    // A card's person is a resource with data, as one typed into the sheet.
+    resource->setIsNull(false);
     bool nameFromN = false;
     bool emailTaken = false;
     bool phoneTaken = false;
@@ -88,9 +98,9 @@ std::shared_ptr<PLResource> PLResource::resourceWithProjectVCardData(PLProject* 
             if (!emailTaken && colon >= 0)
                 resource->setEmailAddress(trimmedVCardValue(vCardText(value)));
             emailTaken = emailTaken || colon >= 0;
-        } else if (startsWith("TEL;")) {
+        } else if (startsWith("TEL;") || startsWith("TEL:")) {
             if (!phoneTaken && colon >= 0)
-                resource->setPhone(trimmedVCardValue(vCardText(value)));
+                resource->setPhone(vCardPhoneNumber(value));
             phoneTaken = phoneTaken || colon >= 0;
         } else if (startsWith("ADR;") || startsWith("ADR:")) {
             const QStringList fields = vCardValueFields(value);

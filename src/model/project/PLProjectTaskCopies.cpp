@@ -201,6 +201,9 @@ void PLProject::copyTasks(const QList<std::shared_ptr<PLTask>>& tasks, uint64_t 
                 copy->task()->addAssignment(copy);
                 if (copy->resource())
                     copy->resource()->addAssignment(copy);
+                // The copy works in this project's calendars: its resource's, and its task's with it (the
+                // working time the task's duration is measured in).
+                copy->rebuildCalcCalendar();
             }
             finish();
         });

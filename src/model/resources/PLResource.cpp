@@ -124,6 +124,8 @@ void PLResource::updateValues(const PLResource& source)
     m_overtimeCost = source.m_overtimeCost;
     m_actualOvertimeCost = source.m_actualOvertimeCost;
     m_costPerUse = source.m_costPerUse;
+    // A copy shows the row its source shows: a copy of a real resource is no blank row.
+    m_isNull = source.m_isNull;
 
     // The name first: it derives initials, which the source's own initials then replace.
     setName(source.m_name);

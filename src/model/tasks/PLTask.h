@@ -1262,6 +1262,8 @@ private:
     void decodeArchivedSchedule(PLArchiveReader& coder, PLArchivedNumbers numbers);
     /// A template's date moved to the new project start, keeping its working time from the old start.
     PLDateTime templateShiftedDate(PLDateTime date, PLDateTime oldStart) const;
+    /// The finish of the duration (with the splits) from start in the calculation calendar.
+    PLDateTime templateFinish(PLDateTime start, PLDuration duration) const;
     const QList<std::shared_ptr<PLLink>>& linksForCalc(bool predecessors);
     bool parseLinksString(const QString& text, bool predecessors, QList<std::shared_ptr<PLLink>>* resultArray,
         QString* errorDescription) const;

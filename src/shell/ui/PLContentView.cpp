@@ -114,6 +114,11 @@ void PLContentView::initViews()
         // When the window is resized the chart gives and the sheet keeps its width.
         m_splitView->setStretchFactor(0, 0);
         m_splitView->setStretchFactor(1, 1);
+        // The sheet's width the user gives it is the view's own: a save while the view is shown keeps it.
+        QObject::connect(m_splitView, &QSplitter::splitterMoved, this, [this](int position) {
+            if (m_displayConfig && position > 0)
+                m_displayConfig->setSplitterPos(uint64_t(position));
+        });
         layout()->addWidget(m_splitView);
         m_splitView->setGeometry(rect());
         setSplitterPosition(std::floor(width() / kFirstSplitDivisor));

@@ -216,3 +216,25 @@ TEST_F(ResourceInspector, TheCalendarPopupWritesTheCalendarsPlaceInTheWholeList)
     page = selectRows({ 0, 1 });
     EXPECT_EQ(page->calendarPopup()->currentText(), text("LocalizableStrings", "Multiple"));
 }
+
+TEST_F(ResourceInspector, AResourceThatAnUndoTakesOutLeavesThePage)
+{
+    ASSERT_TRUE(project.createResources(1, PLResourceType::Work, 4));
+    const std::shared_ptr<PLResource> added = project.resources().last();
+    window.rows.append(added.get());
+    PLResourceInspectorController* page = selectRows({ 4 });
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->nameField()->text(), added->name());
+
+    // The sheet keeps the row selected until it reloads; the page must not keep showing what is gone.
+    undo()->undo();
+    ASSERT_EQ(project.indexOfResource(added.get()), PLNotFound);
+    settle();
+    EXPECT_EQ(entryPage()->currentInspectorController(), nullptr);
+
+    undo()->redo();
+    settle();
+    page = dynamic_cast<PLResourceInspectorController*>(entryPage()->currentInspectorController());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->nameField()->text(), added->name());
+}

@@ -18,6 +18,7 @@
 #include <QPointingDevice>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTest>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -135,6 +136,16 @@ TEST_F(DocumentWindowTest, TheGanttViewPutsSheetAndChartSideBySideAndKeepsTheShe
     // Only the chart shows a vertical scroll bar.
     EXPECT_FALSE(view->leftScrollView()->hasVerticalScroller());
     EXPECT_TRUE(view->rightScrollView()->hasVerticalScroller());
+
+    // A divider the user drags is the view's at once: a save while the view is shown keeps it.
+    QSplitterHandle* handle = view->findChild<QSplitter*>()->handle(1);
+    ASSERT_TRUE(handle);
+    const int before = int(view->splitterPosition());
+    QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(0, 10));
+    QTest::mouseMove(handle, QPoint(40, 10));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(40, 10));
+    ASSERT_GT(view->splitterPosition(), before);
+    EXPECT_EQ(project().currentConfig()->splitterPos(), uint64_t(view->splitterPosition()));
 
     view->setSplitterPosition(333);
     controller()->showView(3); // hiding keeps the sheet's width

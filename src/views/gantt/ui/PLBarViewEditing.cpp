@@ -548,14 +548,9 @@ void PLBarView::autoscrollTick()
         const bool mayWiden = m_mouse.bar.kind() != PLBarDrag::Kind::Progress;
         const PLBarAutoscrollStep step = barAutoscrollStep(m_mouse.last.x(), visible.left(), visible.right(),
             bounds.left(), bounds.right(), mayWiden, m_timelineView->columnWidth());
-        if (step.widen) {
-            setMinViewSize(QSizeF(minViewSize().width() + step.dx, minViewSize().height()));
-            checkViewSize();
-            // The header widens with the chart, or it would stop scrolling at its own last column.
-            const QSizeF header = m_timelineView->minViewSize();
-            m_timelineView->setMinViewSize(QSizeF(std::max(header.width(), minViewSize().width()), header.height()));
-            m_timelineView->checkViewSize();
-        }
+        // The timescale gains a column and the chart follows it, so that the header draws the new column too.
+        if (step.widen)
+            m_timelineView->addColumnAtEnd();
         if (step.dx != 0)
             scrollByDuringDrag(QPointF(step.dx, 0));
         m_mouse.bar.dragTo(m_mouse.last.x());

@@ -190,6 +190,16 @@ void PLTimelineHeaderView::rebuildColumns()
     m_initialized = true;
 }
 
+void PLTimelineHeaderView::addColumnAtEnd()
+{
+    if (!m_config)
+        return;
+    PLTimelineSetup setup = m_geometry.setup();
+    setup.rangeEnd = m_geometry.dateForColumn(m_geometry.columnCount() + 1);
+    m_geometry.setSetup(setup);
+    applyFrame();
+}
+
 void PLTimelineHeaderView::timelineDisplayTypeDidChange()
 {
     if (m_config) {

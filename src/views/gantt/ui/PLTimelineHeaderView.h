@@ -75,6 +75,8 @@ public:
     /// 0 without a configuration.
     int64_t minutesPerColumn() const;
     uint64_t columnCount() const { return m_geometry.columnCount(); }
+    /// One more column past the range's end, for a drag that runs past it; the next rebuild drops it.
+    void addColumnAtEnd();
     uint64_t customRangeColumnCount() const { return m_geometry.columnCount(); }
     double columnWidth() const { return m_geometry.columnWidth(); }
     double unitWidth() const { return m_geometry.unitWidth(); }

@@ -157,6 +157,8 @@ TEST_F(BarViewEditingTest, ADragPastTheRightEndWidensTheChartAndItsHeaderAlike)
     EXPECT_GT(bar.documentOrigin().x(), 0);
     PLTimelineHeaderView* header = bar.timelineView();
     EXPECT_GE(header->documentSize().width(), bar.documentSize().width());
+    // The header's columns reach as far as the chart: it draws the dates the bar is dragged to.
+    EXPECT_GE(double(header->columnCount()) * header->columnWidth(), bar.documentSize().width());
     EXPECT_EQ(header->documentOrigin().x(), bar.documentOrigin().x());
     QTest::keyClick(&bar, Qt::Key_Escape);
 }
