@@ -421,8 +421,13 @@ void PLContentView::selectionDidChange(PLContentClientView* view)
 
 void PLContentView::scrollToStartOfDocument()
 {
-    if (PLScrollView* left = leftScrollView())
-        left->scrollToDocumentPoint(QPointF(0, left->documentOrigin().y()));
+    if (PLScrollView* left = leftScrollView()) {
+        // The sheet showed its selected row while it was read, in a sheet that did not have the window's height
+        // yet: from the first row, the laid-out sheet shows that row again where it needs to scroll at all.
+        left->scrollToDocumentPoint(QPointF());
+        if (PLGridView* sheet = gridView(); sheet && sheet->focusedRow() >= 0)
+            sheet->scrollRowToVisible(uint64_t(sheet->focusedRow()));
+    }
     PLBarView* chart = barView();
     PLProject* project = m_document ? m_document->project() : nullptr;
     if (!chart || !project || !chart->timelineView())

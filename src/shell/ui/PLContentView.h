@@ -56,8 +56,8 @@ public:
     PLScrollView* rightScrollView() const;
     PLGridView* gridView() const;
     PLBarView* barView() const;
-    /// Where an opened document starts: the sheet at its first column and the chart at the project's start,
-    /// each keeping its vertical position.
+    /// Where an opened document starts: the sheet at its first row and column, scrolled only as far as its
+    /// selected row needs, and the chart at the project's start.
     void scrollToStartOfDocument();
     /// The footer of the left container, where the window's status line shows; null without a left view.
     PLMiniToolbarView* statusFooter() const;

@@ -6,6 +6,7 @@
 #include "document/ui/PLTemplateChooserViewController.h"
 #include "foundation/PLApplicationPaths.h"
 #include "foundation/PLDateTime.h"
+#include "grid/ui/PLGridView.h"
 #include "model/project/PLProject.h"
 #include "shell/ui/PLContentView.h"
 #include "shell/ui/PLDocumentWindow.h"
@@ -97,6 +98,49 @@ TEST_F(DocumentControllerTest, ANativeProjectFarFromTodayOpensWithTheChartAtItsS
     EXPECT_GE(startX, visible.left());
     EXPECT_LT(startX, visible.right());
     EXPECT_FALSE(opened.document->isDocumentEdited());
+}
+
+// A reopened sheet shows its first row unless the saved selection lies below the window's first screen; the
+// selected row is shown in either case. Reading lays the sheet out before the window has its size, and the
+// selection shown in that small sheet must not leave the sheet scrolled.
+TEST_F(DocumentControllerTest, AReopenedSheetStartsAtItsFirstRowAndShowsItsSelection)
+{
+    const struct
+    {
+        int64_t taskIndex;
+        bool atFirstRow;
+    } cases[] = { { 2, true }, { 12, true }, { 75, false } };
+    for (const auto& [taskIndex, atFirstRow] : cases) {
+        SCOPED_TRACE(testing::Message() << "selected task " << taskIndex);
+        const QString file = path(QStringLiteral("Selected %1.plp6").arg(taskIndex));
+        {
+            PLDocument document;
+            PLProject& project = *document.project();
+            fillGeneratedPlan(project, 80);
+            project.setSelectedTaskIndexes(PLIndexSet { uint64_t(taskIndex) });
+            ASSERT_TRUE(writeFixtureFile(file, project.exportPLPFileAsTemplate(false)));
+        }
+        const Opened opened = open(file);
+        ASSERT_NE(opened.document, nullptr) << opened.error.localizedDescription().toStdString();
+        PLDocumentWindow* window = controller->windowForDocument(opened.document);
+        ASSERT_NE(window, nullptr);
+        QTest::qWait(100);
+        PLContentView* view = window->controller()->currentView();
+        ASSERT_NE(view, nullptr);
+        auto* sheet = dynamic_cast<PLGridView*>(view->leftView());
+        ASSERT_NE(sheet, nullptr);
+        PLProject* project = opened.document->project();
+        const auto task = project->taskAtIndex(taskIndex);
+        ASSERT_NE(task, nullptr);
+        const QRectF visible = sheet->visibleDocumentRect();
+        const QRectF selected = sheet->rectForRow(uint64_t(project->rowForTask(task.get())));
+        EXPECT_GE(selected.top(), visible.top());
+        EXPECT_LE(selected.bottom(), visible.bottom());
+        if (atFirstRow) {
+            EXPECT_EQ(visible.top(), 0.0);
+        }
+        controller->closeDocument(opened.document);
+    }
 }
 
 TEST_F(DocumentControllerTest, ForeignFilesBecomeUntitledChangedProjectsNamedAfterTheFile)
