@@ -906,3 +906,72 @@ TEST_F(PrintGanttViewTest, CollapsedSummaryOfACyclicOutlineIsLaidOutOnce)
     // Each task of the loop is rolled up once: the summary's two children, not the summary again.
     EXPECT_EQ(printed->layout.rollups.size(), 2u);
 }
+
+// The table part of a printed chart: every column of the sheet, or with "show all columns" off only what
+// the sheet shows left of the split, its last column cut where the split cuts it; the timeline takes the
+// room beside the last table page and starts a page of its own when not one column fits there.
+TEST_F(PrintGanttViewTest, TheTablePartHoldsTheSheetsColumnsOrWhatTheSplitShows)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<uint64_t> widths;
+        bool showAll;
+        double onScreen;
+        size_t tablePages;
+        size_t columnsOnLastTablePage;
+        double lastTableWidth;
+        uint64_t besideTable;
+    };
+    // Content width 786; day columns of 40 points; every column has a grid line of 1 but the last printed.
+    const std::vector<Case> cases {
+        { "all columns by default", { 100, 150, 200, 120 }, true, 353, 1, 4, 573, 5 },
+        { "the visible part, cut inside a column", { 100, 150, 200, 120 }, false, 353, 1, 3, 352, 10 },
+        { "the visible part, cut at a column's edge", { 100, 150, 200, 120 }, false, 252, 1, 2, 251, 13 },
+        { "a sheet that is not shown prints whole", { 100, 150, 200, 120 }, false, 0, 1, 4, 573, 5 },
+        { "a split wider than the sheet", { 100, 150, 200, 120 }, false, 1000, 1, 4, 573, 5 },
+        { "no room beside the table", { 380, 380 }, true, 0, 1, 2, 761, 0 },
+        { "a table across two pages", { 300, 300, 300, 100 }, true, 0, 2, 2, 401, 9 },
+    };
+    PLTimelineSetup setup = timeline.setup();
+    setup.customColumnWidth = 40;
+    timeline.setSetup(setup);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        quietly([&] {
+            settings->setPrintNumberColumn(false);
+            settings->setShowAllColumns(c.showAll);
+        });
+        auto hand = std::make_shared<PLPrintTableGeometry>(*geometry());
+        std::vector<PLPrintTableColumn> columns;
+        for (size_t i = 0; i < c.widths.size(); ++i) {
+            PLPrintTableColumn column = hand->columns[i % hand->columns.size()];
+            column.width = c.widths[i];
+            column.frameWidth = double(c.widths[i]);
+            columns.push_back(column);
+        }
+        hand->columns = columns;
+        hand->verticalLineWidth = 1;
+        hand->onScreenWidth = c.onScreen;
+        PLPrintGanttView view(&document, hand, ganttConfig.get(), timeline);
+        view.setConfig(settings);
+        ASSERT_FALSE(view.hadError()) << view.errorMsg().toStdString();
+        ASSERT_LT(view.minimumColumnWidth(), 40);
+        ASSERT_DOUBLE_EQ(view.contentRect().width(), 786);
+        const auto& pages = view.horizontalPageData();
+        ASSERT_EQ(view.horizontalTablePages(), c.tablePages);
+        const PLHorizontalPageDataItem& last = pages[c.tablePages - 1];
+        EXPECT_EQ(view.pageColumns()[c.tablePages - 1].size(), c.columnsOnLastTablePage);
+        EXPECT_DOUBLE_EQ(last.tableWidth, c.lastTableWidth);
+        const uint64_t beside = last.timelineWidth > 0 ? last.lastTimelineIndex - last.firstTimelineIndex + 1 : 0;
+        EXPECT_EQ(beside, c.besideTable);
+        EXPECT_EQ(view.firstTimelinePage(), beside > 0 ? c.tablePages - 1 : c.tablePages);
+        // The columns beside the table share the room left there.
+        if (beside > 0) {
+            EXPECT_DOUBLE_EQ(last.tableWidth + last.timelineWidth, 786);
+        }
+        // Every page after the table starts at the first column the page before did not show.
+        ASSERT_GT(pages.size(), c.tablePages);
+        EXPECT_EQ(pages[c.tablePages].firstTimelineIndex, beside);
+    }
+}
