@@ -24,14 +24,6 @@ QVariantMap textOptions(const QStringList& mapping, const QString& delimiter = Q
         { PLTextOptionTimeDelimiter, ":" }, { PLTextOptionTextEncoding, 4 } };
 }
 
-QStringList taskNames(const QList<std::shared_ptr<PLTask>>& tasks)
-{
-    QStringList names;
-    for (const auto& task : tasks)
-        names.append(task->name());
-    return names;
-}
-
 } // namespace
 
 TEST(DelimitedText, DateFormatFollowsTheOptions)

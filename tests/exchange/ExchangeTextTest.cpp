@@ -31,14 +31,6 @@ void fillNames(PLProject& project, const QStringList& names)
     rebuildProject(project);
 }
 
-QStringList taskNames(const QList<std::shared_ptr<PLTask>>& tasks)
-{
-    QStringList names;
-    for (const auto& task : tasks)
-        names.append(task->name());
-    return names;
-}
-
 } // namespace
 
 TEST(ExchangeText, OPMLNamesKeepTabsAndLineBreaks)

@@ -62,3 +62,12 @@ inline QStringList rowNames(const PLProject& project)
         names.append(task->name());
     return names;
 }
+
+/// The names of the tasks, in their order.
+inline QStringList taskNames(const QList<std::shared_ptr<PLTask>>& tasks)
+{
+    QStringList names;
+    for (const auto& task : tasks)
+        names.append(task->name());
+    return names;
+}

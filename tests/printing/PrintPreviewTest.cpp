@@ -237,7 +237,8 @@ TEST_F(PreviewWindow, ShowingAndHidingSwapsTheContentAndRoutesUndo)
     EXPECT_FALSE(preview()->shouldSavePrintinfoForCurrentView());
     const int inspector = preview()->inspector()->width();
     EXPECT_GE(inspector, 270);
-    EXPECT_LE(inspector, 370);
+    // Wide enough for the options' controls side by side (checked with the panel), never half the window.
+    EXPECT_LE(inspector, 480);
     settle();
     EXPECT_GE(preview()->centerView()->pageController()->contentView()->renderCount(), 1);
     ASSERT_FALSE(statuses.isEmpty());

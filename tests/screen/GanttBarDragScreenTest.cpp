@@ -56,7 +56,14 @@ TEST(GanttBarDragScreen, ABarDraggedInTheWindowMovesAndUndoTakesItBack)
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
-    QTest::qWait(200);
+    // A window manager gives the focus when it gets to it: a window deactivated during the drag cancels it.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 5000));
+    // A change of the project ends a drag it meets: the opening's deferred work (the window manager's
+    // configure events, the first calculations' notifications) runs first, however busy the machine is.
+    for (int round = 0; round < 4; ++round) {
+        QTest::qWait(150);
+        QCoreApplication::sendPostedEvents();
+    }
 
     auto* task = dynamic_cast<PLTask*>(sheet->entryAtIndex(1));
     auto* target = dynamic_cast<PLTask*>(sheet->entryAtIndex(3));
