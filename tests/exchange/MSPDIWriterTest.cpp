@@ -1,4 +1,5 @@
 #include "MSPDITestSupport.h"
+#include "foundation/PLXMLValues.h"
 #include "model/NativeFileTestSupport.h"
 #include "model/assignments/PLAssignment.h"
 #include "model/entries/PLWBSMask.h"
