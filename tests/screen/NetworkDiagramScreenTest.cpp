@@ -34,25 +34,42 @@ QRect networkScreenPixels(const QWidget* widget, const QRectF& rect, qreal ratio
     return QRectF(global.topLeft() * ratio, global.size() * ratio).toRect();
 }
 
+/// The diagram of the window's current view, once the window shows it.
+PLNetworkView* shownDiagram(PLDocumentWindow* window)
+{
+    PLContentView* content = window ? window->controller()->currentView() : nullptr;
+    return content ? dynamic_cast<PLNetworkView*>(content->leftView()) : nullptr;
+}
+
+/// The test file with summaries, a chain and a critical path in a real window, switched to the network
+/// diagram; null, with a failure, when no window comes.
+PLDocumentWindow* openNetworkDiagram(PLDocumentController& controller, const QTemporaryDir& folder)
+{
+    PLViewRegistry::registerStandardViews();
+    const QString file = folder.filePath(QStringLiteral("Bridge.xml"));
+    if (!copyTestData(QStringLiteral("mspdi/scaling.xml"), file)) {
+        ADD_FAILURE() << "no test file";
+        return nullptr;
+    }
+    PLDocumentWindow* window = openWindowForFile(controller, file);
+    if (!window)
+        return nullptr;
+    window->controller()->onViewEntryClicked(QStringLiteral("PLTaskNetworkDiagram"));
+    QTest::qWait(300);
+    return window;
+}
+
 // The real window on a (virtual) X server: a file with summaries, a chain and a critical path, switched to
 // the network diagram; a box clicked, moved with the arrow keys, a rubber band dragged over boxes and the
 // context menu opened.
 TEST(NetworkDiagramScreen, BoxesLinksSelectionAndTheContextMenu)
 {
     PL_REQUIRE_X_SERVER();
-    PLViewRegistry::registerStandardViews();
     QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("Bridge.xml"));
-    ASSERT_TRUE(copyTestData(QStringLiteral("mspdi/scaling.xml"), file));
-
     PLDocumentController controller;
-    PLDocumentWindow* window = openWindowForFile(controller, file);
+    PLDocumentWindow* window = openNetworkDiagram(controller, folder);
     ASSERT_NE(window, nullptr);
-    window->controller()->onViewEntryClicked(QStringLiteral("PLTaskNetworkDiagram"));
-    QTest::qWait(300);
-    PLContentView* content = window->controller()->currentView();
-    ASSERT_NE(content, nullptr);
-    auto* view = dynamic_cast<PLNetworkView*>(content->leftView());
+    auto* view = shownDiagram(window);
     ASSERT_NE(view, nullptr);
     const PLNetworkLayout& layout = view->layout();
     ASSERT_GT(layout.rows().numberOfBoxes(), 3);
@@ -172,21 +189,16 @@ TEST(NetworkDiagramScreen, BoxesLinksSelectionAndTheContextMenu)
 TEST(NetworkDiagramScreen, TheMagnifierFollowsCtrlAloneAndNoShortcut)
 {
     PL_REQUIRE_WINDOW_MANAGER();
-    PLViewRegistry::registerStandardViews();
     QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("Bridge.xml"));
-    ASSERT_TRUE(copyTestData(QStringLiteral("mspdi/scaling.xml"), file));
     PLDocumentController controller;
-    PLDocumentWindow* window = openWindowForFile(controller, file);
+    PLDocumentWindow* window = openNetworkDiagram(controller, folder);
     ASSERT_NE(window, nullptr);
-    window->controller()->onViewEntryClicked(QStringLiteral("PLTaskNetworkDiagram"));
-    QTest::qWait(300);
-    auto* view = dynamic_cast<PLNetworkView*>(window->controller()->currentView()->leftView());
+    auto* view = shownDiagram(window);
     ASSERT_NE(view, nullptr);
     // The keyboard magnifier needs the diagram at its natural size or smaller.
     view->displayConfig()->setScaleFactor(1.0);
     QTest::qWait(300);
-    view = dynamic_cast<PLNetworkView*>(window->controller()->currentView()->leftView());
+    view = shownDiagram(window);
     ASSERT_NE(view, nullptr);
     ASSERT_LE(view->scaleFactor(), 1.0);
     window->activateWindow();
@@ -238,7 +250,7 @@ TEST(NetworkDiagramScreen, TheMagnifierFollowsCtrlAloneAndNoShortcut)
     EXPECT_FALSE(magnifierShown());
 
     // The keyboard going elsewhere (the menu bar's menu) closes it.
-    view = dynamic_cast<PLNetworkView*>(window->controller()->currentView()->leftView());
+    view = shownDiagram(window);
     ASSERT_NE(view, nullptr);
     view->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->hasFocus(); }, 3000));
