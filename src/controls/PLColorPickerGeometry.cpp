@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPolygonF>
 
+#include <algorithm>
 #include <cmath>
 
 namespace PLColorPickerGeometry {
@@ -48,10 +49,13 @@ void drawSwatch(QPainter& painter, const QRectF& rect, const PLColorPtr& color, 
         return;
     } else {
         painter.fillRect(rect, Qt::white);
-        // The triangle over the upper-left half shows through a translucent colour.
+        // A black triangle over the upper-left half of a square at the left end shows through a translucent
+        // colour. Over the whole length of a wide swatch it would read as a black wedge, not as the colour.
+        const double side = std::min(rect.width(), rect.height());
         painter.setPen(Qt::NoPen);
         painter.setBrush(Qt::black);
-        painter.drawPolygon(QPolygonF { rect.topLeft(), rect.topRight(), rect.bottomLeft() });
+        painter.drawPolygon(
+            QPolygonF { rect.topLeft(), rect.topLeft() + QPointF(side, 0), rect.topLeft() + QPointF(0, side) });
         painter.fillRect(rect, color->color());
     }
     painter.setPen(QPen(Qt::black, 1));

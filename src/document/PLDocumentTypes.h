@@ -34,3 +34,9 @@ QStringList importableTypesForProjects();
 QStringList importableTypesForTasks();
 QStringList importableTypesForResources();
 QStringList importableTypesForStyles();
+
+/// The name filters of an open or import panel for these extensions: "All readable files" first (the filter
+/// a panel starts with) when they are of more than one kind, then each kind under its name (the program's
+/// projects and templates, Microsoft Project files, text, calendar and OPML files), and with `allFiles`
+/// every file last. Each extension stands in both cases: a desktop's panel may compare them case by case.
+QStringList fileTypeFilters(const QStringList& extensions, bool allFiles = false);

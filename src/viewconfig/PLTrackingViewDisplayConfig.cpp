@@ -30,6 +30,19 @@ void PLTrackingViewDisplayConfig::initWithName(const QString& name, PLProject* p
     setCurrentTableName(QStringLiteral("TaskTableTrackingColumns"));
 }
 
+bool PLTrackingViewDisplayConfig::initWithCoder(PLArchiveReader& coder)
+{
+    if (!PLGanttViewDisplayConfig::initWithCoder(coder))
+        return false;
+    // A custom view made from the tracking chart keeps its first custom table.
+    const QString tracking = QStringLiteral("TaskTableTrackingColumns");
+    if (!isCustomView() && standardTableNames().contains(tracking)) {
+        Silently silently(*this);
+        setCurrentTableName(tracking);
+    }
+    return true;
+}
+
 void PLTrackingViewDisplayConfig::resetOptions()
 {
     PLGanttViewDisplayConfig::resetOptions();

@@ -13,6 +13,10 @@ public:
     QString entryTypeForDisplayType(const QString& displayType) const override;
     void resetOptions() override;
 
+    /// The Gantt chart's archive; the tracking table is current again, as in a new chart (the stored current
+    /// table is not read, and the first table is the entry table).
+    bool initWithCoder(PLArchiveReader& coder) override;
+
     static QString className() { return QStringLiteral("PLTrackingViewDisplayConfig"); }
     static void registerArchiveClass();
     QString archiveClassName() const override { return className(); }

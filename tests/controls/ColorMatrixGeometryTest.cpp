@@ -149,3 +149,34 @@ TEST(ColorPickerGeometry, PartsAndSwatches)
     EXPECT_TRUE(pixelIs(mixed, { 1, 4 }, QColor(252, 28, 7), 30, "swatch-mixed"));
     EXPECT_TRUE(pixelIs(mixed, { 26, 4 }, QColor(37, 251, 155), 20, "swatch-mixed"));
 }
+
+// A wide swatch of a faint translucent colour (the views' grid and non-working colours) reads as that colour
+// on white: the mark of translucency keeps to a square at its left end instead of a wedge along its length.
+TEST(ColorPickerGeometry, AWideTranslucentSwatchShowsItsColourWithASmallMark)
+{
+    struct Case
+    {
+        const char* name;
+        PLColorPtr color;
+    };
+    for (const Case& c : { Case { "grid", PLColor::colorWithRed(0, 12.0 / 255.0, 24.0 / 255.0, 0.16) },
+             Case { "non-working", PLColor::colorWithCalibratedWhite(0.5, 0.15) },
+             Case { "half blue", PLColor::colorWithRed(0, 0, 1, 0.5) } }) {
+        SCOPED_TRACE(c.name);
+        QImage image(290, 8, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            PLColorPickerGeometry::drawSwatch(painter, QRectF(0, 0, 290, 8), c.color, false);
+        }
+        const QColor color = c.color->color();
+        const double a = color.alphaF();
+        const QColor onWhite = QColor::fromRgbF(
+            float(color.redF() * a + (1 - a)), float(color.greenF() * a + (1 - a)), float(color.blueF() * a + (1 - a)));
+        EXPECT_TRUE(areaIsFilledWith(image, QRect(10, 1, 278, 6), onWhite, 3, QStringLiteral("swatch-wide")));
+        // The mark: the colour over black in the left square's upper-left half.
+        const QColor onBlack
+            = QColor::fromRgbF(float(color.redF() * a), float(color.greenF() * a), float(color.blueF() * a));
+        EXPECT_TRUE(pixelIs(image, { 2, 2 }, onBlack, 3, "swatch-wide"));
+    }
+}

@@ -5,6 +5,8 @@
 #include "model/tasks/PLTask.h"
 #include "platform/PLError.h"
 #include "support/NotificationRecorder.h"
+#include "viewconfig/PLGridViewDisplayConfig.h"
+#include "viewconfig/PLTimelineClientDisplayConfig.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,6 +114,73 @@ TEST(DocumentFile, EverySaveNotesItsTimeAndRevisionWhichTheFileKeeps)
     EXPECT_EQ(project.lastSave(), saved);
     EXPECT_EQ(project.revision(), 2);
     EXPECT_EQ(recorder.count(), 2);
+}
+
+// Every view of a saved document comes back with the table it shows, the columns added to it, its custom
+// tables and its graph area; the tracking chart shows its tracking table again, not the first table.
+TEST(DocumentFile, EveryViewKeepsItsTablesColumnsAndGraphAreaThroughASaveAndAReopen)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("views.plp6"));
+    PLDocument document;
+    PLProject& project = *document.project();
+    struct Changed
+    {
+        QString table;
+        QString added;
+        QStringList columns;
+    };
+    QMap<QString, Changed> changed;
+    for (const auto& config : project.viewDisplayConfigs()) {
+        auto* grid = dynamic_cast<PLGridViewDisplayConfig*>(config.get());
+        if (!grid || !grid->hasTables())
+            continue;
+        // A column the table does not show yet, at its end (the WBS code in a task table).
+        Changed change;
+        change.table = grid->currentTableName();
+        ASSERT_FALSE(change.table.isEmpty()) << config->name().toStdString();
+        for (const char* identifier : { "PLTaskWBSCode", "PLResourceCost", "PLResourceCode", "PLTaskCost" }) {
+            const QString name = QString::fromLatin1(identifier);
+            if (grid->columnDescriptionForColumnWithName(name) && !grid->currentTableContainsColumnWithName(name)) {
+                change.added = name;
+                break;
+            }
+        }
+        ASSERT_FALSE(change.added.isEmpty()) << config->name().toStdString();
+        grid->addColumn(grid->columnDescriptionForColumnWithName(change.added));
+        grid->addCustomTable(QStringLiteral("Mine"));
+        for (const auto& column : grid->columnsForTableWithName(change.table))
+            change.columns.append(column->identifier());
+        ASSERT_TRUE(change.columns.contains(change.added));
+        if (auto* timeline = dynamic_cast<PLTimelineClientDisplayConfig*>(grid)) {
+            timeline->addSummaryGraphOfType(0, 0);
+            timeline->setSummaryGraphAreaVisible(true);
+        }
+        changed.insert(config->name(), change);
+    }
+    ASSERT_TRUE(changed.contains(QStringLiteral("PLTaskGanttTracking")));
+    EXPECT_EQ(changed.value(QStringLiteral("PLTaskGanttTracking")).table, QStringLiteral("TaskTableTrackingColumns"));
+    PLError error;
+    ASSERT_TRUE(document.writeToFile(path, &error));
+
+    PLDocument reopened;
+    ASSERT_TRUE(reopened.readFromFile(path, false, &error));
+    for (auto it = changed.cbegin(); it != changed.cend(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        auto* grid
+            = dynamic_cast<PLGridViewDisplayConfig*>(reopened.project()->displayConfigForViewWithName(it.key()).get());
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->currentTableName(), it->table);
+        QStringList columns;
+        for (const auto& column : grid->columnsForTableWithName(it->table))
+            columns.append(column->identifier());
+        EXPECT_EQ(columns, it->columns);
+        EXPECT_TRUE(grid->customTableNames().contains(QStringLiteral("Mine")));
+        if (auto* timeline = dynamic_cast<PLTimelineClientDisplayConfig*>(grid)) {
+            EXPECT_EQ(timeline->numberOfSummaryGraphs(), 1u);
+            EXPECT_TRUE(timeline->summaryGraphAreaVisible());
+        }
+    }
 }
 
 } // namespace

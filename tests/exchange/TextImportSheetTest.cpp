@@ -20,6 +20,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 
 #include <gtest/gtest.h>
 
@@ -271,6 +272,42 @@ TEST(TextImportFieldMapping, PasteTakesTheSelectedColumnsInOrder)
                       QStringLiteral("Design\t3d\t01.02.2025"), QStringLiteral("\t"), QString(), false, c.selected),
             std::count_if(c.mapped.begin(), c.mapped.end(), [](const QString& s) { return s != QLatin1String("-"); }));
         EXPECT_EQ(mappedIdentifiers(mapping), c.mapped);
+    }
+}
+
+// The marks stand on the refused fields whatever ends the lines: the preview shows a line end as one
+// character, the file may hold two (CR LF), and each line must not push the marks one character further.
+TEST_F(TextImportSheet, TheMarksStandOnTheRefusedFieldsWhateverEndsTheLines)
+{
+    QFile fixture(testDataPath(QStringLiteral("text_import/tasks.csv")));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray lf = fixture.readAll();
+    ASSERT_FALSE(lf.contains('\r'));
+    struct Case
+    {
+        const char* name;
+        const char* lineEnd;
+    };
+    for (const Case& c : { Case { "LF", "\n" }, Case { "CRLF", "\r\n" }, Case { "CR", "\r" } }) {
+        SCOPED_TRACE(c.name);
+        QByteArray data = lf;
+        data.replace("\n", c.lineEnd);
+        PLTextImportSheetController* sheet
+            = openOn(writeTextFile(folder, QStringLiteral("tasks-%1.csv").arg(QLatin1String(c.name)), data));
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_EQ(sheet->previewProblems().size(), 3);
+        QStringList marked;
+        QStringList lines;
+        for (const QTextEdit::ExtraSelection& mark : sheet->tvDataPreview()->extraSelections()) {
+            if (mark.cursor.hasSelection())
+                marked.append(mark.cursor.selectedText());
+            else
+                lines.append(mark.cursor.block().text().section(QLatin1Char(','), 0, 0));
+        }
+        EXPECT_EQ(marked, QStringList({ "2025-13-45", "abc", "-60" }));
+        // The rows' marks stand on the lines of the records: the second line and the third.
+        EXPECT_EQ(lines, QStringList({ QStringLiteral("\u00dcbergabe an Zo\u00eb"), "Build", "Build" }));
+        sheet->onButtonCancelClicked();
     }
 }
 

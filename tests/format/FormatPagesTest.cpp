@@ -273,6 +273,62 @@ TEST_F(FormatPagesTest, DocumentPageArrangesItsSectionsForEachKindOfView)
     EXPECT_FALSE(page.styleFontPicker(Page::GraphAreaLabelStyle)->isEnabled());
 }
 
+// A new project takes a family that the format window lists (the toolkit's default font may name an alias
+// such as "Sans Serif", which no font installs), and the document page shows it without a placeholder.
+TEST_F(FormatPagesTest, ANewProjectsFamilyIsOneTheFontMenuOffers)
+{
+    const QString family = project().fontFamily();
+    ASSERT_FALSE(family.isEmpty());
+    const auto& installed = PLFontFamilyMenuModel::installedFamilies();
+    EXPECT_TRUE(std::any_of(installed.begin(), installed.end(), [&family](const PLFontFamilyEntry& entry) {
+        return entry.family == family;
+    })) << family.toStdString();
+    PLFormatViewDocumentController page;
+    show(page, view("PLTaskGantt"));
+    EXPECT_EQ(page.pbFontFamily()->currentText(), family);
+    EXPECT_EQ(PLFormatViewBaseController::selectedFontFamily(page.pbFontFamily()), family);
+}
+
+// The pop-ups of a page stand in one column of one width, whichever section holds them (the chart's
+// colours sit in a section of their own, under a longer label).
+TEST_F(FormatPagesTest, ThePopUpsOfAPageLineUpInOneColumn)
+{
+    PLFormatViewDocumentController documentPage;
+    PLFormatViewGeneralController generalPage;
+    show(documentPage, view("PLTaskGantt"));
+    show(generalPage, view("PLTaskGantt"));
+    struct Case
+    {
+        const char* page;
+        QWidget* widget;
+        QList<QWidget*> popUps;
+    };
+    Case cases[] = {
+        { "document", &documentPage,
+            { documentPage.pbTheme(), documentPage.pbFontFamily(), documentPage.colorPicker(0),
+                documentPage.colorPicker(1), documentPage.colorPicker(2), documentPage.colorPicker(3),
+                documentPage.colorPicker(4) } },
+        { "general", &generalPage,
+            { generalPage.pbTheme(), generalPage.pbFontFamily(),
+                generalPage.colorPicker(PLFormatViewGeneralController::Document),
+                generalPage.colorPicker(PLFormatViewGeneralController::Grid),
+                generalPage.colorPicker(PLFormatViewGeneralController::Workfree) } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        c.widget->resize(440, 900);
+        c.widget->show();
+        QApplication::processEvents();
+        const QRect first(c.popUps.first()->mapTo(c.widget, QPoint(0, 0)), c.popUps.first()->size());
+        for (QWidget* popUp : c.popUps) {
+            const QRect rect(popUp->mapTo(c.widget, QPoint(0, 0)), popUp->size());
+            EXPECT_EQ(rect.left(), first.left()) << popUp->metaObject()->className();
+            EXPECT_EQ(rect.right(), first.right()) << popUp->metaObject()->className();
+        }
+        c.widget->hide();
+    }
+}
+
 TEST_F(FormatPagesTest, DocumentPageOpensTheAdvancedPanelByTheUserDefault)
 {
     PLFormatViewDocumentController page;

@@ -322,6 +322,55 @@ TEST_F(PrintNetworkTest, ALegendOnEveryPageStandsInAStripOfEveryPageAndOnItsOwnP
     }
 }
 
+// The preview's legend strip and the paper's show the same legend: the text column (the legend's text,
+// "Legend" at first) and the samples beside it, at the same places.
+TEST_F(PrintNetworkTest, ThePreviewAndThePaperShowTheSameLegendStrip)
+{
+    chain(2);
+    quietly([&] {
+        settings->setLegendPrintType(PLLegendPrintType::EveryPage);
+        settings->setLegendHeight(80);
+        settings->setLegendTextWidth(100);
+    });
+    ASSERT_FALSE(settings->legendText()->isEmpty());
+    auto view = printView();
+    ASSERT_FALSE(view->hadError());
+    const QImage page = pageImage(*view, 0);
+    const QRectF text = view->legendTextRect();
+    const QRectF strip = view->legendRect();
+    ASSERT_EQ(text.width(), 100);
+    EXPECT_TRUE(areaHoldsDrawing(
+        page, text.adjusted(2, 2, -2, -2).toRect(), Qt::white, 40, QStringLiteral("network_legend_text_paper")))
+        << "the paper prints the legend's text as the preview's text column shows it";
+
+    // The preview strip's legend view: the print view draws it in paper points at zoom 1.
+    QImage preview(strip.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    preview.fill(Qt::white);
+    {
+        QPainter painter(&preview);
+        view->drawPreviewLegendInRect(painter, QRectF(QPointF(0, 0), strip.size()));
+    }
+    const QImage paper = page.copy(strip.toRect());
+    const QRect samples = QRect(10, 2, int(strip.width()) - 20, int(strip.height()) - 4);
+    EXPECT_TRUE(areaHoldsDrawing(paper, samples, Qt::white, 40, QStringLiteral("network_legend_paper")));
+    EXPECT_TRUE(areaHoldsDrawing(preview, samples, Qt::white, 40, QStringLiteral("network_legend_preview")))
+        << "the preview draws the samples the paper shows";
+    // Where the paper has ink, so has the preview.
+    int inked = 0;
+    int matched = 0;
+    for (int y = samples.top(); y <= samples.bottom(); ++y) {
+        for (int x = samples.left(); x <= samples.right(); ++x) {
+            if (colorsMatch(paper.pixelColor(x, y), Qt::white, 60))
+                continue;
+            ++inked;
+            if (!colorsMatch(preview.pixelColor(x, y), Qt::white, 60))
+                ++matched;
+        }
+    }
+    ASSERT_GT(inked, 0);
+    EXPECT_GE(matched, inked * 9 / 10);
+}
+
 // The samples stand for a task not yet begun: no progress diagonal, no cross, and the duration written out.
 TEST_F(PrintNetworkTest, LegendSamplesShowATaskNotYetBegunWithItsDuration)
 {

@@ -194,7 +194,7 @@ TEST(KanbanBoardScreen, TheBoardShowsEveryTaskInItsColumnAndACardMovesAndComesBa
     ASSERT_TRUE(properties->popover()->isShown());
     EXPECT_EQ(properties->currentColumn(), review->kanbanColumn());
     EXPECT_EQ(properties->titleField()->text(), QStringLiteral("Review"));
-    EXPECT_EQ(properties->percentCompleteField()->text(), QLocale().toString(0.25));
+    EXPECT_EQ(properties->percentCompleteField()->text(), QStringLiteral("25"));
     grabbed = screen->grabWindow(0).toImage();
     saveTestImage(grabbed, QStringLiteral("screen-kanban-column-popover"));
     const QRect fieldArea

@@ -15,6 +15,7 @@
 #include "support/PixelChecks.h"
 #include "support/TestImages.h"
 #include "viewconfig/PLNetworkViewDisplayConfig.h"
+#include "views/network/ui/PLBoxMagnifierWindow.h"
 #include "views/network/ui/PLNetworkView.h"
 
 #include <QContextMenuEvent>
@@ -33,25 +34,42 @@ QRect networkScreenPixels(const QWidget* widget, const QRectF& rect, qreal ratio
     return QRectF(global.topLeft() * ratio, global.size() * ratio).toRect();
 }
 
+/// The diagram of the window's current view, once the window shows it.
+PLNetworkView* shownDiagram(PLDocumentWindow* window)
+{
+    PLContentView* content = window ? window->controller()->currentView() : nullptr;
+    return content ? dynamic_cast<PLNetworkView*>(content->leftView()) : nullptr;
+}
+
+/// The test file with summaries, a chain and a critical path in a real window, switched to the network
+/// diagram; null, with a failure, when no window comes.
+PLDocumentWindow* openNetworkDiagram(PLDocumentController& controller, const QTemporaryDir& folder)
+{
+    PLViewRegistry::registerStandardViews();
+    const QString file = folder.filePath(QStringLiteral("Bridge.xml"));
+    if (!copyTestData(QStringLiteral("mspdi/scaling.xml"), file)) {
+        ADD_FAILURE() << "no test file";
+        return nullptr;
+    }
+    PLDocumentWindow* window = openWindowForFile(controller, file);
+    if (!window)
+        return nullptr;
+    window->controller()->onViewEntryClicked(QStringLiteral("PLTaskNetworkDiagram"));
+    QTest::qWait(300);
+    return window;
+}
+
 // The real window on a (virtual) X server: a file with summaries, a chain and a critical path, switched to
 // the network diagram; a box clicked, moved with the arrow keys, a rubber band dragged over boxes and the
 // context menu opened.
 TEST(NetworkDiagramScreen, BoxesLinksSelectionAndTheContextMenu)
 {
     PL_REQUIRE_X_SERVER();
-    PLViewRegistry::registerStandardViews();
     QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("Bridge.xml"));
-    ASSERT_TRUE(copyTestData(QStringLiteral("mspdi/scaling.xml"), file));
-
     PLDocumentController controller;
-    PLDocumentWindow* window = openWindowForFile(controller, file);
+    PLDocumentWindow* window = openNetworkDiagram(controller, folder);
     ASSERT_NE(window, nullptr);
-    window->controller()->onViewEntryClicked(QStringLiteral("PLTaskNetworkDiagram"));
-    QTest::qWait(300);
-    PLContentView* content = window->controller()->currentView();
-    ASSERT_NE(content, nullptr);
-    auto* view = dynamic_cast<PLNetworkView*>(content->leftView());
+    auto* view = shownDiagram(window);
     ASSERT_NE(view, nullptr);
     const PLNetworkLayout& layout = view->layout();
     ASSERT_GT(layout.rows().numberOfBoxes(), 3);
@@ -163,6 +181,84 @@ TEST(NetworkDiagramScreen, BoxesLinksSelectionAndTheContextMenu)
     EXPECT_FALSE(view->textFinder()->matches().empty());
     QTest::qWait(100);
     saveTestImage(window->screen()->grabWindow(0).toImage(), QStringLiteral("screen-network-diagram-find"));
+}
+
+// The box magnifier follows Ctrl held alone over the diagram that has the keyboard. Ctrl+P is a shortcut, not
+// Ctrl alone: the print preview opens without the magnifier; another key, a menu or the keyboard going
+// elsewhere closes it.
+TEST(NetworkDiagramScreen, TheMagnifierFollowsCtrlAloneAndNoShortcut)
+{
+    PL_REQUIRE_WINDOW_MANAGER();
+    QTemporaryDir folder;
+    PLDocumentController controller;
+    PLDocumentWindow* window = openNetworkDiagram(controller, folder);
+    ASSERT_NE(window, nullptr);
+    auto* view = shownDiagram(window);
+    ASSERT_NE(view, nullptr);
+    // The keyboard magnifier needs the diagram at its natural size or smaller.
+    view->displayConfig()->setScaleFactor(1.0);
+    QTest::qWait(300);
+    view = shownDiagram(window);
+    ASSERT_NE(view, nullptr);
+    ASSERT_LE(view->scaleFactor(), 1.0);
+    window->activateWindow();
+    ASSERT_TRUE(waitForKeyboard(window));
+
+    const PLNetworkLayout& layout = view->layout();
+    const PLBox* target = nullptr;
+    QPoint centre;
+    for (const auto& box : layout.rows().boxes()) {
+        const QRectF frame = layout.displayRect(box->frame());
+        const QRectF onView(view->widgetPointFromDocument(frame.topLeft()), frame.size());
+        if (box->task() && layout.isShown(*box) && view->rect().contains(onView.toRect())) {
+            target = box.get();
+            centre = onView.center().toPoint();
+            break;
+        }
+    }
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(clickOnDisplay(view, centre));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isSelected(target->task()); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->hasFocus(); }, 3000));
+    const auto magnifierShown = [] { return PLBoxMagnifierWindow::isPanelVisible(); };
+
+    // Ctrl alone shows it; its release hides it.
+    ASSERT_TRUE(xInput({ QStringLiteral("keydown"), QStringLiteral("ctrl") }));
+    EXPECT_TRUE(QTest::qWaitFor(magnifierShown, 2000)) << "Ctrl held alone shows the magnifier";
+    ASSERT_TRUE(xInput({ QStringLiteral("keyup"), QStringLiteral("ctrl") }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !magnifierShown(); }, 2000));
+
+    // Another key with Ctrl held closes it.
+    ASSERT_TRUE(xInput({ QStringLiteral("keydown"), QStringLiteral("ctrl") }));
+    ASSERT_TRUE(QTest::qWaitFor(magnifierShown, 2000));
+    ASSERT_TRUE(xInput({ QStringLiteral("keydown"), QStringLiteral("shift") }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !magnifierShown(); }, 2000)) << "Ctrl+Shift is no longer Ctrl alone";
+    ASSERT_TRUE(xInput({ QStringLiteral("keyup"), QStringLiteral("shift") }));
+    ASSERT_TRUE(xInput({ QStringLiteral("keyup"), QStringLiteral("ctrl") }));
+    QTest::qWait(200);
+    EXPECT_FALSE(magnifierShown());
+
+    // Ctrl+P: the preview, and no magnifier over it, nor over the diagram afterwards.
+    ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("ctrl+p") }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->controller()->isPrintPreviewActive(); }, 5000));
+    QTest::qWait(300);
+    EXPECT_FALSE(magnifierShown()) << "the shortcut opened the magnifier with the preview";
+    saveTestImage(window->screen()->grabWindow(0).toImage(), QStringLiteral("screen-network-ctrl-p"));
+    window->controller()->printPreviewOnBtnCancelClicked();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->controller()->isPrintPreviewActive(); }, 5000));
+    QTest::qWait(300);
+    EXPECT_FALSE(magnifierShown());
+
+    // The keyboard going elsewhere (the menu bar's menu) closes it.
+    view = shownDiagram(window);
+    ASSERT_NE(view, nullptr);
+    view->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->hasFocus(); }, 3000));
+    ASSERT_TRUE(xInput({ QStringLiteral("keydown"), QStringLiteral("ctrl") }));
+    ASSERT_TRUE(QTest::qWaitFor(magnifierShown, 2000));
+    view->clearFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !magnifierShown(); }, 2000)) << "the diagram lost the keyboard";
+    ASSERT_TRUE(xInput({ QStringLiteral("keyup"), QStringLiteral("ctrl") }));
 }
 
 } // namespace

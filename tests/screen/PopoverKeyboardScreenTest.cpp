@@ -98,7 +98,7 @@ TEST(PopoverKeyboardScreen, TheKanbanColumnIsRenamedByTypingReturnCommitsAndEsca
     pressKeysOnDisplay({ QStringLiteral("Tab") });
     EXPECT_EQ(QApplication::focusWidget(), properties->percentCompleteField());
     pressKeysOnDisplay({ QStringLiteral("ctrl+a") });
-    typeOnDisplay(QStringLiteral("0.5"));
+    typeOnDisplay(QStringLiteral("50"));
     pressKeysOnDisplay({ QStringLiteral("Return") });
     EXPECT_TRUE(QTest::qWaitFor([properties] { return !properties->popover()->isShown(); }, 3000));
     EXPECT_EQ(review->kanbanColumn()->title(), QStringLiteral("Checked"));

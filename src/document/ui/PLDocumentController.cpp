@@ -246,11 +246,7 @@ void PLDocumentController::openDocument()
     auto* panel = new QFileDialog(nullptr, QString());
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->setFileMode(QFileDialog::ExistingFiles);
-    QStringList patterns;
-    for (const QString& extension : importableTypesForProjects())
-        patterns.append(QStringLiteral("*.") + extension);
-    panel->setNameFilters(
-        { QStringLiteral("Projects (%1)").arg(patterns.join(u' ')), QStringLiteral("All files (*)") });
+    panel->setNameFilters(fileTypeFilters(importableTypesForProjects(), true));
     connect(panel, &QFileDialog::filesSelected, this, [this](const QStringList& files) {
         if (!files.isEmpty())
             noteUsedFolder(files.constFirst());
@@ -410,7 +406,7 @@ void PLDocumentController::saveDocumentAs(PLDocument* document, std::function<vo
     auto* panel = new QFileDialog(windowWidget(document), QString());
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->setAcceptMode(QFileDialog::AcceptSave);
-    panel->setNameFilter(QStringLiteral("Plenko projects (*.plp6)"));
+    panel->setNameFilters(fileTypeFilters({ QStringLiteral("plp6") }));
     panel->setDirectory(saveFolderForDocument(document));
     panel->selectFile(document->displayName() + QStringLiteral(".plp6"));
     auto answered = std::make_shared<bool>(false);

@@ -39,6 +39,8 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString sheetStrings = QStringLiteral("PLTextImportSheetStrings");
@@ -669,12 +671,24 @@ void PLTextImportSheetController::updatePreviewMarks()
         m_previewProblems = PLCSVParser(m_project).trialProblems(
             m_previewDataString, options(), m_entriesToImport == Resources, MaximumPreviewRecords);
     }
+    // The problems count the characters of the file's text, where a CR LF pair is two; the preview shows
+    // every line end as one character.
+    QList<qsizetype> pairEnds;
+    for (qsizetype i = 1; i < m_previewDataString.size(); ++i) {
+        if (m_previewDataString.at(i) == u'\n' && m_previewDataString.at(i - 1) == u'\r')
+            pairEnds.append(i);
+    }
+    const int lastPosition = std::max(0, m_tvDataPreview->document()->characterCount() - 1);
+    const auto previewPosition = [&pairEnds, lastPosition](qsizetype offset) {
+        const auto before = std::lower_bound(pairEnds.cbegin(), pairEnds.cend(), offset) - pairEnds.cbegin();
+        return int(std::clamp<qsizetype>(offset - before, 0, lastPosition));
+    };
     QList<QTextEdit::ExtraSelection> marks;
-    const auto mark = [this, &marks](qsizetype start, qsizetype length, const QColor& color, bool wholeLine) {
+    const auto mark = [&](qsizetype start, qsizetype length, const QColor& color, bool wholeLine) {
         QTextEdit::ExtraSelection selection;
         selection.cursor = QTextCursor(m_tvDataPreview->document());
-        selection.cursor.setPosition(int(start));
-        selection.cursor.setPosition(int(start + length), QTextCursor::KeepAnchor);
+        selection.cursor.setPosition(previewPosition(start));
+        selection.cursor.setPosition(previewPosition(start + length), QTextCursor::KeepAnchor);
         selection.format.setBackground(color);
         selection.format.setProperty(QTextFormat::FullWidthSelection, wholeLine);
         marks.append(selection);

@@ -8,8 +8,11 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+
+#include <algorithm>
 
 namespace {
 
@@ -114,6 +117,23 @@ PLColorPtr PLFormatViewBaseController::pickedColor(PLColorPicker* picker, const 
     }
     const PLColorPtr& current = picker->currentColor();
     return current ? PLColor::colorWithColor(current->color()) : nullptr;
+}
+
+void PLFormatViewBaseController::alignFormColumns()
+{
+    QList<QWidget*> labels;
+    int width = 0;
+    for (QFormLayout* form : findChildren<QFormLayout*>()) {
+        for (int row = 0; row < form->rowCount(); ++row) {
+            QLayoutItem* item = form->itemAt(row, QFormLayout::LabelRole);
+            if (QWidget* label = item ? item->widget() : nullptr) {
+                labels.append(label);
+                width = std::max(width, label->sizeHint().width());
+            }
+        }
+    }
+    for (QWidget* label : std::as_const(labels))
+        label->setMinimumWidth(width);
 }
 
 void PLFormatViewBaseController::fillThemeAndFamily(QComboBox* theme, QComboBox* family) const

@@ -76,6 +76,9 @@ protected:
         QList<QObject*> m_blocked;
     };
 
+    /// Gives every label of the page's forms the width of the widest, so that the fields of all its sections
+    /// stand in one column of one width; called once the page's forms are built.
+    void alignFormColumns();
     /// The theme and family of the project selected in the two pop-ups.
     void fillThemeAndFamily(QComboBox* theme, QComboBox* family) const;
     /// The project's theme or family from the pop-up (ignored while filling; an unchanged family does nothing).

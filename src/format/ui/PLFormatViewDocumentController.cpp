@@ -171,6 +171,7 @@ PLFormatViewDocumentController::PLFormatViewDocumentController(QWidget* parent)
     layout->addLayout(resetRow);
     layout->addStretch(1);
 
+    alignFormColumns();
     for (int i = 0; i < SectionCount; ++i)
         m_sectionOldHeights[i] = m_sections[i]->sizeHint().height();
     clearInputs();

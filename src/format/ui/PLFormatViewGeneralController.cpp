@@ -105,6 +105,7 @@ PLFormatViewGeneralController::PLFormatViewGeneralController(QWidget* parent)
     resetRow->addWidget(m_btnReset);
     layout->addLayout(resetRow);
     layout->addStretch(1);
+    alignFormColumns();
     clearInputs();
 }
 

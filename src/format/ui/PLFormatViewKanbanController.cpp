@@ -124,6 +124,7 @@ PLFormatViewKanbanController::PLFormatViewKanbanController(QWidget* parent)
     resetRow->addWidget(m_btnReset);
     layout->addLayout(resetRow);
     layout->addStretch(1);
+    alignFormColumns();
     m_sectionNameOldHeight = m_sectionName->sizeHint().height();
     clearInputs();
 }

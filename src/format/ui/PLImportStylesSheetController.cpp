@@ -87,10 +87,7 @@ void PLImportStylesSheetController::importStylesForDocument(PLDocument* document
     auto* dialog = new QFileDialog(onWindow);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
-    QStringList patterns;
-    for (const QString& type : importableTypesForStyles())
-        patterns.append(QStringLiteral("*.") + type);
-    dialog->setNameFilter(patterns.join(u' '));
+    dialog->setNameFilters(fileTypeFilters(importableTypesForStyles()));
     dialog->setWindowModality(Qt::WindowModal);
     QPointer<QWidget> window(onWindow);
     dialog->open();

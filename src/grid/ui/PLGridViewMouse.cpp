@@ -130,13 +130,16 @@ void PLGridView::mouseDown(const QPointF& point, int clickCount, const PLKeys::M
         if (!cell || noteCellTrackingMouse(cell->trackMouse(point, rect) ? cell : nullptr) || !cell->isEditable())
             return;
         const PLRowInfo* info = rowInfoForRow(uint64_t(m_focusedCell.y));
-        if (!info || !info->entry) {
+        const bool made = !info || !info->entry;
+        if (made) {
             const uint64_t entries = entryCount();
             if (uint64_t(m_focusedCell.y) < entries || !addEntries(uint64_t(m_focusedCell.y) - entries + 1, entries))
                 return;
         }
+        // An entry made for this edit shows its default value (a new resource's name) selected: what is
+        // typed replaces it.
         if (shouldEditCellAtRow(uint64_t(m_focusedCell.y), uint64_t(m_focusedCell.x)))
-            editColumn(m_focusedCell.x, m_focusedCell.y, nullptr, false);
+            editColumn(m_focusedCell.x, m_focusedCell.y, nullptr, made);
         return;
     }
 

@@ -76,10 +76,11 @@ void PLEntryInspectorController::viewWillShow()
         auto& center = PLNotificationCenter::defaultCenter();
         // A filter, and rows inserted or removed above it (a recurring task, an undo), change which entry a
         // selected row shows without changing the selection; an undo or a delete takes the shown entry out of
-        // the project while its row may stay selected.
-        for (const QString& name :
-            { DocumentDidFinishLoading, CurrentViewDidChange, PLTableSelectionDidChanged, PLCurrentFilterDidChange,
-                PLNumberOfTasksDidChange, PLNumberOfResourcesDidChange, PLNumberOfAssignmentsDidChange })
+        // the project while its row may stay selected. A change of the project (Move Project, say) moves the
+        // dates of every entry without a change notice of each.
+        for (const QString& name : { DocumentDidFinishLoading, CurrentViewDidChange, PLTableSelectionDidChanged,
+                 PLCurrentFilterDidChange, PLNumberOfTasksDidChange, PLNumberOfResourcesDidChange,
+                 PLNumberOfAssignmentsDidChange, PLProjectInfoDidChange })
             observers().push_back(center.observe(name, documentObject(), follow));
     }
     initCurrentInspector();

@@ -56,8 +56,15 @@ void PLMessagesTableCellView::paint(
     painter->setPen(textColor);
     const QRect firstLine(textLeft, rect.top(), rect.right() - textLeft, lineHeight);
     const QFontMetrics metrics(font);
-    painter->drawText(firstLine, Qt::AlignLeft | Qt::AlignVCenter,
-        metrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, firstLine.width()));
+    // The row has one line for the entry: a name of several lines reads on it with spaces for its breaks.
+    QString title = index.data(Qt::DisplayRole).toString();
+    for (QChar& character : title) {
+        if (character == u'\n' || character == u'\r' || character == QChar::LineSeparator
+            || character == QChar::ParagraphSeparator)
+            character = u' ';
+    }
+    painter->drawText(
+        firstLine, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(title, Qt::ElideRight, firstLine.width()));
     const QString message = index.data(PLMessagesItemModel::MessageRole).toString();
     if (!message.isEmpty()) {
         QFont small = option.font;

@@ -251,6 +251,11 @@ void PLProjectInspectorController::viewWillShow()
     }
     tokens.push_back(center.observe(
         PLCurrentLocaleDidChanged, nullptr, [this](const PLNotification&) { currentLocaleDidChange(); }));
+    // The issues name their entries as they are now: a rename, which recalculates nothing, shows at once.
+    for (const QString& name : { PLTaskDidChange, PLResourceDidChange, PLAssignmentDidChange }) {
+        tokens.push_back(center.observe(
+            name, documentObject(), [this](const PLNotification&) { m_messagesView->viewport()->update(); }));
+    }
     updateData();
 }
 

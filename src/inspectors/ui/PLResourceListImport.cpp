@@ -55,10 +55,7 @@ void PLResourceListController::importResourcesFromFile()
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QStringList patterns;
-    for (const QString& type : importableTypesForResources())
-        patterns << QStringLiteral("*.%1").arg(type) << QStringLiteral("*.%1").arg(type.toUpper());
-    dialog->setNameFilter(patterns.join(QLatin1Char(' ')));
+    dialog->setNameFilters(fileTypeFilters(importableTypesForResources()));
     std::weak_ptr<bool> alive = m_alive;
     connect(dialog, &QFileDialog::fileSelected, dialog, [this, alive](const QString& path) {
         if (!alive.expired() && !path.isEmpty())

@@ -30,6 +30,7 @@
 #include "viewconfig/PLContentViewDisplayConfig.h"
 
 #include <QFont>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QLocale>
 
@@ -149,9 +150,11 @@ void PLProject::commonInit()
     m_controller = nullptr;
 
     // Information
-    // Without a graphical application (a tool, a benchmark) there is no interface font to take.
-    m_fontFamily
-        = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::font().family() : QString();
+    // Without a graphical application (a tool, a benchmark) there is no interface font to take. The font may
+    // name an alias ("Sans Serif"): the family it draws with is one the font menus offer.
+    m_fontFamily = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+        ? QFontInfo(QGuiApplication::font()).family()
+        : QString();
     m_name = QString();
     m_title = PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLNewProjectTitle"));
     m_subject = QString();

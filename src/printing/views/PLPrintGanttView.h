@@ -146,7 +146,6 @@ public:
         QPainter& painter, const PLDrawContext& context, const QRectF& rect, uint64_t h, uint64_t v) override;
     void drawGraphsInRect(
         QPainter& painter, const PLDrawContext& context, const QRectF& rect, uint64_t h, uint64_t v) override;
-    void drawLegendTextInRect(QPainter& painter, const PLDrawContext& context, const QRectF& rect) override;
     /// The bar-style legend: a sample bar per used style, and its critical twin when critical tasks are shown.
     void drawLegendInRect(QPainter& painter, const PLDrawContext& context, const QRectF& rect) override;
     /// The label of a graph slot and its figure for the summary type: work and cost fields only, "" for a

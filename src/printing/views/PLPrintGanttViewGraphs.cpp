@@ -122,35 +122,6 @@ void PLPrintGanttView::drawGraphsInRect(
     drawPrintGraphs(painter, context, rect, frame);
 }
 
-void PLPrintGanttView::drawLegendTextInRect(QPainter& painter, const PLDrawContext&, const QRectF& rect)
-{
-    if (!config() || rect.isEmpty())
-        return;
-    QRectF textArea = rect.adjusted(1.5, 1.5, -1.5, -1.5);
-    const PLImagePtr& image = config()->legendImage();
-    if (image && !image->image().isNull()) {
-        // Fitted to the height, then to the width, never enlarged.
-        QSizeF size = image->image().size();
-        if (size.height() > rect.height())
-            size *= rect.height() / size.height();
-        if (size.width() > rect.width())
-            size *= rect.width() / size.width();
-        const bool right = config()->legendImageType() == PLPrintImagePosition::Right;
-        const QRectF target(right ? rect.right() - size.width() : rect.x(), rect.y(), size.width(), size.height());
-        painter.save();
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        painter.setOpacity(1);
-        painter.drawImage(target, image->image());
-        painter.restore();
-        if (right)
-            textArea.setRight(textArea.right() - size.width());
-        else
-            textArea.setLeft(textArea.left() + size.width());
-    }
-    if (const QTextDocument* text = config()->legendText(); text && !text->isEmpty() && textArea.width() > 0)
-        drawTextInRect(painter, *text, textArea);
-}
-
 void PLPrintGanttView::drawLegendInRect(QPainter& painter, const PLDrawContext& context, const QRectF& rect)
 {
     if (!m_ganttConfig || !config() || m_usedStyleObjects.empty())

@@ -17,6 +17,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cmath>
@@ -100,8 +101,36 @@ PLLegendPrintType PLPrintView::effectiveLegendPrintType() const
     return m_config ? m_config->legendPrintType() : PLLegendPrintType::None;
 }
 
-void PLPrintView::drawLegendTextInRect(QPainter&, const PLDrawContext&, const QRectF&)
-{ }
+// The text column of the legend, as the preview edits it: the legend image and the legend text.
+void PLPrintView::drawLegendTextInRect(QPainter& painter, const PLDrawContext&, const QRectF& rect)
+{
+    if (!config() || rect.isEmpty())
+        return;
+    QRectF textArea = rect.adjusted(1.5, 1.5, -1.5, -1.5);
+    const PLImagePtr& image = config()->legendImage();
+    if (image && !image->image().isNull()) {
+        // Fitted to the height, then to the width, never enlarged.
+        QSizeF size = image->image().size();
+        if (size.height() > rect.height())
+            size *= rect.height() / size.height();
+        if (size.width() > rect.width())
+            size *= rect.width() / size.width();
+        const bool right = config()->legendImageType() == PLPrintImagePosition::Right;
+        const QRectF target(right ? rect.right() - size.width() : rect.x(), rect.y(), size.width(), size.height());
+        painter.save();
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setOpacity(1);
+        painter.drawImage(target, image->image());
+        painter.restore();
+        if (right)
+            textArea.setRight(textArea.right() - size.width());
+        else
+            textArea.setLeft(textArea.left() + size.width());
+    }
+    if (const QTextDocument* text = config()->legendText(); text && !text->isEmpty() && textArea.width() > 0)
+        drawTextInRect(painter, *text, textArea);
+}
+
 void PLPrintView::drawLegendInRect(QPainter&, const PLDrawContext&, const QRectF&)
 { }
 void PLPrintView::drawContentInRect(QPainter&, const PLDrawContext&, const QRectF&, uint64_t, uint64_t)
@@ -687,7 +716,8 @@ void PLPrintView::drawPreviewLegendInRect(QPainter& painter, const QRectF& rect)
     painter.save();
     painter.scale(m_config->uiScaleFactor(), m_config->uiScaleFactor());
     painter.translate(-m_legendRect.topLeft());
-    drawLegendInRect(painter, context, rect);
+    // The legend draws where it stands on the page, in the size the strip shows.
+    drawLegendInRect(painter, context, QRectF(m_legendRect.topLeft(), rect.size()));
     painter.restore();
     m_drawingPrintPreview = false;
 }

@@ -443,14 +443,14 @@ void PLDocumentWindowController::importTasks()
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QStringList patterns;
+    QStringList types;
     for (const QString& type : importableTypesForTasks()) {
         // Delimited text needs the text import's sheet.
         if (!runTextImportSheet && (type == QLatin1String("csv") || type == QLatin1String("txt")))
             continue;
-        patterns << QStringLiteral("*.%1").arg(type) << QStringLiteral("*.%1").arg(type.toUpper());
+        types.append(type);
     }
-    dialog->setNameFilter(patterns.join(QLatin1Char(' ')));
+    dialog->setNameFilters(fileTypeFilters(types));
     std::weak_ptr<bool> alive = m_alive;
     QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [this, alive](const QString& path) {
         if (!alive.expired() && !path.isEmpty())
@@ -492,10 +492,7 @@ void PLDocumentWindowController::importProject()
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QStringList patterns;
-    for (const QString& type : importableTypesForProjects())
-        patterns << QStringLiteral("*.%1").arg(type) << QStringLiteral("*.%1").arg(type.toUpper());
-    dialog->setNameFilter(patterns.join(QLatin1Char(' ')));
+    dialog->setNameFilters(fileTypeFilters(importableTypesForProjects()));
     std::weak_ptr<bool> alive = m_alive;
     QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [this, alive](const QString& path) {
         if (alive.expired() || path.isEmpty())

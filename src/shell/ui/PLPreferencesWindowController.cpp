@@ -314,8 +314,17 @@ void PLPreferencesWindowController::writeTint(PLSystemColorPicker* picker, const
         return;
     const PLColorPtr color = picker->color();
     std::optional<PLArchivedColor> archived;
-    if (color && color->color().isValid() && color->color().alpha() > 0)
-        archived = PLArchivedColor::fromColor(color->color());
+    if (color && color->color().isValid() && color->color().alpha() > 0) {
+        // The colour's own components: a tag colour read back must equal its tag to keep its name, and a
+        // QColor keeps only 16 bits of each.
+        if (!color->hasRGBForm())
+            archived = PLArchivedColor::fromColor(color->color());
+        else if (color->isGrayScale())
+            archived = PLArchivedColor::white(color->whiteComponent(), color->alphaComponent());
+        else
+            archived = PLArchivedColor::rgb(
+                color->redComponent(), color->greenComponent(), color->blueComponent(), color->alphaComponent());
+    }
     writePreference(dataForColor(archived), key);
 }
 

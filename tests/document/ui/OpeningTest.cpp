@@ -17,6 +17,7 @@
 #include "views/gantt/ui/PLTimelineHeaderView.h"
 
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QRandomGenerator>
@@ -44,6 +45,57 @@ TEST(DocumentTypes, ExtensionsMapToTypesWhateverTheirCase)
     };
     for (const auto& [name, type] : cases)
         EXPECT_EQ(documentTypeForPath(QLatin1String(name)), type) << name;
+}
+
+// The open and import panels name every filter: all readable files first, then each kind of file under its
+// name; a panel lists no bare row of patterns.
+TEST(DocumentTypes, OpenAndImportPanelsNameTheirFilters)
+{
+    const QString plenko = QStringLiteral("*.plp6 *.PLP6 *.plp4 *.PLP4 *.plp3 *.PLP3 *.plt6 *.PLT6 *.plt4 *.PLT4 "
+                                          "*.plt3 *.PLT3");
+    const QString microsoft = QStringLiteral("*.mpp *.MPP *.xml *.XML");
+    struct Case
+    {
+        const char* panel;
+        QStringList types;
+        bool allFiles;
+        QStringList filters;
+    };
+    const Case cases[] = {
+        { "open", importableTypesForProjects(), true,
+            { QStringLiteral("All readable files (%1 %2)").arg(plenko, microsoft),
+                QStringLiteral("Plenko projects (%1)").arg(plenko),
+                QStringLiteral("Microsoft Project files (%1)").arg(microsoft), QStringLiteral("All files (*)") } },
+        { "import tasks", importableTypesForTasks(), false,
+            { QStringLiteral("All readable files (%1 %2 *.txt *.TXT *.csv *.CSV *.ics *.ICS *.vcs *.VCS *.opml *.OPML)")
+                    .arg(plenko, microsoft),
+                QStringLiteral("Plenko projects (%1)").arg(plenko),
+                QStringLiteral("Microsoft Project files (%1)").arg(microsoft),
+                QStringLiteral("Text files (*.txt *.TXT *.csv *.CSV)"),
+                QStringLiteral("Calendar files (*.ics *.ICS *.vcs *.VCS)"),
+                QStringLiteral("OPML outlines (*.opml *.OPML)") } },
+        { "import styles", importableTypesForStyles(), false, { QStringLiteral("Plenko projects (%1)").arg(plenko) } },
+        { "save", { QStringLiteral("plp6") }, false, { QStringLiteral("Plenko projects (*.plp6 *.PLP6)") } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        EXPECT_EQ(fileTypeFilters(c.types, c.allFiles), c.filters);
+    }
+}
+
+TEST_F(DocumentControllerTest, TheOpenPanelStartsWithAllReadableFiles)
+{
+    controller->openDocument();
+    QFileDialog* panel = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible())
+            panel = dialog;
+    }
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->nameFilters(), fileTypeFilters(importableTypesForProjects(), true));
+    EXPECT_TRUE(panel->selectedNameFilter().startsWith(QStringLiteral("All readable files (")))
+        << panel->selectedNameFilter().toStdString();
+    panel->reject();
 }
 
 TEST_F(DocumentControllerTest, ANativeProjectOpensAsItselfAndAgainOnlyRaisesItsWindow)

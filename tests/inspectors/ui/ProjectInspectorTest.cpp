@@ -10,9 +10,11 @@
 #include "model/project/PLProjectKeys.h"
 #include "model/project/PLProjectStateEntry.h"
 #include "platform/PLLocalizedString.h"
+#include "support/PixelChecks.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableWidget>
@@ -206,6 +208,59 @@ TEST_F(ProjectInspector, ListShowsBothGroupsOpenWithTheirRecords)
     EXPECT_EQ(list->visibleRowCount(), 5);
     EXPECT_EQ(list->height(), 5 * list->uniformRowHeight() + 2);
     EXPECT_EQ(page()->section(2)->containerHeight(), double(5 * list->uniformRowHeight() + 2 + 16));
+}
+
+// A rename is no recalculation: the list repaints its rows at once to show the new name, and a name of two
+// lines keeps to the first line of its row without spilling over the next entry.
+TEST_F(ProjectInspector, TheListFollowsARenameAndKeepsATwoLineNameInItsRow)
+{
+    PLMessagesItemModel* model = page()->messagesModel();
+    PLMessagesOutlineView* list = page()->messagesView();
+    project.warnings().clear();
+    project.warnings().append(std::make_shared<PLProjectStateEntry>(tasks.at(1), QStringLiteral("late")));
+    project.warnings().append(std::make_shared<PLProjectStateEntry>(tasks.at(0), QStringLiteral("later")));
+    container->reloadProjectStates();
+    settle();
+    struct PaintCounter : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        }
+    } counter;
+    list->viewport()->installEventFilter(&counter);
+    tasks.at(1)->setValue(QStringLiteral("Line one\nLine two"), QStringLiteral("PLTaskName"), true, true, {});
+    settle();
+    list->viewport()->removeEventFilter(&counter);
+    EXPECT_GT(counter.paints, 0) << "the list shows the new name without a recalculation";
+    const QModelIndex warnings = model->groupIndex(PLMessagesItemModel::Warnings);
+    const QModelIndex first = model->index(0, 0, warnings);
+    ASSERT_TRUE(first.data().toString().contains(QStringLiteral("Line two")));
+
+    // The record painted alone into the middle of three rows reads as one line, as the name with a space for
+    // its line break does, and the rows above and below stay blank.
+    const int rowHeight = list->uniformRowHeight();
+    const auto paintRow = [&] {
+        QImage image(300, 3 * rowHeight, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        option.rect = QRect(0, rowHeight, 300, rowHeight);
+        option.palette.setColor(QPalette::Base, Qt::white);
+        option.palette.setColor(QPalette::Window, Qt::white);
+        list->itemDelegate()->paint(&painter, option, model->index(0, 0, warnings));
+        return image;
+    };
+    const QImage twoLines = paintRow();
+    const QString name = QStringLiteral("messages_two_line_name");
+    EXPECT_TRUE(areaIsFilledWith(twoLines, QRect(0, 0, 300, rowHeight), Qt::white, 10, name)) << "above";
+    EXPECT_TRUE(areaIsFilledWith(twoLines, QRect(0, 2 * rowHeight, 300, rowHeight), Qt::white, 10, name));
+    tasks.at(1)->setValue(QStringLiteral("Line one Line two"), QStringLiteral("PLTaskName"), true, true, {});
+    EXPECT_EQ(paintRow(), twoLines);
 }
 
 TEST_F(ProjectInspector, TheCalculatedFinishFollowsEveryRecalculation)

@@ -375,6 +375,32 @@ TEST_F(TaskInspector, TheDurationStepperAddsOneDayToATaskInDays)
     EXPECT_EQ(task(1)->duration(), 10 * day);
 }
 
+// A hammock task inserted at the selected row is the task shown; moving the project moves the dates shown,
+// though it changes no task by itself (it ends in a recalculation).
+TEST_F(TaskInspector, AHammockInsertedAtTheSelectionAndAMovedProjectShowAtOnce)
+{
+    PLTaskInspectorController* page = selectTasks({ 2 });
+    ASSERT_TRUE(page);
+    const uint64_t row = window.selection.firstIndex();
+    ASSERT_TRUE(project.createHammockTaskWithStartTask(task(1), task(3), row));
+    settle();
+    ASSERT_EQ(project.taskAtRow(row)->taskMode(), PLTaskMode::Hammock);
+    ASSERT_TRUE(taskPage());
+    EXPECT_EQ(taskPage()->nameField()->text(), project.taskAtRow(row)->name());
+    undo()->undo();
+    settle();
+
+    page = selectTasks({ 2 });
+    ASSERT_TRUE(page);
+    const PLDateTime start = task(2)->start();
+    ASSERT_EQ(dateTimeFromNSDate(page->startPicker()->objectValue()), start);
+    // A week later.
+    project.moveProject(project.startDate() + 7 * 24 * 60);
+    settle();
+    ASSERT_NE(task(2)->start(), start);
+    EXPECT_EQ(dateTimeFromNSDate(taskPage()->startPicker()->objectValue()), task(2)->start());
+}
+
 TEST_F(TaskInspector, ARecurringTaskInsertedAtTheSelectedRowIsTheTaskShown)
 {
     // The selection keeps its row; the entry at that row is the new recurring task.

@@ -1,3 +1,4 @@
+#include "controls/PLSystemTagColors.h"
 #include "controls/ui/PLSystemColorPicker.h"
 #include "document/PLStandardDefaults.h"
 #include "document/ui/PLDocumentController.h"
@@ -139,3 +140,23 @@ TEST_F(PreferencesWindowTest, ChangeTemplatePicksWithTheChooserSheet)
 }
 
 } // namespace
+
+// A tag colour chosen as a tint comes back under its own name, not as "Other", once the preferences are
+// read again (as at the next start): the stored colour is the tag's colour exactly.
+TEST_F(PreferencesWindowTest, EveryTagColourChosenAsATintComesBackByItsName)
+{
+    PLPreferencesWindowController* window = PLPreferencesWindowController::sharedController();
+    window->showWindow();
+    for (const PLSystemTagColors::TagColor& tag : PLSystemTagColors::tagColors()) {
+        SCOPED_TRACE(tag.nameKey.toStdString());
+        window->tintColorWork()->setCurrentColor(tag.color);
+        window->onChangeWorkTintColor();
+        PLResourceTintColors restarted;
+        restarted.refreshFromUserDefaults();
+        const std::optional<PLArchivedColor> stored = restarted.tintColorForResourceType(1);
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(PLSystemTagColors::nameKeyForColor(PLColor::colorWithColor(*stored)), tag.nameKey);
+        window->showWindow();
+        EXPECT_EQ(window->tintColorWork()->titleOfSelectedItem(), PLSystemColorPicker::colorNameForColor(tag.color));
+    }
+}

@@ -18,9 +18,11 @@
 
 namespace {
 
-QString fractionText(int64_t percentComplete)
+// The field is labelled "%": it shows and takes the percentage itself (50 for 50 %), though the column
+// stores it as a whole number.
+QString percentText(int64_t percentComplete)
 {
-    return QLocale().toString(double(percentComplete) / 100.0, 'g', 6);
+    return QLocale().toString(qlonglong(percentComplete));
 }
 
 } // namespace
@@ -32,12 +34,12 @@ PLKanbanHeaderPropsPopoverController::PLKanbanHeaderPropsPopoverController()
         PLLocalizedString(QStringLiteral("PLUpdateTaskSheetStrings"), QStringLiteral("PercentComplete")), this);
     m_edtTitle = new QLineEdit(this);
     m_edtPercentComplete = new QLineEdit(this);
-    auto* validator = new QDoubleValidator(0, 1, 6, m_edtPercentComplete);
+    auto* validator = new QDoubleValidator(0, 100, 2, m_edtPercentComplete);
     validator->setNotation(QDoubleValidator::StandardNotation);
     m_edtPercentComplete->setValidator(validator);
     m_stPercentComplete = new PLStepper(this);
-    m_stPercentComplete->setRange(0, 1);
-    m_stPercentComplete->setIncrement(0.05);
+    m_stPercentComplete->setRange(0, 100);
+    m_stPercentComplete->setIncrement(5);
     m_btnDelete
         = new QPushButton(PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("Delete")), this);
     m_btnDone = new QPushButton(PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("Done")), this);
@@ -106,8 +108,8 @@ void PLKanbanHeaderPropsPopoverController::setCurrentColumn(const std::shared_pt
     if (column) {
         m_edtTitle->setText(column->title());
         m_btnDelete->setEnabled(!column->isStandardColumn());
-        m_edtPercentComplete->setText(fractionText(column->percentComplete()));
-        m_stPercentComplete->setValue(double(column->percentComplete()) / 100.0);
+        m_edtPercentComplete->setText(percentText(column->percentComplete()));
+        m_stPercentComplete->setValue(double(column->percentComplete()));
         m_edtPercentComplete->setEnabled(column->canHavePercentComplete());
         m_stPercentComplete->setEnabled(column->canHavePercentComplete());
         m_columnObserver = PLNotificationCenter::defaultCenter().observe(
@@ -129,8 +131,8 @@ void PLKanbanHeaderPropsPopoverController::columnDidChange()
 {
     m_updatingFields = true;
     m_edtTitle->setText(m_currentColumn->title());
-    m_edtPercentComplete->setText(fractionText(m_currentColumn->percentComplete()));
-    m_stPercentComplete->setValue(double(m_currentColumn->percentComplete()) / 100.0);
+    m_edtPercentComplete->setText(percentText(m_currentColumn->percentComplete()));
+    m_stPercentComplete->setValue(double(m_currentColumn->percentComplete()));
     m_updatingFields = false;
 }
 
@@ -146,22 +148,26 @@ void PLKanbanHeaderPropsPopoverController::onEditPercentCompleteDidChange()
 {
     if (!m_currentColumn || !m_percentCompleteChanged || m_updatingFields)
         return;
+    // A value past what the field takes stays typed until it is mended (ending editing says why).
+    if (!m_edtPercentComplete->hasAcceptableInput() && !m_edtPercentComplete->text().trimmed().isEmpty())
+        return;
     m_percentCompleteChanged = false;
     bool ok = false;
-    const double fraction = QLocale().toDouble(m_edtPercentComplete->text(), &ok);
+    const double percent = QLocale().toDouble(m_edtPercentComplete->text(), &ok);
     if (!ok) {
         // Not a number: the field shows the column's value again.
         columnDidChange();
         return;
     }
-    m_currentColumn->setPercentComplete(kanbanPercentFromFraction(fraction));
+    // A part of a percent rounds up, as the fraction did (33.5 is 34 %).
+    m_currentColumn->setPercentComplete(kanbanPercentFromFraction(percent / 100.0));
 }
 
 void PLKanbanHeaderPropsPopoverController::onStepperPercentCompleteDidChange()
 {
     // Every step is applied at once, each its own undo step.
     if (m_currentColumn)
-        m_currentColumn->setPercentComplete(kanbanPercentFromFraction(m_stPercentComplete->value()));
+        m_currentColumn->setPercentComplete(kanbanPercentFromFraction(m_stPercentComplete->value() / 100.0));
 }
 
 void PLKanbanHeaderPropsPopoverController::onBtnDeleteClicked()
@@ -176,6 +182,15 @@ void PLKanbanHeaderPropsPopoverController::onBtnDeleteClicked()
 
 bool PLKanbanHeaderPropsPopoverController::endEditing()
 {
+    // A percentage past 100 is no value the field takes: it says so and keeps the popover open.
+    if (m_percentCompleteChanged && !m_edtPercentComplete->hasAcceptableInput()
+        && !m_edtPercentComplete->text().trimmed().isEmpty()) {
+        PLErrorPopover::showRelativeToRect(QRectF(m_edtPercentComplete->rect()), m_edtPercentComplete,
+            PLLocalizedString(QStringLiteral("PLErrorStrings"), QStringLiteral("ValueSmallerThanOrEqualValue"))
+                .arg(QLocale().toString(100)));
+        m_edtPercentComplete->setFocus();
+        return false;
+    }
     // What was typed and not yet confirmed goes to the column first.
     onEditTitleDidChange();
     onEditPercentCompleteDidChange();

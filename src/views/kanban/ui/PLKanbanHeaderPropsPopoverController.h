@@ -14,8 +14,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-/// The popover that edits one Kanban column at its header: the title, the percent complete (as a fraction,
-/// 0.5 for 50 %, in a field and a stepper; custom columns only) and, for a custom column, its removal. One
+/// The popover that edits one Kanban column at its header: the title, the percent complete (in percent,
+/// 50 for 50 %, in a field and a stepper; custom columns only) and, for a custom column, its removal. One
 /// instance serves the application; it holds a column only while it is shown, and follows the column's
 /// changes (an undo, say) while it does.
 class PLKanbanHeaderPropsPopoverController : public QWidget, public PLPopoverDelegate

@@ -703,12 +703,36 @@ void PLNetworkView::moveSelectionForKey(int key, bool extend)
         selectBox(move.box, extend);
 }
 
+bool PLNetworkView::event(QEvent* event)
+{
+    // A key with Ctrl held is a shortcut (Ctrl+P opens the print preview) or another gesture, not Ctrl held
+    // alone: the magnifier goes before the shortcut runs. The view sees every key first in this form.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Control && key->key() != Qt::Key_Alt && !networkIsArrow(key->key())
+            && PLBoxMagnifierWindow::isPanelVisible())
+            PLBoxMagnifierWindow::hidePanel();
+    }
+    return PLContentClientView::event(event);
+}
+
+void PLNetworkView::focusOutEvent(QFocusEvent* event)
+{
+    // A menu, another window or another view has the keyboard: the Ctrl it sees is no longer for the diagram.
+    if (PLBoxMagnifierWindow::isPanelVisible() && !PLBoxMagnifierWindow::isShownForMouse())
+        PLBoxMagnifierWindow::hidePanel();
+    PLContentClientView::focusOutEvent(event);
+}
+
 void PLNetworkView::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
-    // Ctrl is Option's form for the magnifier (a window manager takes Alt with a click).
+    // Option, or Ctrl for it (a window manager takes Alt with a click), held alone shows the magnifier.
     if (key == Qt::Key_Alt || key == Qt::Key_Control) {
-        if (scaleFactor() <= networkMagnifierKeyScale)
+        // A platform may or may not count the key pressed among the modifiers held.
+        const Qt::KeyboardModifiers own = key == Qt::Key_Alt ? Qt::AltModifier : Qt::ControlModifier;
+        const bool alone = (event->modifiers() & ~(own | Qt::KeypadModifier)) == Qt::NoModifier;
+        if (alone && hasFocus() && scaleFactor() <= networkMagnifierKeyScale)
             showKeyboardMagnifier();
         else if (PLBoxMagnifierWindow::isPanelVisible())
             PLBoxMagnifierWindow::hidePanel();
@@ -716,6 +740,9 @@ void PLNetworkView::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (!networkIsArrow(key)) {
+        // Any other key ends the gesture.
+        if (PLBoxMagnifierWindow::isPanelVisible() && !PLBoxMagnifierWindow::isShownForMouse())
+            PLBoxMagnifierWindow::hidePanel();
         PLContentClientView::keyPressEvent(event);
         return;
     }

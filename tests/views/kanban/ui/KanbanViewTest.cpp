@@ -1,3 +1,4 @@
+#include "controls/ui/PLErrorPopover.h"
 #include "controls/ui/PLStepper.h"
 #include "dialogs/ui/PLNewAssignmentsController.h"
 #include "dialogs/ui/PLReplaceResourceAssignmentSheetController.h"
@@ -405,16 +406,17 @@ TEST_F(KanbanViewTest, ThePopoverWritesTypedValuesAndEveryStepAlone)
     popover->setCurrentColumn(project.kanbanColumns().last());
     EXPECT_FALSE(popover->percentCompleteField()->isEnabled()) << "Done";
     EXPECT_FALSE(popover->deleteButton()->isEnabled());
-    EXPECT_EQ(popover->percentCompleteField()->text(), QStringLiteral("1"));
+    EXPECT_EQ(popover->percentCompleteField()->text(), QStringLiteral("100"));
 
     popover->setCurrentColumn(custom);
     EXPECT_TRUE(popover->percentCompleteField()->isEnabled());
-    popover->percentCompleteField()->setText(QStringLiteral("0.335"));
+    EXPECT_EQ(popover->percentCompleteField()->text(), QStringLiteral("20"));
+    popover->percentCompleteField()->setText(QLocale().toString(33.5));
     popover->onEditPercentCompleteDidChange();
     EXPECT_EQ(custom->percentComplete(), 20) << "not typed: nothing applied";
-    popover->percentCompleteField()->textEdited(QStringLiteral("0.335"));
+    popover->percentCompleteField()->textEdited(QLocale().toString(33.5));
     popover->onEditPercentCompleteDidChange();
-    EXPECT_EQ(custom->percentComplete(), 34);
+    EXPECT_EQ(custom->percentComplete(), 34) << "a part of a percent rounds up";
     startUndoSteps();
     popover->percentCompleteStepper()->step(1);
     QCoreApplication::processEvents();
@@ -423,7 +425,7 @@ TEST_F(KanbanViewTest, ThePopoverWritesTypedValuesAndEveryStepAlone)
     EXPECT_EQ(custom->percentComplete(), 44);
     document.undoManager()->undo();
     EXPECT_EQ(custom->percentComplete(), 39);
-    EXPECT_EQ(popover->percentCompleteField()->text(), QStringLiteral("0.39")) << "the field follows an undo";
+    EXPECT_EQ(popover->percentCompleteField()->text(), QStringLiteral("39")) << "the field follows an undo";
     popover->titleField()->textEdited(QStringLiteral("Review"));
     popover->titleField()->setText(QStringLiteral("Review"));
     popover->onEditTitleDidChange();
@@ -432,6 +434,58 @@ TEST_F(KanbanViewTest, ThePopoverWritesTypedValuesAndEveryStepAlone)
     document.undoManager()->undo();
     EXPECT_NE(popover->titleField()->text(), QStringLiteral("Review"));
     popover->setCurrentColumn(nullptr);
+}
+
+// The field is labelled "%" and takes what the label says: the keys 5 and 0 give 50 %, which the header
+// shows as ">= 50%"; a value over 100 is refused key by key.
+TEST_F(KanbanViewTest, ThePercentFieldTakesTypedPercentages)
+{
+    auto custom = addColumn(20);
+    makeBoard();
+    board->show();
+    PLKanbanTableViewController* header = nullptr;
+    for (int index = 0; !header && index < int(board->splitViewItems().size()); ++index) {
+        if (controllerAt(index)->kanbanColumn() == custom)
+            header = controllerAt(index);
+    }
+    ASSERT_NE(header, nullptr);
+    PLKanbanHeaderPropsPopoverController::showForColumn(custom, QRectF(0, 0, 20, 10), header->headerView());
+    auto* popover = PLKanbanHeaderPropsPopoverController::sharedController();
+    ASSERT_TRUE(popover->popover()->isShown());
+    QLineEdit* field = popover->percentCompleteField();
+    struct Case
+    {
+        const char* typed;
+        const char* shown;
+        int64_t percent;
+    };
+    for (const Case& c :
+        { Case { "50", "50", 50 }, Case { "7", "7", 7 }, Case { "100", "100", 100 }, Case { "0", "0", 0 } }) {
+        SCOPED_TRACE(c.typed);
+        field->selectAll();
+        QTest::keyClicks(field, QString::fromLatin1(c.typed));
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.shown));
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(custom->percentComplete(), c.percent);
+    }
+    // Past 100: Done says what the field takes and keeps the popover and the column as they are.
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("250"));
+    popover->onBtnDoneClicked();
+    EXPECT_EQ(custom->percentComplete(), 0);
+    EXPECT_TRUE(popover->popover()->isShown());
+    ASSERT_NE(PLErrorPopover::sharedPopover(), nullptr);
+    EXPECT_TRUE(PLErrorPopover::sharedPopover()->isShown());
+    EXPECT_EQ(
+        PLErrorPopover::sharedPopover()->errorView()->errorString(), QStringLiteral("The value must be 100 or less."));
+    PLErrorPopover::sharedPopover()->closePopover();
+
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("50"));
+    popover->onBtnDoneClicked();
+    EXPECT_TRUE(QTest::qWaitFor([popover] { return !popover->popover()->isShown(); }, 2000));
+    EXPECT_EQ(custom->percentComplete(), 50);
+    EXPECT_EQ(header->captionLabel()->text(), QStringLiteral(">= 50%"));
 }
 
 TEST_F(KanbanViewTest, AFilterCollectsTheCardsAgainAndDeletingUnderItRemovesCards)

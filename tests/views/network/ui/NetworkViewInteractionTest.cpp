@@ -204,7 +204,12 @@ TEST_F(NetworkViewInteractionTest, TheMagnifierOpensAfterAHoldBelowFiveQuartersO
     QTest::mouseRelease(view.get(), Qt::LeftButton, {}, centreOf(1));
     EXPECT_FALSE(PLBoxMagnifierWindow::isPanelVisible());
 
-    // The keyboard magnifier follows Option, or Ctrl for it, while one box is selected.
+    // The keyboard magnifier follows Option, or Ctrl for it, held alone over the diagram that has the keyboard,
+    // while one box is selected.
+    view->show();
+    view->activateWindow();
+    view->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return view->hasFocus(); }, 2000));
     for (Qt::Key key : { Qt::Key_Alt, Qt::Key_Control }) {
         SCOPED_TRACE(int(key));
         QTest::keyPress(view.get(), key, key == Qt::Key_Alt ? Qt::AltModifier : Qt::ControlModifier);

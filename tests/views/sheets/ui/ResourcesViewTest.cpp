@@ -141,6 +141,31 @@ TEST_F(ResourceSheetTest, TypingIntoAnEmptyRowBelowMakesTheWorkResourcesUpToIt)
     EXPECT_EQ(project.visibleResources().at(6)->name(), QStringLiteral("Zora"));
 }
 
+// A double click on an empty row makes its resource and edits its name with the default name selected: the
+// name typed replaces "Resource", as a name typed into a new task row does.
+TEST_F(ResourceSheetTest, ANameTypedAfterADoubleClickOnAnEmptyRowReplacesTheDefaultName)
+{
+    sheet->show();
+    const uint64_t name = columnOf(*sheet, "PLResourceName");
+    struct Case
+    {
+        uint64_t row;
+        const char* typed;
+        qsizetype resources;
+    };
+    for (const Case& c : { Case { 3, "Alice Planner", 4 }, Case { 6, "Bob", 7 } }) {
+        SCOPED_TRACE(c.row);
+        sheet->setFocus();
+        sheet->mouseDown(sheet->rectForCellAtRow(c.row, name).center(), 2, {});
+        ASSERT_TRUE(sheet->isEditing());
+        QTest::keyClicks(sheet->currentEditor(), QString::fromLatin1(c.typed));
+        QTest::keyClick(sheet->currentEditor(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(project.visibleResources().size(), c.resources);
+        EXPECT_EQ(project.visibleResources().at(qsizetype(c.row))->name(), QString::fromLatin1(c.typed));
+    }
+}
+
 TEST_F(ResourceSheetTest, OneReturnOrTabCommitsTheTypeChosenFromTheList)
 {
     PLRegisterGridCellPopUps();
