@@ -2,6 +2,7 @@
 
 #include "document/PLKeyChain.h"
 #include "foundation/PLStringExtensions.h"
+#include "model/project/PLDocumentWindowControllerInterface.h"
 #include "model/project/PLProject.h"
 #include "platform/PLError.h"
 #include "platform/PLLocalizedString.h"
@@ -135,16 +136,13 @@ PLEditPasswordSheetLogic::Outcome PLEditPasswordSheetLogic::right(const QString&
         return Outcome::Stay;
     }
     m_newErrorVisible = false;
-    // The keychain follows the box; a keychain that fails changes nothing of the project's password.
-    if (!m_project->guid().isEmpty()) {
-        PLError ignored;
-        if (remember)
-            PLKeyChain::saveItem(digest, m_project->guid(), PLKeyChain::service(), m_project->title(), &ignored);
-        else
-            PLKeyChain::deleteItemForKey(m_project->guid(), PLKeyChain::service(), &ignored);
-    }
+    // The keychain follows the box; a keychain that fails changes nothing of the project's password, and the
+    // window says why the password is not remembered.
+    const QString failure = PLKeyChain::rememberPassword(digest, m_project->guid(), m_project->title(), remember);
     m_project->changeProjectPassword(digest, hint, remember);
     didChange();
+    if (PLDocumentWindowControllerInterface* window = failure.isEmpty() ? nullptr : m_project->controller())
+        window->showAlert(PLKeyChain::passwordNotRememberedText(), failure);
     return Outcome::Changed;
 }
 

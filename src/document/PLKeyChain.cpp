@@ -5,6 +5,7 @@
 #include "platform/PLArchiveWriter.h"
 #include "platform/PLAssert.h"
 #include "platform/PLError.h"
+#include "platform/PLLocalizedString.h"
 #include "platform/PLSecretStore.h"
 
 namespace {
@@ -223,4 +224,32 @@ void PLKeyChain::projectTitleDidChange(const PLProject& project)
         saveItem(project.password(), project.guid(), service(), project.title(), &ignored);
     else
         deleteItemForKey(project.guid(), service(), &ignored);
+}
+
+QString PLKeyChain::passwordNotRememberedText()
+{
+    return PLLocalizedString(QStringLiteral("PLErrorStrings"), QStringLiteral("PLPasswordNotRemembered"));
+}
+
+QString PLKeyChain::rememberPassword(const QString& digest, const QString& guid, const QString& title, bool remember)
+{
+    if (guid.isEmpty())
+        return {};
+    PLError error;
+    if (!remember) {
+        deleteItemForKey(guid, service(), &error);
+        return {};
+    }
+    if (saveItem(digest, guid, service(), title, &error))
+        return {};
+    // The store's own texts are written for programmers; the user is told what happened to the keyring.
+    switch (error.code()) {
+    case PLSecretStore::InteractionNotAllowed:
+        return PLLocalizedString(QStringLiteral("PLErrorStrings"), QStringLiteral("PLPasswordNotRememberedLocked"));
+    case PLSecretStore::NotAvailable:
+        return unavailableReason();
+    default:
+        return PLLocalizedString(QStringLiteral("PLErrorStrings"), QStringLiteral("PLPasswordNotRememberedFailed"))
+            .arg(error.localizedDescription());
+    }
 }

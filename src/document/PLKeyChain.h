@@ -62,6 +62,14 @@ public:
     /// Empty when passwords can be remembered on this system; otherwise the text that says why not.
     static QString unavailableReason();
 
+    /// Remembers a document's password digest under its GUID (remember on), or forgets it (off). Empty when
+    /// that was done, or there is no GUID; otherwise, in words for the user, why the password could not be
+    /// remembered (a keyring whose prompt was cancelled stays locked). Forgetting never fails: a password
+    /// that was not remembered is forgotten already.
+    static QString rememberPassword(const QString& digest, const QString& guid, const QString& title, bool remember);
+    /// The title of the alert that gives the reason of rememberPassword.
+    static QString passwordNotRememberedText();
+
     /// The error of a store status, its text filled with the key and the service.
     static PLError errorForResultCode(int32_t status, const QString& key, const QString& forService);
 

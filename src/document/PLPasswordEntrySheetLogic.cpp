@@ -2,7 +2,6 @@
 
 #include "document/PLKeyChain.h"
 #include "foundation/PLStringExtensions.h"
-#include "platform/PLError.h"
 #include "platform/PLLocalizedString.h"
 
 PLPasswordEntrySheetLogic::PLPasswordEntrySheetLogic(
@@ -65,14 +64,8 @@ PLPasswordEntrySheetLogic::Outcome PLPasswordEntrySheetLogic::ok(const QString& 
         return Outcome::Stay;
     }
     m_errorVisible = false;
-    if (!m_currentProjectGuid.isEmpty()) {
-        // A keychain that fails does not stop the opening.
-        PLError ignored;
-        if (remember)
-            PLKeyChain::saveItem(digest, m_currentProjectGuid, PLKeyChain::service(), m_currentProjectTitle, &ignored);
-        else
-            PLKeyChain::deleteItemForKey(m_currentProjectGuid, PLKeyChain::service(), &ignored);
-    }
+    // A keychain that fails does not stop the opening; the opening says why the password was not kept.
+    m_rememberFailure = PLKeyChain::rememberPassword(digest, m_currentProjectGuid, m_currentProjectTitle, remember);
     return Outcome::Accepted;
 }
 

@@ -37,6 +37,9 @@ public:
 
     /// Empty when the remember box can be used; otherwise why passwords cannot be remembered here.
     QString rememberUnavailableReason() const;
+    /// After the right password: empty when the remember box was followed; otherwise why the keychain did
+    /// not keep the password (the document opens all the same).
+    const QString& rememberFailure() const { return m_rememberFailure; }
 
     const QString& currentPasswordHash() const { return m_currentPasswordHash; }
     const QString& currentProjectGuid() const { return m_currentProjectGuid; }
@@ -53,4 +56,5 @@ private:
     bool m_errorVisible = false;
     bool m_hintVisible = false;
     QString m_errorText;
+    QString m_rememberFailure;
 };

@@ -519,3 +519,8 @@ void PLFolderCalendarStore::reset()
     m_pendingEvents = m_events;
     m_removedEvents.clear();
 }
+
+QString PLFolderCalendarStore::locationOfCalendar(const QString& identifier) const
+{
+    return identifier.isEmpty() ? QString() : QDir(m_folderPath).filePath(identifier);
+}

@@ -37,6 +37,8 @@ public:
         const QStringList& calendarIdentifiers, const QDateTime& from, const QDateTime& to) const override;
     bool commit(QString* error) override;
     void reset() override;
+    /// The calendar's sub-folder.
+    QString locationOfCalendar(const QString& identifier) const override;
 
     /// An event as the text of an iCalendar file, stamped (DTSTAMP) with the UTC time given.
     static QByteArray fileDataForEvent(

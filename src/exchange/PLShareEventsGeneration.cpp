@@ -7,9 +7,12 @@
 #include "model/tasks/PLTask.h"
 #include "model/timephased/PLTimephasedData.h"
 #include "platform/PLCalendarStore.h"
+#include "platform/PLLocalizedString.h"
 #include "platform/PLLog.h"
 
+#include <QHash>
 #include <QSet>
+#include <QStringList>
 
 namespace {
 
@@ -395,4 +398,40 @@ void applyShareEventsOutcome(PLProject& project, const PLShareEventsOutcome& out
     }
     for (auto it = outcome.deletedIdentifiers.begin(); it != outcome.deletedIdentifiers.end(); ++it)
         project.removeICalIdentifiersToDelete(it.key(), it.value());
+}
+
+PLShareEventsReport shareEventsReport(const PLShareEventsOutcome& outcome, const PLCalendarStore& store)
+{
+    const auto text = [](const char* key) {
+        return PLLocalizedString(QStringLiteral("PLShareAppointmentsSheetStrings"), QLatin1String(key));
+    };
+    const auto events
+        = [&text](qsizetype count) { return count == 1 ? text("SharedOneEvent") : text("SharedEvents").arg(count); };
+    // The committed events by calendar, in the order the run wrote the calendars.
+    QStringList calendars;
+    QHash<QString, qsizetype> counts;
+    qsizetype total = 0;
+    for (const PLShareEventsOutcome::EntryOutcome& entry : outcome.entries) {
+        if (!entry.committed || entry.identifiers.isEmpty())
+            continue;
+        if (!counts.contains(entry.calendarIdentifier))
+            calendars.append(entry.calendarIdentifier);
+        counts[entry.calendarIdentifier] += entry.identifiers.size();
+        total += entry.identifiers.size();
+    }
+    PLShareEventsReport report;
+    report.text = total == 0 ? text("SharedNothing") : text("SharedTitle").arg(events(total));
+    QStringList lines;
+    for (const QString& identifier : std::as_const(calendars)) {
+        const std::optional<PLCalendarStoreCalendar> calendar = store.calendarWithIdentifier(identifier);
+        const QString title = calendar ? calendar->title : identifier;
+        const QString folder = store.locationOfCalendar(identifier);
+        lines.append(folder.isEmpty()
+                ? text("SharedIntoCalendar").arg(title, events(counts.value(identifier)))
+                : text("SharedIntoCalendarFolder").arg(title, events(counts.value(identifier)), folder));
+    }
+    if (!outcome.errors.isEmpty())
+        lines.append(text("SharedNotWritten").arg(outcome.errors.size()).arg(outcome.errors.first()));
+    report.informative = lines.join(QLatin1Char('\n'));
+    return report;
 }

@@ -100,3 +100,13 @@ PLShareEventsOutcome generateEvents(
 /// Applies the outcome on the main thread: committed entries take their new identifier lists, the others
 /// roll back; resources keep their calendars and the deleted identifiers leave the project's list.
 void applyShareEventsOutcome(PLProject& project, const PLShareEventsOutcome& outcome);
+
+/// What a completed run tells the user: how many events it wrote and into which calendars, each with the
+/// place where the store keeps it (its folder), and the events that could not be written.
+struct PLShareEventsReport
+{
+    QString text;
+    QString informative;
+};
+/// The report of a completed run, read on the main thread after the run (calendar titles come from the store).
+PLShareEventsReport shareEventsReport(const PLShareEventsOutcome& outcome, const PLCalendarStore& store);

@@ -71,4 +71,11 @@ public:
     virtual bool commit(QString* error) = 0;
     /// Drops the pending saves and removals.
     virtual void reset() = 0;
+    /// Where the calendar's events are kept, to tell the user (a folder); empty where the store has no such
+    /// place.
+    virtual QString locationOfCalendar(const QString& identifier) const
+    {
+        (void)identifier;
+        return {};
+    }
 };

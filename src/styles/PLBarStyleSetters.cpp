@@ -1,3 +1,4 @@
+#include "foundation/PLUndoSupport.h"
 #include "model/project/PLApplicationValues.h"
 #include "platform/PLFontManager.h"
 #include "styles/PLBarStyle.h"
@@ -32,6 +33,34 @@ template <class Pick, class Field> auto fieldOf(Pick pick, Field field)
     {
         return pick(shapes).*field;
     };
+}
+
+// The undo action keys of the setters of one bar, by bar type: the name says which bar changed.
+using BarActions = std::array<QString, 3>;
+
+const BarActions barShapeActions
+    = { QStringLiteral("PLUndoActionSetBarStyleBarShape"), QStringLiteral("PLUndoActionSetBarStyleProgressBarShape"),
+          QStringLiteral("PLUndoActionSetBarStyleBaselineBarShape") };
+const BarActions barStrokeColorActions = { QStringLiteral("PLUndoActionSetBarStyleBarStrokeColor"),
+    QStringLiteral("PLUndoActionSetBarStyleProgressBarStrokeColor"),
+    QStringLiteral("PLUndoActionSetBarStyleBaselineBarStrokeColor") };
+const BarActions barFillColorActions = { QStringLiteral("PLUndoActionSetBarStyleBarFillColor"),
+    QStringLiteral("PLUndoActionSetBarStyleProgressBarFillColor"),
+    QStringLiteral("PLUndoActionSetBarStyleBaselineBarFillColor") };
+const BarActions drawBarStrokeActions = { QStringLiteral("PLUndoActionSetBarStyleBarDrawBarStroke"),
+    QStringLiteral("PLUndoActionSetBarStyleProgressBarDrawStroke"),
+    QStringLiteral("PLUndoActionSetBarStyleBaselineBarDrawStroke") };
+const BarActions drawBarFillActions = { QStringLiteral("PLUndoActionSetBarStyleBarDrawBarFill"),
+    QStringLiteral("PLUndoActionSetBarStyleProgressBarDrawFill"),
+    QStringLiteral("PLUndoActionSetBarStyleBaselineBarDrawFill") };
+const BarActions barStrokeLineWidthActions = { QStringLiteral("PLUndoActionSetBarStyleBarStrokeLineWidth"),
+    QStringLiteral("PLUndoActionSetBarStyleProgressBarStrokeLineWidth"),
+    QStringLiteral("PLUndoActionSetBarStyleBaselineBarStrokeLineWidth") };
+
+/// The key of a bar type the setters have checked.
+const QString& barAction(const BarActions& actions, int32_t barType)
+{
+    return actions[size_t(barType)];
 }
 
 const std::array<QString, 5> textStyleActions = {
@@ -79,7 +108,7 @@ void PLBarStyle::setBarShapeStyle(int64_t shape, int32_t barType)
 {
     if (!bar(barType))
         return;
-    storeWithUndo(fieldOf(barShape(barType), &Shape::shape), shape, QStringLiteral("PLUndoActionSetBarStyleBarShape"),
+    storeWithUndo(fieldOf(barShape(barType), &Shape::shape), shape, barAction(barShapeActions, barType),
         [barType](PLBarStyle& s, const auto& v) { s.setBarShapeStyle(v, barType); });
 }
 
@@ -99,8 +128,7 @@ void PLBarStyle::setBarStrokeColor(const PLColorPtr& color, int32_t barType)
 {
     if (!bar(barType))
         return;
-    storeWithUndo(fieldOf(barShape(barType), &Shape::strokeColor), color,
-        QStringLiteral("PLUndoActionSetBarStyleBarStrokeColor"),
+    storeWithUndo(fieldOf(barShape(barType), &Shape::strokeColor), color, barAction(barStrokeColorActions, barType),
         [barType](PLBarStyle& s, const auto& v) { s.setBarStrokeColor(v, barType); });
 }
 
@@ -108,8 +136,7 @@ void PLBarStyle::setBarFillColor(const PLColorPtr& color, int32_t barType)
 {
     if (!bar(barType))
         return;
-    storeWithUndo(fieldOf(barShape(barType), &Shape::fillColor), color,
-        QStringLiteral("PLUndoActionSetBarStyleBarFillColor"),
+    storeWithUndo(fieldOf(barShape(barType), &Shape::fillColor), color, barAction(barFillColorActions, barType),
         [barType](PLBarStyle& s, const auto& v) { s.setBarFillColor(v, barType); });
 }
 
@@ -177,8 +204,7 @@ void PLBarStyle::setDrawBarStroke(bool draw, int32_t barType)
 {
     if (!bar(barType))
         return;
-    storeWithUndo(fieldOf(barShape(barType), &Shape::drawStroke), draw,
-        QStringLiteral("PLUndoActionSetBarStyleBarDrawBarStroke"),
+    storeWithUndo(fieldOf(barShape(barType), &Shape::drawStroke), draw, barAction(drawBarStrokeActions, barType),
         [barType](PLBarStyle& s, const auto& v) { s.setDrawBarStroke(v, barType); });
 }
 
@@ -186,8 +212,7 @@ void PLBarStyle::setDrawBarFill(bool draw, int32_t barType)
 {
     if (!bar(barType))
         return;
-    storeWithUndo(fieldOf(barShape(barType), &Shape::drawFill), draw,
-        QStringLiteral("PLUndoActionSetBarStyleBarDrawBarFill"),
+    storeWithUndo(fieldOf(barShape(barType), &Shape::drawFill), draw, barAction(drawBarFillActions, barType),
         [barType](PLBarStyle& s, const auto& v) { s.setDrawBarFill(v, barType); });
 }
 
@@ -222,8 +247,7 @@ void PLBarStyle::setBarStrokeLineWidth(double width, int32_t barType)
 {
     if (!bar(barType))
         return;
-    storeWithUndo(fieldOf(barShape(barType), &Shape::strokeWidth), width,
-        QStringLiteral("PLUndoActionSetBarStyleBarStrokeLineWidth"),
+    storeWithUndo(fieldOf(barShape(barType), &Shape::strokeWidth), width, barAction(barStrokeLineWidthActions, barType),
         [barType](PLBarStyle& s, const auto& v) { s.setBarStrokeLineWidth(v, barType); });
 }
 
@@ -336,6 +360,9 @@ void PLBarStyle::setUseAttentionColor(bool use)
 
 void PLBarStyle::changeBarColor(const PLColorPtr& color)
 {
+    // One step named for the command: its last setter would name it after the outline alone.
+    const PLNamedUndoGroup group(
+        m_registerUndo ? undoManager() : nullptr, QStringLiteral("PLUndoActionChangeBarColor"));
     const bool notify = m_notify;
     m_notify = false;
     for (int32_t type : { PLBarTypeNormal, PLBarTypeProgress, PLBarTypeBaseline }) {
@@ -366,6 +393,8 @@ void PLBarStyle::changeBarColor(const PLColorPtr& color)
 
 void PLBarStyle::changeBarShape(uint64_t preset)
 {
+    const PLNamedUndoGroup group(
+        m_registerUndo ? undoManager() : nullptr, QStringLiteral("PLUndoActionChangeBarShape"));
     const bool notify = m_notify;
     m_notify = false;
     auto shapes = [this](int64_t start, int64_t end, int64_t bar, int64_t progress, int64_t baseline) {

@@ -5,6 +5,7 @@
 #include "model/project/PLProject.h"
 #include "platform/PLSecretStore.h"
 #include "platform/PLUndoManager.h"
+#include "support/TestWindowController.h"
 
 #include <gtest/gtest.h>
 
@@ -187,6 +188,31 @@ TEST(ProjectPassword, AChangeIsUndoneAndRedoneWithoutTheRememberSwitch)
     EXPECT_EQ(project->password(), second);
     EXPECT_TRUE(project->passwordHint().isNull());
     EXPECT_EQ(undo->undoActionName(), QStringLiteral("Change Password"));
+}
+
+// A new password the keychain does not keep (its prompt cancelled) is set all the same, and the window says
+// why it is not remembered.
+TEST_F(EditPasswordSheet, ANewPasswordTheKeychainDidNotKeepIsToldOnTheWindow)
+{
+    TestWindowController window;
+    m_document.setController(&window);
+    m_store->setForcedStatus(PLSecretStore::InteractionNotAllowed);
+    Logic set(project());
+    EXPECT_EQ(
+        set.right(QString(), QStringLiteral("new"), QStringLiteral("new"), QString(), true), Logic::Outcome::Changed);
+    EXPECT_EQ(project()->password(), sha256Digest(QStringLiteral("new")));
+    ASSERT_EQ(window.alerts.size(), 1);
+    EXPECT_EQ(window.alerts[0].text, PLKeyChain::passwordNotRememberedText());
+    EXPECT_FALSE(window.alerts[0].informative.isEmpty());
+
+    // Kept, or not to be remembered: nothing to tell.
+    m_store->setForcedStatus(PLSecretStore::Success);
+    Logic change(project());
+    change.right(QStringLiteral("new"), QStringLiteral("newer"), QStringLiteral("newer"), QString(), true);
+    Logic forget(project());
+    forget.right(QStringLiteral("newer"), QStringLiteral("newest"), QStringLiteral("newest"), QString(), false);
+    EXPECT_EQ(window.alerts.size(), 1);
+    m_document.setController(nullptr);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "document/PLKeyChain.h"
 #include "document/PLPasswordEntrySheetLogic.h"
 #include "foundation/PLStringExtensions.h"
+#include "platform/PLError.h"
+#include "platform/PLLocalizedString.h"
 #include "platform/PLSecretStore.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +99,42 @@ TEST_F(PasswordEntrySheet, TheRightPasswordRemembersOrForgetsTheDigest)
     m_store->setForcedStatus(PLSecretStore::InteractionNotAllowed);
     PLPasswordEntrySheetLogic locked(m_hash, QString(), guid, QStringLiteral("Plan"));
     EXPECT_EQ(locked.ok(QStringLiteral("right"), true), PLPasswordEntrySheetLogic::Outcome::Accepted);
+}
+
+// The right password opens the document whatever the keychain does; when the keychain does not keep it (its
+// prompt cancelled, or a failure of its own) the panel knows why, in words, for the opening to tell.
+TEST_F(PasswordEntrySheet, APasswordTheKeychainDidNotKeepSaysWhy)
+{
+    const QString guid = QStringLiteral("guid-6");
+    const auto errorText
+        = [](const char* key) { return PLLocalizedString(QStringLiteral("PLErrorStrings"), QLatin1String(key)); };
+    const struct
+    {
+        const char* name;
+        int32_t status;
+        bool remember;
+        QString failure;
+    } cases[] = {
+        { "kept", PLSecretStore::Success, true, {} },
+        { "prompt cancelled", PLSecretStore::InteractionNotAllowed, true, errorText("PLPasswordNotRememberedLocked") },
+        { "store failure", PLSecretStore::InternalError, true,
+            errorText("PLPasswordNotRememberedFailed")
+                .arg(PLKeyChain::errorForResultCode(PLSecretStore::InternalError, guid, PLKeyChain::service())
+                         .localizedDescription()) },
+        // Forgetting is never a failure: a password not kept is forgotten already.
+        { "forgotten while locked", PLSecretStore::InteractionNotAllowed, false, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_store->setForcedStatus(c.status);
+        PLPasswordEntrySheetLogic logic(m_hash, QString(), guid, QStringLiteral("Plan"));
+        EXPECT_EQ(logic.ok(QStringLiteral("right"), c.remember), PLPasswordEntrySheetLogic::Outcome::Accepted);
+        EXPECT_EQ(logic.rememberFailure(), c.failure);
+        EXPECT_FALSE(logic.rememberFailure().contains(QStringLiteral("%1")));
+        m_store->setForcedStatus(PLSecretStore::Success);
+        EXPECT_EQ(remembered(guid).isValid(), c.remember && c.failure.isEmpty());
+        PLKeyChain::deleteItemForKey(guid, PLKeyChain::service(), nullptr);
+    }
 }
 
 } // namespace

@@ -7,8 +7,10 @@
 #include "model/project/PLShareAppointmentsOptions.h"
 #include "model/resources/PLResource.h"
 #include "platform/PLIndexSet.h"
+#include "platform/PLLocalizedString.h"
 #include "platform/PLMemoryCalendarStore.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -313,4 +315,51 @@ TEST_F(SharePlan, TheFolderStoresFilesAreReadByAnIndependentReader)
         expected.append(QStringList { task->name(), utc(task->start()), utc(task->finish()) }.join(u' '));
     }
     EXPECT_EQ(events.toVariantList(), expected);
+}
+
+// When a share is done it says how many events it wrote and into which calendar, with the folder where the
+// calendar's files are; a share with nothing to write says that.
+TEST_F(SharePlan, TheReportSaysHowManyEventsWentIntoWhichCalendarFolder)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    PLFolderCalendarStore files(folder.path());
+    files.requestAccess([](bool, const QString&) {});
+    const auto text = [](const char* key) {
+        return PLLocalizedString(QStringLiteral("PLShareAppointmentsSheetStrings"), QLatin1String(key));
+    };
+    const auto events
+        = [&text](int count) { return count == 1 ? text("SharedOneEvent") : text("SharedEvents").arg(count); };
+
+    const PLShareEventsReport tasks = shareEventsReport(share(files, taskOption(std::nullopt)), files);
+    const auto plan = calendarTitled(files.eventCalendars(), QStringLiteral("Plan"));
+    ASSERT_TRUE(plan.has_value());
+    const QString planFolder = files.locationOfCalendar(plan->identifier);
+    EXPECT_TRUE(planFolder.startsWith(folder.path()));
+    EXPECT_EQ(QDir(planFolder).entryList({ QStringLiteral("*.ics") }).size(), 3);
+    EXPECT_EQ(tasks.text, text("SharedTitle").arg(events(3)));
+    EXPECT_EQ(tasks.informative, text("SharedIntoCalendarFolder").arg(QStringLiteral("Plan"), events(3), planFolder));
+
+    // Resources each into their own calendar: one line a calendar, with its own count.
+    const PLShareEventsOutcome byResource = share(files, resourceOption(std::nullopt));
+    const PLShareEventsReport resources = shareEventsReport(byResource, files);
+    const QStringList lines = resources.informative.split(u'\n');
+    ASSERT_EQ(lines.size(), 2) << resources.informative.toStdString();
+    const auto bob = calendarTitled(files.eventCalendars(), QStringLiteral("Plan | Bob"));
+    ASSERT_TRUE(bob.has_value());
+    const int bobEvents
+        = int(QDir(files.locationOfCalendar(bob->identifier)).entryList({ QStringLiteral("*.ics") }).size());
+    EXPECT_TRUE(lines.contains(
+        text("SharedIntoCalendarFolder")
+            .arg(QStringLiteral("Plan | Bob"), events(bobEvents), files.locationOfCalendar(bob->identifier))))
+        << resources.informative.toStdString();
+
+    // A store without folders names the calendar only; nothing written says so.
+    const PLShareEventsReport memory = shareEventsReport(share(store, taskOption(work)), store);
+    EXPECT_EQ(memory.informative, text("SharedIntoCalendar").arg(QStringLiteral("Work"), events(3)));
+    PLGenerateEventsOption none = resourceOption(work);
+    none.entries().clear();
+    const PLShareEventsReport nothing = shareEventsReport(share(store, none), store);
+    EXPECT_EQ(nothing.text, text("SharedNothing"));
+    EXPECT_TRUE(nothing.informative.isEmpty());
 }

@@ -351,8 +351,14 @@ TEST_F(AdvancedStyleEditorsTest, AStrokeColourBringsItsFillForEachBarAndEnding)
     {
         uint64_t part;
         QColor fill;
+        /// The step is named for the outline of the part chosen, though the fill changes with it.
+        const char* action;
     };
-    const Case cases[] = { { 9, QColor(204, 204, 255) }, { 10, blue }, { 11, blue }, { 1, blue }, { 3, blue } };
+    const Case cases[] = { { 9, QColor(204, 204, 255), "PLUndoActionSetBarStyleBarStrokeColor" },
+        { 10, blue, "PLUndoActionSetBarStyleProgressBarStrokeColor" },
+        { 11, blue, "PLUndoActionSetBarStyleBaselineBarStrokeColor" },
+        { 1, blue, "PLUndoActionSetBarStyleBarStartStrokeColor" },
+        { 3, blue, "PLUndoActionSetBarStyleBarEndStrokeColor" } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.part);
         editor.selectPart(c.part);
@@ -374,6 +380,7 @@ TEST_F(AdvancedStyleEditorsTest, AStrokeColourBringsItsFillForEachBarAndEnding)
                                                    : bar.barStrokeColorForBarType(type);
         EXPECT_EQ(colorOf(strokeColor), blue);
         EXPECT_EQ(colorOf(fill), c.fill);
+        EXPECT_EQ(undo().undoActionName(), undoText(c.action));
         // The same colour again records nothing.
         const int steps = undo().undoGroupCount();
         pickColor(stroke, blue, [&] {

@@ -10,6 +10,7 @@
 #include "support/NotificationRecorder.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -269,6 +270,59 @@ TEST_F(StyleUndoTest, BarCommandsPostOnce)
     undoManager().undo();
     EXPECT_TRUE(colorsEqual(bar->barFillColorForBarType(PLBarTypeProgress), before));
     EXPECT_EQ(bar->insideTextFontColor()->color(), QColor(Qt::white));
+}
+
+// Each step of a bar style says which part changed, in words: the bar of a bar type, the start or the end,
+// and the commands of the simple editor (bar colour, bar type) as a whole, not by their last inner setter.
+TEST_F(StyleUndoTest, BarStepsAreNamedForThePartTheyChange)
+{
+    const PLColorPtr orange = PLColor::orangeColor();
+    const struct
+    {
+        const char* part;
+        std::function<void(PLBarStyle&)> change;
+    } changes[] = {
+        { "task bar shape", [](PLBarStyle& s) { s.setBarShapeStyle(5, PLBarTypeNormal); } },
+        { "progress bar shape", [](PLBarStyle& s) { s.setBarShapeStyle(5, PLBarTypeProgress); } },
+        { "baseline bar shape", [](PLBarStyle& s) { s.setBarShapeStyle(5, PLBarTypeBaseline); } },
+        { "start shape", [](PLBarStyle& s) { s.setStartLineEndingShapeStyle(4); } },
+        { "end shape", [](PLBarStyle& s) { s.setEndLineEndingShapeStyle(4); } },
+        { "task bar outline colour", [&](PLBarStyle& s) { s.setBarStrokeColor(orange, PLBarTypeNormal); } },
+        { "progress bar outline colour", [&](PLBarStyle& s) { s.setBarStrokeColor(orange, PLBarTypeProgress); } },
+        { "baseline bar outline colour", [&](PLBarStyle& s) { s.setBarStrokeColor(orange, PLBarTypeBaseline); } },
+        { "task bar fill colour", [&](PLBarStyle& s) { s.setBarFillColor(orange, PLBarTypeNormal); } },
+        { "progress bar fill colour", [&](PLBarStyle& s) { s.setBarFillColor(orange, PLBarTypeProgress); } },
+        { "baseline bar fill colour", [&](PLBarStyle& s) { s.setBarFillColor(orange, PLBarTypeBaseline); } },
+        { "task bar outline", [](PLBarStyle& s) { s.setDrawBarStroke(false, PLBarTypeNormal); } },
+        { "progress bar outline", [](PLBarStyle& s) { s.setDrawBarStroke(true, PLBarTypeProgress); } },
+        { "baseline bar outline", [](PLBarStyle& s) { s.setDrawBarStroke(true, PLBarTypeBaseline); } },
+        { "task bar fill", [](PLBarStyle& s) { s.setDrawBarFill(false, PLBarTypeNormal); } },
+        { "progress bar fill", [](PLBarStyle& s) { s.setDrawBarFill(false, PLBarTypeProgress); } },
+        { "baseline bar fill", [](PLBarStyle& s) { s.setDrawBarFill(false, PLBarTypeBaseline); } },
+        { "task bar outline width", [](PLBarStyle& s) { s.setBarStrokeLineWidth(3, PLBarTypeNormal); } },
+        { "progress bar outline width", [](PLBarStyle& s) { s.setBarStrokeLineWidth(3, PLBarTypeProgress); } },
+        { "baseline bar outline width", [](PLBarStyle& s) { s.setBarStrokeLineWidth(3, PLBarTypeBaseline); } },
+        { "start outline colour", [&](PLBarStyle& s) { s.setStartLineEndingStrokeColor(orange); } },
+        { "end outline colour", [&](PLBarStyle& s) { s.setEndLineEndingStrokeColor(orange); } },
+        { "start fill colour", [&](PLBarStyle& s) { s.setStartLineEndingFillColor(orange); } },
+        { "end fill colour", [&](PLBarStyle& s) { s.setEndLineEndingFillColor(orange); } },
+        { "bar colour", [&](PLBarStyle& s) { s.changeBarColor(orange); } },
+        { "bar type", [](PLBarStyle& s) { s.changeBarShape(1); } },
+    };
+    QHash<QString, QString> partNamed;
+    for (const auto& [part, change] : changes) {
+        SCOPED_TRACE(part);
+        step([&] { change(*bar); });
+        const QString name = undoManager().undoActionName();
+        EXPECT_FALSE(name.isEmpty());
+        EXPECT_FALSE(name.startsWith(QStringLiteral("PLUndoAction"))) << name.toStdString();
+        EXPECT_FALSE(partNamed.contains(name))
+            << name.toStdString() << " names the " << partNamed.value(name).toStdString() << " too";
+        partNamed.insert(name, QString::fromLatin1(part));
+        // Undone, the step keeps its name for redo, whatever its inner setters are named.
+        undoManager().undo();
+        EXPECT_EQ(undoManager().redoActionName(), name);
+    }
 }
 
 TEST_F(StyleUndoTest, BarResetRegistersEvenWhenTheValuesMatch)

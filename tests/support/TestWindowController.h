@@ -13,6 +13,10 @@ class TestWindowController : public PLDocumentWindowControllerInterface
 {
 public:
     void setCurrentStatus(const QString& status, PLStatusKind kind) override { statuses.append({ status, kind }); }
+    void showAlert(const QString& text, const QString& informative, PLAlertStyle style) override
+    {
+        alerts.append({ text, informative, style });
+    }
     QVariantMap viewState() const override
     {
         ++viewStateReads;
@@ -51,7 +55,15 @@ public:
         return texts;
     }
 
+    struct Alert
+    {
+        QString text;
+        QString informative;
+        PLAlertStyle style;
+    };
+
     QList<std::pair<QString, PLStatusKind>> statuses;
+    QList<Alert> alerts;
     QVariantMap state;
     mutable int viewStateReads = 0;
     QList<QVariantMap> restoredStates;

@@ -4,6 +4,7 @@
 #include "controls/ui/PLProgressHUD.h"
 #include "controls/ui/PLTextEditingMonitor.h"
 #include "dialogs/ui/PLDeleteWarningController.h"
+#include "document/PLDocument.h"
 #include "document/PLDocumentTypes.h"
 #include "document/PLKeyChain.h"
 #include "document/PLProcessValues.h"
@@ -17,6 +18,7 @@
 #include "foundation/PLLocaleDictionary.h"
 #include "inspectors/ui/PLResourceCalendarSheet.h"
 #include "model/project/PLApplicationValues.h"
+#include "model/project/PLDocumentWindowControllerInterface.h"
 #include "model/project/PLProject.h"
 #include "model/tasks/PLTask.h"
 #include "mpp/PLProjectMPP.h"
@@ -165,7 +167,13 @@ void PLDocumentController::installPasswordCheck()
         PLPasswordEntrySheetController::showModalWithHash(digest,
             props.value(QStringLiteral("com_plenko_passwordHint")).toString(), guid,
             props.value(QStringLiteral("com_plenko_title")).toString(), activeDocumentWindow(),
-            [done](int answer) { done(answer == 1); });
+            [done, document](int answer, const QString& rememberFailure) {
+                done(answer == 1);
+                // The document is open all the same; its window says why the password will be asked again.
+                PLDocumentWindowControllerInterface* window = answer == 1 ? document->controller() : nullptr;
+                if (window && !rememberFailure.isEmpty())
+                    window->showAlert(PLKeyChain::passwordNotRememberedText(), rememberFailure);
+            });
     };
 }
 

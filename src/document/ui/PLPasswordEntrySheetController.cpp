@@ -96,9 +96,10 @@ PLPasswordEntrySheetController* PLPasswordEntrySheetController::showModalWithHas
         = new PLPasswordEntrySheetController(PLPasswordEntrySheetLogic(hash, hint, guid, projectTitle), parent);
     if (auto& handler = passwordEntryWillShowHandler())
         handler();
-    connect(controller, &QDialog::finished, controller, [completion = std::move(completion)](int result) {
+    connect(controller, &QDialog::finished, controller, [controller, completion = std::move(completion)](int result) {
+        const bool accepted = result == QDialog::Accepted;
         if (completion)
-            completion(result == QDialog::Accepted ? 1 : 0);
+            completion(accepted ? 1 : 0, accepted ? controller->m_logic.rememberFailure() : QString());
     });
     controller->open();
     QTimer::singleShot(0, controller, [controller] { controller->bringToFront(); });

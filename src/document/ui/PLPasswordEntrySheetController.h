@@ -12,11 +12,12 @@ class QLineEdit;
 class QPushButton;
 
 /// The panel that asks for the password of a protected project before it opens. It does not block: the
-/// completion receives 1 after the right password and 0 after Cancel, once.
+/// completion receives 1 after the right password and 0 after Cancel, once, and with 1 why the password was
+/// not remembered when the remember box could not be followed (empty otherwise).
 class PLPasswordEntrySheetController : public QDialog
 {
 public:
-    using Completion = std::function<void(int)>;
+    using Completion = std::function<void(int answer, const QString& rememberFailure)>;
 
     /// Shows the panel application-modal and returns it (it deletes itself once it has ended).
     static PLPasswordEntrySheetController* showModalWithHash(const QString& hash, const QString& hint,

@@ -14,6 +14,7 @@
 #include "model/project/PLProject.h"
 #include "model/resources/PLResource.h"
 #include "platform/PLLocalizedString.h"
+#include "shell/ui/PLContentView.h"
 #include "shell/ui/PLDocumentWindow.h"
 #include "shell/ui/PLDocumentWindowController.h"
 #include "viewconfig/PLGridViewDisplayConfig.h"
@@ -138,6 +139,7 @@ PLExportPropsController* PLExportPropsController::runModalSheetWithController(
         return nullptr;
     auto* sheet = new PLExportPropsController(window->project(), !selectedEntries.isEmpty(), window->window());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setViewComposesPicture(window->currentView() && window->currentView()->composesPicture());
     sheet->selectPage(selectedIndex >= 1 && selectedIndex <= 6 ? int(selectedIndex - 1) : NoPage);
     QPointer<PLDocumentWindow> target = window->window();
     PLDocument* document = window->document();
@@ -238,6 +240,16 @@ PLExportPropsController::PLExportPropsController(PLProject* project, bool haveSe
 }
 
 PLExportPropsController::~PLExportPropsController() = default;
+
+void PLExportPropsController::setViewComposesPicture(bool composes)
+{
+    if (!composes && m_page == ImagePage)
+        selectPage(NoPage);
+    segmentButton(ImagePage)->setEnabled(composes && viewShowsEntries());
+    m_singlePageLayout->setEnabled(composes);
+    if (!composes)
+        m_printSettingsLayout->setChecked(true);
+}
 
 void PLExportPropsController::buildHeader()
 {

@@ -49,6 +49,9 @@ public:
     PLExportPropsController(PLProject* project, bool haveSelection, QWidget* parent = nullptr);
     ~PLExportPropsController() override;
 
+    /// A view that composes no picture (the Kanban board) offers no image and no single-page PDF: their
+    /// choices are disabled. On by default.
+    void setViewComposesPicture(bool composes);
     /// Selects the page (as a click on its segment does); NoPage selects none.
     void selectPage(int page);
     int currentPage() const { return m_page; }

@@ -6,6 +6,7 @@
 #include "document/PLDocument.h"
 #include "exchange/PLFolderCalendarStore.h"
 #include "grid/columns/PLGridTaskColumns.h"
+#include "model/project/PLDocumentWindowControllerInterface.h"
 #include "model/project/PLProject.h"
 #include "model/project/PLShareAppointmentsOptions.h"
 #include "model/project/PLShareAppointmentsToken.h"
@@ -661,7 +662,12 @@ void PLShareAppointmentsSheetController::runFinished()
         return;
     }
     PLErrorPopover::sharedPopover()->closePopover();
+    // The sheet goes; its window says how many events went into which calendar, and where that is kept.
+    const PLShareEventsReport report = shareEventsReport(outcome, *m_store);
+    PLDocumentWindowControllerInterface* window = m_project->controller();
     accept();
+    if (window)
+        window->showAlert(report.text, report.informative, PLAlertStyle::Informational);
 }
 
 void PLShareAppointmentsSheetController::cancel()

@@ -714,8 +714,13 @@ void PLStyleEditAdvancedBarController::onBarEndingStrokeColorChanged()
     const bool start = startEndingSelected();
     PLBarStyle& bar = *m_barStyle;
     const PLColorPtr stored = start ? bar.startLineEndingStrokeColor() : bar.endLineEndingStrokeColor();
-    // The outline setter gives the fill a copy of the outline, so the fill is written after it.
-    const auto store = [&bar, start](const PLColorPtr& stroke, const PLColorPtr& fill) {
+    // The outline setter gives the fill a copy of the outline, so the fill is written after it; the step is
+    // named for the outline the user chose, not for that fill.
+    PLUndoManager* undo = m_barStyle->registerUndo() ? m_barStyle->undoManager() : nullptr;
+    const auto store = [&bar, start, undo](const PLColorPtr& stroke, const PLColorPtr& fill) {
+        const PLFormatUndoGroup group(undo,
+            start ? QStringLiteral("PLUndoActionSetBarStyleBarStartStrokeColor")
+                  : QStringLiteral("PLUndoActionSetBarStyleBarEndStrokeColor"));
         if (start) {
             bar.setStartLineEndingStrokeColor(stroke);
             bar.setStartLineEndingFillColor(fill);

@@ -28,11 +28,12 @@ PLGridPaintState paintStateForContext(PLGridPaintState state, const PLDrawContex
 
 QRectF PLGridView::contentBounds() const
 {
+    // Without rows the columns are still there: a picture of the empty sheet keeps its header.
+    const double width = minViewSize().width() - double(m_columnEndSpace);
     if (entryCount() == 0)
-        return {};
+        return QRectF(0, 0, std::max(0.0, width), 0);
     const PLRowInfo& last = m_rowInfos[entryCount() - 1];
-    return QRectF(
-        0, 0, minViewSize().width() - double(m_columnEndSpace), double(last.rowOriginY + last.scaledRowHeight + 1));
+    return QRectF(0, 0, width, double(last.rowOriginY + last.scaledRowHeight + 1));
 }
 
 PLGridPaintGeometry PLGridView::paintGeometry() const

@@ -22,6 +22,9 @@ enum class PLStatusKind : int32_t {
     Working = 3,
 };
 
+/// How an alert on the window looks: a failure, or a report of what was done.
+enum class PLAlertStyle : int32_t { Warning = 0, Informational = 1 };
+
 /// What the model asks of a document's window: the status line and the view state kept with undo steps.
 /// The window controller of the shell implements it; the model holds it without owning it.
 class PLDocumentWindowControllerInterface
@@ -31,6 +34,14 @@ public:
 
     /// Shows a text on the status line. May be called from any thread.
     virtual void setCurrentStatus(const QString& status, PLStatusKind kind) = 0;
+    /// Tells the user, in an alert on the window that does not block, what went wrong (`text`) and why, or
+    /// what was done and where (`informative`). Main thread.
+    virtual void showAlert(const QString& text, const QString& informative, PLAlertStyle style = PLAlertStyle::Warning)
+    {
+        (void)text;
+        (void)informative;
+        (void)style;
+    }
     /// How far a long recalculation has come, 0 to 1, while "Calculating" is shown; called at most a few
     /// times a second.
     virtual void setCalculationProgress(double fraction) { (void)fraction; }

@@ -532,6 +532,11 @@ std::optional<PLImageExportView> exportComposition(const PLContentView& view)
 
 } // namespace
 
+bool PLContentView::composesPicture() const
+{
+    return exportComposition(*this).has_value();
+}
+
 QSizeF PLContentView::imagePictureSize() const
 {
     const std::optional<PLImageExportView> composition = exportComposition(*this);

@@ -116,6 +116,8 @@ public:
     /// The size of the whole view composed for export (the sheet alone, the sheet and its chart, or the
     /// network diagram), in points; empty where the view composes none.
     QSizeF imagePictureSize() const;
+    /// Whether the view composes a picture for export at all (the Kanban board and the report do not).
+    bool composesPicture() const;
     /// That composition whole, drawn at the scale; null with the reason where there is no picture.
     QImage imageRepresentationAtScale(double scale, QString* error = nullptr) const;
     /// The same composition as a one-page PDF, unlimited; empty where the view composes none.

@@ -323,8 +323,12 @@ const PLCommandTable<PLDocumentWindowController>& PLDocumentWindowController::co
                 case 3:
                 case 4:
                     return !project->tasks().isEmpty();
-                case 2:
                 case 5:
+                    // A view that composes no picture (the Kanban board, the report) offers no image export.
+                    if (!window.m_currentView || !window.m_currentView->composesPicture())
+                        return false;
+                    [[fallthrough]];
+                case 2:
                 case 6:
                     return canExportTag(tag) && config && config->filterType() != 0 && left
                         && left->numberOfEntries() > 0;

@@ -202,6 +202,9 @@ public:
     void setCurrentStatusText(const QString& text) { setCurrentStatus(text, PLStatusKind::Done); }
     void resetCurrentStatus();
     void setCalculationProgress(double fraction) override;
+    /// An alert on the window (window-modal, not blocking); its texts are kept for lastAlertText.
+    void showAlert(
+        const QString& text, const QString& informative, PLAlertStyle style = PLAlertStyle::Warning) override;
     /// The last status shown, and its kind.
     const QString& statusText() const { return m_statusText; }
     PLStatusKind statusKind() const { return m_statusKind; }
@@ -404,7 +407,6 @@ private:
     QTimer* m_viewItemTimer = nullptr;
     bool m_toolbarValidationPending = false;
     QPointer<PLFormatViewController> m_formatViewController;
-    void showAlert(const QString& text, const QString& informative);
     void switchToTaskViewForImport();
     std::unique_ptr<PLPrintPreviewWindowSupport> m_printPreview;
     QPointer<PLImagePreviewView> m_imagePreview;

@@ -233,12 +233,15 @@ void PLDocumentWindowController::hideImagePreview()
 
 // Alerts.
 
-void PLDocumentWindowController::showAlert(const QString& text, const QString& informative)
+void PLDocumentWindowController::showAlert(const QString& text, const QString& informative, PLAlertStyle style)
 {
     m_lastAlertText = informative.isEmpty() ? text : text + QLatin1Char('\n') + informative;
     if (!m_window)
         return;
-    auto* box = new QMessageBox(QMessageBox::Warning, text, text, QMessageBox::Ok, m_window);
+    const QMessageBox::Icon icon
+        = style == PLAlertStyle::Informational ? QMessageBox::Information : QMessageBox::Warning;
+    // Titled by the document: the message itself would be cut in a title bar.
+    auto* box = new QMessageBox(icon, m_window->windowTitle(), text, QMessageBox::Ok, m_window);
     box->setInformativeText(informative);
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -337,9 +340,10 @@ bool PLDocumentWindowController::exportNow(const QString& path, const QVariantMa
         return false;
     PLError error;
     QString notice;
-    // The status says "saved" only when the file is there; a failure is said in an alert and the status.
+    // The status says "saved" only when the file is there; a failure is said in an alert, and the status line
+    // loses its "Saving" and its spinner.
     if (!exportDataWithUrl(*project, path, options, &error, &notice)) {
-        resetCurrentStatus();
+        setCurrentStatus2(QString(), PLStatusKind::Done);
         showAlert(error.localizedDescription(), error.localizedFailureReason());
         return false;
     }

@@ -39,7 +39,7 @@ TEST_F(PasswordEntrySheetDialog, OpensTakesTheTypedPasswordAndEndsWithOne)
     QList<int> results;
     QPointer<PLPasswordEntrySheetController> sheet = PLPasswordEntrySheetController::showModalWithHash(
         sha256Digest(QStringLiteral("open sesame")), QStringLiteral("a door"), QStringLiteral("guid-3"),
-        QStringLiteral("Plan"), nullptr, [&](int result) { results.append(result); });
+        QStringLiteral("Plan"), nullptr, [&](int result, const QString&) { results.append(result); });
     ASSERT_TRUE(sheet);
     EXPECT_EQ(hidden, 1);
     EXPECT_TRUE(sheet->isVisible());
@@ -96,7 +96,8 @@ TEST_F(PasswordEntrySheetDialog, CancelEndsWithZeroAndAMissingStoreDisablesTheRe
     m_store->setUnavailableReason(QStringLiteral("there is no session bus."));
     QList<int> results;
     auto* sheet = PLPasswordEntrySheetController::showModalWithHash(sha256Digest(QStringLiteral("x")), QString(),
-        QStringLiteral("guid-4"), QStringLiteral("Plan"), nullptr, [&](int result) { results.append(result); });
+        QStringLiteral("guid-4"), QStringLiteral("Plan"), nullptr,
+        [&](int result, const QString&) { results.append(result); });
     EXPECT_FALSE(sheet->cbRememberPassword()->isEnabled());
     EXPECT_TRUE(sheet->cbRememberPassword()->toolTip().contains(QStringLiteral("cannot be remembered")));
     QTest::mouseClick(sheet->btnCancel(), Qt::LeftButton);

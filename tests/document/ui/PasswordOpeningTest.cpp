@@ -3,8 +3,11 @@
 #include "document/ui/PLPasswordEntrySheetController.h"
 #include "foundation/PLStringExtensions.h"
 #include "model/project/PLProject.h"
+#include "platform/PLLocalizedString.h"
+#include "platform/PLSecretStore.h"
 #include "support/Fixtures.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -68,6 +71,41 @@ TEST_F(DocumentControllerTest, AProtectedProjectOpensOnlyWithItsPasswordAndARefu
     const Opened opened = open(file);
     ASSERT_NE(opened.document, nullptr);
     EXPECT_EQ(openPasswordPanel(), nullptr);
+}
+
+// "Remember password" with a keyring whose prompt is cancelled: the project opens, and its window says that the
+// password could not be remembered, and why.
+TEST_F(DocumentControllerTest, APasswordTheKeyringDidNotKeepIsToldOnTheOpenedWindow)
+{
+    const QString file = path(QStringLiteral("Locked.plp6"));
+    {
+        PLDocument document;
+        document.project()->setPassword(sha256Digest(QStringLiteral("open sesame")));
+        ASSERT_TRUE(document.writeToFile(file, nullptr));
+    }
+    auto* store = dynamic_cast<PLMemorySecretStore*>(&PLSecretStore::shared());
+    ASSERT_NE(store, nullptr);
+    store->setForcedStatus(PLSecretStore::InteractionNotAllowed);
+    auto finished = std::make_shared<std::optional<PLDocument*>>();
+    controller->openDocumentWithContentsOfURL(
+        file, true, [finished](PLDocument* document, bool, const PLError&) { *finished = document; });
+    ASSERT_TRUE(QTest::qWaitFor([] { return openPasswordPanel() != nullptr; }, 20000));
+    PLPasswordEntrySheetController* panel = openPasswordPanel();
+    panel->edtPassword()->setText(QStringLiteral("open sesame"));
+    panel->cbRememberPassword()->setChecked(true);
+    panel->btnOk()->click();
+    ASSERT_TRUE(QTest::qWaitFor([finished] { return finished->has_value(); }, 20000));
+    store->setForcedStatus(PLSecretStore::Success);
+    ASSERT_NE(finished->value(), nullptr);
+    PLDocumentWindow* window = controller->windowForDocument(finished->value());
+    ASSERT_NE(window, nullptr);
+    const QString alert = window->controller()->lastAlertText();
+    EXPECT_TRUE(alert.startsWith(PLKeyChain::passwordNotRememberedText())) << alert.toStdString();
+    EXPECT_TRUE(alert.contains(
+        PLLocalizedString(QStringLiteral("PLErrorStrings"), QStringLiteral("PLPasswordNotRememberedLocked"))))
+        << alert.toStdString();
+    EXPECT_FALSE(
+        PLKeyChain::itemForKey(finished->value()->project()->guid(), PLKeyChain::service(), nullptr).isValid());
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 #include "model/project/PLShareAppointmentsToken.h"
 #include "model/resources/PLResource.h"
 #include "model/tasks/PLTask.h"
+#include "platform/PLLocalizedString.h"
 #include "platform/PLMemoryCalendarStore.h"
+#include "support/TestWindowController.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -230,6 +232,8 @@ TEST_F(ShareSheet, AnEmptyLayoutIsRefusedAndOKSharesStoresAndEnds)
     bool ran = false;
     sheet->onRunFinished = [&ran](const PLShareEventsOutcome&) { ran = true; };
     const int changesBefore = document.changeCount();
+    TestWindowController window;
+    document.setController(&window);
     sheet->ok();
     EXPECT_TRUE(sheet->isWriting());
     EXPECT_FALSE(sheet->okButton()->isEnabled());
@@ -247,6 +251,16 @@ TEST_F(ShareSheet, AnEmptyLayoutIsRefusedAndOKSharesStoresAndEnds)
     ASSERT_TRUE(event.has_value());
     EXPECT_EQ(event->title, QStringLiteral("Do: Design"));
     EXPECT_FALSE(event->allDay);
+    // The window says what was written and where: the two tasks' events, in the calendar chosen.
+    const auto text = [](const char* key) {
+        return PLLocalizedString(QStringLiteral("PLShareAppointmentsSheetStrings"), QLatin1String(key));
+    };
+    ASSERT_EQ(window.alerts.size(), 1);
+    EXPECT_EQ(window.alerts[0].style, PLAlertStyle::Informational);
+    EXPECT_EQ(window.alerts[0].text, text("SharedTitle").arg(text("SharedEvents").arg(2)));
+    EXPECT_EQ(window.alerts[0].informative,
+        text("SharedIntoCalendar").arg(QStringLiteral("Work"), text("SharedEvents").arg(2)));
+    document.setController(nullptr);
 }
 
 TEST_F(ShareSheet, CancelWhileWritingStopsTheRunAndKeepsTheSheet)

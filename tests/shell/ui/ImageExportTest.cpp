@@ -270,3 +270,29 @@ TEST_F(ImageExport, TheUsageViewComposesTheSheetTheStripAndTheGrid)
     // The picture names the usage view in the window's export too.
     EXPECT_FALSE(controller()->imageRepresentationAtScale(1, &error).isNull()) << error.toStdString();
 }
+
+// An empty sheet's picture is its header beside the corner, as the empty resource usage's is: never a blank
+// picture of the corner alone.
+TEST_F(ImageExport, EmptyViewsKeepTheirHeaders)
+{
+    document = std::make_unique<PLDocument>();
+    ASSERT_TRUE(project().resources().isEmpty());
+    openWindow();
+    for (const char* view : { "PLResourceSheet", "PLResourceUsage" }) {
+        SCOPED_TRACE(view);
+        controller()->onViewEntryClicked(QLatin1String(view));
+        QApplication::processEvents();
+        auto* left = dynamic_cast<PLGridView*>(currentView()->leftView());
+        ASSERT_NE(left, nullptr);
+        const PLGridPaintGeometry geometry = left->paintGeometry();
+        QString error;
+        const QImage image = controller()->imageRepresentationAtScale(1, &error);
+        ASSERT_FALSE(image.isNull()) << error.toStdString();
+        const int headerLeft = int(geometry.indicatorWidth) + 2;
+        ASSERT_GT(image.width(), headerLeft + 100);
+        ASSERT_GE(image.height(), int(geometry.headerHeight));
+        EXPECT_TRUE(areaHoldsDrawing(image, QRect(headerLeft, 3, 100, int(geometry.headerHeight) - 6), Qt::white, 30,
+            QStringLiteral("export-empty-") + QLatin1String(view)))
+            << "the column titles";
+    }
+}

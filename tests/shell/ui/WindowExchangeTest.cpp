@@ -1,6 +1,9 @@
 #include "DocumentWindowTestSupport.h"
+#include "controls/ui/PLMiniToolbarView.h"
+#include "exchange/ui/PLExportPropsController.h"
 #include "platform/PLError.h"
 #include "platform/PLLocalizedString.h"
+#include "shell/ui/PLContentView.h"
 #include "shell/ui/PLMenuItemInfo.h"
 #include "shell/ui/PLSharingServices.h"
 
@@ -10,7 +13,10 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 namespace {
 
@@ -224,3 +230,47 @@ TEST_F(WindowExchange, SharingWithoutAMailClientShowsWhatTheMailProgramSaid)
 }
 
 } // namespace
+
+// A view that composes no picture offers no image export, in the menu and in the export sheet; an export
+// refused all the same takes "Saving" and its spinner off the status line, as a failed one does.
+TEST_F(WindowExchange, AViewWithoutPictureOffersNoImageExportAndARefusalClearsTheStatus)
+{
+    openWindow();
+    struct Case
+    {
+        const char* view;
+        bool picture;
+    };
+    for (const Case& c : { Case { "PLTaskGantt", true }, Case { "PLTaskNetworkDiagram", true },
+             Case { "PLResourceSheet", true }, Case { "PLKanbanView", false } }) {
+        SCOPED_TRACE(c.view);
+        controller()->onViewEntryClicked(QLatin1String(c.view));
+        QApplication::processEvents();
+        EXPECT_EQ(controller()->validateCommand(PLCommandId::Export, 5), c.picture);
+        EXPECT_TRUE(controller()->validateCommand(PLCommandId::Export, 1));
+    }
+
+    // The export sheet opened over the board offers neither the picture nor a PDF of one page; its PDF goes
+    // through the printed pages, which the board has.
+    auto* sheet = PLExportPropsController::runModalSheetWithController(controller(), 6, {});
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_FALSE(sheet->segmentButton(PLExportPropsController::ImagePage)->isEnabled());
+    EXPECT_TRUE(sheet->segmentButton(PLExportPropsController::PdfPage)->isEnabled());
+    EXPECT_FALSE(sheet->singlePageLayoutButton()->isEnabled());
+    EXPECT_TRUE(sheet->printSettingsLayoutButton()->isChecked());
+    sheet->cancelButton()->click();
+
+    // The board on screen: the picture export is refused with its reason, and the status line is clear.
+    PLMiniToolbarView* footer = currentView()->statusFooter();
+    ASSERT_NE(footer, nullptr);
+    const QString path = outputPath(QStringLiteral("board.png"));
+    controller()->exportTo(path, { { QStringLiteral("FileExtension"), QStringLiteral("png") } });
+    EXPECT_TRUE(footer->progressIndicator()->isAnimating());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !controller()->lastAlertText().isEmpty(); }, 5000));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(controller()->lastAlertText().contains(
+        PLLocalizedString(QStringLiteral("PLExportPropsSheetStrings"), QStringLiteral("PLExportNoPicture"))))
+        << controller()->lastAlertText().toStdString();
+    EXPECT_FALSE(footer->progressIndicator()->isVisible());
+    EXPECT_TRUE(footer->statusLabel()->text().isEmpty()) << footer->statusLabel()->text().toStdString();
+}
