@@ -188,6 +188,18 @@ void PLTask::durationDidChange()
     settlePlainTask(*this);
 }
 
+void PLTask::loadedDatesDidChange()
+{
+    // A task being read still has the distribution it was made with, elsewhere and a day long; the
+    // reactions below would take its length back from there. An assigned task's comes from its assignments.
+    if (m_assignments.isEmpty())
+        m_timephasedData->removeAllItems();
+    if (taskMode() == PLTaskMode::Manual)
+        manualFinishDidChange();
+    else if (taskMode() == PLTaskMode::Automatic)
+        durationDidChange();
+}
+
 void PLTask::manualStartDidChange()
 {
     m_manualFinish = calcCalendarFinish(

@@ -766,6 +766,9 @@ public:
     void updateSectionDates();
     /// A new duration: a zero one makes a milestone; otherwise the finish follows.
     void durationDidChange();
+    /// After an import stored the dates and duration it read: the distribution and the scheduled values
+    /// follow them (the manual ones for a manual task), as they follow typed values.
+    void loadedDatesDidChange();
     /// A new actual duration: progress, complete-through and work done follow.
     void actualDurationDidChange();
     /// A new percent complete reaches the assignments.
