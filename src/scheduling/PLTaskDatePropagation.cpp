@@ -188,7 +188,7 @@ void PLTask::durationDidChange()
     settlePlainTask(*this);
 }
 
-void PLTask::loadedDatesDidChange()
+void PLTask::storedDatesDidChange()
 {
     // A task being read still has the distribution it was made with, elsewhere and a day long; the
     // reactions below would take its length back from there. An assigned task's comes from its assignments.
