@@ -190,6 +190,7 @@ void PLTask::durationDidChange()
 
 void PLTask::storedDatesDidChange()
 {
+    const int64_t percent = m_percentComplete;
     // A task being read still has the distribution it was made with, elsewhere and a day long; the
     // reactions below would take its length back from there. An assigned task's comes from its assignments.
     if (m_assignments.isEmpty())
@@ -198,6 +199,9 @@ void PLTask::storedDatesDidChange()
         manualFinishDidChange();
     else if (taskMode() == PLTaskMode::Automatic)
         durationDidChange();
+    // A percentage stored without the actual duration it stands for (a file's column) is taken as typed.
+    if (m_percentComplete != percent)
+        setPercentCompleteInternal(percent);
 }
 
 void PLTask::manualStartDidChange()

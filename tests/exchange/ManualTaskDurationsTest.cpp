@@ -7,6 +7,7 @@
 #include "model/ProjectTestSupport.h"
 #include "model/tasks/PLRecurringTaskData.h"
 #include "platform/PLScopedSwitches.h"
+#include "support/TaskCommandsTable.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -21,7 +22,7 @@
 
 namespace {
 
-using Durations = QList<std::pair<QString, PLDuration>>;
+using Durations = TaskDurations;
 
 /// The template of the documents the tasks are made in: "24 Hours" makes manually scheduled tasks, the
 /// automatic standard template automatically scheduled ones.
@@ -68,6 +69,17 @@ void insertTasks(PLProject& project)
         const auto task = project.tasks().last();
         ASSERT_TRUE(task->setValue(QString::fromLatin1(name), QStringLiteral("PLTaskName"), true, true, {}));
         ASSERT_TRUE(task->setValue(QString::fromLatin1(duration), QStringLiteral("PLTaskDuration"), true, true, {}));
+    }
+    rebuildProject(project);
+}
+
+/// Three milestones made by Insert Milestone and named.
+void insertMilestones(PLProject& project)
+{
+    for (const char* name : { "T1", "T2", "T3" }) {
+        ASSERT_TRUE(project.createMilestoneAtRow(uint64_t(project.visibleTasks().size())));
+        ASSERT_TRUE(
+            project.tasks().last()->setValue(QString::fromLatin1(name), QStringLiteral("PLTaskName"), true, true, {}));
     }
     rebuildProject(project);
 }
@@ -163,6 +175,7 @@ QList<CreationPath> creationPaths()
             typed },
         { "text paste", &pasteText, typed },
         { "Insert Task", &insertTasks, typed },
+        { "Insert Milestone", &insertMilestones, { 0, 0, 0 } },
         { "repeated task", &repeatTask, { 2, 2, 2 } },
         { "rows copied from another project",
             [](PLProject& p) {
@@ -202,53 +215,7 @@ QList<CreationPath> creationPaths()
     };
 }
 
-struct Operation
-{
-    const char* label;
-    std::function<void(PLProject&)> run;
-};
-
-/// The rows of the named tasks.
-PLIndexSet rowsOf(const PLProject& project, const QStringList& names)
-{
-    PLIndexSet rows;
-    for (const auto& task : project.tasks()) {
-        if (names.contains(task->name()))
-            rows.add(project.rowForTask(task.get()));
-    }
-    return rows;
-}
-
 const QStringList all { "T1", "T2", "T3" };
-
-QList<Operation> operations()
-{
-    return {
-        { "link", [](PLProject& p) { p.linkTasksAtRows(rowsOf(p, all)); } },
-        { "move by two days", [](PLProject& p) { p.moveTasksAtRowsByDays(rowsOf(p, all), 2); } },
-        { "move a row up",
-            [](PLProject& p) { p.moveTasksAtRowsToRow(rowsOf(p, { "T3" }), rowsOf(p, { "T1" }).firstIndex()); } },
-        { "indent", [](PLProject& p) { p.indentTasksAtRows(rowsOf(p, { "T2", "T3" })); } },
-        { "update project", [](PLProject& p) { p.updateCompleteThrough(p.startDate() + PLMinutesPerDay, {}); } },
-        { "link, then update project",
-            [](PLProject& p) {
-                p.linkTasksAtRows(rowsOf(p, all));
-                p.updateCompleteThrough(p.startDate() + 3 * PLMinutesPerDay, {});
-            } },
-    };
-}
-
-/// The durations the sheet shows for T1, T2 and T3 where they are no summaries, by name.
-Durations shownDurations(const PLProject& project)
-{
-    Durations durations;
-    for (const auto& task : project.tasks()) {
-        if (all.contains(task->name()) && !task->summary())
-            durations.append({ task->name(), task->duration() });
-    }
-    std::sort(durations.begin(), durations.end());
-    return durations;
-}
 
 Durations inMinutes(const QList<double>& days, const PLProject& project)
 {
@@ -265,19 +232,16 @@ TEST(ManualTaskDurations, KeptByEveryCommandWhateverMadeTheTask)
     for (const QString& name : { PLTemplate24Hours, PLTemplateStandardAutomatical }) {
         templateName = name;
         for (const CreationPath& path : creationPaths()) {
-            for (const Operation& operation : operations()) {
-                SCOPED_TRACE(name.toStdString() + ", " + path.label + ", " + operation.label);
+            for (const TaskCommand& command : taskCommands()) {
+                SCOPED_TRACE(name.toStdString() + ", " + path.label + ", " + command.label);
                 const auto project = newProject();
                 path.make(*project);
                 const Durations made = inMinutes(path.days, *project);
-                ASSERT_EQ(shownDurations(*project), made);
-                operation.run(*project);
+                ASSERT_EQ(shownDurations(*project, all), made);
+                command.run(*project, all);
                 settleProject(*project);
-                Durations expected = made;
-                // Indenting makes the first task a summary, which has no duration of its own.
-                if (QLatin1String(operation.label) == QLatin1String("indent"))
-                    expected.removeFirst();
-                EXPECT_EQ(shownDurations(*project), expected);
+                // A summary has no duration of its own.
+                EXPECT_EQ(shownDurations(*project, all), command.makesFirstASummary ? made.mid(1) : made);
             }
         }
     }
