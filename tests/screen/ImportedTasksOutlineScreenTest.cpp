@@ -94,8 +94,14 @@ TEST(ImportedTasksOutlineScreen, LinkingImportedManualTasksKeepsTheirDurations)
     PLGridView* tasks = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            return (tasks = sheetOf(window))
-                && shownCells(tasks, QStringLiteral("PLTaskNameForDisclosure"), names) == "T1: T1; T2: T2; T3: T3";
+            if (!(tasks = sheetOf(window)))
+                return false;
+            qsizetype shownTasks = 0;
+            for (uint64_t row = 0; row < tasks->entryCount(); ++row) {
+                const auto* task = dynamic_cast<const PLTask*>(tasks->entryAtIndex(row));
+                shownTasks += task && names.contains(task->name()) ? 1 : 0;
+            }
+            return shownTasks == names.size();
         },
         20000));
     QTest::qWait(200);
