@@ -35,7 +35,7 @@ struct TaskCommand
     bool makesFirstASummary = false;
 };
 
-/// Link Tasks, Move Task, a row moved up, Indent and Update Project (alone and after linking).
+/// Link Tasks, Move Task, a row moved up, Indent and both actions of Update Project (one also after linking).
 inline QList<TaskCommand> taskCommands()
 {
     const auto rows = rowsOfTasksNamed;
@@ -51,6 +51,10 @@ inline QList<TaskCommand> taskCommands()
             true },
         { "update project",
             [](PLProject& p, const QStringList&) { p.updateCompleteThrough(p.startDate() + PLMinutesPerDay, {}); } },
+        { "update project, rescheduling the work left",
+            [](PLProject& p, const QStringList&) {
+                p.moveUncompletedPartsToStartAfter(p.startDate() + 2 * PLMinutesPerDay, {});
+            } },
         { "link, then update project",
             [rows](PLProject& p, const QStringList& names) {
                 p.linkTasksAtRows(rows(p, names));
