@@ -52,8 +52,9 @@ const QByteArray typedCsv = "P,\nT1,2d\nT2,5d\nT3,3d\n";
 
 QVariantMap csvMapping(const QVariantList& columns)
 {
-    return { { PLTextOptionDelimiter, "," }, { PLTextOptionIncludeHeader, true }, { PLTextOptionFieldMappings, columns },
-        { PLTextOptionDateOrder, 1 }, { PLTextOptionDateDelimiter, "." }, { PLTextOptionTimeDelimiter, ":" } };
+    return { { PLTextOptionDelimiter, "," }, { PLTextOptionIncludeHeader, true },
+        { PLTextOptionFieldMappings, columns }, { PLTextOptionDateOrder, 1 }, { PLTextOptionDateDelimiter, "." },
+        { PLTextOptionTimeDelimiter, ":" } };
 }
 
 QVariantMap nameAndDurationMapping()
@@ -156,8 +157,7 @@ QList<CreationPath> creationPaths()
     const QList<double> typed { 2, 5, 3 };
     return {
         { "typed", &typeTasks, typed },
-        { "text import", [](PLProject& p) { importFile(p, "tasks.csv", typedCsv, nameAndDurationMapping()); },
-            typed },
+        { "text import", [](PLProject& p) { importFile(p, "tasks.csv", typedCsv, nameAndDurationMapping()); }, typed },
         { "text import of starts and finishes",
             [](PLProject& p) {
                 importFile(p, "tasks.csv",
@@ -187,20 +187,21 @@ QList<CreationPath> creationPaths()
             typed },
         { "MSPDI import",
             [](PLProject& p) {
-                importFile(p, "tasks.xml", typedTasksExported([](PLProject& s) { return exportXMLFileWithOptions(s); }));
+                importFile(
+                    p, "tasks.xml", typedTasksExported([](PLProject& s) { return exportXMLFileWithOptions(s); }));
             },
             typed },
         { "native file import",
             [](PLProject& p) {
-                importFile(p, "tasks.plp6",
-                    typedTasksExported([](PLProject& s) { return s.exportPLPFileAsTemplate(false); }));
+                importFile(
+                    p, "tasks.plp6", typedTasksExported([](PLProject& s) { return s.exportPLPFileAsTemplate(false); }));
             },
             typed },
         // OPML carries names only: the tasks keep the day new tasks get.
         { "OPML import",
             [](PLProject& p) {
-                importFile(p, "tasks.opml",
-                    typedTasksExported([](PLProject& s) { return exportOPMLFileWithOptions(s, {}); }));
+                importFile(
+                    p, "tasks.opml", typedTasksExported([](PLProject& s) { return exportOPMLFileWithOptions(s, {}); }));
             },
             { 1, 1, 1 } },
         // Events become automatically scheduled tasks that must start on the event's start.

@@ -293,8 +293,8 @@ TEST(SummaryOwnValues, AFormerSummaryTakesBackWhatItHeldAsATaskOrNone)
             [&type](PLProject& project, PLTask& task) {
                 type(task, QStringLiteral("PLTaskDuration"), QStringLiteral("2d"));
                 appendResource(project, QStringLiteral("Ann"), PLResourceType::Work);
-                project.assignResourcesToTasks({ QStringLiteral("Ann[50%]") },
-                    { std::static_pointer_cast<PLTask>(task.shared_from_this()) });
+                project.assignResourcesToTasks(
+                    { QStringLiteral("Ann[50%]") }, { std::static_pointer_cast<PLTask>(task.shared_from_this()) });
                 type(task, QStringLiteral("PLTaskWork"), QStringLiteral("6h"));
             },
             false },

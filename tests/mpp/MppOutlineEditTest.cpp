@@ -81,7 +81,8 @@ TEST(MppOutlineEdit, AnIndentAndOutdentLeaveTheNewTaskWithoutTheChildsProgress)
         ASSERT_TRUE(project.createTaskAtRow(row));
         const auto writeReport = project.taskAtRow(int64_t(row));
         ASSERT_NE(writeReport, completed);
-        ASSERT_TRUE(writeReport->setValue(QStringLiteral("Write report"), QStringLiteral("PLTaskName"), true, true, {}));
+        ASSERT_TRUE(
+            writeReport->setValue(QStringLiteral("Write report"), QStringLiteral("PLTaskName"), true, true, {}));
         settleProject(project);
         const std::string fresh = progressOf(*writeReport);
         ASSERT_EQ(fresh, "work 0 min, actual 0 min, 0 %, 0 assignments");
@@ -121,8 +122,8 @@ TEST(MppOutlineEdit, ManualTasksOfAFileKeepTheirDurations)
     const QString folder = mppSamplesFolder();
     if (folder.isEmpty())
         GTEST_SKIP() << "The MPP samples are not beside the checkout (../shared/mpp-samples); set PLENKO_MPP_SAMPLES.";
-    const QString file
-        = QDir(folder).filePath(QStringLiteral("generated/assignment-assignments/assignment-assignments-project2016-mpp14.mpp"));
+    const QString file = QDir(folder).filePath(
+        QStringLiteral("generated/assignment-assignments/assignment-assignments-project2016-mpp14.mpp"));
     const QStringList names { "Task 1", "Task 2", "Task 3" };
     for (const TaskCommand& command : taskCommands()) {
         SCOPED_TRACE(command.label);

@@ -42,11 +42,7 @@ void PLTask::takeBackValuesAsTask()
 {
     if (!m_valuesAsTask) {
         // Nothing kept (a summary from a file): a new task's duration, no work and no progress.
-        m_work = 0;
-        m_actualWork = 0;
-        m_overtimeWork = 0;
-        m_actualOvertimeWork = 0;
-        m_actualDuration = 0;
+        clearRolledUpSums();
         m_percentComplete = 0;
         m_percentWorkComplete = 0;
         m_actualStart = PLNoDate;
