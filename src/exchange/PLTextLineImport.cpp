@@ -269,6 +269,7 @@ PLTextLineResult loadTaskTextRepresentation(PLTask& task, const QString& record,
         task.setFinish(task.start());
         task.setDuration(0);
     }
+    task.storedDatesDidChange();
     const bool named = !task.name().isEmpty() && (task.duration() > 0 || task.manualDuration() > 0);
     const PLDateTime start = task.taskMode() == PLTaskMode::Manual ? task.manualStart() : task.start();
     const bool moved = project && start != project->defaultTaskStartDate();

@@ -188,6 +188,22 @@ void PLTask::durationDidChange()
     settlePlainTask(*this);
 }
 
+void PLTask::storedDatesDidChange()
+{
+    const int64_t percent = m_percentComplete;
+    // A task being read still has the distribution it was made with, elsewhere and a day long; the
+    // reactions below would take its length back from there. An assigned task's comes from its assignments.
+    if (m_assignments.isEmpty())
+        m_timephasedData->removeAllItems();
+    if (taskMode() == PLTaskMode::Manual)
+        manualFinishDidChange();
+    else if (taskMode() == PLTaskMode::Automatic)
+        durationDidChange();
+    // A percentage stored without the actual duration it stands for (a file's column) is taken as typed.
+    if (m_percentComplete != percent)
+        setPercentCompleteInternal(percent);
+}
+
 void PLTask::manualStartDidChange()
 {
     m_manualFinish = calcCalendarFinish(

@@ -237,3 +237,122 @@ TEST(ProjectOutlineLevels, ChildLevelsFollowTheirParentIterativelyHoweverDeep)
     PLProject::setChildTasksLevel(7, *top);
     EXPECT_EQ(project.tasks().last()->outlineLevel(), 7 + 4998);
 }
+
+namespace {
+
+/// What the sheet shows of a task's own schedule, work and progress.
+struct OwnValues
+{
+    PLTaskMode mode;
+    PLDuration duration;
+    double work;
+    double actualWork;
+    int64_t percentComplete;
+    bool started;
+
+    bool operator==(const OwnValues&) const = default;
+};
+
+void PrintTo(const OwnValues& v, std::ostream* out)
+{
+    *out << "mode " << int(v.mode) << ", " << v.duration << " min, work " << v.work << " (actual " << v.actualWork
+         << "), " << v.percentComplete << " %" << (v.started ? ", started" : "");
+}
+
+OwnValues ownValues(const PLTask& task)
+{
+    return { task.taskMode(), task.duration(), task.work(), task.actualWork(), task.percentComplete(),
+        !isNoDate(task.actualStart()) };
+}
+
+} // namespace
+
+// "Write report" takes "Completed Task" (100 % of 16 h by one resource) as its child and gives it back.
+TEST(SummaryOwnValues, AFormerSummaryTakesBackWhatItHeldAsATaskOrNone)
+{
+    struct OwnCase
+    {
+        const char* label;
+        std::function<void(PLProject&, PLTask& writeReport)> make;
+        /// Read from a file, a summary holds nothing but its children's sums: it takes back none.
+        bool summaryFromFile;
+    };
+    const auto type = [](PLTask& task, const QString& column, const QVariant& value) {
+        ASSERT_TRUE(task.setValue(value, column, true, true, {})) << column.toStdString();
+    };
+    const QList<OwnCase> cases = {
+        { "a new task", [](PLProject&, PLTask&) {}, false },
+        { "a manual task of three days, a quarter done",
+            [&type](PLProject&, PLTask& task) {
+                task.PLEntry::setTaskMode(PLTaskMode::Manual);
+                type(task, QStringLiteral("PLTaskDuration"), QStringLiteral("3d"));
+                type(task, QStringLiteral("PLTaskPercentComplete"), 0.25);
+            },
+            false },
+        { "an automatic task of two days with 6 h of work",
+            [&type](PLProject& project, PLTask& task) {
+                type(task, QStringLiteral("PLTaskDuration"), QStringLiteral("2d"));
+                appendResource(project, QStringLiteral("Ann"), PLResourceType::Work);
+                project.assignResourcesToTasks(
+                    { QStringLiteral("Ann[50%]") }, { std::static_pointer_cast<PLTask>(task.shared_from_this()) });
+                type(task, QStringLiteral("PLTaskWork"), QStringLiteral("6h"));
+            },
+            false },
+        { "a summary read from a file", [](PLProject&, PLTask&) {}, true },
+    };
+    for (const OwnCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        TestSchedulingMessages messages;
+        PLDocument document;
+        PLProject& project = *document.project();
+        project.setStartDate(at(0, 8));
+        project.setNewTaskMode(PLTaskMode::Automatic);
+        const auto writeReport = appendTask(project, QStringLiteral("Write report"));
+        const auto completed = appendTask(project, QStringLiteral("Completed Task"));
+        for (const auto& task : { writeReport, completed })
+            task->PLEntry::setTaskMode(PLTaskMode::Automatic);
+        rebuildProject(project);
+        c.make(project, *writeReport);
+        settleProject(project);
+        const OwnValues none { PLTaskMode::Automatic, project.minutesPerDay(), 0, 0, 0, false };
+        const OwnValues expected = c.summaryFromFile ? none : ownValues(*writeReport);
+        appendResource(project, QStringLiteral("Ben"), PLResourceType::Work);
+        project.assignResourcesToTasks({ QStringLiteral("Ben") }, { completed });
+        type(*completed, QStringLiteral("PLTaskDuration"), QStringLiteral("2d"));
+        type(*completed, QStringLiteral("PLTaskPercentComplete"), 1.0);
+        settleProject(project);
+        const OwnValues done { PLTaskMode::Automatic, 960, 960, 960, 100, true };
+        ASSERT_EQ(ownValues(*completed), done);
+        const uint64_t completedRow = project.rowForTask(completed.get());
+        PLIndexSet row;
+        row.add(completedRow);
+        if (c.summaryFromFile) {
+            project.setInFileLoad(true);
+            writeReport->addChildTask(completed);
+            project.setInFileLoad(false);
+            rebuildProject(project);
+        } else {
+            project.indentTasksAtRows(row);
+        }
+        settleProject(project);
+        ASSERT_TRUE(writeReport->summary());
+        EXPECT_EQ(writeReport->percentComplete(), 100);
+        EXPECT_EQ(writeReport->work(), 960);
+
+        document.undoManager()->removeAllActions();
+        project.outdentTasksAtRows(row);
+        settleProject(project);
+        ASSERT_FALSE(writeReport->summary());
+        EXPECT_EQ(ownValues(*writeReport), expected);
+        EXPECT_EQ(ownValues(*completed), done);
+
+        // Undo makes it the summary again, redo the task it was.
+        document.undoManager()->undo();
+        settleProject(project);
+        EXPECT_TRUE(writeReport->summary());
+        EXPECT_EQ(writeReport->percentComplete(), 100);
+        document.undoManager()->redo();
+        settleProject(project);
+        EXPECT_EQ(ownValues(*writeReport), expected);
+    }
+}

@@ -195,6 +195,8 @@ bool PLProject::createMilestoneAtRow(uint64_t row)
         // A manually scheduled task shows its manual dates: they say the same.
         milestone.setManualFinish(milestone.start());
         milestone.setManualDuration(0);
+        // The distribution too, or the first move takes a new task's day back from it.
+        milestone.storedDatesDidChange();
     });
     return finishCreatingTasks({ task }, row);
 }

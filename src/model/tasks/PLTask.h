@@ -766,6 +766,10 @@ public:
     void updateSectionDates();
     /// A new duration: a zero one makes a milestone; otherwise the finish follows.
     void durationDidChange();
+    /// After dates and a duration were stored without their reactions (read by an import, taken back by a
+    /// former summary): the distribution and the scheduled values follow them (the manual ones for a manual
+    /// task), as they follow typed values.
+    void storedDatesDidChange();
     /// A new actual duration: progress, complete-through and work done follow.
     void actualDurationDidChange();
     /// A new percent complete reaches the assignments.
@@ -1280,6 +1284,9 @@ private:
     void initIdentityWithProject(PLProject* project);
     void finishInitWithProject(PLProject* project);
     void resetSummaryValues(bool becomingSummary);
+    /// Keeps the task's own values as it becomes a summary; takes them back, or none, as it stops being one.
+    void keepValuesAsTask();
+    void takeBackValuesAsTask();
     void emptyTimephasedData();
 
     // Identity and descriptive text
@@ -1463,4 +1470,5 @@ private:
     bool m_isUndo = false;
     bool m_undoWasNull = false;
     SavedState m_savedState;
+    std::optional<PLTaskValuesAsTask> m_valuesAsTask;
 };

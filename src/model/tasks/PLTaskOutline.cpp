@@ -374,6 +374,7 @@ void PLTask::resetSummaryValues(bool becomingSummary)
 {
     PLProject* project = this->project();
     if (becomingSummary) {
+        keepValuesAsTask();
         if (project)
             m_durationFormat = project->durationFormat();
         setDurationEnumerated(false);
@@ -421,7 +422,7 @@ void PLTask::resetSummaryValues(bool becomingSummary)
             setEstimated(project->newTasksEstimated());
             m_type = project->newTaskType();
         }
-        durationDidChange();
+        takeBackValuesAsTask();
     }
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "foundation/PLConstraintType.h"
 #include "foundation/PLDateTime.h"
+#include "foundation/PLDurationFormat.h"
+#include "model/entries/PLModelTypes.h"
 
 #include <QDateTime>
 #include <QList>
@@ -58,6 +61,34 @@ struct PLTaskSavedState
     int64_t percentComplete = 0;
     QList<std::shared_ptr<PLTaskSection>> sections;
     bool hasSections = false;
+};
+
+/// What a task held as a task when it became a summary, whose own fields then hold what it rolls up from
+/// its children.
+struct PLTaskValuesAsTask
+{
+    PLTaskMode taskMode = PLTaskMode::Automatic;
+    PLTaskType type = PLTaskType::FixedUnits;
+    PLDurationFormat durationFormat = PLDurationFormat::Days;
+    PLConstraintType constraintType = PLConstraintType::AsSoonAsPossible;
+    PLDateTime constraintDate = PLNoDate;
+    bool milestone = false;
+    PLDuration duration = 0;
+    PLDateTime manualStart = PLNoDate;
+    PLDateTime manualFinish = PLNoDate;
+    PLDuration manualDuration = -1;
+    QString manualStartText;
+    QString manualFinishText;
+    QString manualDurationText;
+    int64_t work = 0;
+    int64_t actualWork = 0;
+    int64_t overtimeWork = 0;
+    int64_t actualOvertimeWork = 0;
+    PLDuration actualDuration = 0;
+    int64_t percentComplete = 0;
+    int64_t percentWorkComplete = 0;
+    PLDateTime actualStart = PLNoDate;
+    PLDateTime actualFinish = PLNoDate;
 };
 
 /// One field write on its way: the column, its undo values and how the write ends.

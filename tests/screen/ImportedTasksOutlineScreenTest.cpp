@@ -1,0 +1,191 @@
+#include "ScreenTestSupport.h"
+#include "document/PLDocument.h"
+#include "exchange/ui/PLTextImportSheetController.h"
+#include "grid/ui/PLGridView.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLTask.h"
+#include "mpp/MppTestSupport.h"
+#include "platform/PLCommandId.h"
+#include "shell/ui/PLContentView.h"
+#include "shell/ui/PLDocumentWindowController.h"
+#include "shell/ui/PLViewRegistry.h"
+#include "support/Fixtures.h"
+#include "support/TestImages.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+
+// The steps of two faults as a user takes them in the window: tasks imported into a "24 Hours" document and
+// linked, and a new task above a finished one of an MPP plan given that one as its child and back.
+
+namespace {
+
+PLGridView* sheetOf(PLDocumentWindow* window)
+{
+    PLContentView* view = window->controller()->currentView();
+    return view ? dynamic_cast<PLGridView*>(view->leftView()) : nullptr;
+}
+
+void saveScreen(PLDocumentWindow* window, const QString& name)
+{
+    if (QScreen* screen = window->screen())
+        saveTestImage(screen->grabWindow(0).toImage(), name);
+}
+
+/// What the sheet's cells of the column show for the named tasks, in row order ("name: text; ...").
+std::string shownCells(PLGridView* sheet, const QString& column, const QStringList& names)
+{
+    QStringList cells;
+    const int64_t index = sheet->indexOfColumnWithIdentifier(column);
+    if (index < 0)
+        return "no column " + column.toStdString();
+    for (uint64_t row = 0; row < sheet->entryCount(); ++row) {
+        const auto* task = dynamic_cast<const PLTask*>(sheet->entryAtIndex(row));
+        if (task && names.contains(task->name()))
+            cells.append(task->name() + QStringLiteral(": ") + sheet->valueForCellAtRow(row, index).toString());
+    }
+    return cells.join(QStringLiteral("; ")).toStdString();
+}
+
+/// The available column of the import sheet with one of the identifiers.
+QString availableColumn(const PLTextImportSheetController& sheet, const QStringList& identifiers)
+{
+    for (const PLColumnDescriptionPtr& column : sheet.mapping().plenkoFields()) {
+        if (identifiers.contains(column->identifier()))
+            return column->identifier();
+    }
+    return {};
+}
+
+} // namespace
+
+// New document of the "24 Hours" template, File ▸ Import ▸ Import Tasks… of "P," / "T1,2d" / "T2,5d" / "T3,3d"
+// with name and duration mapped by hand, select all, Task ▸ Link Tasks: the durations stay 2, 5 and 3 days.
+TEST(ImportedTasksOutlineScreen, LinkingImportedManualTasksKeepsTheirDurations)
+{
+    PL_REQUIRE_X_SERVER();
+    PLViewRegistry::registerStandardViews();
+    PLTextImportSheetController::install();
+    QTemporaryDir folder;
+    const QString csv = folder.filePath(QStringLiteral("tasks.csv"));
+    ASSERT_TRUE(writeFixtureFile(csv, "P,\nT1,2d\nT2,5d\nT3,3d\n"));
+
+    PLDocumentController controller;
+    controller.newDocumentWithTemplate(PLTemplate24Hours);
+    ASSERT_TRUE(QTest::qWaitFor([&controller] { return controller.documents().size() == 1; }, 20000));
+    PLDocumentWindow* window = controller.windowForDocument(controller.documents().constFirst());
+    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window, 5000));
+    PLProject* project = window->document()->project();
+    ASSERT_EQ(project->newTaskMode(), PLTaskMode::Manual);
+
+    window->controller()->importTasksFromPath(csv);
+    PLTextImportSheetController* sheet = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (sheet = window->findChild<PLTextImportSheetController*>()) && sheet->isVisible(); }, 20000));
+    ASSERT_EQ(sheet->mapping().fileFields().size(), 2);
+    ASSERT_TRUE(sheet->acceptDropOfColumn(
+        availableColumn(*sheet, { QStringLiteral("PLTaskNameForDisclosure"), QStringLiteral("PLTaskName") }), 0));
+    ASSERT_TRUE(sheet->acceptDropOfColumn(
+        availableColumn(*sheet, { QStringLiteral("PLTaskDurationString"), QStringLiteral("PLTaskDuration") }), 1));
+    sheet->btnOk()->click();
+    const QStringList names { "T1", "T2", "T3" };
+    PLGridView* tasks = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (!(tasks = sheetOf(window)))
+                return false;
+            qsizetype shownTasks = 0;
+            for (uint64_t row = 0; row < tasks->entryCount(); ++row) {
+                const auto* task = dynamic_cast<const PLTask*>(tasks->entryAtIndex(row));
+                shownTasks += task && names.contains(task->name()) ? 1 : 0;
+            }
+            return shownTasks == names.size();
+        },
+        20000));
+    QTest::qWait(200);
+    const QString duration = QStringLiteral("PLTaskDurationString");
+    const std::string imported = shownCells(tasks, duration, names);
+    ASSERT_EQ(imported, "T1: 2 d; T2: 5 d; T3: 3 d");
+    saveScreen(window, QStringLiteral("screen-imported-manual-tasks"));
+
+    tasks->setFocus();
+    ASSERT_TRUE(window->controller()->performCommand(PLCommandId::SelectAll));
+    ASSERT_TRUE(window->controller()->performCommand(PLCommandId::TasksLink));
+    QTest::qWait(300);
+    EXPECT_EQ(project->links().size(), 2);
+    EXPECT_EQ(shownCells(tasks, duration, names), imported);
+    saveScreen(window, QStringLiteral("screen-imported-manual-tasks-linked"));
+}
+
+// An MPP plan: Insert Task above the finished "Completed Task", named "Write report"; Indent "Completed Task"
+// makes "Write report" a 100 % summary; Outdent gives back a task of 0 % with no work, as the tracking table
+// shows.
+TEST(ImportedTasksOutlineScreen, AnOutdentLeavesTheFormerSummaryWithoutItsChildsProgress)
+{
+    PL_REQUIRE_X_SERVER();
+    if (mppSamplesFolder().isEmpty())
+        GTEST_SKIP() << "The MPP samples are not beside the checkout (../shared/mpp-samples); set PLENKO_MPP_SAMPLES.";
+    PLViewRegistry::registerStandardViews();
+    PLDocumentController controller;
+    PLDocumentWindow* window
+        = openWindowForFile(controller, QDir(mppSamplesFolder()).filePath(QStringLiteral("mpp14resource.mpp")));
+    ASSERT_NE(window, nullptr);
+    window->controller()->onViewEntryClicked(QStringLiteral("PLTaskGanttTracking"));
+    QTest::qWait(200);
+    PLGridView* tasks = sheetOf(window);
+    ASSERT_NE(tasks, nullptr);
+    const auto rowOf = [&](const QString& name) {
+        for (uint64_t row = 0; row < tasks->entryCount(); ++row) {
+            const auto* task = dynamic_cast<const PLTask*>(tasks->entryAtIndex(row));
+            if (task && task->name() == name)
+                return row;
+        }
+        return PLNotFound;
+    };
+    const auto selectOnly = [&](uint64_t row) {
+        tasks->setFocus();
+        PLIndexSet rows;
+        rows.add(row);
+        tasks->selectRowIndexes(rows);
+        QTest::qWait(50);
+    };
+    const uint64_t completedRow = rowOf(QStringLiteral("Completed Task"));
+    ASSERT_NE(completedRow, PLNotFound);
+    selectOnly(completedRow);
+    ASSERT_TRUE(window->controller()->performCommand(QStringLiteral("createNewTask:")));
+    QTest::qWait(200);
+    auto* writeReport = dynamic_cast<PLTask*>(tasks->entryAtIndex(completedRow));
+    ASSERT_NE(writeReport, nullptr);
+    ASSERT_TRUE(writeReport->setValue(QStringLiteral("Write report"), QStringLiteral("PLTaskName"), true, true, {}));
+    QTest::qWait(200);
+
+    const QStringList names { "Write report", "Completed Task" };
+    const QStringList columns { "PLTaskPercentComplete", "PLTaskActualWork" };
+    const auto shown = [&] {
+        std::string cells;
+        for (const QString& column : columns)
+            cells += shownCells(tasks, column, names) + "\n";
+        return cells;
+    };
+    const std::string before = shown();
+    saveScreen(window, QStringLiteral("screen-write-report-added"));
+
+    selectOnly(rowOf(QStringLiteral("Completed Task")));
+    ASSERT_TRUE(window->controller()->performCommand(PLCommandId::TasksIndent));
+    QTest::qWait(300);
+    ASSERT_TRUE(writeReport->summary());
+    EXPECT_EQ(writeReport->percentComplete(), 100);
+    saveScreen(window, QStringLiteral("screen-write-report-summary"));
+
+    selectOnly(rowOf(QStringLiteral("Completed Task")));
+    ASSERT_TRUE(window->controller()->performCommand(PLCommandId::TasksOutdent));
+    QTest::qWait(300);
+    ASSERT_FALSE(writeReport->summary());
+    EXPECT_EQ(shown(), before);
+    EXPECT_EQ(writeReport->percentComplete(), 0);
+    EXPECT_EQ(writeReport->work(), 0);
+    EXPECT_EQ(writeReport->actualWork(), 0);
+    saveScreen(window, QStringLiteral("screen-write-report-outdented"));
+}
