@@ -316,7 +316,8 @@ void PLTask::takeDurationAndSplitsFromAssignments(PLDuration assignmentSplitMinu
         m_start = calculateEarliestStart();
         m_finish = calcCalendarFinish(m_start, m_duration, m_splitDuration);
     }
-    m_duration = saturatingAdd(m_duration, doneTimeOutsideCalendar(m_assignments, m_calcCalendar.get(), durationEnumerated()));
+    m_duration
+        = saturatingAdd(m_duration, doneTimeOutsideCalendar(m_assignments, m_calcCalendar.get(), durationEnumerated()));
 }
 
 void PLTask::takeProgressFromAssignments()

@@ -340,8 +340,7 @@ void PLTask::calendarDidChange()
         m_finish = m_timephasedData->finish();
     } else {
         m_start = validateStartForDate(m_start, true);
-        m_finish
-            = calcCalendarFinish(dateRecord(m_start, PLNoDate, m_duration, m_splitDuration, durationEnumerated()));
+        m_finish = calcCalendarFinish(dateRecord(m_start, PLNoDate, m_duration, m_splitDuration, durationEnumerated()));
         m_timephasedData->entryDidChangeCalendar();
     }
     m_completeThrough = m_timephasedData->completeThrough();
