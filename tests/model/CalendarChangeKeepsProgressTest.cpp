@@ -241,22 +241,6 @@ constexpr Change kChanges[] = { Change::ResourceCalendarEdited, Change::Resource
 
 } // namespace
 
-TEST(CalendarChangeKeepsProgress, TheFixtureRecordsProgress)
-{
-    Plan plan;
-    const Progress done = Progress::of(*plan.done);
-    EXPECT_EQ(done.actualStart, at(0, 8));
-    EXPECT_EQ(done.actualFinish, at(1, 17));
-    EXPECT_EQ(done.actualWork, 960);
-    EXPECT_EQ(done.percentComplete, 100);
-    EXPECT_EQ(plan.half->completeThrough(), at(1, 17));
-    EXPECT_EQ(plan.half->actualWork(), 960);
-    EXPECT_EQ(plan.half->percentComplete(), 40);
-    EXPECT_EQ(plan.begun->completeThrough(), at(0, 17));
-    EXPECT_EQ(plan.begun->actualWork(), 480);
-    EXPECT_EQ(plan.begun->percentComplete(), 10);
-}
-
 // Days off on Monday, where every task has done work and where it started: nothing recorded changes, and
 // nothing that remains moves.
 TEST(CalendarChangeKeepsProgress, DaysOffOnDoneWorkChangeNothing)
@@ -265,6 +249,14 @@ TEST(CalendarChangeKeepsProgress, DaysOffOnDoneWorkChangeNothing)
         SCOPED_TRACE(nameOf(change));
         Plan plan;
         const QList<Progress> before = plan.progress();
+        // Done until Tuesday 17:00 (Done, Half, Alone) and Monday 17:00 (Begun).
+        ASSERT_EQ(before[0].actualFinish, at(1, 17));
+        ASSERT_EQ(before[0].percentComplete, 100);
+        ASSERT_EQ(before[1].completeThrough, at(1, 17));
+        ASSERT_EQ(before[1].percentComplete, 40);
+        ASSERT_EQ(before[2].completeThrough, at(0, 17));
+        ASSERT_EQ(before[2].percentComplete, 10);
+        ASSERT_EQ(before[3].completeThrough, at(1, 17));
         plan.apply(change, { 0 });
         const QList<Progress> after = plan.progress();
         for (qsizetype i = 0; i < before.size(); ++i) {

@@ -418,7 +418,8 @@ private:
     void spreadRemainingWorkFlat();
     /// The calendar reaction of data with done work: the periods up to the last one with done work keep
     /// their dates (that last one cut at completeThrough when it is partly done), the others follow it.
-    void layOutRemainingAfterDoneWork();
+    /// False, with nothing changed, when no period holds done work.
+    bool layOutRemainingAfterDoneWork();
     /// Joins the done part of a cut period and its rest back into one period where that loses nothing.
     static void rejoinCutPeriod(
         PLTimePhasedDataItemList& items, qsizetype doneIndex, const PLTimephasedWorkingTime& time);

@@ -51,8 +51,7 @@ void PLTimephasedData::entryDidChangeUnits()
 
 void PLTimephasedData::entryDidChangeCalendar()
 {
-    if (m_actualWork > 0 && !m_data.isEmpty()) {
-        layOutRemainingAfterDoneWork();
+    if (m_actualWork > 0 && layOutRemainingAfterDoneWork()) {
         updateSummaries();
         return;
     }
@@ -60,7 +59,7 @@ void PLTimephasedData::entryDidChangeCalendar()
     updateSummaries();
 }
 
-void PLTimephasedData::layOutRemainingAfterDoneWork()
+bool PLTimephasedData::layOutRemainingAfterDoneWork()
 {
     // Work done is history: a calendar that no longer has the working time it was done in changes
     // neither where nor how long it was done. Only what remains is scheduled on the new calendar.
@@ -70,7 +69,7 @@ void PLTimephasedData::layOutRemainingAfterDoneWork()
             lastDone = i;
     }
     if (lastDone < 0)
-        return;
+        return false;
     const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
     PLTimePhasedDataItemList result = m_data.mid(0, lastDone + 1);
     PLTimePhasedDataItem& boundary = result.last();
@@ -117,6 +116,7 @@ void PLTimephasedData::layOutRemainingAfterDoneWork()
         rejoinCutPeriod(result, lastDone, time);
     m_data = result;
     m_finish = m_data.last().finish();
+    return true;
 }
 
 void PLTimephasedData::rejoinCutPeriod(
