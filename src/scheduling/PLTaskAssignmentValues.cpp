@@ -65,6 +65,21 @@ bool unitsPlaceTask(const PLAssignment& assignment)
     return assignment.work() - assignment.overtimeWork() > 0;
 }
 
+/// The done working time of the work assignments that the task's calendar no longer has where it was
+/// done (a day with done work made a day off since): it still counts in the task's duration and actual
+/// duration, so that a change of calendar leaves the task's progress as it was recorded.
+PLDuration doneTimeOutsideCalendar(
+    const QList<std::shared_ptr<PLAssignment>>& assignments, PLCalendar* calendar, bool elapsed)
+{
+    PLDuration result = 0;
+    for (const auto& assignment : assignments) {
+        const PLTimephasedData* data = assignment->timephasedData();
+        if (assignment->resourceType() == PLResourceType::Work && data && assignment->actualWork() > 0)
+            result = std::max(result, data->doneMinutesOutsideCalendar(calendar, elapsed));
+    }
+    return result;
+}
+
 } // namespace
 
 void PLTask::resetAssignmentTotals()
@@ -301,6 +316,8 @@ void PLTask::takeDurationAndSplitsFromAssignments(PLDuration assignmentSplitMinu
         m_start = calculateEarliestStart();
         m_finish = calcCalendarFinish(m_start, m_duration, m_splitDuration);
     }
+    m_duration
+        = saturatingAdd(m_duration, doneTimeOutsideCalendar(m_assignments, m_calcCalendar.get(), durationEnumerated()));
 }
 
 void PLTask::takeProgressFromAssignments()
@@ -313,8 +330,9 @@ void PLTask::takeProgressFromAssignments()
             m_actualDuration = 0;
         }
     } else {
-        m_actualDuration
-            = m_timephasedData->durationInMinutesFromDate(start(), m_completeThrough, m_calcCalendar.get());
+        m_actualDuration = saturatingAdd(
+            m_timephasedData->durationInMinutesFromDate(start(), m_completeThrough, m_calcCalendar.get()),
+            doneTimeOutsideCalendar(m_assignments, m_calcCalendar.get(), durationEnumerated()));
     }
     m_resume = m_timephasedData->calculateNextStartDateForDate(m_completeThrough, m_calcCalendar.get());
     if (m_actualStart == PLDistantFutureDateTime)

@@ -148,6 +148,13 @@ bool periodWorkDidChange(PLTask& task, PeriodWork kind, double work, double oldW
     return changed > 0;
 }
 
+/// Whether the task's own periods hold done work. Such a task keeps the dates it was done on through a
+/// change of calendar: the distribution lays out only what remains, and the finish follows it.
+bool hasDoneWorkInDistribution(const PLTimephasedData& data)
+{
+    return data.actualWork() > 0 && !data.data().isEmpty();
+}
+
 } // namespace
 
 void PLTask::setOldWork(double work)
@@ -328,9 +335,14 @@ void PLTask::calendarDidChange()
         return;
     }
     rebuildCalcCalendar();
-    m_start = validateStartForDate(m_start, true);
-    m_finish = calcCalendarFinish(dateRecord(m_start, PLNoDate, m_duration, m_splitDuration, durationEnumerated()));
-    m_timephasedData->entryDidChangeCalendar();
+    if (hasDoneWorkInDistribution(*m_timephasedData)) {
+        m_timephasedData->entryDidChangeCalendar();
+        m_finish = m_timephasedData->finish();
+    } else {
+        m_start = validateStartForDate(m_start, true);
+        m_finish = calcCalendarFinish(dateRecord(m_start, PLNoDate, m_duration, m_splitDuration, durationEnumerated()));
+        m_timephasedData->entryDidChangeCalendar();
+    }
     m_completeThrough = m_timephasedData->completeThrough();
     m_resume = m_timephasedData->resume();
     updateSectionDates();
@@ -342,6 +354,18 @@ void PLTask::projectCalendarsDidChange()
         return;
     rebuildCalcCalendar();
     PLTimephasedData& data = *m_timephasedData;
+    if (taskMode() != PLTaskMode::Hammock && hasDoneWorkInDistribution(data)) {
+        data.entryDidChangeCalendar();
+        setFinish(data.finish());
+        if (taskMode() == PLTaskMode::Manual) {
+            timephasedDataDidChange();
+            return;
+        }
+        m_completeThrough = data.completeThrough();
+        m_resume = data.resume();
+        updateSectionDates();
+        return;
+    }
     switch (taskMode()) {
     case PLTaskMode::Manual:
         setFinish(calcCalendarFinish(dateRecord(start(), PLNoDate, duration(), m_splitDuration, false)));

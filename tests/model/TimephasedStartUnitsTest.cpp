@@ -1,4 +1,5 @@
 #include "TimephasedTestSupport.h"
+#include "foundation/PLCalendarException.h"
 
 #include <gtest/gtest.h>
 
@@ -169,4 +170,50 @@ TEST(TimephasedUnits, CalendarChangeMovesOnlyTheDates)
     EXPECT_DOUBLE_EQ(data.work(), 1200);
     EXPECT_EQ(data.duration(), 1440);
     EXPECT_EQ(data.finish(), tpAt(1, 8));
+}
+
+TEST(TimephasedUnits, CalendarChangeLeavesTheDoneWorkWhereItWasDone)
+{
+    // Monday to Wednesday, done until Tuesday 10:00 (600 of 1440 minutes); then Monday and Wednesday become
+    // days off.
+    auto owner = TestTimephasedOwner::make(tpAt(0, 8), 1440, 1440);
+    PLTimephasedData& data = owner->build();
+    layOutPeriods(data, { { .duration = 1440, .regularWork = 1440, .actualWork = 600 } });
+    ASSERT_EQ(data.completeThrough(), tpAt(1, 10));
+    auto calendar = owner->m_calendar->copy();
+    for (const int64_t day : { 0, 2 }) {
+        auto off = PLCalendarException::createWithCalendar(calendar.get());
+        off->setStart(tpAt(day, 0));
+        off->setFinish(tpAt(day, 0));
+        calendar->addException(off);
+    }
+    owner->m_calendar = calendar;
+    data.entryDidChangeCalendar();
+
+    // The partly done period is cut where its work was done; only the rest moves past the day off.
+    const PLTimePhasedDataItemList& items = data.data();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0].start(), tpAt(0, 8));
+    EXPECT_EQ(items[0].finish(), tpAt(1, 10));
+    EXPECT_EQ(items[0].duration(), 600);
+    EXPECT_DOUBLE_EQ(items[0].actualWork(), 600);
+    EXPECT_DOUBLE_EQ(items[0].work(), 600);
+    EXPECT_EQ(items[1].start(), tpAt(1, 10));
+    EXPECT_EQ(items[1].duration(), 840);
+    EXPECT_DOUBLE_EQ(items[1].work(), 840);
+    EXPECT_DOUBLE_EQ(items[1].actualWork(), 0);
+    EXPECT_EQ(data.start(), tpAt(0, 8));
+    EXPECT_EQ(data.completeThrough(), tpAt(1, 10));
+    EXPECT_EQ(data.finish(), tpAt(3, 17));
+    EXPECT_EQ(data.actualDuration(), 600);
+    EXPECT_EQ(data.duration(), 1440);
+    EXPECT_DOUBLE_EQ(data.work(), 1440);
+    EXPECT_DOUBLE_EQ(data.actualWork(), 600);
+
+    // Back on the old calendar the rest follows the done part again without a gap.
+    owner->m_calendar = timephasedStandardCalendar();
+    data.entryDidChangeCalendar();
+    EXPECT_EQ(data.data().size(), 2);
+    EXPECT_EQ(data.completeThrough(), tpAt(1, 10));
+    EXPECT_EQ(data.finish(), tpAt(2, 17));
 }

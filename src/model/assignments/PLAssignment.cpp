@@ -492,15 +492,15 @@ void PLAssignment::taskCalendarDidChange()
 void PLAssignment::calendarDidChange(bool notify)
 {
     rebuildCalcCalendar();
-    if (m_task) {
+    // Work already done keeps the start it was done from, whatever the task's mode: the new calendar only
+    // schedules what remains (the distribution's calendar reaction).
+    if (m_task && !(m_actualWork > 0)) {
         if (m_task->taskMode() == PLTaskMode::Automatic) {
-            if (!(m_actualWork > 0)) {
-                const PLDateTime start = startForDate(m_task->calculateEarliestStart(), 0);
-                if (start != m_taskStart) {
-                    m_taskStart = start;
-                    m_start = startForDate(start, m_delay);
-                    m_timephasedData->entryDidChangeStart();
-                }
+            const PLDateTime start = startForDate(m_task->calculateEarliestStart(), 0);
+            if (start != m_taskStart) {
+                m_taskStart = start;
+                m_start = startForDate(start, m_delay);
+                m_timephasedData->entryDidChangeStart();
             }
         } else {
             m_taskStart = m_task->start();

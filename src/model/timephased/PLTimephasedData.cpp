@@ -114,6 +114,25 @@ void PLTimephasedData::setWorkingFigures()
 
 // Summaries
 
+PLDateTime PLTimephasedData::completeThroughAlongPeriods(PLCalendar* calendar) const
+{
+    // Along the periods rather than from the start in the calendar: the done periods keep the dates they
+    // were done on even where the calendar has changed since. Where the periods lie back to back in the
+    // calendar, both ways give the same date.
+    PLDuration left = m_actualDuration;
+    for (const PLTimePhasedDataItem& item : m_data) {
+        if (item.isSplit())
+            continue;
+        if (left <= item.duration()) {
+            if (left == item.duration())
+                return item.finish();
+            return PLTimephasedWorkingTime(calendar, elapsed()).finish(item.start(), left);
+        }
+        left -= item.duration();
+    }
+    return calculateFinishForDuration(m_actualDuration, m_start, calendar);
+}
+
 void PLTimephasedData::updateSummaries()
 {
     resetTotals();
@@ -146,7 +165,7 @@ void PLTimephasedData::updateSummaries()
     if (m_actualDuration != 0) {
         if (m_actualDuration < m_duration) {
             PLCalendar* calendar = ownerCalendar();
-            m_completeThrough = calculateFinishForDuration(m_actualDuration, m_start, calendar);
+            m_completeThrough = completeThroughAlongPeriods(calendar);
             m_resume = calculateNextStartDateForDate(m_completeThrough, calendar);
         } else {
             m_completeThrough = m_finish;

@@ -178,6 +178,9 @@ public:
     double workingTimeInMinutesFromDate(PLDateTime from, PLDateTime toDate, PLCalendar* calendar) const;
     /// Working minutes of the range within the data less the split minutes in it, never below 0.
     PLDuration durationInMinutesFromDate(PLDateTime from, PLDateTime toDate, PLCalendar* calendar) const;
+    /// Working minutes that the wholly done periods took but that calendar no longer has between their
+    /// dates (a day with done work made a day off); 0 while it is the calendar they were done in.
+    PLDuration doneMinutesOutsideCalendar(PLCalendar* calendar, bool elapsed) const;
     /// Working minutes of split periods in the range.
     PLDuration splitDurationInMinutesFromDate(PLDateTime from, PLDateTime toDate, PLCalendar* calendar) const;
     /// Working minutes the periods need to hold regularWork; splitDuration is not written.
@@ -264,7 +267,8 @@ public:
     void entryDidChangeActualOvertimeWork();
     /// Follows the owner's units: periods keep their work (fixed units or work, automatic) or their durations.
     void entryDidChangeUnits();
-    /// Lays the periods out again in the owner's (new) calculation calendar.
+    /// Lays the periods out again in the owner's (new) calculation calendar. Periods that hold done work
+    /// keep their dates and durations: only the remaining work is laid out again, after the done part.
     void entryDidChangeCalendar();
     /// Lays the periods out again one after another from the start, keeping durations and work.
     void startDidChange();
@@ -412,6 +416,15 @@ private:
     void recountAfterFinish();
     /// Tasks and baselines spread the remaining regular work flat over the remaining working time.
     void spreadRemainingWorkFlat();
+    /// The calendar reaction of data with done work: the periods up to the last one with done work keep
+    /// their dates (that last one cut at completeThrough when it is partly done), the others follow it.
+    /// False, with nothing changed, when no period holds done work.
+    bool layOutRemainingAfterDoneWork();
+    /// Joins the done part of a cut period and its rest back into one period where that loses nothing.
+    static void rejoinCutPeriod(
+        PLTimePhasedDataItemList& items, qsizetype doneIndex, const PLTimephasedWorkingTime& time);
+    /// completeThrough found along the periods, so that done periods count with the dates they have.
+    PLDateTime completeThroughAlongPeriods(PLCalendar* calendar) const;
     /// The two cases of saving actuals: nothing remains, or the periods are cut at completeThrough.
     void carveOvertimeOutOfDoneWork(double overtimeWork);
     void cutAtCompleteThroughAndSpreadOvertime(double overtimeWork);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -75,6 +76,20 @@ PLDuration PLTimephasedData::durationInMinutesFromDate(PLDateTime from, PLDateTi
         }
     }
     return std::max<PLDuration>(result, 0);
+}
+
+PLDuration PLTimephasedData::doneMinutesOutsideCalendar(PLCalendar* calendar, bool elapsed) const
+{
+    PLDuration result = 0;
+    std::optional<PLTimephasedWorkingTime> time;
+    for (const PLTimePhasedDataItem& item : m_data) {
+        if (!(item.actualWork() > 0) || item.actualWork() < item.work() || item.duration() == 0)
+            continue;
+        if (!time)
+            time.emplace(calendar, elapsed);
+        result += std::max<PLDuration>(item.duration() - time->duration(item.start(), item.finish()), 0);
+    }
+    return result;
 }
 
 PLDuration PLTimephasedData::splitDurationInMinutesFromDate(
