@@ -501,9 +501,11 @@ TEST(MSPDIRoundTripRules, AnAssignmentStartingAfterItsTaskKeepsItsDelay)
         ASSERT_EQ(build->duration(), 4 * 480);
 
         const QString text = exportMSPDI(project);
-        const QString element = mspdiBlock(mspdiBlock(text, QStringLiteral("Assignments")), QStringLiteral("Assignment"), 1);
+        const QString element
+            = mspdiBlock(mspdiBlock(text, QStringLiteral("Assignments")), QStringLiteral("Assignment"), 1);
         EXPECT_EQ(mspdiValues(element, QStringLiteral("Delay")).value(0), QLatin1String(c.written));
-        EXPECT_EQ(mspdiValues(element, QStringLiteral("LevelingDelay")).value(0), QString::number(c.levelingDelay * 10));
+        EXPECT_EQ(
+            mspdiValues(element, QStringLiteral("LevelingDelay")).value(0), QString::number(c.levelingDelay * 10));
 
         PLError error;
         const auto imported = importMSPDI(text.toUtf8(), &error);
