@@ -22,6 +22,11 @@ int64_t monthLength(int64_t year, int64_t month)
     return daysInMonthOfDateTime(dateTimeFromYearMonthDay(year, month, 1));
 }
 
+PLDateTimeDetail::CivilDate civilDateOf(PLDateTime t)
+{
+    return PLDateTimeDetail::civilFromDayNumber(PLDateTimeDetail::dayOf(t));
+}
+
 } // namespace
 
 int64_t PLICalRule::leadingInteger(const QString& text)
@@ -197,10 +202,7 @@ PLDateTime PLICalRule::nextDaily(PLDateTime d, int64_t n) const
     // BYMONTH, BYMONTHDAY and BYDAY only leave days out.
     const int64_t lastYear = yearOfDateTime(d) + SearchYears;
     for (PLDateTime candidate = d + step; yearOfDateTime(candidate) <= lastYear;) {
-        int64_t year = 0;
-        int64_t month = 0;
-        int64_t day = 0;
-        yearMonthDayFromDateTime(candidate, &year, &month, &day);
+        const auto [year, month, day] = civilDateOf(candidate);
         if (!monthAllowed(month)) {
             // On to the first step in the next month.
             const PLDateTime nextMonth = dateTimeFromYearMonthDay(year, month + 1, 1);
@@ -235,10 +237,7 @@ PLDateTime PLICalRule::nextWeekly(PLDateTime d, int64_t n) const
 
 PLDateTime PLICalRule::nextMonthly(PLDateTime d, int64_t n) const
 {
-    int64_t year = 0;
-    int64_t month = 0;
-    int64_t day = 0;
-    yearMonthDayFromDateTime(d, &year, &month, &day);
+    const auto [year, month, day] = civilDateOf(d);
     const int64_t first = year * 12 + month - 1;
     for (int64_t k = 0; k <= SearchYears * 12; ++k) {
         const int64_t index = first + k * n;
@@ -256,10 +255,7 @@ PLDateTime PLICalRule::nextMonthly(PLDateTime d, int64_t n) const
 
 PLDateTime PLICalRule::nextYearly(PLDateTime d, int64_t n) const
 {
-    int64_t year = 0;
-    int64_t month = 0;
-    int64_t day = 0;
-    yearMonthDayFromDateTime(d, &year, &month, &day);
+    const auto [year, month, day] = civilDateOf(d);
     // The months of BYMONTH; without them every month for BYMONTHDAY, else the occurrence's own. BYDAY counts
     // within the months of BYMONTH only.
     QList<int64_t> months = m_months;
