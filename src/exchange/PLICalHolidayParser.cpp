@@ -195,8 +195,29 @@ void PLICalHolidayParser::endEvent()
     }
 }
 
+namespace {
+
+/// What makes two exceptions of imported days off the same: their name and their days.
+QString daysOffKey(const PLCalendarException& exception)
+{
+    return QStringLiteral("%1\n%2\n%3")
+        .arg(exception.name())
+        .arg(startOfDay(exception.start()))
+        .arg(startOfDay(exception.finish()));
+}
+
+} // namespace
+
 void addWorkFreeExceptions(PLCalendar& calendar, const QList<PLICalHolidayParser::DayRange>& ranges)
 {
+    // A feed imported again, or a day off that two feeds share, is added once: an exception of the calendar's
+    // own of the same name over the same days stays as it is, also one the user has made working since.
+    const bool derived = !calendar.isBaseCalendar() && calendar.baseCalendar();
+    QSet<QString> present;
+    for (const auto& exception : derived ? calendar.resourceExceptionDefs() : calendar.exceptionDefs()) {
+        if (exception)
+            present.insert(daysOffKey(*exception));
+    }
     PLCalendar::ExceptionList exceptions;
     exceptions.reserve(ranges.size());
     for (const auto& range : ranges) {
@@ -207,6 +228,9 @@ void addWorkFreeExceptions(PLCalendar& calendar, const QList<PLICalHolidayParser
         if (!range.hint.isEmpty())
             exception->setName(range.hint);
         exception->setDayWorking(false);
+        if (present.contains(daysOffKey(*exception)))
+            continue;
+        present.insert(daysOffKey(*exception));
         exceptions.append(exception);
     }
     calendar.addExceptions(exceptions);

@@ -95,5 +95,6 @@ private:
 class PLCalendar;
 
 /// Makes every day range a work-free exception of the calendar named after its event (the localized new
-/// exception name when it has none), expanded once for all.
+/// exception name when it has none), expanded once for all. A range the calendar has an exception of that name
+/// for already (a feed imported again) is not added twice.
 void addWorkFreeExceptions(PLCalendar& calendar, const QList<PLICalHolidayParser::DayRange>& ranges);

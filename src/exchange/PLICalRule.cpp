@@ -13,21 +13,18 @@ QString ruleMessage(const char* key, const QString& ruleString)
     return PLLocalizedString(QStringLiteral("PLICalendarStrings"), QLatin1String(key)).arg(ruleString);
 }
 
-// Entries of the lists are clamped so that far-fetched values still make dates the arithmetic can hold.
-int64_t clampedEntry(const QString& text, int64_t bound)
+// The periods looked through for one with the rule's day: four hundred years hold every month, weekday and 29
+// February there is; a rule that finds none in them (30 February) has no further occurrence.
+constexpr int64_t SearchYears = 400;
+
+int64_t monthLength(int64_t year, int64_t month)
 {
-    return std::clamp<int64_t>(PLICalRule::leadingInteger(text), -bound, bound);
+    return daysInMonthOfDateTime(dateTimeFromYearMonthDay(year, month, 1));
 }
 
-constexpr int64_t EntryBound = 100000;
-
-// Every fourth year has a 29 February, every 400th a leap century: a few hundred steps find any that exists.
-constexpr int LeapYearTries = 400;
-
-bool hasDay(int64_t year, int64_t month, int64_t day)
+PLDateTimeDetail::CivilDate civilDateOf(PLDateTime t)
 {
-    return month >= 1 && month <= 12 && day >= 1
-        && day <= daysInMonthOfDateTime(dateTimeFromYearMonthDay(year, month, 1));
+    return PLDateTimeDetail::civilFromDayNumber(PLDateTimeDetail::dayOf(t));
 }
 
 } // namespace
@@ -99,6 +96,7 @@ bool PLICalRule::readRuleString(const QString& text, QString* errorMessage)
                 if (ordinal != 0) {
                     // A rule carries one ordinal: the entries after the first with one are not read.
                     byDayCount = ordinal;
+                    m_byDayOrdinal = true;
                     break;
                 }
             }
@@ -114,7 +112,26 @@ bool PLICalRule::readRuleString(const QString& text, QString* errorMessage)
             weekStart = weekDayFromString(value);
         }
     }
+    readLists();
     return true;
+}
+
+void PLICalRule::readLists()
+{
+    m_months.clear();
+    for (const QString& entry : std::as_const(m_byMonth)) {
+        if (const int64_t month = leadingInteger(entry); month >= 1 && month <= 12)
+            m_months.append(month);
+    }
+    std::sort(m_months.begin(), m_months.end());
+    m_months.erase(std::unique(m_months.begin(), m_months.end()), m_months.end());
+    m_monthDays.clear();
+    for (const QString& entry : std::as_const(m_byMonthDay)) {
+        if (const int64_t day = leadingInteger(entry); day != 0 && day >= -31 && day <= 31)
+            m_monthDays.append(day);
+    }
+    std::sort(m_monthDays.begin(), m_monthDays.end());
+    m_monthDays.erase(std::unique(m_monthDays.begin(), m_monthDays.end()), m_monthDays.end());
 }
 
 int64_t PLICalRule::boundedInterval() const
@@ -123,88 +140,162 @@ int64_t PLICalRule::boundedInterval() const
     return std::clamp<int64_t>(intervall, -1000000, 1000000);
 }
 
-void PLICalRule::checkByDayForYear(int64_t& year, int64_t& month, int64_t& day) const
+bool PLICalRule::monthAllowed(int64_t month) const
 {
-    if (m_byDay.isEmpty())
-        return;
-    const PLDateTime first = dateTimeFromYearMonthDay(year, month, 1);
-    const int64_t a = m_byDay.first();
-    const int64_t w1 = mondayBasedWeekday(first);
-    const int64_t f = a >= w1 ? a - w1 + 1 : a - w1 + 8;
-    if (byDayCount >= 1 && byDayCount <= 4)
-        day = f + 7 * (byDayCount - 1);
-    else
-        day = f + 28 <= daysInMonthOfDateTime(first) ? f + 28 : f + 21;
+    return m_months.isEmpty() || m_months.contains(month);
+}
+
+std::optional<int64_t> PLICalRule::byDayOfMonth(int64_t year, int64_t month) const
+{
+    // Weekdays count from Monday here, from Sunday in the date arithmetic.
+    const int64_t weekday = (m_byDay.first() + 1) % 7;
+    const int64_t length = monthLength(year, month);
+    if (!m_byDayOrdinal || byDayCount == -1)
+        return dayOfNthWeekdayInMonth(year, month, weekday, -1);
+    if (byDayCount < -5 || byDayCount > 5)
+        return std::nullopt;
+    const int64_t day = dayOfNthWeekdayInMonth(year, month, weekday, byDayCount);
+    if (day < 1 || day > length)
+        return std::nullopt;
+    return day;
+}
+
+QList<int64_t> PLICalRule::daysOfMonth(int64_t year, int64_t month, int64_t day, bool withWeekdays) const
+{
+    const int64_t length = monthLength(year, month);
+    const bool weekdays = withWeekdays && !m_byDay.isEmpty();
+    QList<int64_t> days;
+    if (!m_monthDays.isEmpty()) {
+        // A day counted back from the end (-1 the last) is that month's; a month without the day has none.
+        for (const int64_t entry : m_monthDays) {
+            const int64_t d = entry > 0 ? entry : length + 1 + entry;
+            if (d >= 1 && d <= length)
+                days.append(d);
+        }
+        std::sort(days.begin(), days.end());
+        days.erase(std::unique(days.begin(), days.end()), days.end());
+        if (weekdays) {
+            const std::optional<int64_t> ordinalDay = m_byDayOrdinal ? byDayOfMonth(year, month) : std::nullopt;
+            days.removeIf([&](int64_t d) {
+                if (m_byDayOrdinal)
+                    return !ordinalDay || *ordinalDay != d;
+                return !m_weekDays.contains(mondayBasedWeekday(dateTimeFromYearMonthDay(year, month, d)));
+            });
+        }
+        return days;
+    }
+    if (weekdays) {
+        if (const std::optional<int64_t> d = byDayOfMonth(year, month))
+            days.append(*d);
+        return days;
+    }
+    if (day <= length)
+        days.append(day);
+    return days;
+}
+
+PLDateTime PLICalRule::nextDaily(PLDateTime d, int64_t n) const
+{
+    const PLDuration step = n * PLMinutesPerDay;
+    if (m_months.isEmpty() && m_monthDays.isEmpty() && m_weekDays.isEmpty())
+        return d + step;
+    // BYMONTH, BYMONTHDAY and BYDAY only leave days out.
+    const int64_t lastYear = yearOfDateTime(d) + SearchYears;
+    for (PLDateTime candidate = d + step; yearOfDateTime(candidate) <= lastYear;) {
+        const auto [year, month, day] = civilDateOf(candidate);
+        if (!monthAllowed(month)) {
+            // On to the first step in the next month.
+            const PLDateTime nextMonth = dateTimeFromYearMonthDay(year, month + 1, 1);
+            candidate += (nextMonth - startOfDay(candidate) + step - 1) / step * step;
+            continue;
+        }
+        if ((m_weekDays.isEmpty() || m_weekDays.contains(mondayBasedWeekday(candidate)))
+            && (m_monthDays.isEmpty() || daysOfMonth(year, month, day, false).contains(day)))
+            return candidate;
+        candidate += step;
+    }
+    return PLDistantFutureDateTime;
+}
+
+PLDateTime PLICalRule::nextWeekly(PLDateTime d, int64_t n) const
+{
+    const PLDuration step = n * 7 * PLMinutesPerDay;
+    if (m_months.isEmpty() && m_weekDays.isEmpty())
+        return d + step;
+    const PLDateTime day = startOfDay(d);
+    const QList<int64_t> weekdays = m_weekDays.isEmpty() ? QList<int64_t> { mondayBasedWeekday(d) } : m_weekDays;
+    const PLDateTime monday = startOfDay(startOfMondayWeek(day));
+    for (int64_t k = 0; k <= SearchYears * 53; ++k) {
+        for (const int64_t weekday : weekdays) {
+            const PLDateTime candidate = monday + k * step + weekday * PLMinutesPerDay;
+            if (candidate > day && monthAllowed(monthOfDateTime(candidate)))
+                return candidate + (d - day);
+        }
+    }
+    return PLDistantFutureDateTime;
+}
+
+PLDateTime PLICalRule::nextMonthly(PLDateTime d, int64_t n) const
+{
+    const auto [year, month, day] = civilDateOf(d);
+    const int64_t first = year * 12 + month - 1;
+    for (int64_t k = 0; k <= SearchYears * 12; ++k) {
+        const int64_t index = first + k * n;
+        const int64_t y = PLDateTimeDetail::floorDiv(index, 12);
+        const int64_t m = index - y * 12 + 1;
+        if (!monthAllowed(m))
+            continue;
+        for (const int64_t c : daysOfMonth(y, m, day, true)) {
+            if (k > 0 || c > day)
+                return dateTimeFromYearMonthDay(y, m, c) + minuteOfDay(d);
+        }
+    }
+    return PLDistantFutureDateTime;
+}
+
+PLDateTime PLICalRule::nextYearly(PLDateTime d, int64_t n) const
+{
+    const auto [year, month, day] = civilDateOf(d);
+    // The months of BYMONTH; without them every month for BYMONTHDAY, else the occurrence's own. BYDAY counts
+    // within the months of BYMONTH only.
+    QList<int64_t> months = m_months;
+    if (months.isEmpty()) {
+        if (m_monthDays.isEmpty())
+            months = { month };
+        else
+            months = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 };
+    }
+    for (int64_t k = 0; k <= SearchYears; ++k) {
+        const int64_t y = year + k * n;
+        for (const int64_t m : std::as_const(months)) {
+            if (k == 0 && m < month)
+                continue;
+            for (const int64_t c : daysOfMonth(y, m, day, !m_months.isEmpty())) {
+                if (k > 0 || m > month || c > day)
+                    return dateTimeFromYearMonthDay(y, m, c) + minuteOfDay(d);
+            }
+        }
+    }
+    return PLDistantFutureDateTime;
 }
 
 PLDateTime PLICalRule::nextDateGreaterThan(PLDateTime d) const
 {
     const int64_t n = boundedInterval();
-    int64_t year = 0;
-    int64_t month = 0;
-    int64_t day = 0;
-    yearMonthDayFromDateTime(d, &year, &month, &day);
-    const int64_t time = minuteOfDay(d);
-    const auto stepMonth = [&] {
-        month += n;
-        if (month > 12) {
-            month -= 12;
-            year += 1;
-        }
-    };
+    // Lists that name no month or no day leave the rule no date at all; nothing follows the distant future (a
+    // rule that ran out of dates), and the searches below stay far within the range of the arithmetic.
+    if (n < 1 || (!m_byMonth.isEmpty() && m_months.isEmpty()) || (!m_byMonthDay.isEmpty() && m_monthDays.isEmpty())
+        || d == PLNoDate || d > PLDistantFutureDateTime / 2)
+        return d;
     switch (frequenz) {
     case Weekly:
-        if (m_weekDays.isEmpty())
-            return d + n * 7 * PLMinutesPerDay;
-        {
-            const int64_t weekday = mondayBasedWeekday(d);
-            for (const int64_t c : m_weekDays) {
-                if (c > weekday)
-                    return d + (c - weekday) * PLMinutesPerDay;
-            }
-            return startOfMondayWeek(d) + m_weekDays.first() * PLMinutesPerDay + n * 7 * PLMinutesPerDay;
-        }
+        return nextWeekly(d, n);
     case Monthly:
-        if (!m_byMonthDay.isEmpty()) {
-            for (const QString& entry : m_byMonthDay) {
-                const int64_t c = clampedEntry(entry, EntryBound);
-                if (c > day)
-                    return dateTimeFromYearMonthDay(year, month, c) + time;
-            }
-            stepMonth();
-            return dateTimeFromYearMonthDay(year, month, clampedEntry(m_byMonthDay.first(), EntryBound)) + time;
-        }
-        stepMonth();
-        checkByDayForYear(year, month, day);
-        return dateTimeFromYearMonthDay(year, month, day) + time;
+        return nextMonthly(d, n);
     case Yearly:
-        if (m_byMonth.isEmpty()) {
-            // A year without the day (29 February) has no occurrence: the rule goes on to one that has it.
-            int64_t target = year + n;
-            for (int tries = 0; tries < LeapYearTries && !hasDay(target, month, day); ++tries)
-                target += n;
-            return hasDay(target, month, day) ? dateTimeFromYearMonthDay(target, month, day) + time
-                                              : PLDistantFutureDateTime;
-        }
-        {
-            int64_t target = -1;
-            for (const QString& entry : m_byMonth) {
-                const int64_t c = clampedEntry(entry, EntryBound);
-                if (c > month) {
-                    target = c;
-                    break;
-                }
-            }
-            if (target < 0) {
-                target = clampedEntry(m_byMonth.first(), EntryBound);
-                year += n;
-            }
-            month = target;
-            checkByDayForYear(year, month, day);
-            return dateTimeFromYearMonthDay(year, month, day) + time;
-        }
+        return nextYearly(d, n);
     default:
-        return d + n * PLMinutesPerDay;
+        return nextDaily(d, n);
     }
 }
 

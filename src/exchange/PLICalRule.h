@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 
 class PLTask;
 
@@ -22,13 +23,14 @@ public:
     /// Reads an RRULE value into the rule. False, with a message naming the rule, for a part without "=".
     bool readRuleString(const QString& text, QString* errorMessage);
 
-    /// The next occurrence after d at d's time of day. Not necessarily later than d for rules that cannot
-    /// advance (an interval of 0, a day of the month of 0): callers step with nextOccurrence.
+    /// The next occurrence after the occurrence d, at d's time of day. A period (month, year) without the
+    /// rule's day is skipped, as the standard says, never rolled into the next one: monthly from 31 January
+    /// gives 31 March, not 3 March. The distant future when no later period has the day (30 February); d itself
+    /// for rules that cannot advance (an interval of 0, lists of BYMONTH or BYMONTHDAY without a month or day):
+    /// callers step with nextOccurrence.
     PLDateTime nextDateGreaterThan(PLDateTime d) const;
     /// nextDateGreaterThan, or false with a message naming the rule when the result is not later than d.
     bool nextOccurrence(PLDateTime d, PLDateTime* next, QString* errorMessage) const;
-    /// The day of the month of the BYDAY weekday with the rule's ordinal; unchanged when there is none.
-    void checkByDayForYear(int64_t& year, int64_t& month, int64_t& day) const;
 
     /// The weekday of the first of MO, TU, WE, TH, FR, SA, SU found in the text; Monday when none.
     static int64_t weekDayFromString(const QString& text);
@@ -47,7 +49,8 @@ public:
     int64_t intervall = 1;
     /// -1 when the rule has no COUNT.
     int64_t count = -1;
-    /// 1 to 4, -1 for the last; -1 also when no ordinal was written.
+    /// The ordinal of BYDAY (negative counts from the month's end); -1 also when none was written, which
+    /// monthly and yearly rules read as the last such weekday of the month.
     int64_t byDayCount = -1;
     int64_t weekStart = 0;
     /// The day of UNTIL at 00:00.
@@ -59,12 +62,29 @@ public:
 private:
     /// The interval bounded so that the date arithmetic cannot overflow; far steps end at any limit.
     int64_t boundedInterval() const;
+    /// The months and days of the month the lists name, as numbers.
+    void readLists();
+    bool monthAllowed(int64_t month) const;
+    /// The day of the month of BYDAY's weekday with the rule's ordinal; none when the month lacks it.
+    std::optional<int64_t> byDayOfMonth(int64_t year, int64_t month) const;
+    /// The days of the month on which the rule falls, ascending; day is the day of the occurrence stepped from.
+    /// BYDAY counts where withWeekdays is set.
+    QList<int64_t> daysOfMonth(int64_t year, int64_t month, int64_t day, bool withWeekdays) const;
+    PLDateTime nextDaily(PLDateTime d, int64_t n) const;
+    PLDateTime nextWeekly(PLDateTime d, int64_t n) const;
+    PLDateTime nextMonthly(PLDateTime d, int64_t n) const;
+    PLDateTime nextYearly(PLDateTime d, int64_t n) const;
 
     QStringList m_byMonth;
     QList<int64_t> m_byDay;
     /// The weekdays of BYDAY in week order, each once: the days of a weekly rule.
     QList<int64_t> m_weekDays;
     QStringList m_byMonthDay;
+    /// The months 1 to 12 of BYMONTH, ascending, each once; others are left out.
+    QList<int64_t> m_months;
+    /// The days 1 to 31 and -31 to -1 of BYMONTHDAY, each once; others are left out.
+    QList<int64_t> m_monthDays;
+    bool m_byDayOrdinal = false;
     QString m_ruleString;
     PLTask* m_task = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "foundation/PLDatePatternFormatter.h"
 #include "foundation/PLLocaleDictionary.h"
+#include "platform/PLDateFormatter.h"
 
 #include <algorithm>
 
@@ -36,10 +37,11 @@ qsizetype matchPatternParseName(const QString& text, qsizetype pos, const QStrin
     return best;
 }
 
-// A year of one or two digits within 80 years before and 20 years after now.
+// A year of one or two digits within 80 years before and 20 years after now, as the date formatter's short
+// dates count on.
 int64_t shortYearNear(int64_t value, PLDateTime now)
 {
-    const int64_t centuryStart = yearOfDateTime(now) - 80;
+    const int64_t centuryStart = yearOfDateTime(now) - PLTwoDigitYearsBack;
     const int64_t candidate = PLDateTimeDetail::floorDiv(centuryStart, 100) * 100 + value;
     return candidate < centuryStart ? candidate + 100 : candidate;
 }

@@ -162,8 +162,9 @@ void PLMppReader::applyProperty(uint32_t key, const QByteArray& value)
             project.setStatusDate(getTimeStamp(value, 0));
         break;
     case DefaultFixedCostAccrualKey:
+        // Coded as the tasks' and resources' accruals are (1 start, 2 end, 3 prorated), not as the model's.
         if (has(2)) {
-            if (const auto accrual = enumFromStored<PLCostAccrual>(getShort(value, 0)))
+            if (const auto accrual = accrualFromMpp(getShort(value, 0)))
                 project.setDefaultFixedCostAccrual(*accrual);
         }
         break;

@@ -46,6 +46,8 @@ struct PLDateFormatter::Compiled
     std::mutex mutex;
     QString localeName;
     std::unique_ptr<icu::DateFormat> format;
+    /// The format with four-digit years where its pattern has two-digit ones; null when it has none.
+    std::unique_ptr<icu::DateFormat> fullYearFormat;
 };
 
 PLDateFormatter::PLDateFormatter()
@@ -108,6 +110,7 @@ void PLDateFormatter::invalidate()
 {
     std::lock_guard lock(m_compiled->mutex);
     m_compiled->format.reset();
+    m_compiled->fullYearFormat.reset();
 }
 
 namespace {
@@ -126,6 +129,62 @@ std::unique_ptr<icu::DateFormat> makeIcuDateFormat(
     format->adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString(u"UTC")));
     format->setLenient(lenient);
     return format;
+}
+
+/// The pattern with its two-letter year fields ("yy") written with four letters; empty when it has none.
+/// Quoted text stays as it is.
+icu::UnicodeString fullYearPattern(const icu::UnicodeString& pattern)
+{
+    icu::UnicodeString result;
+    bool quoted = false;
+    bool changed = false;
+    for (int32_t i = 0; i < pattern.length();) {
+        const char16_t c = pattern.charAt(i);
+        if (c == u'\'') {
+            quoted = !quoted;
+            result.append(c);
+            ++i;
+            continue;
+        }
+        if (quoted || c != u'y') {
+            result.append(c);
+            ++i;
+            continue;
+        }
+        int32_t run = 0;
+        while (i + run < pattern.length() && pattern.charAt(i + run) == u'y')
+            ++run;
+        const int32_t letters = run == 2 ? 4 : run;
+        for (int32_t k = 0; k < letters; ++k)
+            result.append(u'y');
+        changed = changed || run == 2;
+        i += run;
+    }
+    return changed ? result : icu::UnicodeString();
+}
+
+/// The format with four-digit years where the format writes two; null when it writes none.
+std::unique_ptr<icu::DateFormat> makeFullYearFormat(const icu::DateFormat* format)
+{
+    const auto* simple = dynamic_cast<const icu::SimpleDateFormat*>(format);
+    if (!simple)
+        return nullptr;
+    icu::UnicodeString pattern;
+    simple->toPattern(pattern);
+    const icu::UnicodeString full = fullYearPattern(pattern);
+    if (full.isEmpty())
+        return nullptr;
+    std::unique_ptr<icu::SimpleDateFormat> copy(simple->clone());
+    copy->applyPattern(full);
+    return copy;
+}
+
+/// Whether a two-digit year reads back as the year: it lies within the years two digits are read as, a year
+/// short of the first so that readers that count the window from this moment of the year agree.
+bool twoDigitYearReadsBack(int year)
+{
+    const int current = QDate::currentDate().year();
+    return year > current - PLTwoDigitYearsBack && year < current - PLTwoDigitYearsBack + 100;
 }
 
 } // namespace
@@ -148,16 +207,21 @@ template <class Use> auto PLDateFormatter::withFormat(Use use) const
     std::lock_guard lock(m_compiled->mutex);
     if (!m_compiled->format || m_compiled->localeName != locale.name()) {
         m_compiled->format = makeIcuDateFormat(m_dateStyle, m_timeStyle, m_lenient, locale);
+        m_compiled->fullYearFormat = makeFullYearFormat(m_compiled->format.get());
         m_compiled->localeName = locale.name();
     }
-    return use(m_compiled->format.get());
+    return use(*m_compiled);
 }
 
 QString PLDateFormatter::stringFromDate(const QDateTime& date) const
 {
     if (!date.isValid())
         return {};
-    return withFormat([&date](const icu::DateFormat* format) {
+    return withFormat([&date](const Compiled& compiled) {
+        const icu::DateFormat* format = compiled.format.get();
+        // 4/19/84 would read back as 1984 for a finish in 2084.
+        if (compiled.fullYearFormat && !twoDigitYearReadsBack(date.toUTC().date().year()))
+            format = compiled.fullYearFormat.get();
         icu::UnicodeString text;
         if (format)
             format->format(UDate(date.toMSecsSinceEpoch()), text);
@@ -170,7 +234,8 @@ std::optional<QDateTime> PLDateFormatter::dateFromString(const QString& text) co
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
-    return withFormat([&trimmed](const icu::DateFormat* format) -> std::optional<QDateTime> {
+    return withFormat([&trimmed](const Compiled& compiled) -> std::optional<QDateTime> {
+        const icu::DateFormat* format = compiled.format.get();
         if (!format)
             return std::nullopt;
         icu::ParsePosition position(0);

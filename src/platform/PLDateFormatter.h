@@ -7,9 +7,14 @@
 #include <memory>
 #include <optional>
 
+/// Two-digit years are read as the years from this many years before the current year to 99 after that
+/// (1946 to 2045 in 2026).
+inline constexpr int PLTwoDigitYearsBack = 80;
+
 /// Turns dates into text and back in a locale's date and time styles, as the system's date formatter does.
 /// Dates are shown in UTC, the process's time zone. The locale is the one set, or else the default locale at
-/// the time of each call, so that a change of the locale reaches every holder of a formatter.
+/// the time of each call, so that a change of the locale reaches every holder of a formatter. A style that
+/// writes the year with two digits writes it with four where two would read back as another century's year.
 ///
 /// A formatter may be used from several threads: the compiled format of a locale is kept behind a lock.
 class PLDateFormatter
@@ -46,7 +51,8 @@ public:
 private:
     struct Compiled;
     QLocale effectiveLocale() const { return m_locale.value_or(QLocale()); }
-    /// Runs use with the compiled format of the effective locale (null when there is none), under the lock.
+    /// Runs use with the compiled formats of the effective locale (a null format when there is none), under the
+    /// lock.
     template <class Use> auto withFormat(Use use) const;
     /// Forgets the compiled format after a setting changed.
     void invalidate();

@@ -41,6 +41,20 @@ QByteArray dailyEvents(int count, const char* day)
         QList<QStringList>(count, { start, QStringLiteral("DURATION:P1D"), QStringLiteral("RRULE:FREQ=DAILY") }));
 }
 
+/// A base calendar and a resource calendar derived from it, of one project.
+struct OfficeCalendars
+{
+    PLProject project;
+    std::shared_ptr<PLCalendar> base = PLCalendar::createWithProject(&project, QStringLiteral("Office"));
+    std::shared_ptr<PLCalendar> derived = PLCalendar::createWithBaseCalendar(base, QStringLiteral("Ann"));
+
+    /// The exception definitions the calendar holds itself: a derived calendar's own ones.
+    const PLCalendar::ExceptionList& ownDefinitions(const PLCalendar* calendar) const
+    {
+        return calendar == base.get() ? calendar->exceptionDefs() : calendar->resourceExceptionDefs();
+    }
+};
+
 struct FeedCase
 {
     const char* label;
@@ -154,22 +168,19 @@ TEST(ICalHolidayFeed, WithoutADelegateTheWindowCentresOnToday)
 
 TEST(ICalHolidayFeed, RangesBecomeWorkFreeExceptionsOfBaseAndDerivedCalendars)
 {
-    PLProject project;
-    auto base = PLCalendar::createWithProject(&project, QStringLiteral("Office"));
-    auto derived = PLCalendar::createWithBaseCalendar(base, QStringLiteral("Ann"));
+    OfficeCalendars office;
     const QByteArray feed = icsEvents({
         { "DTSTART;VALUE=DATE:20250303", "DTEND;VALUE=DATE:20250305", "SUMMARY:Carnival" },
         { "DTSTART;VALUE=DATE:20250501", "DTEND;VALUE=DATE:20250502", "RRULE:FREQ=YEARLY;COUNT=2",
             "SUMMARY:Labour Day" },
     });
-    for (PLCalendar* calendar : { base.get(), derived.get() }) {
+    for (PLCalendar* calendar : { office.base.get(), office.derived.get() }) {
         SCOPED_TRACE(calendar->name().toStdString());
         HolidayCollector collector(dateTimeFromYearMonthDay(2025, 1, 6));
         PLICalHolidayParser parser(&collector);
         ASSERT_TRUE(parser.parseFeed(feed));
         addWorkFreeExceptions(*calendar, parser.ranges());
-        const auto& definitions
-            = calendar == base.get() ? calendar->exceptionDefs() : calendar->resourceExceptionDefs();
+        const auto& definitions = office.ownDefinitions(calendar);
         QStringList names;
         for (const auto& definition : definitions)
             names.append(definition->name());
@@ -181,7 +192,68 @@ TEST(ICalHolidayFeed, RangesBecomeWorkFreeExceptionsOfBaseAndDerivedCalendars)
         EXPECT_TRUE(calendar->isWorkday(dateTimeFromYearMonthDay(2025, 3, 5)));
     }
     // The base calendar's holidays reach the derived calendar too.
-    EXPECT_EQ(base->exceptionDefs().size(), 3);
+    EXPECT_EQ(office.base->exceptionDefs().size(), 3);
+}
+
+// A feed imported again into the same calendar adds nothing a second time: the exceptions of the same name
+// over the same days are there already, also one the user made working in between. What differs is added:
+// another name, other days, and a day off of the feed the user removed in between.
+TEST(ICalHolidayFeed, AFeedImportedTwiceAddsItsDaysOffOnce)
+{
+    OfficeCalendars office;
+    const QByteArray feed = icsEvents({
+        { "DTSTART;VALUE=DATE:20251224", "DTEND;VALUE=DATE:20251227", "SUMMARY:Christmas" },
+        { "DTSTART;VALUE=DATE:20250501", "DTEND;VALUE=DATE:20250502", "RRULE:FREQ=YEARLY;COUNT=2",
+            "SUMMARY:Labour Day" },
+        { "DTSTART;VALUE=DATE:20250303", "DTEND;VALUE=DATE:20250304" },
+    });
+    const QByteArray other = icsEvents({
+        { "DTSTART;VALUE=DATE:20251224", "DTEND;VALUE=DATE:20251227", "SUMMARY:Christmas" },
+        { "DTSTART;VALUE=DATE:20251224", "DTEND;VALUE=DATE:20251225", "SUMMARY:Christmas" },
+        { "DTSTART;VALUE=DATE:20251224", "DTEND;VALUE=DATE:20251227", "SUMMARY:Christmas break" },
+    });
+    for (PLCalendar* calendar : { office.base.get(), office.derived.get() }) {
+        SCOPED_TRACE(calendar->name().toStdString());
+        const auto& definitions = office.ownDefinitions(calendar);
+        const auto import = [&](const QByteArray& data) {
+            PLICalHolidayParser parser(nullptr);
+            ASSERT_TRUE(parser.parseFeed(data));
+            addWorkFreeExceptions(*calendar, parser.ranges());
+        };
+        const auto line = [](const PLCalendarException& definition) {
+            return QStringLiteral("%1 %2..%3 %4")
+                .arg(definition.name(), icsShown(definition.start()).left(10), icsShown(definition.finish()).left(10),
+                    QLatin1String(definition.dayWorking() ? "working" : "off"));
+        };
+        const auto days = [&] {
+            QStringList list;
+            for (const auto& definition : definitions)
+                list.append(line(*definition));
+            list.sort();
+            return list;
+        };
+        import(feed);
+        const QStringList once = days();
+        ASSERT_EQ(once.size(), 4);
+        import(feed);
+        EXPECT_EQ(days(), once);
+        // The user removes one day off and makes another working: the feed brings back the removed one only.
+        const QString removed = line(*definitions.first());
+        calendar->removeException(definitions.first());
+        definitions.last()->setDayWorking(true);
+        QStringList expected = days();
+        ASSERT_EQ(expected.filter(QStringLiteral(" working")).size(), 1);
+        import(feed);
+        expected.append(removed);
+        expected.sort();
+        EXPECT_EQ(days(), expected);
+        // Another feed adds its other days and names only.
+        import(other);
+        expected.append(QStringLiteral("Christmas 2025-12-24..2025-12-24 off"));
+        expected.append(QStringLiteral("Christmas break 2025-12-24..2025-12-26 off"));
+        expected.sort();
+        EXPECT_EQ(days(), expected);
+    }
 }
 
 // Feeds once found by fuzzing, each taking 2 to 20 seconds: an event over a thousand years repeated yearly to

@@ -1,8 +1,9 @@
 #include "ICalTestSupport.h"
+#include "exchange/PLICalHolidayParser.h"
 #include "exchange/PLICalRule.h"
 #include "foundation/PLCalendarFormat.h"
 
-#include <QProcess>
+#include <QFile>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -58,8 +59,9 @@ TEST(ICalRule, StepsFromOccurrenceToOccurrence)
         { "FREQ=YEARLY", ruleDate(2024, 2, 29, 8), { "2028-02-29 08:00", "2032-02-29 08:00" } },
         { "FREQ=YEARLY;INTERVAL=100", ruleDate(2000, 2, 29), { "2400-02-29 00:00" } },
         { "FREQ=MONTHLY;INTERVAL=3", ruleDate(2024, 1, 15, 10), { "2024-04-15 10:00" } },
+        // A month without the day is skipped, not rolled into the next month.
         { "FREQ=MONTHLY;BYMONTHDAY=31", ruleDate(2024, 3, 31),
-            { "2024-05-01 00:00", "2024-05-31 00:00", "2024-07-01 00:00" } },
+            { "2024-05-31 00:00", "2024-07-31 00:00", "2024-08-31 00:00" } },
         { "FREQ=YEARLY;BYMONTH=11;BYDAY=4TH", ruleDate(2023, 11, 23), { "2024-11-28 00:00" } },
         { "FREQ=YEARLY;BYMONTH=5;BYDAY=-1MO", ruleDate(2020, 5, 25), { "2021-05-31 00:00", "2022-05-30 00:00" } },
         { "FREQ=MONTHLY;BYDAY=MO", ruleDate(2024, 1, 29), { "2024-02-26 00:00", "2024-03-25 00:00" } },
@@ -114,48 +116,219 @@ TEST(ICalRule, RulesThatCannotAdvanceEndWithAnError)
     }
 }
 
-// The plain rules agree with the RFC; python3-dateutil's rrule is the independent reading.
-TEST(ICalRule, PlainRulesAgreeWithDateutil)
+namespace {
+
+/// A rule of an event starting at start (floating time, "YYYYMMDDTHHMMSS") and its occurrences, the start the
+/// first: COUNT occurrences in all, none after UNTIL.
+struct StandardCase
 {
-    const QString python = pythonWithModule(QStringLiteral("dateutil.rrule"));
-    if (python.isEmpty())
-        GTEST_SKIP() << "python3-dateutil is not installed (scripts/install-deps installs it).";
-    const QList<RuleCase> cases = {
-        { "FREQ=DAILY;INTERVAL=3", ruleDate(2024, 2, 27, 9), {} },
-        { "FREQ=WEEKLY;INTERVAL=2", ruleDate(2024, 1, 3, 14, 30), {} },
-        { "FREQ=WEEKLY;BYDAY=MO,WE,FR", ruleDate(2024, 1, 1, 9), {} },
-        { "FREQ=WEEKLY;BYDAY=TU,TH;INTERVAL=2", ruleDate(2024, 1, 2, 9), {} },
-        { "FREQ=WEEKLY;BYDAY=FR,MO", ruleDate(2024, 1, 1, 9), {} },
-        { "FREQ=WEEKLY;BYDAY=TH,TU;INTERVAL=3", ruleDate(2024, 1, 2, 9), {} },
-        { "FREQ=YEARLY", ruleDate(2024, 2, 29, 10), {} },
-        { "FREQ=MONTHLY;INTERVAL=2", ruleDate(2024, 1, 10), {} },
-        { "FREQ=YEARLY", ruleDate(2023, 7, 4), {} },
-        { "FREQ=YEARLY;BYMONTH=11;BYDAY=4TH", ruleDate(2023, 11, 23), {} },
-        { "FREQ=YEARLY;BYMONTH=5;BYDAY=-1MO", ruleDate(2020, 5, 25), {} },
-        { "FREQ=YEARLY;BYMONTH=9;BYDAY=1MO", ruleDate(2024, 9, 2), {} },
-    };
-    // One Python run for every case: each case's six steps after its start, cases separated by "--".
-    QString script
-        = QStringLiteral("from datetime import datetime\n"
-                         "from dateutil.rrule import rrulestr\n"
-                         "def steps(rule, start):\n"
-                         "    r = rrulestr(rule + ';COUNT=7', dtstart=datetime.strptime(start, '%Y%m%dT%H%M%S'))\n"
-                         "    print('\\n'.join(d.strftime('%Y-%m-%d %H:%M') for d in list(r)[1:]))\n"
-                         "    print('--')\n");
-    for (const RuleCase& c : cases) {
-        script += QStringLiteral("steps('%1', '%2')\n")
-                      .arg(QString::fromLatin1(c.rule), stringFromDateTime(c.start, QStringLiteral("%Y%M%dT%H%m%S")));
+    const char* rule;
+    const char* start;
+    QStringList occurrences;
+};
+
+// The occurrences python3-dateutil's rrule gives for each rule and start (an independent reading of RFC 5545),
+// written out once.
+const QList<StandardCase> standardCases = {
+    { "FREQ=DAILY;INTERVAL=3;COUNT=6", "20240227T090000",
+        { "2024-02-27 09:00", "2024-03-01 09:00", "2024-03-04 09:00", "2024-03-07 09:00", "2024-03-10 09:00",
+            "2024-03-13 09:00" } },
+    { "FREQ=DAILY;BYDAY=MO,TU,WE,TH,FR;COUNT=8", "20240301T090000",
+        { "2024-03-01 09:00", "2024-03-04 09:00", "2024-03-05 09:00", "2024-03-06 09:00", "2024-03-07 09:00",
+            "2024-03-08 09:00", "2024-03-11 09:00", "2024-03-12 09:00" } },
+    { "FREQ=DAILY;BYMONTH=2;BYMONTHDAY=29;COUNT=3", "20240229T090000",
+        { "2024-02-29 09:00", "2028-02-29 09:00", "2032-02-29 09:00" } },
+    { "FREQ=DAILY;BYMONTH=12;BYDAY=SA,SU;COUNT=6", "20241201T100000",
+        { "2024-12-01 10:00", "2024-12-07 10:00", "2024-12-08 10:00", "2024-12-14 10:00", "2024-12-15 10:00",
+            "2024-12-21 10:00" } },
+    { "FREQ=DAILY;UNTIL=20240304T090000", "20240227T090000",
+        { "2024-02-27 09:00", "2024-02-28 09:00", "2024-02-29 09:00", "2024-03-01 09:00", "2024-03-02 09:00",
+            "2024-03-03 09:00", "2024-03-04 09:00" } },
+    { "FREQ=WEEKLY;INTERVAL=2;COUNT=5", "20240103T143000",
+        { "2024-01-03 14:30", "2024-01-17 14:30", "2024-01-31 14:30", "2024-02-14 14:30", "2024-02-28 14:30" } },
+    { "FREQ=WEEKLY;BYDAY=MO,WE,FR;COUNT=7", "20240101T090000",
+        { "2024-01-01 09:00", "2024-01-03 09:00", "2024-01-05 09:00", "2024-01-08 09:00", "2024-01-10 09:00",
+            "2024-01-12 09:00", "2024-01-15 09:00" } },
+    { "FREQ=WEEKLY;BYDAY=TU,TH;INTERVAL=2;UNTIL=20240229T090000", "20240102T090000",
+        { "2024-01-02 09:00", "2024-01-04 09:00", "2024-01-16 09:00", "2024-01-18 09:00", "2024-01-30 09:00",
+            "2024-02-01 09:00", "2024-02-13 09:00", "2024-02-15 09:00", "2024-02-27 09:00", "2024-02-29 09:00" } },
+    { "FREQ=WEEKLY;BYDAY=FR,MO;COUNT=5", "20240101T090000",
+        { "2024-01-01 09:00", "2024-01-05 09:00", "2024-01-08 09:00", "2024-01-12 09:00", "2024-01-15 09:00" } },
+    { "FREQ=WEEKLY;BYDAY=TH,TU;INTERVAL=3;COUNT=6", "20240102T090000",
+        { "2024-01-02 09:00", "2024-01-04 09:00", "2024-01-23 09:00", "2024-01-25 09:00", "2024-02-13 09:00",
+            "2024-02-15 09:00" } },
+    { "FREQ=WEEKLY;BYMONTH=12;BYDAY=MO;COUNT=6", "20241202T090000",
+        { "2024-12-02 09:00", "2024-12-09 09:00", "2024-12-16 09:00", "2024-12-23 09:00", "2024-12-30 09:00",
+            "2025-12-01 09:00" } },
+    { "FREQ=MONTHLY;COUNT=6", "20250131T090000",
+        { "2025-01-31 09:00", "2025-03-31 09:00", "2025-05-31 09:00", "2025-07-31 09:00", "2025-08-31 09:00",
+            "2025-10-31 09:00" } },
+    { "FREQ=MONTHLY;BYMONTHDAY=31;COUNT=6", "20250131T090000",
+        { "2025-01-31 09:00", "2025-03-31 09:00", "2025-05-31 09:00", "2025-07-31 09:00", "2025-08-31 09:00",
+            "2025-10-31 09:00" } },
+    { "FREQ=MONTHLY;INTERVAL=2;COUNT=6", "20240110T090000",
+        { "2024-01-10 09:00", "2024-03-10 09:00", "2024-05-10 09:00", "2024-07-10 09:00", "2024-09-10 09:00",
+            "2024-11-10 09:00" } },
+    { "FREQ=MONTHLY;BYMONTHDAY=-1;COUNT=6", "20240131T090000",
+        { "2024-01-31 09:00", "2024-02-29 09:00", "2024-03-31 09:00", "2024-04-30 09:00", "2024-05-31 09:00",
+            "2024-06-30 09:00" } },
+    { "FREQ=MONTHLY;BYMONTHDAY=1,15;COUNT=6", "20240101T090000",
+        { "2024-01-01 09:00", "2024-01-15 09:00", "2024-02-01 09:00", "2024-02-15 09:00", "2024-03-01 09:00",
+            "2024-03-15 09:00" } },
+    { "FREQ=MONTHLY;BYMONTHDAY=15,1;COUNT=5", "20240115T090000",
+        { "2024-01-15 09:00", "2024-02-01 09:00", "2024-02-15 09:00", "2024-03-01 09:00", "2024-03-15 09:00" } },
+    { "FREQ=MONTHLY;BYMONTHDAY=-2;COUNT=5", "20240130T090000",
+        { "2024-01-30 09:00", "2024-02-28 09:00", "2024-03-30 09:00", "2024-04-29 09:00", "2024-05-30 09:00" } },
+    { "FREQ=MONTHLY;BYMONTHDAY=30;UNTIL=20240530T090000", "20240130T090000",
+        { "2024-01-30 09:00", "2024-03-30 09:00", "2024-04-30 09:00", "2024-05-30 09:00" } },
+    { "FREQ=MONTHLY;INTERVAL=3;BYMONTHDAY=31;COUNT=4", "20240131T090000",
+        { "2024-01-31 09:00", "2024-07-31 09:00", "2024-10-31 09:00", "2025-01-31 09:00" } },
+    { "FREQ=MONTHLY;INTERVAL=14;COUNT=4", "20240115T090000",
+        { "2024-01-15 09:00", "2025-03-15 09:00", "2026-05-15 09:00", "2027-07-15 09:00" } },
+    { "FREQ=MONTHLY;BYMONTH=1,7;BYMONTHDAY=15;COUNT=4", "20240115T090000",
+        { "2024-01-15 09:00", "2024-07-15 09:00", "2025-01-15 09:00", "2025-07-15 09:00" } },
+    { "FREQ=MONTHLY;BYDAY=2TU;COUNT=6", "20240109T090000",
+        { "2024-01-09 09:00", "2024-02-13 09:00", "2024-03-12 09:00", "2024-04-09 09:00", "2024-05-14 09:00",
+            "2024-06-11 09:00" } },
+    { "FREQ=MONTHLY;BYDAY=-1FR;COUNT=6", "20240126T090000",
+        { "2024-01-26 09:00", "2024-02-23 09:00", "2024-03-29 09:00", "2024-04-26 09:00", "2024-05-31 09:00",
+            "2024-06-28 09:00" } },
+    { "FREQ=MONTHLY;BYDAY=5FR;COUNT=4", "20240329T090000",
+        { "2024-03-29 09:00", "2024-05-31 09:00", "2024-08-30 09:00", "2024-11-29 09:00" } },
+    { "FREQ=MONTHLY;BYDAY=-2MO;COUNT=4", "20240122T090000",
+        { "2024-01-22 09:00", "2024-02-19 09:00", "2024-03-18 09:00", "2024-04-22 09:00" } },
+    { "FREQ=YEARLY;COUNT=3", "20240229T100000", { "2024-02-29 10:00", "2028-02-29 10:00", "2032-02-29 10:00" } },
+    { "FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=29;COUNT=3", "20240229T000000",
+        { "2024-02-29 00:00", "2028-02-29 00:00", "2032-02-29 00:00" } },
+    { "FREQ=YEARLY;BYMONTH=11;BYDAY=4TH;COUNT=3", "20231123T000000",
+        { "2023-11-23 00:00", "2024-11-28 00:00", "2025-11-27 00:00" } },
+    { "FREQ=YEARLY;BYMONTH=5;BYDAY=-1MO;COUNT=3", "20200525T000000",
+        { "2020-05-25 00:00", "2021-05-31 00:00", "2022-05-30 00:00" } },
+    { "FREQ=YEARLY;BYMONTH=9;BYDAY=1MO;COUNT=3", "20240902T000000",
+        { "2024-09-02 00:00", "2025-09-01 00:00", "2026-09-07 00:00" } },
+    { "FREQ=YEARLY;BYMONTH=1,7;COUNT=4", "20240131T090000",
+        { "2024-01-31 09:00", "2024-07-31 09:00", "2025-01-31 09:00", "2025-07-31 09:00" } },
+    { "FREQ=YEARLY;BYMONTHDAY=31;COUNT=5", "20240131T090000",
+        { "2024-01-31 09:00", "2024-03-31 09:00", "2024-05-31 09:00", "2024-07-31 09:00", "2024-08-31 09:00" } },
+    { "FREQ=YEARLY;INTERVAL=2;BYMONTH=3;BYMONTHDAY=1,-1;COUNT=4", "20240301T090000",
+        { "2024-03-01 09:00", "2024-03-31 09:00", "2026-03-01 09:00", "2026-03-31 09:00" } },
+    { "FREQ=YEARLY;UNTIL=20290704T090000", "20230704T090000",
+        { "2023-07-04 09:00", "2024-07-04 09:00", "2025-07-04 09:00", "2026-07-04 09:00", "2027-07-04 09:00",
+            "2028-07-04 09:00", "2029-07-04 09:00" } },
+    { "FREQ=YEARLY;INTERVAL=100;COUNT=2", "20000229T000000", { "2000-02-29 00:00", "2400-02-29 00:00" } },
+};
+
+PLDateTime startOfCase(const StandardCase& c)
+{
+    return dateTimeFromString(QLatin1String(c.start), QStringLiteral("%Y%M%dT%H%m%S"));
+}
+
+/// The occurrences as the readers step the rule from the start.
+QStringList ruleOccurrences(const StandardCase& c)
+{
+    const PLICalRule rule = readRule(QLatin1String(c.rule));
+    PLDateTime until = PLNoDate;
+    if (rule.untilTime != PLNoDate)
+        until = rule.untilTime;
+    else if (rule.untilDate != PLNoDate)
+        until = rule.untilDate + PLMinutesPerDay - 1;
+    PLDateTime d = startOfCase(c);
+    QStringList dates { icsShown(d) };
+    QString message;
+    while ((rule.count <= 0 || dates.size() < rule.count) && dates.size() <= c.occurrences.size()) {
+        if (!rule.nextOccurrence(d, &d, &message) || isNoDate(d) || (until != PLNoDate && d > until))
+            break;
+        dates.append(icsShown(d));
     }
-    QProcess process;
-    process.start(python, { QStringLiteral("-c"), script });
-    ASSERT_TRUE(process.waitForFinished(30000));
-    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    const QStringList blocks = QString::fromUtf8(process.readAllStandardOutput()).split(QStringLiteral("--\n"));
-    ASSERT_GE(blocks.size(), cases.size());
-    for (qsizetype i = 0; i < cases.size(); ++i) {
-        SCOPED_TRACE(cases[i].rule);
-        const QStringList expected = blocks[i].split(u'\n', Qt::SkipEmptyParts);
-        ASSERT_EQ(expected.size(), 6);
-        EXPECT_EQ(ruleSteps(QString::fromLatin1(cases[i].rule), cases[i].start, 6), expected);
+    return dates;
+}
+
+QStringList daysOf(const QStringList& dates)
+{
+    QStringList days;
+    for (const QString& date : dates)
+        days.append(date.left(10));
+    return days;
+}
+
+} // namespace
+
+// Rules of every frequency, with INTERVAL, COUNT, UNTIL, weekdays with and without ordinals, days of the month
+// counted from either end, months, and starts on 29 February and on the 31st: the rule, the import of events as
+// tasks and the holiday feed give the occurrences of the standard.
+TEST(ICalRule, RulesGiveTheDatesOfTheStandard)
+{
+    for (const StandardCase& c : standardCases) {
+        SCOPED_TRACE(std::string(c.rule) + " from " + c.start);
+        EXPECT_EQ(ruleOccurrences(c), c.occurrences);
+
+        const PLDateTime start = startOfCase(c);
+        PLProject project;
+        QList<std::shared_ptr<PLTask>> tasks;
+        PLError error;
+        ASSERT_TRUE(loadICalTasks(project,
+            icsEvents({ { QStringLiteral("SUMMARY:R"), QStringLiteral("DTSTART:") + QLatin1String(c.start),
+                QStringLiteral("DTEND:") + stringFromDateTime(start + 60, QStringLiteral("%Y%M%dT%H%m%S")),
+                QStringLiteral("RRULE:") + QLatin1String(c.rule) } }),
+            tasks, &error))
+            << error.localizedFailureReason().toStdString();
+        QStringList starts;
+        for (const auto& task : tasks)
+            starts.append(icsShown(task->start()));
+        EXPECT_EQ(starts, c.occurrences);
+
+        PLICalHolidayParser feed(nullptr);
+        ASSERT_TRUE(feed.parseFeed(icsEvents(
+            { { QStringLiteral("SUMMARY:R"), QStringLiteral("DTSTART;VALUE=DATE:") + QLatin1String(c.start).left(8),
+                QStringLiteral("DTEND;VALUE=DATE:")
+                    + stringFromDateTime(startOfDay(start) + PLMinutesPerDay, QStringLiteral("%Y%M%d")),
+                QStringLiteral("RRULE:") + QLatin1String(c.rule) } })))
+            << feed.failureMessage().toStdString();
+        QStringList days;
+        for (const auto& range : feed.ranges()) {
+            EXPECT_EQ(range.lastDay, range.firstDay);
+            days.append(icsShown(range.firstDay).left(10));
+        }
+        EXPECT_EQ(days, daysOf(c.occurrences));
+    }
+}
+
+// Feeds once found to roll a missing day into the next month (31 January monthly gave 3 March, then 3 April;
+// 29 February yearly gave 1 March, then 1 February), replayed under their names: the events become tasks and days
+// off on the days of the standard.
+TEST(ICalRule, TheFuzzFindingsOfMissingDaysGiveTheDaysOfTheStandard)
+{
+    const QStringList thirtyFirsts
+        = { "2025-01-31", "2025-03-31", "2025-05-31", "2025-07-31", "2025-08-31", "2025-10-31" };
+    const struct
+    {
+        const char* file;
+        QStringList days;
+    } cases[] = {
+        { "ical-monthly-on-31st-drifts-to-3rd.ics", thirtyFirsts },
+        { "ical-monthly-bymonthday-31-gives-3-mar-1-may-1-jul.ics", thirtyFirsts },
+        { "ical-yearly-bymonth-2-bymonthday-29-gives-1-mar-then-1-feb.ics",
+            { "2024-02-29", "2028-02-29", "2032-02-29" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        QFile file(QStringLiteral(PLENKO_TEST_DATA_DIR "/fuzz/icalendar/") + QLatin1String(c.file));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray data = file.readAll();
+        PLProject project;
+        QList<std::shared_ptr<PLTask>> tasks;
+        PLError error;
+        ASSERT_TRUE(loadICalTasks(project, data, tasks, &error)) << error.localizedFailureReason().toStdString();
+        QStringList taskDays;
+        for (const auto& task : tasks)
+            taskDays.append(icsShown(task->start()).left(10));
+        EXPECT_EQ(taskDays, c.days);
+
+        PLICalHolidayParser feed(nullptr);
+        ASSERT_TRUE(feed.parseFeed(data)) << feed.failureMessage().toStdString();
+        QStringList days;
+        for (const auto& range : feed.ranges())
+            days.append(icsShown(range.firstDay).left(10));
+        EXPECT_EQ(days, c.days);
     }
 }

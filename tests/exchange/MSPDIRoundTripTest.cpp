@@ -452,3 +452,77 @@ TEST(MSPDIRoundTripRules, MicrosoftProjectsNullTasksAreBlankRowsThatKeepTheOutli
     EXPECT_EQ(rows[5], QStringLiteral("Review 0 1 -"));
     EXPECT_EQ(project->taskWithUID(3)->ID(), 3);
 }
+
+// An assignment that starts a working day after its task: by its delay, by a delay the model lost (as an import
+// that took the start but not the delay left it), or by a levelling delay that a file keeps apart. The export
+// writes the delay its start shows, less the levelling delay written apart; the read takes the delay from the
+// start, so that when the task moves the assignment keeps its day and the task its duration.
+TEST(MSPDIRoundTripRules, AnAssignmentStartingAfterItsTaskKeepsItsDelay)
+{
+    const struct
+    {
+        const char* label;
+        PLDuration delay;
+        PLDuration levelingDelay; // elapsed minutes
+        const char* written;
+    } cases[] = {
+        { "a delay", 480, 0, "4800" },
+        { "a lost delay", 0, 0, "4800" },
+        { "a levelling delay", 0, 1440, "0" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        PLDocument document;
+        PLProject& project = *document.project();
+        project.setStartDate(at(0, 8));
+        auto build = PLTask::taskWithProject(&project, QStringLiteral("Build"), project.startDate(), 3 * 480);
+        project.appendTask(build);
+        build->setTaskMode(PLTaskMode::Automatic);
+        rebuildProject(project);
+        auto crew = PLAssignment::assignmentWithProject(
+            &project, build.get(), appendResource(project, QStringLiteral("Crew"), PLResourceType::Work).get(), 1.0);
+        project.addAssignment(crew);
+        auto ben = PLAssignment::assignmentWithProject(
+            &project, build.get(), appendResource(project, QStringLiteral("Ben"), PLResourceType::Work).get(), 1.0);
+        project.addAssignment(ben);
+        rebuildProject(project);
+        // Ben works three days from the second day of the task.
+        ben->setStart(at(1, 8));
+        ben->setFinish(at(3, 17));
+        ben->setTaskStart(build->start());
+        ben->calculateDuration();
+        ben->timephasedData()->removeAllItems();
+        ben->calculateAllValuesAfterLoad();
+        ben->setDelay(c.delay);
+        ben->setLevelingDelay(c.levelingDelay);
+        ben->setLevelingDelayFormat(PLDurationFormat::ElapsedDays);
+        build->calculateAllValuesFromAssignments();
+        rebuildProject(project);
+        ASSERT_EQ(build->duration(), 4 * 480);
+
+        const QString text = exportMSPDI(project);
+        const QString element
+            = mspdiBlock(mspdiBlock(text, QStringLiteral("Assignments")), QStringLiteral("Assignment"), 1);
+        EXPECT_EQ(mspdiValues(element, QStringLiteral("Delay")).value(0), QLatin1String(c.written));
+        EXPECT_EQ(
+            mspdiValues(element, QStringLiteral("LevelingDelay")).value(0), QString::number(c.levelingDelay * 10));
+
+        PLError error;
+        const auto imported = importMSPDI(text.toUtf8(), &error);
+        ASSERT_NE(imported, nullptr) << error.localizedFailureReason().toStdString();
+        const auto task = taskWithName(*imported, QStringLiteral("Build"));
+        ASSERT_NE(task, nullptr);
+        ASSERT_EQ(task->assignments().size(), 2);
+        const auto& late = task->assignments()[1];
+        EXPECT_EQ(late->start(), at(1, 8));
+        EXPECT_EQ(late->delay(), 480);
+        EXPECT_EQ(task->duration(), 4 * 480);
+        // The project starts a week later: the task moves whole.
+        imported->setStartDate(at(7, 8));
+        rebuildProject(*imported);
+        EXPECT_EQ(task->start(), at(7, 8));
+        EXPECT_EQ(late->start(), at(8, 8));
+        EXPECT_EQ(task->duration(), 4 * 480);
+        EXPECT_EQ(task->finish(), at(10, 17));
+    }
+}

@@ -294,3 +294,74 @@ TEST(MppExchangeRoundTrip, AnImportedExchangeFileOpensAsItWasSaved)
 }
 
 } // namespace
+
+namespace {
+
+/// The assignments of the project that start after their task.
+QList<const PLAssignment*> assignmentsStartingLater(const PLProject& project)
+{
+    QList<const PLAssignment*> list;
+    for (const auto& assignment : project.assignments()) {
+        const PLTask* task = assignment->task();
+        if (task && assignment->resource() && assignment->start() > task->start())
+            list.append(assignment.get());
+    }
+    return list;
+}
+
+/// "task/resource delay: task start -> assignment start" of each.
+std::vector<std::string> startingLater(const PLProject& project)
+{
+    std::vector<std::string> lines;
+    for (const PLAssignment* assignment : assignmentsStartingLater(project))
+        lines.push_back(QStringLiteral("%1/%2 %3: %4 -> %5")
+                            .arg(assignment->task()->name(), assignment->resource()->name())
+                            .arg(assignment->delay())
+                            .arg(date(assignment->task()->start()), date(assignment->start()))
+                            .toStdString());
+    return lines;
+}
+
+} // namespace
+
+// The samples' assignments that start after their task, by a delay or by their resource's calendar (a night
+// shift), come back from the exchange file with the same delay; when the project moves a week on, each keeps
+// its delay and its task its duration.
+TEST(MppExchangeRoundTrip, AssignmentsStartingAfterTheirTaskKeepTheirDelay)
+{
+    if (mppSamplesFolder().isEmpty())
+        GTEST_SKIP() << "The MPP samples are not beside the checkout (../shared/mpp-samples); set PLENKO_MPP_SAMPLES.";
+    const struct
+    {
+        const char* file;
+        std::vector<std::string> assignments;
+    } cases[] = {
+        { "legacy/sample.mpp", { "Second Task/Second Resource 0: 2003-01-07T08:00:00 -> 2003-01-07T23:00:00" } },
+        { "mpp9assignmentfields.mpp", { "Task One/Resource Two 55: 2011-07-06T08:00:00 -> 2011-07-06T08:55:00" } },
+        { "mpp12assignmentfields.mpp", { "Task One/Resource Two 55: 2011-07-06T08:00:00 -> 2011-07-06T08:55:00" } },
+        { "mpp14assignmentfields.mpp", { "Task One/Resource Two 55: 2011-07-06T08:00:00 -> 2011-07-06T08:55:00" } },
+        { "mpp9resource.mpp", { "Task A/Brian Leach 0: 2006-08-25T08:00:00 -> 2006-08-25T23:00:00" } },
+        { "mpp14resource.mpp", { "Task A/Brian Leach 0: 2006-08-25T08:00:00 -> 2006-08-25T23:00:00" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        PLProject read;
+        PLProject exchanged;
+        ASSERT_NO_FATAL_FAILURE(
+            readAndExchange(QDir(mppSamplesFolder()).filePath(QLatin1String(c.file)), read, exchanged));
+        EXPECT_EQ(startingLater(read), c.assignments);
+        EXPECT_EQ(startingLater(exchanged), c.assignments);
+        const QList<const PLAssignment*> later = assignmentsStartingLater(exchanged);
+        QList<std::pair<PLDuration, PLDuration>> before;
+        for (const PLAssignment* assignment : later)
+            before.append({ assignment->delay(), assignment->task()->duration() });
+        exchanged.setStartDate(exchanged.startDate() + 7 * PLMinutesPerDay);
+        exchanged.setNeedsRebuild(true);
+        exchanged.setNeedsRecalc(true);
+        exchanged.recalcProject();
+        for (qsizetype i = 0; i < later.size(); ++i) {
+            EXPECT_EQ(later[i]->delay(), before[i].first);
+            EXPECT_EQ(later[i]->task()->duration(), before[i].second);
+        }
+    }
+}

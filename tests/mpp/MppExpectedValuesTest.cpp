@@ -15,6 +15,7 @@
 #include "platform/PLLocalizedString.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QXmlStreamReader>
 
@@ -266,6 +267,29 @@ TEST(MppExpectedValues, BaselinesOneValueAtATime)
                 EXPECT_EQ(actual(field, *task->baselineAtIndex(b)), expected(field, b));
             }
         }
+    }
+}
+
+// The default fixed-cost accrual of every sample, as the exchange files Microsoft Project wrote of the same
+// projects give it: prorated, but end in the two files of the oldest project.
+TEST(MppExpectedValues, DefaultFixedCostAccrualOfEverySample)
+{
+    PL_REQUIRE_EXPECTED_SAMPLES();
+    QStringList files;
+    QDirIterator it(mppSamplesFolder(), { QStringLiteral("*.mpp") }, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(QDir(mppSamplesFolder()).relativeFilePath(it.next()));
+    files.sort();
+    ASSERT_GE(files.size(), 33);
+    for (const QString& file : files) {
+        // The password-protected file does not open.
+        if (file.contains(QLatin1String("password")))
+            continue;
+        SCOPED_TRACE(file.toStdString());
+        const auto project = openExpectedSample(qPrintable(file));
+        ASSERT_TRUE(project);
+        const bool oldest = file.startsWith(QLatin1String("legacy/"));
+        EXPECT_EQ(project->defaultFixedCostAccrual(), oldest ? PLCostAccrual::End : PLCostAccrual::Prorated);
     }
 }
 

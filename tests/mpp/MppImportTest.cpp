@@ -143,12 +143,37 @@ TEST(MppImport, EveryPropertyOfTheKeyTable)
         EXPECT_EQ(project.newTaskType(), PLTaskType::FixedWork);
         EXPECT_TRUE(project.newTaskEffortDriven());
         EXPECT_EQ(project.statusDate(), day8271 + 2 * 1440);
-        EXPECT_EQ(project.defaultFixedCostAccrual(), PLCostAccrual::Prorated);
+        EXPECT_EQ(project.defaultFixedCostAccrual(), PLCostAccrual::End);
         EXPECT_EQ(project.newTaskMode(), PLTaskMode::Manual);
         EXPECT_EQ(project.baselineSaveDate(0), 8000 * 1440 - 8416800);
         EXPECT_EQ(project.baselineSaveDate(5), 8005 * 1440 - 8416800);
         EXPECT_EQ(project.baselineSaveDate(10), 8010 * 1440 - 8416800);
         EXPECT_EQ(project.baselineSaveDate(1), untouchedBaseline);
+    }
+}
+
+// The project's default fixed-cost accrual is coded as the tasks' and resources' accruals are, not as the
+// model numbers its accruals; a code the files do not use keeps the project's default.
+TEST(MppImport, DefaultFixedCostAccrualIsCodedAsTheTasksAccruals)
+{
+    const struct
+    {
+        uint16_t stored;
+        PLCostAccrual accrual;
+    } cases[] = {
+        { 1, PLCostAccrual::Start },
+        { 2, PLCostAccrual::End },
+        { 3, PLCostAccrual::Prorated },
+        { 0, PLProject().defaultFixedCostAccrual() },
+        { 4, PLProject().defaultFixedCostAccrual() },
+    };
+    for (const Version version : { Version::Mpp8, Version::Mpp9, Version::Mpp12, Version::Mpp14 }) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(int(version)) + ", stored " + std::to_string(c.stored));
+            PLProject project;
+            ASSERT_TRUE(load(project, MppFixtureWriter::projectFile(version, { { 0x2400047, u16(c.stored) } })).ok);
+            EXPECT_EQ(project.defaultFixedCostAccrual(), c.accrual);
+        }
     }
 }
 

@@ -320,6 +320,16 @@ PLDateTime PLAssignment::validateFinishForDate(PLDateTime date, bool nextDate) c
     return m_calcCalendar->validateFinishForDate(date, nextDate, m_duration == 0, false);
 }
 
+PLDuration PLAssignment::delayShownByStart() const
+{
+    if (!m_task || m_start == PLNoDate || m_task->start() == PLNoDate)
+        return m_delay;
+    const PLDateTime taskStart = startForDate(m_task->start(), 0);
+    if (m_start <= taskStart)
+        return m_delay;
+    return std::max(m_delay, calendarDuration(taskStart, m_start, 0));
+}
+
 PLDateTime PLAssignment::taskStartForDate(PLDateTime date, PLDuration offset) const
 {
     if (m_task && m_task->ignoreResourceCalendar())

@@ -192,6 +192,10 @@ public:
     PLDateTime validateFinishForDate(PLDateTime date, bool nextDate) const;
     /// The task's start seen through its assignments: the earliest start of the others (or this one's).
     PLDateTime taskStartForDate(PLDateTime date, PLDuration offset) const;
+    /// The delay the assignment's start shows: the working time from its task's start to its own start, or the
+    /// delay it holds where that is longer. A file may give an assignment a later start without the delay (a
+    /// delay it keeps apart, as the levelling delay).
+    PLDuration delayShownByStart() const;
     /// The task's finish seen through its assignments: the latest finish of the others (or this one's).
     PLDateTime taskFinishForDate(PLDateTime date, PLDuration offset) const;
     /// Working minutes of the assignment on the day of date; 0 outside its days.
@@ -742,6 +746,8 @@ private:
     struct XMLHandler;
     /// The factor between a material's units and the units of the file (1 for other resources).
     double materialUnitsFactor() const;
+    /// The delay the element writes: the delay the start shows, less the levelling delay written apart.
+    PLDuration mspdiDelay() const;
     /// Working (or elapsed) minutes from from to toDate less the split duration, in the calc calendar.
     PLDuration calendarDuration(PLDateTime from, PLDateTime toDate, PLDuration split) const;
     /// The finish that length working minutes and the split duration give from from.

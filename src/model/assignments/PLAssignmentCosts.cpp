@@ -300,6 +300,8 @@ void PLAssignment::calculateAllValuesAfterLoad()
     }
     m_actualFinish = m_actualWork == m_work ? m_finish : PLNoDate;
     m_calcUnits = m_duration < 1 ? 0.0 : (m_work - m_overtimeWork) / double(m_duration);
+    // The start read stays where it is when the task moves.
+    m_delay = delayShownByStart();
     calculateProgress();
     calculateCosts();
 }

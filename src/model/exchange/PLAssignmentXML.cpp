@@ -107,6 +107,18 @@ double PLAssignment::materialUnitsFactor() const
     return std::isfinite(factor) && factor > 0 ? factor : 1;
 }
 
+PLDuration PLAssignment::mspdiDelay() const
+{
+    const PLDuration delay = delayShownByStart();
+    if (m_levelingDelay <= 0 || !m_task || m_task->start() == PLNoDate)
+        return delay;
+    // Microsoft Project starts an assignment after its task by the delay and then by the levelling delay.
+    const PLDateTime taskStart = startForDate(m_task->start(), 0);
+    const PLDateTime leveled = isElapsed(m_levelingDelayFormat) ? addMinutesToDate(taskStart, m_levelingDelay)
+                                                                : startForDate(taskStart, m_levelingDelay);
+    return std::max<PLDuration>(0, delay - calendarDuration(taskStart, std::max(leveled, taskStart), 0));
+}
+
 double PLAssignment::unitsForXML() const
 {
     return m_units * materialUnitsFactor();
@@ -145,7 +157,7 @@ QString PLAssignment::xmlRepresentationWithIndentation(const QString& indentatio
     writer.element(QLatin1String("CostRateTable"), QString::number(m_costRateTable));
     writer.element(QLatin1String("RateScale"), m_unitAccrual);
     writer.element(QLatin1String("CostVariance"), mspdiThousandths(m_cost - baseCost));
-    writer.element(QLatin1String("Delay"), mspdiTenths(m_delay));
+    writer.element(QLatin1String("Delay"), mspdiTenths(mspdiDelay()));
     writer.date(QLatin1String("Finish"), m_finish);
     writer.element(QLatin1String("FinishVariance"),
         mspdiThousandths(variance(baseline0 ? baseline0->finish() : PLNoDate, m_finish)));

@@ -50,6 +50,8 @@ void PLAssignment::addMppTimephasedWork(const QList<PLMppTimephasedWorkDataItem>
         m_calcUnits = m_units;
     else
         m_calcUnits = m_duration == 0 ? 0.0 : (m_work - m_overtimeWork) / double(m_duration);
+    // The start of the work read stays where it is when the task moves.
+    m_delay = delayShownByStart();
     calculateProgress();
     calculateCosts();
 }

@@ -365,6 +365,10 @@ TEST(AdvancedPane, ICalendarFilesAreReadWholeBeforeAnythingIsImported)
     EXPECT_EQ(f.calendar().exceptionDefs().first()->name(), QStringLiteral("Fair"));
     EXPECT_EQ(f.calendar().exceptionDefs().first()->finish(), paneDay(2026, 9, 15));
     EXPECT_EQ(f.pane->exceptions().size(), 1);
+    // The same file again adds its days off once only.
+    EXPECT_TRUE(f.pane->importICalFiles({ good }));
+    EXPECT_EQ(f.calendar().exceptionDefs().size(), 1);
+    EXPECT_EQ(f.pane->exceptions().size(), 1);
 
     // The panel opens without blocking.
     f.pane->loadICalFile();

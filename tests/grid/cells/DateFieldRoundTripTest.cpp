@@ -14,8 +14,9 @@
 
 // Every kind of date field, in the locales whose short dates differ (two-digit years, day first, other
 // separators, a 12- or 24-hour clock): the text a field shows and its editing text, typed back key by key or
-// entered as a whole, give the same date and minute. Short dates show two-digit years, which must read back
-// as the years they stand for, never as the year 6.
+// entered as a whole, give the same date and minute, for every year a plan may hold (1900 to 2149). Short dates
+// show two-digit years, which must read back as the years they stand for, never as the year 6; a year that two
+// digits would give back in another century (2084 read as 1984) is shown with four.
 
 namespace {
 
@@ -148,7 +149,7 @@ TEST(DateFieldRoundTrip, ShownAndEditingTextsTypedBackGiveTheSameMinute)
     };
     for (const char* localeName : { "en_US", "en_GB", "de_DE", "fr_FR" }) {
         const FieldLocale locale(localeName);
-        for (int year = 1986; year <= 2040; ++year) {
+        for (int year = 1900; year <= 2149; ++year) {
             const PLDateTime value
                 = dateTimeFromYearMonthDay(year, 1 + year % 12, 1 + year * 7 % 28) + (year % 24) * 60 + year * 17 % 60;
             for (const FieldKind& kind : kinds) {
@@ -195,4 +196,20 @@ TEST(DateFieldRoundTrip, ADayTypedWithoutItsTimeKeepsTheTimeOfDay)
                 debugStringFromDateTime(day + 17 * 60 + 30).toStdString());
         }
     }
+}
+
+// The short date keeps two digits for the years they read back as, and shows four for a year of another
+// century: a finish in 2084 is not shown as 4/19/84, which reads back as 1984.
+TEST(DateFieldRoundTrip, ShortDatesShowFourDigitsWhereTwoWouldGiveAnotherCentury)
+{
+    const FieldLocale locale("en_US");
+    const PLDateFormatter shortDate(PLDateFormatter::Style::Short, PLDateFormatter::Style::None);
+    const auto shown = [&](int year) {
+        return shortDate.stringFromDate(nsDateFromDateTime(dateTimeFromYearMonthDay(year, 4, 19))).toStdString();
+    };
+    EXPECT_EQ(shown(2024), "4/19/24");
+    EXPECT_EQ(shown(1999), "4/19/99");
+    EXPECT_EQ(shown(2084), "4/19/2084");
+    EXPECT_EQ(shown(1900), "4/19/1900");
+    EXPECT_EQ(shown(2149), "4/19/2149");
 }
