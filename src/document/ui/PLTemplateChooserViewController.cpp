@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -160,6 +161,10 @@ PLTemplateChooserViewController::PLTemplateChooserViewController(
     m_content->setPalette(background);
     m_collection->setWidget(m_content);
     m_collection->viewport()->installEventFilter(this);
+    // The cards take the keyboard between the category list and the buttons: the arrows move the choice and
+    // Return chooses.
+    m_collection->setFocusPolicy(Qt::StrongFocus);
+    m_collection->installEventFilter(this);
     right->addWidget(m_collection, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -432,6 +437,8 @@ void PLTemplateChooserViewController::resizeEvent(QResizeEvent* event)
 
 bool PLTemplateChooserViewController::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_collection && event->type() == QEvent::KeyPress && cardKeyPressed(*static_cast<QKeyEvent*>(event)))
+        return true;
     if (watched == m_collection->viewport()) {
         if (event->type() == QEvent::Resize)
             layoutCards();
@@ -439,6 +446,55 @@ bool PLTemplateChooserViewController::eventFilter(QObject* watched, QEvent* even
             selectCard(nullptr);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool PLTemplateChooserViewController::cardKeyPressed(const QKeyEvent& event)
+{
+    using Move = PLLeftAlignFlowLayout::Move;
+    if (event.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))
+        return false;
+    Move move = Move::First;
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (selectedItem())
+            onBtnOKClicked();
+        return true;
+    case Qt::Key_Left:
+        move = Move::Left;
+        break;
+    case Qt::Key_Right:
+        move = Move::Right;
+        break;
+    case Qt::Key_Up:
+        move = Move::Up;
+        break;
+    case Qt::Key_Down:
+        move = Move::Down;
+        break;
+    case Qt::Key_Home:
+        move = Move::First;
+        break;
+    case Qt::Key_End:
+        move = Move::Last;
+        break;
+    default:
+        return false;
+    }
+    QList<QRectF> frames;
+    for (const QList<QRectF>& section : std::as_const(m_layoutResult.frames))
+        frames += section;
+    int current = -1;
+    for (size_t i = 0; i < m_cards.size(); ++i) {
+        if (m_cards[i]->controller() && m_cards[i]->controller()->isSelected())
+            current = int(i);
+    }
+    const int next = PLLeftAlignFlowLayout::itemAfterMove(frames, current, move);
+    if (next >= 0 && size_t(next) < m_cards.size()) {
+        selectCard(m_cards[size_t(next)]);
+        m_collection->ensureWidgetVisible(m_cards[size_t(next)]);
+    }
+    return true;
 }
 
 PLTemplatePreviewItemView* PLTemplateChooserViewController::cardForItem(const PLCollectionItemPtr& item) const
