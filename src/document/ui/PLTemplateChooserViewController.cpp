@@ -453,34 +453,19 @@ bool PLTemplateChooserViewController::cardKeyPressed(const QKeyEvent& event)
     using Move = PLLeftAlignFlowLayout::Move;
     if (event.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))
         return false;
-    Move move = Move::First;
-    switch (event.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
         if (selectedItem())
             onBtnOKClicked();
         return true;
-    case Qt::Key_Left:
-        move = Move::Left;
-        break;
-    case Qt::Key_Right:
-        move = Move::Right;
-        break;
-    case Qt::Key_Up:
-        move = Move::Up;
-        break;
-    case Qt::Key_Down:
-        move = Move::Down;
-        break;
-    case Qt::Key_Home:
-        move = Move::First;
-        break;
-    case Qt::Key_End:
-        move = Move::Last;
-        break;
-    default:
-        return false;
     }
+    static const std::pair<int, Move> keyMoves[]
+        = { { Qt::Key_Left, Move::Left }, { Qt::Key_Right, Move::Right }, { Qt::Key_Up, Move::Up },
+              { Qt::Key_Down, Move::Down }, { Qt::Key_Home, Move::First }, { Qt::Key_End, Move::Last } };
+    const auto found = std::find_if(std::begin(keyMoves), std::end(keyMoves),
+        [&event](const std::pair<int, Move>& keyMove) { return keyMove.first == event.key(); });
+    if (found == std::end(keyMoves))
+        return false;
+    const Move move = found->second;
     QList<QRectF> frames;
     for (const QList<QRectF>& section : std::as_const(m_layoutResult.frames))
         frames += section;
