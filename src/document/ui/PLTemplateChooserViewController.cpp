@@ -24,6 +24,7 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPen>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
@@ -165,6 +166,8 @@ PLTemplateChooserViewController::PLTemplateChooserViewController(
     // Return chooses.
     m_collection->setFocusPolicy(Qt::StrongFocus);
     m_collection->installEventFilter(this);
+    m_content->installEventFilter(this);
+    connect(m_collection->verticalScrollBar(), &QScrollBar::valueChanged, m_content, [this] { m_content->update(); });
     right->addWidget(m_collection, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -439,6 +442,16 @@ bool PLTemplateChooserViewController::eventFilter(QObject* watched, QEvent* even
 {
     if (watched == m_collection && event->type() == QEvent::KeyPress && cardKeyPressed(*static_cast<QKeyEvent*>(event)))
         return true;
+    if (watched == m_collection && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        m_content->update();
+    if (watched == m_content && event->type() == QEvent::Paint && m_collection->hasFocus()) {
+        // The cards with the keyboard show it with a ring in the highlight colour around the shown part.
+        QPainter painter(m_content);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(m_content->visibleRegion().boundingRect()).adjusted(1, 1, -1, -1), 3, 3);
+    }
     if (watched == m_collection->viewport()) {
         if (event->type() == QEvent::Resize)
             layoutCards();

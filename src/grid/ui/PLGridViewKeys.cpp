@@ -194,16 +194,15 @@ bool PLGridView::handleKeyCharacters(const QString& characters, const PLKeys::Mo
             columnMode = modifiers.option;
             break;
         }
+        // Home and End go to the document's ends also from nothing selected (a document just opened).
         case PLKeys::Home:
-            if (!rowSet.isEmpty())
-                pr = 0;
+            pr = 0;
             target = QPointF(0, 0);
             move = true;
             rowMode = modifiers.option;
             break;
         case PLKeys::End:
-            if (!rowSet.isEmpty())
-                pr = int64_t(lastRowForEndKey());
+            pr = int64_t(lastRowForEndKey());
             target = QPointF(documentSize().width() - visible.width(), documentSize().height() - visible.height());
             move = true;
             rowMode = modifiers.option;

@@ -142,6 +142,13 @@ TEST_F(GridKeyboard, ArrowsMoveAndExtendThroughTheSelection)
     sheet->selectCellAtRow(3, 1, false);
     press(Qt::Key_End, Qt::ShiftModifier);
     EXPECT_EQ(sheet->selectedCells(), cellsOf({ { 3, 1 }, { 4, 1 }, { 5, 1 } }));
+    // From nothing selected too (a document just opened): the first key goes there at once.
+    sheet->unselectAll();
+    press(Qt::Key_Home);
+    EXPECT_EQ(sheet->focusedCell().y, 0);
+    sheet->unselectAll();
+    press(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(sheet->focusedCell().y, lastEntry);
     // From an empty row too; a sheet without entries goes to its last row.
     sheet->selectCellAtRow(int64_t(last) - 3, 1, false);
     press(Qt::Key_End);
