@@ -3,6 +3,7 @@
 #include "controls/ui/PLDatePicker.h"
 #include "platform/PLLocalizedString.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -36,8 +37,10 @@ protected:
             return false;
         if (const auto* picker = dynamic_cast<const PLDatePicker*>(control); picker && picker->isPopoverShown())
             return false;
+        // An edit in place keeps the key for its own end: a marked control, or the editor of a list's item.
         for (const QWidget* widget = control; widget && widget != dialog; widget = widget->parentWidget()) {
-            if (widget->property(keepsEscapeProperty).toBool())
+            if (widget->property(keepsEscapeProperty).toBool()
+                || (widget != control && qobject_cast<const QAbstractItemView*>(widget)))
                 return false;
         }
         m_delivering = true;
