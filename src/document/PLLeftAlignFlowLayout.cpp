@@ -61,3 +61,51 @@ std::pair<int, int> PLLeftAlignFlowLayout::itemAt(const Result& result, const QP
     }
     return { -1, -1 };
 }
+
+int PLLeftAlignFlowLayout::itemAfterMove(const QList<QRectF>& frames, int current, Move move)
+{
+    const int count = int(frames.size());
+    if (count == 0)
+        return -1;
+    if (current < 0 || current >= count)
+        return 0;
+    switch (move) {
+    case Move::Left:
+        return std::max(0, current - 1);
+    case Move::Right:
+        return std::min(count - 1, current + 1);
+    case Move::First:
+        return 0;
+    case Move::Last:
+        return count - 1;
+    case Move::Up:
+    case Move::Down:
+        break;
+    }
+    // The nearest row above or below (rows are the items' tops), then the nearest middle in it.
+    const QRectF& here = frames.at(current);
+    const bool up = move == Move::Up;
+    double rowTop = 0;
+    bool found = false;
+    for (const QRectF& frame : frames) {
+        const bool beyond = up ? frame.top() < here.top() : frame.top() > here.top();
+        if (beyond && (!found || (up ? frame.top() > rowTop : frame.top() < rowTop))) {
+            rowTop = frame.top();
+            found = true;
+        }
+    }
+    if (!found)
+        return current;
+    int best = current;
+    double bestDistance = 0;
+    for (int i = 0; i < count; ++i) {
+        if (frames.at(i).top() != rowTop)
+            continue;
+        const double distance = std::abs(frames.at(i).center().x() - here.center().x());
+        if (best == current || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}

@@ -35,4 +35,12 @@ public:
     Result layout(const QList<int>& itemCounts, double width) const;
     /// The (section, item) under the point, or (-1, -1).
     static std::pair<int, int> itemAt(const Result& result, const QPointF& point);
+
+    /// The keys that move the choice over the cards.
+    enum class Move { Left, Right, Up, Down, First, Last };
+    /// The item a key moves the choice to, in the frames of all items in their order (-1 for none): from no
+    /// item every key goes to the first; Left and Right step to the item before or after; Up and Down go to the
+    /// item of the row above or below whose middle is nearest, and stay on the first or last row; First and
+    /// Last to the ends. -1 without items.
+    static int itemAfterMove(const QList<QRectF>& frames, int current, Move move);
 };

@@ -4,6 +4,7 @@
 #include "platform/PLCommandId.h"
 
 #include <QKeySequence>
+#include <QList>
 
 #include <array>
 #include <cstdint>
@@ -13,7 +14,8 @@
 #include <vector>
 
 /// The commands one responder carries out, registered once: each with the string-table key of its menu
-/// title (null where the menu names the item itself), its standard key, and its validate and perform
+/// title (null where the menu names the item itself), its standard key (or, where Qt has none for it, keys of
+/// its own, the first shown in its menu item), and its validate and perform
 /// functions (either may be empty: no rule of its own, nothing done by the table). Menus, toolbars, keys
 /// and validation find a command by id with one array look-up. Build a table once, as a function's
 /// static.
@@ -27,14 +29,22 @@ public:
     struct Command
     {
         Command(PLCommandId id = PLCommandId::None, uint32_t flags = 0, Validate validate = {}, Perform perform = {},
-            const char* titleKey = nullptr, QKeySequence::StandardKey key = QKeySequence::UnknownKey)
+            const char* titleKey = nullptr, QKeySequence::StandardKey key = QKeySequence::UnknownKey,
+            QList<QKeySequence> ownKeys = {})
             : id(id)
             , flags(flags)
             , validate(std::move(validate))
             , perform(std::move(perform))
             , titleKey(titleKey)
             , key(key)
+            , ownKeys(std::move(ownKeys))
         { }
+
+        /// The keys of the command: every binding of its standard key, else its own keys.
+        QList<QKeySequence> keySequences() const
+        {
+            return key != QKeySequence::UnknownKey ? QKeySequence::keyBindings(key) : ownKeys;
+        }
 
         PLCommandId id = PLCommandId::None;
         /// What the responder's routing does with the command before its rule (the responder defines the
@@ -44,6 +54,7 @@ public:
         Perform perform;
         const char* titleKey = nullptr;
         QKeySequence::StandardKey key = QKeySequence::UnknownKey;
+        QList<QKeySequence> ownKeys;
     };
 
     PLCommandTable(std::initializer_list<Command> commands)

@@ -70,6 +70,42 @@ TEST(LeftAlignFlowLayout, SectionsStackAndHitTestsFindTheCard)
     EXPECT_EQ(PLLeftAlignFlowLayout::itemAt(result, QPointF(15, firstEnd + 20)), std::make_pair(2, 0));
 }
 
+// The keys move the choice over the cards as they lie: seven cards in rows of three.
+TEST(LeftAlignFlowLayout, KeysMoveTheChoiceOverTheRows)
+{
+    PLLeftAlignFlowLayout layout;
+    const QList<QRectF> frames = layout.layout({ 7 }, 10 + 3 * 190 + 2 * 3 + 10 + 50).frames.at(0);
+    ASSERT_EQ(frames.size(), 7);
+    using Move = PLLeftAlignFlowLayout::Move;
+    struct Case
+    {
+        int from;
+        Move move;
+        int to;
+    };
+    const Case cases[] = {
+        { -1, Move::Right, 0 },
+        { -1, Move::Down, 0 },
+        { -1, Move::Last, 0 }, // from no card to the first
+        { 0, Move::Left, 0 },
+        { 0, Move::Right, 1 },
+        { 2, Move::Right, 3 },
+        { 6, Move::Right, 6 },
+        { 3, Move::Left, 2 },
+        { 1, Move::Down, 4 },
+        { 4, Move::Up, 1 },
+        { 1, Move::Up, 1 },
+        { 5, Move::Down, 6 }, // the last row has one card: the nearest
+        { 6, Move::Down, 6 },
+        { 6, Move::Up, 3 },
+        { 4, Move::First, 0 },
+        { 1, Move::Last, 6 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PLLeftAlignFlowLayout::itemAfterMove(frames, c.from, c.move), c.to) << c.from << " " << int(c.move);
+    EXPECT_EQ(PLLeftAlignFlowLayout::itemAfterMove({}, -1, Move::Right), -1);
+}
+
 TEST(TwoLineCaptionLayout, OneLineIsCentredWithOneRoundedSelection)
 {
     const PLTwoLineCaptionLayout layout = layOutCaption(170, QStringLiteral("Budget"));

@@ -35,6 +35,16 @@ public:
     /// What Cancel does: ends with 0. Sheets that put values back first override it.
     virtual void cancelSheet() { endSheet(0); }
 
+    /// Escape cancels every sheet and dialog, whatever control in it has the keyboard: the control first does
+    /// with the key what it does (a field puts its text back), then the dialog is cancelled unless the key
+    /// already closed it. A date field's open calendar closes first, alone, and an edit in place (a control
+    /// marked with `setKeepsEscape`, such as a cell's editor, or the editor of a list's item) ends its edit and
+    /// keeps the dialog.
+    /// Installed once for the application; every sheet installs it.
+    static void installEscapeCancelsDialogs();
+    /// Marks a control of a dialog whose own edit takes Escape (see above).
+    static void setKeepsEscape(QWidget* control);
+
 protected:
     void reject() override { cancelSheet(); }
 

@@ -253,6 +253,8 @@ QWidget* PLFilterEditSheetController::makeRowView(const PLFilterTableEntry& entr
     name->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     name->setFocusPolicy(Qt::NoFocus);
     name->setProperty(NameFieldProperty, true);
+    // Escape ends a rename and keeps the sheet.
+    setKeepsEscape(name);
     name->installEventFilter(this);
     PLValidatingField* validating = PLValidatingField::attach(name);
     validating->setTextShouldEndEditing([name](const QString& text) {

@@ -2,6 +2,7 @@
 
 #include "calendar_editors/ui/PLEditResourceCalendarController.h"
 #include "controls/ui/PLProgressHUD.h"
+#include "controls/ui/PLSheet.h"
 #include "controls/ui/PLTextEditingMonitor.h"
 #include "dialogs/ui/PLDeleteWarningController.h"
 #include "document/PLDocument.h"
@@ -142,6 +143,8 @@ void PLDocumentController::startUp()
         PLEditResourceCalendarController::runModalSheetWithResource(resource, onWindow);
     });
     installPasswordCheck();
+    // Escape cancels every sheet and dialog of the application, whatever control in it has the keyboard.
+    PLSheet::installEscapeCancelsDialogs();
 }
 
 void PLDocumentController::installPasswordCheck()

@@ -18,11 +18,13 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPen>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
@@ -160,6 +162,12 @@ PLTemplateChooserViewController::PLTemplateChooserViewController(
     m_content->setPalette(background);
     m_collection->setWidget(m_content);
     m_collection->viewport()->installEventFilter(this);
+    // The cards take the keyboard between the category list and the buttons: the arrows move the choice and
+    // Return chooses.
+    m_collection->setFocusPolicy(Qt::StrongFocus);
+    m_collection->installEventFilter(this);
+    m_content->installEventFilter(this);
+    connect(m_collection->verticalScrollBar(), &QScrollBar::valueChanged, m_content, [this] { m_content->update(); });
     right->addWidget(m_collection, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -432,6 +440,18 @@ void PLTemplateChooserViewController::resizeEvent(QResizeEvent* event)
 
 bool PLTemplateChooserViewController::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_collection && event->type() == QEvent::KeyPress && cardKeyPressed(*static_cast<QKeyEvent*>(event)))
+        return true;
+    if (watched == m_collection && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        m_content->update();
+    if (watched == m_content && event->type() == QEvent::Paint && m_collection->hasFocus()) {
+        // The cards with the keyboard show it with a ring in the highlight colour around the shown part.
+        QPainter painter(m_content);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(m_content->visibleRegion().boundingRect()).adjusted(1, 1, -1, -1), 3, 3);
+    }
     if (watched == m_collection->viewport()) {
         if (event->type() == QEvent::Resize)
             layoutCards();
@@ -439,6 +459,40 @@ bool PLTemplateChooserViewController::eventFilter(QObject* watched, QEvent* even
             selectCard(nullptr);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool PLTemplateChooserViewController::cardKeyPressed(const QKeyEvent& event)
+{
+    using Move = PLLeftAlignFlowLayout::Move;
+    if (event.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))
+        return false;
+    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
+        if (selectedItem())
+            onBtnOKClicked();
+        return true;
+    }
+    static const std::pair<int, Move> keyMoves[]
+        = { { Qt::Key_Left, Move::Left }, { Qt::Key_Right, Move::Right }, { Qt::Key_Up, Move::Up },
+              { Qt::Key_Down, Move::Down }, { Qt::Key_Home, Move::First }, { Qt::Key_End, Move::Last } };
+    const auto found = std::find_if(std::begin(keyMoves), std::end(keyMoves),
+        [&event](const std::pair<int, Move>& keyMove) { return keyMove.first == event.key(); });
+    if (found == std::end(keyMoves))
+        return false;
+    const Move move = found->second;
+    QList<QRectF> frames;
+    for (const QList<QRectF>& section : std::as_const(m_layoutResult.frames))
+        frames += section;
+    int current = -1;
+    for (size_t i = 0; i < m_cards.size(); ++i) {
+        if (m_cards[i]->controller() && m_cards[i]->controller()->isSelected())
+            current = int(i);
+    }
+    const int next = PLLeftAlignFlowLayout::itemAfterMove(frames, current, move);
+    if (next >= 0 && size_t(next) < m_cards.size()) {
+        selectCard(m_cards[size_t(next)]);
+        m_collection->ensureWidgetVisible(m_cards[size_t(next)]);
+    }
+    return true;
 }
 
 PLTemplatePreviewItemView* PLTemplateChooserViewController::cardForItem(const PLCollectionItemPtr& item) const

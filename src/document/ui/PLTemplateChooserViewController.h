@@ -17,6 +17,7 @@ class PLTemplateChooserBaseController;
 class PLTemplateHeaderView;
 class PLTemplatePreviewItemController;
 class PLTemplatePreviewItemView;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -123,6 +124,8 @@ private:
         QImage image;
     };
 
+    /// A key pressed while the cards have the keyboard; whether it was theirs.
+    bool cardKeyPressed(const QKeyEvent& event);
     void reloadCategoryTable();
     void rebuildCards();
     void loadPictures();

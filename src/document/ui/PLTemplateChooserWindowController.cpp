@@ -4,6 +4,7 @@
 #include "document/ui/PLTemplateChooserViewController.h"
 
 #include <QPointer>
+#include <QScrollArea>
 
 namespace {
 
@@ -37,6 +38,8 @@ void PLTemplateChooserWindowController::showWindow()
     window()->raise();
     window()->activateWindow();
     viewController()->initData();
+    // The keyboard starts on the cards: an arrow chooses one, Return takes it.
+    viewController()->collectionView()->setFocus(Qt::OtherFocusReason);
 }
 
 bool PLTemplateChooserWindowController::isVisible() const

@@ -1,5 +1,6 @@
 #include "document/ui/PLTemplatePreviewItemView.h"
 
+#include "controls/ui/PLSheet.h"
 #include "document/PLTemplateCardRenderer.h"
 #include "document/ui/PLCollectionViewItemViewLabel.h"
 #include "document/ui/PLTemplateChooserViewController.h"
@@ -130,6 +131,8 @@ void PLTemplatePreviewItemView::editCaption()
         m_captionEdit->setAlignment(Qt::AlignCenter);
         m_captionEdit->setGeometry(labelFrame.toRect().adjusted(0, 0, 0, -int(labelFrame.height()) / 3));
         m_captionEdit->installEventFilter(this);
+        // Escape ends the rename and keeps the chooser.
+        PLSheet::setKeepsEscape(m_captionEdit);
     }
     m_label->hide();
     m_captionEdit->setText(m_label->stringValue());

@@ -218,6 +218,8 @@ void PLGridView::reloadData()
     }
     updateSelectionPath();
     updateSelectedEntries();
+    // The largest ID may have gained a digit.
+    updateScaledIndikatorWidth();
     update();
     if (QWidget* strip = indikatorView())
         strip->update();

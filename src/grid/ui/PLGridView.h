@@ -192,6 +192,14 @@ public:
     void setHeaderHeights(double height, double scaledHeight);
     double indikatorWidth() const { return m_indikatorWidth; }
     double scaledIndikatorWidth() const { return m_scaledIndikatorWidth; }
+    /// The largest ID of the entries the grid's rows show, which the row strip shows whole at every zoom; 0
+    /// for a grid without IDs.
+    virtual uint64_t largestEntryId() const { return 0; }
+    /// The strip's width on screen: floor(width × scale), or more where the largest ID needs it in the
+    /// fonts of the rows' styles.
+    double scaledIndikatorWidthForIds() const;
+    /// Takes that width and resizes the strip when it changed.
+    void updateScaledIndikatorWidth();
 
     // Columns.
     /// Makes one header cell and one data cell per description.
@@ -472,6 +480,11 @@ public:
     /// `PLNotFound` without rows.
     uint64_t rowIndexForPageDown(uint64_t row) const;
     uint64_t rowIndexForPageUp(uint64_t row) const;
+    /// Where End and Ctrl+End go: the last row that shows an entry; the last row of a grid without entries.
+    uint64_t lastRowForEndKey() const;
+    /// A key moved the selection to the row (after scrolling it into view): a view paired with the grid
+    /// follows there. Nothing in the base grid.
+    virtual void keyboardDidGoToRow(uint64_t row) { (void)row; }
     /// Whether keys are meant for the grid: it is its window's focus widget.
     virtual bool isKeyTarget() const;
     /// Moves the focus right to the focused row's first editable cell, stopping where a move is refused;

@@ -1,4 +1,5 @@
 #include "controls/ui/PLErrorPopover.h"
+#include "controls/ui/PLSheet.h"
 #include "controls/ui/PLTextView.h"
 #include "grid/PLGridNotifications.h"
 #include "grid/cells/PLComboBoxGridCell.h"
@@ -39,7 +40,10 @@ public:
     explicit PLGridViewFieldEditor(PLGridView* grid)
         : PLTextView(grid)
         , m_grid(grid)
-    { }
+    {
+        // In a sheet, Escape ends the cell's edit before it may cancel the sheet.
+        PLSheet::setKeepsEscape(this);
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override

@@ -1,8 +1,11 @@
 #include "grid/PLRowLayout.h"
 #include "grid/cells/PLDisclosureTextGridCell.h"
+#include "grid/cells/PLFixedVerticalCell.h"
 #include "grid/cells/PLTextGridCell.h"
 #include "grid/columns/PLColumnDescription.h"
 #include "grid/ui/PLGridView.h"
+
+#include <QFontMetricsF>
 
 #include <algorithm>
 #include <cmath>
@@ -45,6 +48,46 @@ void PLGridView::updateColumns()
     setMinViewSize(QSizeF(m_columnLayout.totalWidth(), minViewSize().height()));
     checkViewSize();
     updateHeaderToolTips();
+    updateCompanionSizes();
+}
+
+double PLGridView::scaledIndikatorWidthForIds() const
+{
+    const double scaled = std::floor(m_indikatorWidth * scaleFactor());
+    const uint64_t largest = largestEntryId();
+    if (largest == 0)
+        return scaled;
+    // The strip's cell in the font of each row style that the rows use (a summary's bold one too), as it
+    // paints the IDs: its text room is the strip less the insets and the menu arrow.
+    const QString text = QString::number(largest);
+    PLFixedVerticalCell cell;
+    cell.setScaleFactor(scaleFactor());
+    std::vector<const PLCellStyle*> seen;
+    double needed = 0;
+    const auto measure = [&](const PLCellStyle* style) {
+        if (std::find(seen.begin(), seen.end(), style) != seen.end())
+            return;
+        seen.push_back(style);
+        cell.setCellStyle(style);
+        cell.setScaleFactor(scaleFactor());
+        if (const auto& attributes = cell.displayAttributes()) {
+            const double advance = QFontMetricsF(attributes->font).horizontalAdvance(text);
+            needed = std::max(needed, cell.cellRectForTextRect(QRectF(0, 0, std::ceil(advance), 1)).width());
+        }
+    };
+    for (const PLRowInfo& info : m_rowInfos) {
+        if (info.entry && !info.isEmpty)
+            measure(info.rowStyle ? info.rowStyle->cellStyle().get() : nullptr);
+    }
+    return std::max(scaled, std::ceil(needed));
+}
+
+void PLGridView::updateScaledIndikatorWidth()
+{
+    const double width = scaledIndikatorWidthForIds();
+    if (width == m_scaledIndikatorWidth)
+        return;
+    m_scaledIndikatorWidth = width;
     updateCompanionSizes();
 }
 

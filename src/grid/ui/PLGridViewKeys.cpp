@@ -34,6 +34,17 @@ bool PLGridView::isKeyTarget() const
     return top && top->focusWidget() == this;
 }
 
+uint64_t PLGridView::lastRowForEndKey() const
+{
+    // The empty rows below the entries are there to type new entries into: End stops at the last entry, and
+    // only a grid without entries goes to its last row.
+    for (uint64_t row = rowCount(); row > 0; --row) {
+        if (const PLRowInfo* info = rowInfoForRow(row - 1); info && info->entry)
+            return row - 1;
+    }
+    return rowCount() > 0 ? rowCount() - 1 : 0;
+}
+
 bool PLGridView::selectFirstEditableCellOfFocusedRow()
 {
     // Walk right to the first editable cell; a refused step leaves the focus where it is, and the walk
@@ -118,6 +129,12 @@ bool PLGridView::keyDown(QKeyEvent* event)
     }
     const QString characters = PLKeys::charactersForKey(event->key(), event->text());
     PLKeys::Modifiers modifiers = PLKeys::modifiersFromQt(event->modifiers());
+    // Alt with a letter or digit is a menu's mnemonic on Linux, never a character to type: a key no menu took
+    // does not start an edit with its letter.
+    if (modifiers.option && !modifiers.command && !modifiers.control
+        && ((event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z)
+            || (event->key() >= Qt::Key_0 && event->key() <= Qt::Key_9)))
+        return false;
     // A Linux desktop goes to the start and the end of a document with Ctrl+Home and Ctrl+End: the moves
     // that Home and End make in the grid. With the arrows, the page keys and Return, Ctrl is Option's Linux
     // form (rows or columns, and editing without selecting): a window manager takes Shift+Alt+arrows.
@@ -177,16 +194,15 @@ bool PLGridView::handleKeyCharacters(const QString& characters, const PLKeys::Mo
             columnMode = modifiers.option;
             break;
         }
+        // Home and End go to the document's ends also from nothing selected (a document just opened).
         case PLKeys::Home:
-            if (!rowSet.isEmpty())
-                pr = 0;
+            pr = 0;
             target = QPointF(0, 0);
             move = true;
             rowMode = modifiers.option;
             break;
         case PLKeys::End:
-            if (!rowSet.isEmpty())
-                pr = int64_t(rowCount()) - 1;
+            pr = int64_t(lastRowForEndKey());
             target = QPointF(documentSize().width() - visible.width(), documentSize().height() - visible.height());
             move = true;
             rowMode = modifiers.option;
@@ -352,6 +368,7 @@ bool PLGridView::moveSelectionByKey(int64_t pr, int64_t pc, bool rowMode, bool c
             selectCol(uint64_t(pc), false);
         else {
             moveFocusedCellToRow(pr, pc, true);
+            keyboardDidGoToRow(uint64_t(pr));
             return true;
         }
     } else if (rowMode) {
@@ -381,6 +398,7 @@ bool PLGridView::moveSelectionByKey(int64_t pr, int64_t pc, bool rowMode, bool c
         m_selection.selectContiguousCells(here, anchor, previous);
     }
     scrollCellToVisible(cellIndexForRow(pr, pc));
+    keyboardDidGoToRow(uint64_t(pr));
     return true;
 }
 

@@ -289,7 +289,7 @@ void PLGridView::setScaleFactor(double scale)
     if (m_currentTextCell)
         abortEditing();
     m_scaledHeaderHeight = std::floor(m_headerHeight * scale);
-    m_scaledIndikatorWidth = std::floor(m_indikatorWidth * scale);
+    m_scaledIndikatorWidth = scaledIndikatorWidthForIds();
     m_scaledDefaultRowHeight = std::max<int64_t>(int64_t(std::floor(double(m_defaultRowHeight) * scale)), 1);
     if (columnCount() > 0) {
         updateRowHints();

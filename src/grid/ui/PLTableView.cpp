@@ -18,6 +18,7 @@
 #include "viewconfig/PLGridViewDisplayConfig.h"
 
 #include <QAction>
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QResizeEvent>
 
@@ -322,6 +323,13 @@ void PLTableView::unselectAll()
     PLGridView::unselectAll();
     if (m_partner)
         m_partner->tableViewDidUnselectAll();
+}
+
+void PLTableView::keyboardDidGoToRow(uint64_t row)
+{
+    // As the sheets do when they go to an entry: the chart scrolls to its bar unless it shows it already.
+    if (m_partner)
+        m_partner->scrollEntryAtRowIntoView(row);
 }
 
 void PLTableView::selectCellAtRow(uint64_t row, uint64_t column, bool byExtendingSelection)

@@ -200,6 +200,8 @@ public:
     void selectionMovedFromRect(const QRectF& fromRect, const QRectF& toRect) override;
     /// Clears the selection and tells the partner.
     void unselectAll() override;
+    /// The partner shows the entry of the row a key went to (the chart its bar).
+    void keyboardDidGoToRow(uint64_t row) override;
 
     // Row heights (whole points; scaled = unscaled × scale).
     /// The bar-style minimum for a task row whose bar view is visible, else the row's minimum scaled

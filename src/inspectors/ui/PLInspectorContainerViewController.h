@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/ui/PLTabBarView.h"
+#include "platform/PLCommandId.h"
 #include "platform/PLNotificationCenter.h"
 
 #include <QList>

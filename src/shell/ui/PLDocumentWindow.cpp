@@ -1,5 +1,6 @@
 #include "shell/ui/PLDocumentWindow.h"
 
+#include "controls/ui/PLMenuMnemonics.h"
 #include "document/PLDocument.h"
 #include "document/PLRecentDocuments.h"
 #include "document/ui/PLDocumentController.h"
@@ -15,6 +16,7 @@
 #include "shell/ui/PLMainMenuDescription.h"
 #include "shell/ui/PLMenuItemInfo.h"
 #include "shell/ui/PLNewsWindowController.h"
+#include "views/sheets/ui/PLTasksView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -393,6 +395,20 @@ void PLDocumentWindow::buildMenus()
             validateMenuTree(menu);
         });
     }
+    // Every menu and item has a mnemonic, assigned as a menu opens (after the handlers above have filled and
+    // retitled it); the titles of the bar's menus open them with Alt.
+    for (QAction* top : bar->actions())
+        PLMenuMnemonics::keepAssigned(top->menu());
+    PLMenuMnemonics::assign(bar);
+    // F10 opens the first menu, as on Linux desktops; the arrows go on from there.
+    auto* openMenuBar = new QAction(this);
+    openMenuBar->setShortcut(QKeySequence(Qt::Key_F10));
+    openMenuBar->setShortcutContext(Qt::WindowShortcut);
+    addAction(openMenuBar);
+    connect(openMenuBar, &QAction::triggered, this, [bar] {
+        if (!bar->actions().isEmpty())
+            bar->setActiveAction(bar->actions().constFirst());
+    });
     m_documentCommands = { m_close, m_save, m_saveAs, m_revert, m_undo, m_redo };
     // Every binding the platform has for these (Redo is also Ctrl+Y on some desktops).
     m_close->setShortcuts(QKeySequence::Close);
@@ -450,9 +466,13 @@ QAction* PLDocumentWindow::addRoutedCommand(QMenu* menu, PLCommandId command, qi
             m_controller->performCommand(item);
     });
     // The find items take their own keys (tags 2 and 3 are not Find).
-    if (entry && entry->key != QKeySequence::UnknownKey
-        && !(command == PLCommandId::PerformFindPanelAction && tag != 1))
-        item->setShortcuts(entry->key);
+    if (entry && !(command == PLCommandId::PerformFindPanelAction && tag != 1))
+        item->setShortcuts(entry->keySequences());
+    // A command the window hands to the sheet shows the key the task sheet registers for it.
+    if (!entry) {
+        if (const auto* sheetEntry = PLTasksView::commandTable().find(command))
+            item->setShortcuts(sheetEntry->keySequences());
+    }
     return item;
 }
 

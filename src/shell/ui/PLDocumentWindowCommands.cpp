@@ -35,6 +35,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -84,15 +85,17 @@ const PLCommandTable<PLDocumentWindowController>& PLDocumentWindowController::co
         return Table::Command { id, 0, std::move(rule), std::move(perform), title, key };
     };
     // The commands that switch to a task view first when another view is shown, then go to the sheet.
-    const auto newTask = [](Id id) {
+    const auto newTask = [](Id id, QList<QKeySequence> keys = {}) {
         return Table::Command { id, 0,
             [id](const Controller& window, int64_t) { return window.leftViewRespondsTo(id); },
             [id](Controller& window, int64_t tag) {
                 if (!window.isTaskView())
                     window.onViewEntryClicked(QStringLiteral("PLTaskGantt"));
                 return window.tryToPerformOnLeftView(id, tag);
-            } };
+            },
+            nullptr, QKeySequence::UnknownKey, std::move(keys) };
     };
+
     const auto moveParts = [](Id id) {
         return Table::Command { id, ControllerCommand,
             [](const Controller& window, int64_t) {
@@ -273,7 +276,8 @@ const PLCommandTable<PLDocumentWindowController>& PLDocumentWindowController::co
                 return window.isTaskView() ? window.leftViewRespondsTo(Id::CreateNewHammockTask) : true;
             },
             newTask(Id::CreateNewHammockTask).perform },
-        newTask(Id::CreateNewTask),
+        // Qt has no standard key for a new entry: the Insert key, which the grid leaves to the menus.
+        newTask(Id::CreateNewTask, { QKeySequence(Qt::Key_Insert) }),
         newTask(Id::CreateNewMilestone),
         newTask(Id::CreateNewRecurringTask),
 
@@ -592,15 +596,19 @@ void PLDocumentWindowController::validateMenuShortcuts() const
 {
     if (!m_window)
         return;
-    // The keys sit on the items of the menu bar's menus (the views' items are the View menu's own).
-    for (const QAction* top : m_window->menuBar()->actions()) {
-        const QMenu* menu = top->menu();
-        if (!menu)
-            continue;
+    // The keys sit on the items of the menu bar's menus and their submenus (the views' items are the View
+    // menu's own).
+    const std::function<void(const QMenu*)> validateKeys = [&](const QMenu* menu) {
         for (QAction* item : menu->actions()) {
             if (!item->shortcut().isEmpty() && !PLMenuItemInfo::command(item).isEmpty())
                 item->setEnabled(validateUserInterfaceItem(item));
+            if (item->menu() && item->menu() != menu)
+                validateKeys(item->menu());
         }
+    };
+    for (const QAction* top : m_window->menuBar()->actions()) {
+        if (const QMenu* menu = top->menu())
+            validateKeys(menu);
     }
 }
 

@@ -362,6 +362,8 @@ QVariantMap PLDocumentWindowController::restorableStateForFile(const QString& pa
 
 void PLDocumentWindowController::windowDidBecomeMain()
 {
+    if (!m_keyboardGiven && m_loadedOnce)
+        giveKeyboardToSheet();
     PLNotificationCenter::defaultCenter().post(CurrentDocumentDidChange, m_document);
 }
 

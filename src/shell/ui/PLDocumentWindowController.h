@@ -346,6 +346,9 @@ public:
     /// Applies the filter that a filter item of the Filter menu names (asking its values when it needs them).
     void onFilterMenuItem(QAction* item);
 
+    /// Gives the keyboard to the current view's sheet. In a new, empty document it goes to the first row's
+    /// first cell that takes typing, so that typed text makes the first task.
+    void giveKeyboardToSheet();
     /// The window became or stopped being the main window.
     void windowDidBecomeMain();
     void windowDidResignMain();
@@ -389,6 +392,8 @@ private:
     double m_inspectorContainerWidth = DefaultPaneWidth;
     bool m_restoringLayout = false;
     bool m_loadedOnce = false;
+    /// Whether the sheet had the keyboard given once the window was shown and loaded.
+    bool m_keyboardGiven = false;
     QString m_statusText;
     PLStatusKind m_statusKind = PLStatusKind::Done;
     std::vector<PLObserverToken> m_observers;

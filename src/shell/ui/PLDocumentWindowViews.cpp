@@ -3,6 +3,7 @@
 #include "controls/ui/PLMiniToolbarView.h"
 #include "document/PLDocument.h"
 #include "foundation/PLZoomSteps.h"
+#include "grid/ui/PLGridView.h"
 #include "inspectors/PLInspectorWindowInterface.h"
 #include "model/entries/PLModelNotifications.h"
 #include "model/project/PLProject.h"
@@ -335,12 +336,30 @@ void PLDocumentWindowController::documentDidFinishLoading()
     // The first status is what the project said while it was read.
     if (!m_statusText.isEmpty())
         showStatusNow(m_statusText, m_statusKind);
-    if (m_currentView && m_currentView->leftView())
-        m_currentView->leftView()->setFocus(Qt::OtherFocusReason);
+    giveKeyboardToSheet();
     // Once the window has laid the views out and the focus has shown its cell: the document opens at its
     // start, whatever the restored selection scrolled to.
     QTimer::singleShot(0, m_window, [this, alive = std::weak_ptr<bool>(m_alive)] {
         if (alive.lock() && m_currentView)
             m_currentView->scrollToStartOfDocument();
     });
+}
+
+void PLDocumentWindowController::giveKeyboardToSheet()
+{
+    PLContentClientView* left = m_currentView ? m_currentView->leftView() : nullptr;
+    if (!left || !m_document)
+        return;
+    // A window read before it was shown gives the keyboard again as it first becomes active: until then Qt
+    // keeps no focus for a widget of a hidden window.
+    m_keyboardGiven = m_window && m_window->isActiveWindow();
+    left->setFocus(Qt::OtherFocusReason);
+    // Only into an empty sheet: a cell of a task would take the typing over its text.
+    auto* grid = dynamic_cast<PLGridView*>(left);
+    const bool newDocument = m_document->filePath().isEmpty() && m_document->loadedURL().isEmpty();
+    if (!grid || !newDocument || grid->entryCount() > 0 || grid->rowCount() == 0 || grid->columnCount() == 0
+        || !grid->selectedCells().isEmpty() || !grid->selectedRows().isEmpty() || !grid->selectedCols().isEmpty())
+        return;
+    grid->selectCellAtRow(0, 0, false);
+    grid->selectFirstEditableCellOfFocusedRow();
 }

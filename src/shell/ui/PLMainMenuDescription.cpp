@@ -103,9 +103,13 @@ const std::vector<Menu>& mainMenu()
                 item(Kind::Sort, "Sort"),
                 separator(),
                 item(Kind::CurrentScale, "CurrentScale"),
+                // A submenu of their own, as Linux programs have it, so that every item of the View menu has
+                // a mnemonic of its own: its titles have too few distinct letters for as many items.
+                submenu("Zoom"),
                 command("Zoom In", Id::ZoomTimelineIn),
                 command("Zoom Out", Id::ZoomTimelineOut),
                 command("Actual Size", Id::ZoomTimelineActual),
+                endSubmenu(),
                 submenu("Timescale"),
                 command("OneLine", Id::OnTimelineDisplayOneLine),
                 command("TwoLines", Id::OnTimelineDisplayTwoLines),
@@ -143,6 +147,8 @@ const std::vector<Menu>& mainMenu()
                 separator(),
                 command("Link Tasks", Id::TasksFSLink),
                 command("Unlink Tasks", Id::TasksUnlink),
+                separator(),
+                command("Assign Resources…", Id::TaskAssignResources),
                 separator(),
                 command("Split Task", Id::TaskSplit),
                 command("Update Tasks…", Id::ShowUpdateTaskSheet),

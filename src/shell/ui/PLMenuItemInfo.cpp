@@ -1,5 +1,7 @@
 #include "shell/ui/PLMenuItemInfo.h"
 
+#include "controls/ui/PLMenuMnemonics.h"
+
 #include <QAction>
 #include <QMenu>
 
@@ -92,7 +94,7 @@ QAction* itemWithTitle(const QMenu* menu, const QString& title)
     if (!menu)
         return nullptr;
     for (QAction* item : menu->actions()) {
-        if (!item->isSeparator() && item->text() == title)
+        if (!item->isSeparator() && PLMenuMnemonics::plainText(item) == title)
             return item;
     }
     return nullptr;

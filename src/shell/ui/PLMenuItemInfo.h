@@ -33,7 +33,7 @@ QAction* addItem(QMenu* menu, const QString& title, const QString& command, qint
 QAction* addItem(QMenu* menu, const QString& title, PLCommandId command, qint64 tag = 0,
     const QVariant& representedObject = {}, std::function<void(QAction*)> perform = {});
 
-/// The first item whose text is the title, or null; separators never match.
+/// The first item whose title (without its mnemonic) is the title, or null; separators never match.
 QAction* itemWithTitle(const QMenu* menu, const QString& title);
 
 } // namespace PLMenuItemInfo

@@ -22,6 +22,7 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -266,6 +267,55 @@ TEST_F(ProjectSheets, UpdateProjectProposesTheStatusDateAndChecksOnlyAnEditedDat
     EXPECT_EQ(task(2)->percentComplete(), 100);
     EXPECT_EQ(task(1)->percentComplete(), 0);
     EXPECT_EQ(undoSteps(), 1);
+}
+
+// Escape cancels the sheet whatever control has the keyboard, the date field with typing in it too; the date
+// field's open calendar closes first, alone.
+TEST_F(ProjectSheets, EscapeCancelsTheUpdateProjectSheetFromEveryControl)
+{
+    struct Case
+    {
+        const char* control;
+        std::function<QWidget*(PLUpdateProjectController*)> focus;
+    };
+    const Case cases[] = {
+        { "date field", [](PLUpdateProjectController* sheet) { return sheet->datePicker(); } },
+        { "date field with typing",
+            [](PLUpdateProjectController* sheet) {
+                sheet->datePicker()->setFocus(Qt::TabFocusReason);
+                QTest::keyClicks(sheet->datePicker(), QStringLiteral("7"));
+                return sheet->datePicker();
+            } },
+        { "radio button", [](PLUpdateProjectController* sheet) { return sheet->action2Button(); } },
+        { "OK button", [](PLUpdateProjectController* sheet) { return sheet->okButton(); } },
+    };
+    for (const Case& c : cases) {
+        QPointer<PLUpdateProjectController> sheet
+            = PLUpdateProjectController::runModalSheetWithProject(&project, {}, host.get());
+        ASSERT_TRUE(activate(sheet)) << c.control;
+        QWidget* control = c.focus(sheet);
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(sheet->focusWidget(), control) << c.control;
+        QTest::keyClick(control, Qt::Key_Escape);
+        EXPECT_TRUE(!sheet || sheet->isEnded()) << c.control;
+        EXPECT_FALSE(PLErrorPopover::sharedPopover()->isShown()) << c.control;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(task(1)->percentComplete(), 0);
+    EXPECT_EQ(undoSteps(), 0);
+
+    // The calendar of the date field first.
+    QPointer<PLUpdateProjectController> sheet
+        = PLUpdateProjectController::runModalSheetWithProject(&project, {}, host.get());
+    ASSERT_TRUE(activate(sheet));
+    sheet->datePicker()->setFocus(Qt::TabFocusReason);
+    sheet->datePicker()->showPopover();
+    ASSERT_TRUE(sheet->datePicker()->isPopoverShown());
+    QTest::keyClick(sheet->datePicker(), Qt::Key_Escape);
+    EXPECT_FALSE(sheet->datePicker()->isPopoverShown());
+    EXPECT_FALSE(sheet->isEnded()) << "Escape closed the calendar only";
+    QTest::keyClick(sheet->datePicker(), Qt::Key_Escape);
+    EXPECT_TRUE(sheet->isEnded());
 }
 
 TEST_F(ProjectSheets, SaveBaselineListsNeverOfferACopyOntoItself)

@@ -13,6 +13,8 @@
 #include "support/Fixtures.h"
 #include "support/TestWindowController.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +22,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 
 namespace {
 
@@ -183,6 +186,42 @@ TEST_F(TemplateChooserTest, TheSharedWindowMakesADocumentOrOpensARecentFileAfter
     ASSERT_TRUE(shared->isVisible());
     open(saved);
     EXPECT_FALSE(shared->isVisible());
+}
+
+// By keys alone: the cards have the keyboard when the chooser opens and are a stop of Tab between the list
+// and the buttons; the arrows choose a card (Choose follows) and Return takes it.
+TEST_F(TemplateChooserTest, TheCardsTakeTheKeyboardArrowsChooseAndReturnTakes)
+{
+    setDefault(QStringLiteral("PLShouldShowTemplateChooser"), true);
+    controller->newDocument();
+    PLTemplateChooserWindowController* shared = PLTemplateChooserWindowController::sharedController();
+    ASSERT_TRUE(shared->isVisible());
+    PLTemplateChooserViewController* chooser = shared->viewController();
+    QWidget* cards = chooser->collectionView();
+    QDialog* window = shared->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 5000));
+    EXPECT_EQ(window->focusWidget(), cards) << "the cards start with the keyboard";
+
+    // Tab goes round list, cards, Open, Cancel (Choose is off while no card is chosen).
+    chooser->categoryTable()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), cards) << "Tab reaches the cards";
+    EXPECT_FALSE(chooser->okButton()->isEnabled());
+    QTest::keyClick(cards, Qt::Key_Right);
+    EXPECT_EQ(chooser->selectedItem(), chooser->standardTemplates().at(0)) << "the first key chooses the first card";
+    EXPECT_TRUE(chooser->okButton()->isEnabled());
+    QTest::keyClick(cards, Qt::Key_Right);
+    QTest::keyClick(cards, Qt::Key_Right);
+    EXPECT_EQ(chooser->selectedItem(), chooser->standardTemplates().at(2));
+    QTest::keyClick(cards, Qt::Key_Left);
+    QTest::keyClick(cards, Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), cards) << "the arrows stay on the cards";
+
+    QTest::keyClick(cards, Qt::Key_Return);
+    EXPECT_FALSE(shared->isVisible());
+    ASSERT_EQ(controller->documents().size(), 1);
+    EXPECT_EQ(controller->documents().constFirst()->project()->minutesPerDay(), 1440) << "the 24-hours template";
 }
 
 TEST_F(TemplateChooserTest, CancellingTheChooserWithNothingOpenEndsTheApplication)

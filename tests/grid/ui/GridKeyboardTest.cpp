@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QTextCursor>
 
 #include <gtest/gtest.h>
 
@@ -129,12 +130,37 @@ TEST_F(GridKeyboard, ArrowsMoveAndExtendThroughTheSelection)
     EXPECT_EQ(sheet->selectedRows(), PLIndexSet { 4 });
     EXPECT_TRUE(sheet->selectedCells().isEmpty());
 
-    // Home and End go to the first and the last row.
+    // Home and End go to the first and the last entry, not to the empty rows kept below the entries for typing;
+    // with Shift they select from the cell there.
+    const int64_t lastEntry = int64_t(sheet->entryCount()) - 1;
+    ASSERT_GT(int64_t(last), lastEntry + 50);
     sheet->selectCellAtRow(3, 1, false);
     press(Qt::Key_End);
-    EXPECT_EQ(sheet->focusedCell(), (PLGridCoord { 1, int64_t(last) }));
+    EXPECT_EQ(sheet->focusedCell(), (PLGridCoord { 1, lastEntry }));
     press(Qt::Key_Home);
     EXPECT_EQ(sheet->focusedCell(), (PLGridCoord { 1, 0 }));
+    sheet->selectCellAtRow(3, 1, false);
+    press(Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(sheet->selectedCells(), cellsOf({ { 3, 1 }, { 4, 1 }, { 5, 1 } }));
+    // From nothing selected too (a document just opened): the first key goes there at once.
+    sheet->unselectAll();
+    press(Qt::Key_Home);
+    EXPECT_EQ(sheet->focusedCell().y, 0);
+    sheet->unselectAll();
+    press(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(sheet->focusedCell().y, lastEntry);
+    // From an empty row too; a sheet without entries goes to its last row.
+    sheet->selectCellAtRow(int64_t(last) - 3, 1, false);
+    press(Qt::Key_End);
+    EXPECT_EQ(sheet->focusedCell(), (PLGridCoord { 1, lastEntry }));
+    PLIndexSet all;
+    all.addRange(0, 6);
+    ASSERT_TRUE(project()->removeTasksAtRows(all));
+    sheet->reloadData();
+    ASSERT_EQ(sheet->entryCount(), 0u);
+    sheet->selectCellAtRow(0, 1, false);
+    press(Qt::Key_End);
+    EXPECT_EQ(sheet->focusedCell(), (PLGridCoord { 1, int64_t(sheet->rowCount()) - 1 }));
 }
 
 TEST_F(GridKeyboard, ControlScrollsOnlyAndPagesMoveByTheVisibleHeight)
@@ -192,6 +218,25 @@ TEST_F(GridKeyboard, ReturnMovesAndAppendsWhereTheSheetCan)
     sheet->selectCellAtRow(newLastButOne, name, false);
     EXPECT_FALSE(press(Qt::Key_Return));
     EXPECT_EQ(sheet->focusedCell(), (PLGridCoord { name, newLastButOne }));
+}
+
+// Editing the selected cell in place, its text kept and the cursor at its end: Ctrl+Return (Alt+Return too).
+TEST_F(GridKeyboard, CtrlReturnEditsTheCellInPlaceWithoutTypingOverIt)
+{
+    for (const Qt::KeyboardModifier modifier : { Qt::ControlModifier, Qt::AltModifier }) {
+        sheet->selectCellAtRow(1, name, false);
+        EXPECT_TRUE(press(Qt::Key_Return, modifier));
+        ASSERT_TRUE(sheet->isEditing()) << int(modifier);
+        QTextCursor cursor = sheet->currentEditor()->textCursor();
+        EXPECT_EQ(sheet->currentEditor()->toPlainText(), task(1)->name());
+        EXPECT_FALSE(cursor.hasSelection());
+        EXPECT_EQ(cursor.position(), int(task(1)->name().size()));
+        QTest::keyClicks(sheet->currentEditor(), QStringLiteral("!"));
+        QTest::keyClick(sheet->currentEditor(), Qt::Key_Return);
+        EXPECT_FALSE(sheet->isEditing());
+    }
+    EXPECT_EQ(task(1)->name(), QStringLiteral("Task 2!!"));
+    EXPECT_TRUE(sheet->addedAt.empty());
 }
 
 TEST_F(GridKeyboard, ControlReturnInsertsAnEntryAndEditsItsFirstEditableCell)
@@ -308,6 +353,14 @@ TEST_F(GridKeyboard, AModifierPressedAloneStartsNoEditAndShiftDownStillExtends)
     }
     EXPECT_TRUE(press(Qt::Key_Down, Qt::ShiftModifier));
     EXPECT_EQ(sheet->selectedCells(), cellsOf({ { 1, uint64_t(name) }, { 2, uint64_t(name) } }));
+
+    // Alt with a letter or a digit is a menu's mnemonic, never typing: a key no menu took is passed on.
+    sheet->selectCellAtRow(1, name, false);
+    for (const auto& [key, text] : { std::pair { Qt::Key_T, "t" }, std::pair { Qt::Key_7, "7" } }) {
+        EXPECT_FALSE(press(key, Qt::AltModifier, QString::fromLatin1(text)));
+        EXPECT_FALSE(sheet->isEditing()) << text;
+    }
+    EXPECT_EQ(task(1)->name(), QStringLiteral("Task 2"));
 }
 
 TEST_F(GridKeyboard, InAWindowTabStaysInTheGridAndCtrlHomeAndEndReachTheDocumentsEnds)
@@ -330,10 +383,9 @@ TEST_F(GridKeyboard, InAWindowTabStaysInTheGridAndCtrlHomeAndEndReachTheDocument
     EXPECT_EQ(sheet->focusedCell(), (PLGridCoord { 1, 2 }));
     EXPECT_FALSE(field->hasFocus());
 
-    // Ctrl+Home and Ctrl+End make the moves of Home and End: the first and the last row.
-    const int64_t last = int64_t(sheet->rowCount()) - 1;
+    // Ctrl+Home and Ctrl+End make the moves of Home and End: the first row and the last entry.
     EXPECT_TRUE(press(Qt::Key_End, Qt::ControlModifier));
-    EXPECT_EQ(sheet->focusedCell(), (PLGridCoord { 1, last }));
+    EXPECT_EQ(sheet->focusedCell(), (PLGridCoord { 1, int64_t(sheet->entryCount()) - 1 }));
     EXPECT_TRUE(press(Qt::Key_Home, Qt::ControlModifier));
     EXPECT_EQ(sheet->focusedCell(), (PLGridCoord { 1, 0 }));
     // With the arrows Ctrl is Option's Linux form (Shift+Alt+arrows belong to the window manager): whole rows.

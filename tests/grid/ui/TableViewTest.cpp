@@ -14,6 +14,8 @@
 #include "views/gantt/ui/PLBarView.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTest>
 
@@ -403,6 +405,27 @@ TEST_F(TableView, SelectionMovesAndClearingReachThePartner)
     sheet->unselectAll();
     EXPECT_TRUE(sheet->selectedCells().isEmpty());
     EXPECT_TRUE(partner.calls.contains(QStringLiteral("unselectAll")));
+}
+
+// A key that moves the selection takes the partner along (the chart scrolls to the bar of the row the key went
+// to): Ctrl+End to the last entry, not to the empty rows below it.
+TEST_F(TableView, KeysThatMoveTheSelectionTakeThePartnerToTheirRow)
+{
+    pair();
+    sheet->show();
+    sheet->setFocus();
+    sheet->selectCellAtRow(1u, 1u, false);
+    partner.calls.clear();
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(sheet.get(), &event);
+    };
+    press(Qt::Key_End, Qt::ControlModifier);
+    press(Qt::Key_Up);
+    press(Qt::Key_Home, Qt::ControlModifier);
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(partner.callsStartingWith(QStringLiteral("scrollEntry")),
+        QStringList({ "scrollEntry 4", "scrollEntry 3", "scrollEntry 0", "scrollEntry 1" }));
 }
 
 TEST_F(TableView, ThePartnersFocusedRowBecomesTheOnlySelectedEntry)

@@ -1,4 +1,5 @@
 #include "calendar_editors/ui/PLManageCalendarsWindowController.h"
+#include "controls/ui/PLMenuMnemonics.h"
 #include "controls/ui/PLTextView.h"
 #include "dialogs/ui/PLFilterEditSheetController.h"
 #include "dialogs/ui/PLWBSCodeRegenerateSheetController.h"
@@ -460,10 +461,10 @@ TEST_F(CommandRouting, TheResourceMenusImportItemOpensTheFileImport)
         = PLLocalizedString(QStringLiteral("PLMainMenuStrings"), QStringLiteral("Import Resources…"));
     QAction* item = nullptr;
     for (QAction* top : window->menuBar()->actions()) {
-        if (!top->menu() || top->menu()->title() != resourceMenu)
+        if (!top->menu() || PLMenuMnemonics::plainText(top) != resourceMenu)
             continue;
         for (QAction* candidate : top->menu()->actions())
-            item = candidate->text() == importTitle ? candidate : item;
+            item = PLMenuMnemonics::plainText(candidate) == importTitle ? candidate : item;
     }
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(PLMenuItemInfo::command(item), QStringLiteral("importResources:"));

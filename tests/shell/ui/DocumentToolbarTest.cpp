@@ -43,6 +43,12 @@ protected:
                 && (!represented.isValid() || PLMenuItemInfo::representedObject(item) == represented))
                 return item;
         }
+        // Then in the submenus (View ▸ Zoom).
+        for (QAction* item : menu->actions()) {
+            if (QAction* found
+                = item->menu() && item->menu() != menu ? itemWithCommand(item->menu(), command, represented) : nullptr)
+                return found;
+        }
         return nullptr;
     }
 };

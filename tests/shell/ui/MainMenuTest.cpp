@@ -1,4 +1,6 @@
 #include "DocumentWindowTestSupport.h"
+#include "controls/PLMnemonics.h"
+#include "controls/ui/PLMenuMnemonics.h"
 #include "filters/PLFilterDescription.h"
 #include "platform/PLCommandTable.h"
 #include "platform/PLLocalizedString.h"
@@ -48,7 +50,7 @@ QStringList titles(const QMenu* menu)
 {
     QStringList list;
     for (const QAction* item : menu->actions())
-        list.append(item->isSeparator() ? QStringLiteral("-") : item->text());
+        list.append(item->isSeparator() ? QStringLiteral("-") : PLMenuMnemonics::plainText(item));
     return list;
 }
 
@@ -87,7 +89,7 @@ TEST_F(MainMenu, EveryRoutedCommandHasAnItemAndTheTitlesComeFromTheStringTable)
     EXPECT_TRUE(missing.isEmpty()) << missing.join(u' ').toStdString();
     QStringList menus;
     for (const QAction* top : window->menuBar()->actions())
-        menus.append(top->text());
+        menus.append(PLMenuMnemonics::plainText(top));
     EXPECT_EQ(menus,
         QStringList({ mainMenuText("File"), mainMenuText("Edit"), mainMenuText("View"), mainMenuText("Task"),
             mainMenuText("Resource"), mainMenuText("Project"), mainMenuText("Format"), mainMenuText("Help") }));
@@ -142,11 +144,12 @@ TEST_F(MainMenu, TheCurrentItemsNameTheViewWithItsTableTheFilterByIdentityAndThe
 
     const auto config = project().displayConfigForViewWithName(project().currentViewName());
     ASSERT_TRUE(config && config->hasTables());
-    EXPECT_EQ(items().currentView->text(),
+    EXPECT_EQ(PLMenuMnemonics::plainText(items().currentView),
         mainMenuText("CurrentView")
             .arg(QStringLiteral("%1 (%2)").arg(config->localizedName(), config->localizedNameForCurrentTableView())));
-    EXPECT_EQ(items().currentFilter->text(), mainMenuText("CurrentFilter").arg(QStringLiteral("Same")));
-    EXPECT_EQ(items().currentScale->text(), mainMenuText("CurrentScale").arg(125));
+    EXPECT_EQ(
+        PLMenuMnemonics::plainText(items().currentFilter), mainMenuText("CurrentFilter").arg(QStringLiteral("Same")));
+    EXPECT_EQ(PLMenuMnemonics::plainText(items().currentScale), mainMenuText("CurrentScale").arg(125));
     QList<QAction*> checked;
     for (QAction* item : items().currentFilter->menu()->actions()) {
         if (item->isChecked())
@@ -205,10 +208,10 @@ TEST_F(MainMenu, AWindowWhoseDocumentGoesShowsTheStateWithoutProject)
     openViewMenu();
     ASSERT_NE(items().currentView->menu(), nullptr);
     PLApplicationController::sharedController().updateMenuesWithProject(items(), nullptr);
-    EXPECT_EQ(items().currentView->text(), mainMenuText("CurrentView").arg(QString()));
-    EXPECT_EQ(items().currentFilter->text(), mainMenuText("CurrentFilter").arg(QString()));
-    EXPECT_EQ(items().currentScale->text(), mainMenuText("CurrentScale").arg(100));
-    EXPECT_EQ(items().password->text(), mainMenuText("SetPassword"));
+    EXPECT_EQ(PLMenuMnemonics::plainText(items().currentView), mainMenuText("CurrentView").arg(QString()));
+    EXPECT_EQ(PLMenuMnemonics::plainText(items().currentFilter), mainMenuText("CurrentFilter").arg(QString()));
+    EXPECT_EQ(PLMenuMnemonics::plainText(items().currentScale), mainMenuText("CurrentScale").arg(100));
+    EXPECT_EQ(PLMenuMnemonics::plainText(items().password), mainMenuText("SetPassword"));
     for (QAction* item : { items().currentView.data(), items().currentFilter.data(), items().currentScale.data(),
              items().sort.data(), items().saveBaseline.data(), items().clearBaseline.data() }) {
         EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
@@ -263,7 +266,7 @@ TEST_F(MainMenu, TheShowHideTitlesFollowThePanesAndAMissingKeyShowsTheKey)
     for (const Case& c : cases) {
         c.change();
         openViewMenu();
-        EXPECT_EQ(c.item->text(), mainMenuText(c.title));
+        EXPECT_EQ(PLMenuMnemonics::plainText(c.item), mainMenuText(c.title));
     }
 
     QMenu menu;
@@ -290,7 +293,103 @@ TEST_F(MainMenu, ManyNotificationsInOneTurnGiveOneTitleUpdate)
     project().changeProjectPassword(QStringLiteral("secret"), QString(), false);
     PLNotificationCenter::defaultCenter().post(PLProjectInfoDidChange, &project());
     QApplication::processEvents();
-    EXPECT_EQ(items().password->text(), mainMenuText("ChangePassword"));
+    EXPECT_EQ(PLMenuMnemonics::plainText(items().password), mainMenuText("ChangePassword"));
+}
+
+// Every menu of the bar and every item of each opened menu (its submenus too, filled as they open) has a
+// mnemonic of its own: Alt with a title's letter opens the menu, the letter picks the item. A literal "&" in a
+// title (a filter's name) shows as itself.
+TEST_F(MainMenu, EveryMenuAndItemHasAMnemonicOfItsOwnAndNoAmpersandShows)
+{
+    auto filter = std::make_shared<PLFilterDescription>();
+    filter->setName(QStringLiteral("CostAndTime"));
+    filter->setTitle(QStringLiteral("Cost & Time"));
+    filter->setIsCustom(true);
+    filter->setFilterType(1);
+    project().taskFilters().insert(filter->name(), filter);
+    openWindow();
+
+    const auto expectMnemonics = [](const QList<QAction*>& actions, const QString& where) {
+        QHash<QChar, QString> taken;
+        for (const QAction* item : actions) {
+            if (item->isSeparator() || !item->isVisible())
+                continue;
+            const QString plain = PLMenuMnemonics::plainText(item);
+            const QChar key = PLMnemonics::mnemonic(item->text());
+            EXPECT_FALSE(key.isNull()) << where.toStdString() << ": " << plain.toStdString();
+            EXPECT_EQ(PLMnemonics::plainText(item->text()), plain) << where.toStdString();
+            if (key.isNull())
+                continue;
+            EXPECT_FALSE(taken.contains(key))
+                << where.toStdString() << ": " << plain.toStdString() << " and " << taken.value(key).toStdString()
+                << " share " << QString(key).toStdString();
+            taken.insert(key, plain);
+        }
+    };
+    QMenuBar* bar = window->menuBar();
+    expectMnemonics(bar->actions(), QStringLiteral("menu bar"));
+    int menus = 0;
+    bool sawAmpersand = false;
+    const std::function<void(QMenu*, const QString&)> walk = [&](QMenu* menu, const QString& path) {
+        Q_EMIT menu->aboutToShow();
+        ++menus;
+        expectMnemonics(menu->actions(), path);
+        for (QAction* item : menu->actions()) {
+            if (PLMenuMnemonics::plainText(item) == QStringLiteral("Cost & Time")) {
+                sawAmpersand = true;
+                EXPECT_EQ(item->text().count(QStringLiteral("&&")), 1) << item->text().toStdString();
+            }
+            if (item->menu() && item->menu() != menu && item->isVisible())
+                walk(item->menu(), path + QStringLiteral(" > ") + PLMenuMnemonics::plainText(item));
+        }
+    };
+    for (QAction* top : bar->actions())
+        walk(top->menu(), PLMenuMnemonics::plainText(top));
+    EXPECT_GE(menus, 15);
+    EXPECT_TRUE(sawAmpersand) << "the filter with an ampersand is listed";
+
+    // A title the program changes gets its mnemonic again when its menu opens.
+    QAction* undo = nullptr;
+    for (QAction* item : bar->actions().at(1)->menu()->actions())
+        undo = undo ? undo
+                    : (PLMenuItemInfo::commandId(item) == PLCommandId::None && !item->isSeparator() ? item : nullptr);
+    ASSERT_NE(undo, nullptr);
+    undo->setText(QStringLiteral("Undo Typing"));
+    EXPECT_EQ(PLMenuMnemonics::plainText(undo), QStringLiteral("Undo Typing"));
+    Q_EMIT bar->actions().at(1)->menu()->aboutToShow();
+    EXPECT_FALSE(PLMnemonics::mnemonic(undo->text()).isNull());
+}
+
+// The daily task commands show their keys in the menus (that no two items share a key is the command routing's
+// test). Task ▸ Assign Resources… opens the assign dialog as an item of its own.
+TEST_F(MainMenu, TheTaskCommandsCarryTheirKeysAndAssignResourcesHasItsItem)
+{
+    openWindow();
+    openedMenuBarItems(window->menuBar());
+    struct Case
+    {
+        PLCommandId command;
+        QKeySequence key;
+    };
+    const Case cases[] = {
+        { PLCommandId::CreateNewTask, QKeySequence(Qt::Key_Insert) },
+        { PLCommandId::TasksIndent, QKeySequence(Qt::CTRL | Qt::Key_I) },
+        { PLCommandId::TasksOutdent, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I) },
+        { PLCommandId::TasksFSLink, QKeySequence(Qt::CTRL | Qt::Key_L) },
+        { PLCommandId::TasksUnlink, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L) },
+    };
+    const QMenu* taskMenu = window->menuBar()->actions().at(3)->menu();
+    for (const Case& c : cases) {
+        const QAction* found = nullptr;
+        for (const QAction* item : taskMenu->actions())
+            found = PLMenuItemInfo::commandId(item) == c.command ? item : found;
+        ASSERT_NE(found, nullptr) << PLCommands::spelling(c.command).data();
+        EXPECT_EQ(found->shortcut(), c.key) << PLCommands::spelling(c.command).data();
+    }
+    bool assign = false;
+    for (const QAction* item : taskMenu->actions())
+        assign = assign || PLMenuItemInfo::commandId(item) == PLCommandId::TaskAssignResources;
+    EXPECT_TRUE(assign) << "Task > Assign Resources…";
 }
 
 } // namespace

@@ -405,3 +405,10 @@ bool PLResourceAssignmentsView::removeEntryAtRows(const PLIndexSet& rows)
         owner->removeAssignments(assignments.value(task), *task);
     return false;
 }
+
+uint64_t PLResourceAssignmentsView::largestEntryId() const
+{
+    // IDs are the resources' places in the project's list.
+    const PLProject* owner = document() ? document()->project() : nullptr;
+    return owner && !owner->resources().isEmpty() ? uint64_t(owner->resources().size() - 1) : 0;
+}

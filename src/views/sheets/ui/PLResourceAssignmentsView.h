@@ -41,6 +41,7 @@ public:
     /// assignments, task by task. Always false, so that the selection stays.
     bool removeEntryAtRows(const PLIndexSet& rows) override;
     QString entryIdIdentifier() const override { return QStringLiteral("PLResourceId"); }
+    uint64_t largestEntryId() const override;
     PLIndexSet selectedResources() const override { return selectedResourceRowIndexes(); }
     PLIndexSet selectedResourceIDs() const override;
 

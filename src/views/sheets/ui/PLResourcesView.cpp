@@ -263,3 +263,10 @@ void PLResourcesView::performCommand(PLCommandId command, QObject* sender)
     if (!m_commands->perform(command, tag))
         PLTableView::performCommand(command, sender);
 }
+
+uint64_t PLResourcesView::largestEntryId() const
+{
+    // IDs are the resources' places in the project's list.
+    const PLProject* owner = document() ? document()->project() : nullptr;
+    return owner && !owner->resources().isEmpty() ? uint64_t(owner->resources().size() - 1) : 0;
+}

@@ -31,6 +31,7 @@ public:
     bool addEntries(uint64_t count, uint64_t row) override;
     bool removeEntryAtRows(const PLIndexSet& rows) override;
     QString entryIdIdentifier() const override { return QStringLiteral("PLResourceId"); }
+    uint64_t largestEntryId() const override;
     PLIndexSet selectedResources() const override { return selectedEntries(); }
     PLIndexSet selectedResourceIDs() const override;
 

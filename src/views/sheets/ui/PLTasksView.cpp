@@ -545,8 +545,16 @@ const PLCommandTable<PLTasksView>& PLTasksView::commandTable()
     using Id = PLCommandId;
     using Table = PLCommandTable<PLTasksView>;
     using View = PLTasksView;
-    const auto rule = [](Id id, Table::Validate validate, uint32_t flags = 0) {
-        return Table::Command { id, flags, std::move(validate) };
+    // The daily outline and link commands have keys of their own (Qt has no standard ones), shown in the menu
+    // bar: Ctrl with a letter, which the grid leaves to the menus and Linux window managers leave to the
+    // window (they take Alt+Shift and Ctrl+Alt with the arrows, the keys other planners use).
+    const auto keyed = [](Table::Command command, QKeySequence key) {
+        command.ownKeys = { key };
+        return command;
+    };
+    const auto rule = [keyed](Id id, Table::Validate validate, uint32_t flags = 0, QKeySequence key = {}) {
+        Table::Command command { id, flags, std::move(validate) };
+        return key.isEmpty() ? command : keyed(command, key);
     };
     const auto always = [](const View&, int64_t) { return true; };
     // A rule for one task or more: two or more rows, or one whose task passes the test.
@@ -628,7 +636,8 @@ const PLCommandTable<PLTasksView>& PLTasksView::commandTable()
                 return selection.count == 1 && selection.first && !selection.first->summary()
                     && selection.first->splitDuration() > 0;
             }),
-        rule(Id::TasksOutdent,
+        rule(
+            Id::TasksOutdent,
             [](const View& view, int64_t) {
                 const PLIndexSet rows = view.selectedEntries();
                 int64_t deepest = 0;
@@ -637,8 +646,10 @@ const PLCommandTable<PLTasksView>& PLTasksView::commandTable()
                         deepest = std::max(deepest, task->outlineLevel());
                 }
                 return rows.count() > 0 && deepest > 1;
-            }),
-        rule(Id::TasksIndent,
+            },
+            0, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I)),
+        rule(
+            Id::TasksIndent,
             [](const View& view, int64_t) {
                 const RuleSelection selection = view.ruleSelection();
                 if (selection.count >= 2)
@@ -647,13 +658,15 @@ const PLCommandTable<PLTasksView>& PLTasksView::commandTable()
                 const PLTask* first = selection.first;
                 return selection.count == 1 && first && first->summaryTask()
                     && int64_t(first->taskId()) - int64_t(first->summaryTask()->taskId()) > 1;
-            }),
+            },
+            0, QKeySequence(Qt::CTRL | Qt::Key_I)),
         link(Id::TasksLink, PLLinkType::FinishToStart),
-        link(Id::TasksFSLink, PLLinkType::FinishToStart),
+        keyed(link(Id::TasksFSLink, PLLinkType::FinishToStart), QKeySequence(Qt::CTRL | Qt::Key_L)),
         link(Id::TasksFFLink, PLLinkType::FinishToFinish),
         link(Id::TasksSFLink, PLLinkType::StartToFinish),
         link(Id::TasksSSLink, PLLinkType::StartToStart),
-        rule(Id::TasksUnlink,
+        rule(
+            Id::TasksUnlink,
             [](const View& view, int64_t) {
                 const PLIndexSet rows = view.selectedEntries();
                 qsizetype links = 0;
@@ -662,7 +675,8 @@ const PLCommandTable<PLTasksView>& PLTasksView::commandTable()
                         links += task->successorLinks().size();
                 }
                 return rows.count() > 0 && links > 0;
-            }),
+            },
+            0, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L)),
         rule(Id::ExpandChildren, oneOrMore([](const RuleSelection& selection) {
             return selection.firstInUse && selection.first->summary() && !selection.first->isExpanded();
         })),
@@ -814,4 +828,11 @@ void PLTasksView::performCommand(PLCommandId id, QObject* sender)
         command->perform(*this, tagOfSender(sender));
     else if (!performTaskCommand(id, tagOfSender(sender)))
         PLTableView::performCommand(id, sender);
+}
+
+uint64_t PLTasksView::largestEntryId() const
+{
+    // IDs are the tasks' places in the project's list.
+    const PLProject* owner = document() ? document()->project() : nullptr;
+    return owner && !owner->tasks().isEmpty() ? uint64_t(owner->tasks().size() - 1) : 0;
 }

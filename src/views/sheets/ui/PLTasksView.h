@@ -33,6 +33,7 @@ public:
     bool addEntries(uint64_t count, uint64_t row) override;
     bool removeEntryAtRows(const PLIndexSet& rows) override;
     QString entryIdIdentifier() const override { return QStringLiteral("PLTaskId"); }
+    uint64_t largestEntryId() const override;
     PLIndexSet selectedTasks() const override { return selectedEntries(); }
     uint64_t rowIndexForInsertTasks() const override;
     PLIndexSet selectedTaskIDs() const override;

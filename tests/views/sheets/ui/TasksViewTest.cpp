@@ -1,6 +1,7 @@
 #include "SmallOutline.h"
 #include "controls/ui/PLAlternateMenu.h"
 #include "controls/ui/PLMiniToolbarView.h"
+#include "grid/cells/PLFixedVerticalCell.h"
 #include "grid/ui/PLTableViewPartner.h"
 #include "inspectors/ui/PLNotesEditController.h"
 #include "platform/PLLocalizedString.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMimeData>
 
@@ -145,6 +147,50 @@ TEST(TasksViewEmpty, AProjectWithoutTasksShowsOnlyTheEmptyRows)
     EXPECT_EQ(sheet.entryCount(), 0u);
     EXPECT_EQ(sheet.rowIndexForInsertTasks(), 0u);
     EXPECT_TRUE(document.project()->visibleTasks().isEmpty());
+}
+
+// The row strip shows the project's largest ID whole at every zoom (a four-digit ID was cut to "14…" at
+// 125 %), in the fonts its rows paint in (a summary's bold one too), and widens when the IDs gain a digit.
+TEST(TasksViewIds, TheRowStripShowsTheLargestIdWholeAtEveryZoom)
+{
+    PLDocument document;
+    PLProject& project = *document.project();
+    ASSERT_TRUE(project.createTasks(998, 0));
+    for (const qsizetype row : { 996, 997 })
+        project.visibleTasks().at(row)->setValue(
+            QStringLiteral("Named"), QStringLiteral("PLTaskName"), false, false, {});
+    PLIndexSet rows;
+    rows.add(997);
+    project.indentTasksAtRows(rows);
+    SheetUnderTest sheet(&document);
+    sheet.reloadData();
+    const auto fitsWhole = [&](const QString& text) {
+        bool fits = true;
+        for (const uint64_t row : { uint64_t(0), sheet.entryCount() - 2, sheet.entryCount() - 1 }) {
+            // As the strip paints a row: its style's cell style at the scale, in the strip's width.
+            const PLRowInfo& info = sheet.rowInfos().at(row);
+            PLFixedVerticalCell cell;
+            cell.setCellStyle(info.rowStyle ? info.rowStyle->cellStyle().get() : nullptr);
+            cell.setScaleFactor(sheet.scaleFactor());
+            const double room = cell.textRectForCellRect(QRectF(0, 0, sheet.scaledIndikatorWidth(), 30)).width();
+            const QFont font = cell.displayAttributes()->font;
+            fits = fits && QFontMetricsF(font).elidedText(text, Qt::ElideRight, room) == text;
+        }
+        return fits;
+    };
+    ASSERT_TRUE(static_cast<const PLTask*>(sheet.rowInfos().at(sheet.entryCount() - 2).entry)->summary());
+    for (const double zoom : { 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0, 4.0 }) {
+        sheet.setScaleFactor(zoom);
+        EXPECT_TRUE(fitsWhole(QStringLiteral("998"))) << zoom;
+        EXPECT_GE(sheet.scaledIndikatorWidth(), std::floor(PLGridView::DefaultIndikatorWidth * zoom)) << zoom;
+    }
+    // Two more tasks: ID 1000 at the next reload.
+    ASSERT_TRUE(project.createTasks(2, 998));
+    sheet.reloadData();
+    for (const double zoom : { 1.25, 4.0, 0.5 }) {
+        sheet.setScaleFactor(zoom);
+        EXPECT_TRUE(fitsWhole(QStringLiteral("1000"))) << zoom;
+    }
 }
 
 TEST_F(TasksView, ReloadWithoutPartnerTakesTheTableHeights)
