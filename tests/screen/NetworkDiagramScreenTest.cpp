@@ -48,7 +48,7 @@ TEST(NetworkDiagramScreen, BoxesLinksSelectionAndTheContextMenu)
     PLDocumentWindow* window = openWindowForFile(controller, file);
     ASSERT_NE(window, nullptr);
     window->controller()->onViewEntryClicked(QStringLiteral("PLTaskNetworkDiagram"));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitForDeferredWork("the network diagram shows"));
     PLContentView* content = window->controller()->currentView();
     ASSERT_NE(content, nullptr);
     auto* view = dynamic_cast<PLNetworkView*>(content->leftView());
@@ -81,11 +81,11 @@ TEST(NetworkDiagramScreen, BoxesLinksSelectionAndTheContextMenu)
     QTest::mousePress(view, Qt::LeftButton, {}, start);
     QMouseEvent move(QEvent::MouseMove, end, view->mapToGlobal(end), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view, &move);
-    QTest::qWait(50);
+    ASSERT_TRUE(waitForDeferredWork("the rubber band follows"));
     QTest::mouseRelease(view, Qt::LeftButton, {}, end);
     EXPECT_GE(view->selectedTaskIDs().count(), 2u);
 
-    QTest::qWait(100);
+    ASSERT_TRUE(waitForDeferredWork("the selection is drawn"));
     QImage grabbed = window->screen()->grabWindow(0).toImage();
     const QString name = QStringLiteral("screen-network-diagram");
     EXPECT_FALSE(saveTestImage(grabbed, name).isEmpty());
@@ -130,8 +130,7 @@ TEST(NetworkDiagramScreen, BoxesLinksSelectionAndTheContextMenu)
     QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, menuPoint, view->mapToGlobal(menuPoint));
     QCoreApplication::sendEvent(view, &menuEvent);
     ASSERT_NE(view->contextMenu(), nullptr);
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(view->contextMenu(), 3000));
-    QTest::qWait(200);
+    EXPECT_TRUE(waitForWindowShown(view->contextMenu(), "the context menu shows"));
     EXPECT_EQ(view->selectedTaskIDs().count(), selected);
     const QImage withMenu = window->screen()->grabWindow(0).toImage();
     saveTestImage(withMenu, QStringLiteral("screen-network-diagram-menu"));
@@ -143,7 +142,7 @@ TEST(NetworkDiagramScreen, BoxesLinksSelectionAndTheContextMenu)
 
     // The window's commands reach the diagram: Select All selects every shown box.
     view->setFocus();
-    QTest::qWait(50);
+    ASSERT_TRUE(waitForDeferredWork("the diagram takes the focus"));
     EXPECT_TRUE(window->controller()->validateCommand(PLCommandId::SelectAll));
     EXPECT_TRUE(window->controller()->performCommand(PLCommandId::SelectAll));
     EXPECT_EQ(view->selectedTaskIDs().count(), uint64_t(layout.rows().numberOfBoxes() - 1));
@@ -152,7 +151,7 @@ TEST(NetworkDiagramScreen, BoxesLinksSelectionAndTheContextMenu)
     // Find from the window (the Edit menu's item, tag 1): the bar opens over the diagram and counts a box's
     // name once.
     view->setFocus();
-    QTest::qWait(50);
+    ASSERT_TRUE(waitForDeferredWork("the diagram takes the focus again"));
     EXPECT_TRUE(window->controller()->validateCommand(PLCommandId::PerformFindPanelAction, 1));
     EXPECT_TRUE(window->controller()->performCommand(PLCommandId::PerformFindPanelAction, 1));
     ASSERT_NE(view->textFinder(), nullptr);
@@ -161,7 +160,7 @@ TEST(NetworkDiagramScreen, BoxesLinksSelectionAndTheContextMenu)
     ASSERT_NE(named, nullptr);
     view->textFinder()->setSearchString(named->name());
     EXPECT_FALSE(view->textFinder()->matches().empty());
-    QTest::qWait(100);
+    EXPECT_TRUE(waitForDeferredWork("the found box is drawn"));
     saveTestImage(window->screen()->grabWindow(0).toImage(), QStringLiteral("screen-network-diagram-find"));
 }
 
