@@ -25,10 +25,6 @@
 
 namespace {
 
-#define PL_REQUIRE_EXPECTED_SAMPLES()                                                                                  \
-    if (mppSamplesFolder().isEmpty())                                                                                  \
-    GTEST_SKIP() << "The MPP samples are not beside the checkout (../shared/mpp-samples); set PLENKO_MPP_SAMPLES."
-
 /// The sample read as opening it does; null (with a failure) when it does not open.
 std::unique_ptr<PLProject> openExpectedSample(const char* file)
 {
@@ -61,7 +57,7 @@ std::shared_ptr<PLResource> expectedResourceNamed(const PLProject& project, cons
 
 TEST(MppExpectedValues, OutlineNumbersAndWbsCodesOfTheTasks)
 {
-    PL_REQUIRE_EXPECTED_SAMPLES();
+    PL_REQUIRE_MPP_SAMPLES();
     struct Row
     {
         const char* file;
@@ -117,7 +113,7 @@ TEST(MppExpectedValues, OutlineNumbersAndWbsCodesOfTheTasks)
 
 TEST(MppExpectedValues, ResourceCalendarsCarryTheResourcesNames)
 {
-    PL_REQUIRE_EXPECTED_SAMPLES();
+    PL_REQUIRE_MPP_SAMPLES();
     struct Row
     {
         const char* file;
@@ -150,7 +146,7 @@ TEST(MppExpectedValues, ResourceCalendarsCarryTheResourcesNames)
 
 TEST(MppExpectedValues, BaselinesOfTaskAndResource)
 {
-    PL_REQUIRE_EXPECTED_SAMPLES();
+    PL_REQUIRE_MPP_SAMPLES();
     const auto project = openExpectedSample("mpp14baselines.mpp");
     ASSERT_TRUE(project);
     const auto task = expectedTaskNamed(*project, QStringLiteral("Task One"));
@@ -174,7 +170,7 @@ TEST(MppExpectedValues, BaselinesOfTaskAndResource)
 // of those baselines hold a duration, work or cost without dates, or a finish without a start.
 TEST(MppExpectedValues, BaselinesOneValueAtATime)
 {
-    PL_REQUIRE_EXPECTED_SAMPLES();
+    PL_REQUIRE_MPP_SAMPLES();
     enum class Field {
         Cost,
         Duration,
@@ -271,7 +267,7 @@ TEST(MppExpectedValues, BaselinesOneValueAtATime)
 
 TEST(MppExpectedValues, OpeningPrintsNothing)
 {
-    PL_REQUIRE_EXPECTED_SAMPLES();
+    PL_REQUIRE_MPP_SAMPLES();
     static QStringList messages;
     messages.clear();
     const QtMessageHandler previous = qInstallMessageHandler(
@@ -356,7 +352,7 @@ namespace {
 
 TEST(MppExpectedValues, AssignmentWorkAndCostsOfEveryVersion)
 {
-    PL_REQUIRE_EXPECTED_SAMPLES();
+    PL_REQUIRE_MPP_SAMPLES();
     struct Row
     {
         const char* resource;
@@ -407,7 +403,7 @@ TEST(MppExpectedValues, AssignmentWorkAndCostsOfEveryVersion)
 
 TEST(MppExpectedValues, RecurringTasksKeepTheirRangeAndOccurrences)
 {
-    PL_REQUIRE_EXPECTED_SAMPLES();
+    PL_REQUIRE_MPP_SAMPLES();
     // The range of recurrence as the task's recurrence shows it, and the occurrences the file holds. "Every other
     // workday" ends its range on 23 June while its third occurrence is on 20 June: the file stores it so.
     const struct
