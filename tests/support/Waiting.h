@@ -31,13 +31,15 @@ inline ::testing::AssertionResult waitUntil(
 }
 
 /// Waits until a timer of the given delay, started now, has fired: timers fire in the order of their due
-/// times, however late a busy machine fires them, so every timer due before it has fired too.
+/// times, however late a busy machine fires them, so every timer started before with that delay or less has
+/// fired too. The wait's own timer is due a twentieth later, as a timer of Qt's default (coarse) kind may be.
 inline ::testing::AssertionResult waitForTimersDueWithin(int delayMs, const std::string& what)
 {
     // Shared with the timer, which may fire after a wait that gave up.
     const auto fired = std::make_shared<bool>(false);
-    QTimer::singleShot(delayMs, Qt::PreciseTimer, QCoreApplication::instance(), [fired] { *fired = true; });
-    return waitUntil([fired] { return *fired; }, what, TestWaitBoundMs + delayMs);
+    const int due = delayMs > 0 ? delayMs + delayMs / 20 + 1 : 0;
+    QTimer::singleShot(due, Qt::PreciseTimer, QCoreApplication::instance(), [fired] { *fired = true; });
+    return waitUntil([fired] { return *fired; }, what, TestWaitBoundMs + due);
 }
 
 /// Waits until the posted events and zero-time timers have run, and what they posted in turn (a few rounds),
