@@ -70,9 +70,11 @@ TEST(GanttBarDragScreen, ABarDraggedInTheWindowMovesAndUndoTakesItBack)
         const QRectF rect = bar->chartLayout().barRectForRow(row);
         return bar->widgetPointFromDocument(QPointF(rect.x() + rect.width() * fraction, rect.center().y())).toPoint();
     };
-    // The real pointer goes where the events say, so that the X server's own motion agrees with them.
+    // The real pointer goes where the events say, so that the X server's own motion agrees with them; its
+    // motion reaches the chart before the event, never after a later one, however busy the machine is.
     const auto moveTo = [&](const QPoint& point) {
         QCursor::setPos(bar->mapToGlobal(point));
+        EXPECT_TRUE(waitForDisplay("the pointer's move"));
         QTest::mouseMove(bar, point);
     };
     const QPoint from = pointOf(1, 0.5);
@@ -83,7 +85,8 @@ TEST(GanttBarDragScreen, ABarDraggedInTheWindowMovesAndUndoTakesItBack)
     moveTo(from + QPoint(6, 0));
     moveTo(from + QPoint(step, 0));
     ASSERT_TRUE(waitForDeferredWork("the bar's drag"));
-    ASSERT_EQ(bar->mouseDragStage(), PLBarView::MouseDragStage::Bar);
+    ASSERT_EQ(bar->mouseDragStage(), PLBarView::MouseDragStage::Bar)
+        << (window.isActiveWindow() ? "the drag ended in an active window" : "the window lost the activation");
     EXPECT_TRUE(PLDraggingInfoViewController::sharedController()->isShown());
 
     // The bar shows at its proposed place while the model still has the old start.
