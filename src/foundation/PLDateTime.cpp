@@ -2,6 +2,8 @@
 
 #include "platform/PLNull.h"
 
+#include <atomic>
+
 namespace {
 
 using namespace PLDateTimeDetail;
@@ -134,9 +136,22 @@ PLDateTime dateTimeFromNumber(const QVariant& number)
     return ok ? value : PLNoDate;
 }
 
+namespace {
+
+// PLNoDate: the system clock. Read from any thread (documents are read on worker threads).
+std::atomic<PLDateTime> fixedCurrentDateTime { PLNoDate };
+
+} // namespace
+
 PLDateTime currentDateTime()
 {
-    return dateTimeFromNSDate(QDateTime::currentDateTimeUtc());
+    const PLDateTime fixed = fixedCurrentDateTime.load(std::memory_order_relaxed);
+    return fixed != PLNoDate ? fixed : dateTimeFromNSDate(QDateTime::currentDateTimeUtc());
+}
+
+void setFixedCurrentDateTime(PLDateTime fixed)
+{
+    fixedCurrentDateTime.store(fixed, std::memory_order_relaxed);
 }
 
 PLDateTime todayDateTime()

@@ -172,6 +172,45 @@ TEST_F(RichMSPDIProject, WrittenReadAndWrittenAgainGivesTheSameBytes)
     EXPECT_EQ(first.size(), second.size());
 }
 
+// The clock is an input of a read in two places only: a read makes its tasks then (the file's creation dates
+// are not read), and the current date follows today (at the project start's time of day). A document read a
+// day and a minute after it was written differs from it there alone, and names the time of the read.
+TEST_F(RichMSPDIProject, ReadADayAndAMinuteLaterOnlyTheCreationAndCurrentDatesFollowTheClock)
+{
+    const QByteArray first = writtenWithNotesAndCustomValues();
+    clock.advance(PLMinutesPerDay + 1);
+    PLError error;
+    const auto imported = importMSPDI(first, &error);
+    ASSERT_NE(imported, nullptr) << error.localizedFailureReason().toStdString();
+    const QByteArray second = exportXMLFileWithOptions(*imported);
+
+    const QList<QByteArray> written = first.split('\n');
+    const QList<QByteArray> rewritten = second.split('\n');
+    ASSERT_EQ(written.size(), rewritten.size()) << firstDifference(first, second);
+    const std::string readAt = "<CreateDate>" + xmlStringFromDateTime(clock.now()).toStdString() + "</CreateDate>";
+    const std::string today = "<CurrentDate>"
+        + xmlStringFromDateTime(todayDateTime() + minuteOfDay(imported->startDate())).toStdString() + "</CurrentDate>";
+    int creationDates = 0;
+    int currentDates = 0;
+    for (qsizetype line = 0; line < written.size(); ++line) {
+        if (written[line] == rewritten[line])
+            continue;
+        const std::string was = written[line].trimmed().toStdString();
+        const std::string is = rewritten[line].trimmed().toStdString();
+        if (written[line].contains("<CreateDate>")) {
+            EXPECT_EQ(is, readAt) << "line " << line + 1;
+            ++creationDates;
+        } else if (written[line].contains("<CurrentDate>")) {
+            EXPECT_EQ(is, today) << "line " << line + 1;
+            ++currentDates;
+        } else {
+            ADD_FAILURE() << "line " << line + 1 << ": " << was << " became " << is;
+        }
+    }
+    EXPECT_EQ(creationDates, first.count("<CreateDate>")) << "every task's";
+    EXPECT_EQ(currentDates, 1);
+}
+
 // A baseline saved into one slot makes that slot alone; the document is the same once all eleven are made.
 TEST_F(RichMSPDIProject, OneSavedBaselineIsWrittenAsIfAllElevenWereMade)
 {

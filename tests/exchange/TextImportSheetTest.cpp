@@ -7,6 +7,7 @@
 #include "model/ProjectTestSupport.h"
 #include "shell/ui/PLDocumentWindowController.h"
 #include "support/TestImages.h"
+#include "support/Waiting.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -119,7 +120,7 @@ TEST_F(TextImportSheet, OwnExportMapsEveryFieldAndImportsAgain)
     EXPECT_EQ(options.value(PLTextOptionFieldMappings).toList().value(1).toString(), QStringLiteral("PLTaskDuration"));
 
     QTest::mouseClick(sheet->btnOk(), Qt::LeftButton);
-    QTest::qWait(0);
+    ASSERT_TRUE(waitForPostedWork("the import"));
     // The export's full list begins with the project summary task; it comes back as a task of its own.
     QStringList names;
     for (const auto& task : project.tasks())
@@ -238,7 +239,7 @@ TEST_F(TextImportSheet, EncodingsAdvancedOptionsAndTheRefusedFile)
     ASSERT_NE(sheet, nullptr);
     const qsizetype before = project.tasks().size();
     sheet->onButtonOKClicked();
-    QTest::qWait(0);
+    ASSERT_TRUE(waitForPostedWork("the import"));
     EXPECT_EQ(project.tasks().size(), before);
 }
 
@@ -368,7 +369,7 @@ TEST_F(TextImportSheet, TheFixtureOpensWithItsDelimiterAndTheFieldsLeftEmptyAreM
     // The import ends with a summary of what it left empty.
     const qsizetype before = project.tasks().size();
     sheet->onButtonOKClicked();
-    QTest::qWait(0);
+    ASSERT_TRUE(waitForPostedWork("the import"));
     EXPECT_EQ(project.tasks().size(), before + 4);
     QMessageBox* summary = window.findChild<QMessageBox*>();
     ASSERT_NE(summary, nullptr);

@@ -6,10 +6,12 @@
 #include "format/ui/PLFormatViewGeneralController.h"
 #include "format/ui/PLStyleEditSimpleController.h"
 #include "model/entries/PLModelNotifications.h"
+#include "model/tasks/PLTask.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
 #include "shell/ui/DocumentWindowTestSupport.h"
 #include "styles/PLStyleManager.h"
+#include "support/Waiting.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -42,8 +44,8 @@ protected:
     /// Waits for the delayed selection and the page's cross-fade.
     static void settle(PLFormatViewController* format)
     {
-        QTest::qWait(PLFormatViewController::SelectDelayMs + 30);
-        QTRY_VERIFY_WITH_TIMEOUT(!format->transitionInProgress(), 2000);
+        EXPECT_TRUE(waitForTimersDueWithin(PLFormatViewController::SelectDelayMs, "the delayed selection"));
+        EXPECT_TRUE(waitUntil([format] { return !format->transitionInProgress(); }, "the page's cross-fade"));
         QApplication::processEvents();
     }
     void endTurn() { QApplication::processEvents(); }
@@ -67,6 +69,29 @@ TEST_F(FormatWindowTest, FormatCommandOpensAFloatingWindowOverTheDocumentWindowO
     EXPECT_EQ(selected->displayConfig().get(), project().currentConfig());
     EXPECT_EQ(format->currentEditController(), format->documentEditController());
     EXPECT_FALSE(PLFormatViewController::isSharedControllerVisible());
+}
+
+// Undo typed in the format window undoes the document's last change, also when the document window's menu
+// offers Undo too: Qt keeps the menu's keys working while a tool window of it is active, and a key that two
+// items carry fires neither.
+TEST_F(FormatWindowTest, UndoAndRedoTypedInTheFormatWindowActOnTheDocumentWhileTheMenuOffersThem)
+{
+    PLFormatViewController* format = openFormatWindow();
+    ASSERT_TRUE(format);
+    PLTask* task = project().visibleTasks().first().get();
+    const QString name = task->name();
+    task->setValue(QStringLiteral("Renamed"), QStringLiteral("PLTaskName"), true, true, nullptr);
+    ASSERT_TRUE(document->undoManager()->canUndo());
+    // The document window's Undo item is enabled, as after any key typed there.
+    controller()->validateMenuShortcuts();
+    format->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(format, TestWaitBoundMs));
+    format->outlineView()->setFocus();
+    QTest::keySequence(format->outlineView(), QKeySequence::Undo);
+    EXPECT_EQ(task->name(), name);
+    controller()->validateMenuShortcuts();
+    QTest::keySequence(format->outlineView(), QKeySequence::Redo);
+    EXPECT_EQ(task->name(), QStringLiteral("Renamed"));
 }
 
 TEST_F(FormatWindowTest, SelectingTheViewsGroupShowsTheGeneralPageAndMixedRowsKeepOnlyTheFirst)

@@ -11,6 +11,7 @@
 #include "styles/PLStyleManager.h"
 #include "support/Fixtures.h"
 #include "support/NotificationRecorder.h"
+#include "support/Waiting.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 #include "viewconfig/PLGanttViewDisplayConfig.h"
 #include "viewconfig/PLKanbanViewDisplayConfig.h"
@@ -224,7 +225,7 @@ TEST_F(StyleImportTest, TheSheetAppliesOnOkAndItsViewOutlivesItWhileCancelLeaves
     EXPECT_EQ(cancelled->windowModality(), Qt::WindowModal);
     EXPECT_TRUE(cancelled->outlineView()->isExpanded(cancelled->outlineView()->model()->index(0, 0)));
     cancelled->onBtnCancelClicked();
-    QTRY_VERIFY_WITH_TIMEOUT(!cancelled, 2000);
+    ASSERT_TRUE(waitUntil([&cancelled] { return !cancelled; }, "the cancelled sheet goes"));
     endTurn();
     EXPECT_EQ(undo().undoGroupCount(), steps);
     EXPECT_FALSE(project().displayConfigForViewWithName(QStringLiteral("Board")));
@@ -238,7 +239,7 @@ TEST_F(StyleImportTest, TheSheetAppliesOnOkAndItsViewOutlivesItWhileCancelLeaves
         imported.reset();
         ASSERT_TRUE(sheet);
         sheet->onBtnOkClicked();
-        QTRY_VERIFY_WITH_TIMEOUT(!sheet, 2000);
+        ASSERT_TRUE(waitUntil([&sheet] { return !sheet; }, "the confirmed sheet goes"));
     }
     endTurn();
     EXPECT_TRUE(released.expired());
@@ -273,7 +274,7 @@ TEST_F(StyleImportTest, ARefusedFileShowsTheReadersErrorAndNoSheet)
             shown = sheet;
             error = failure;
         });
-    QTRY_VERIFY_WITH_TIMEOUT(done, 5000);
+    ASSERT_TRUE(waitUntil([&done] { return done; }, "the import answers"));
     EXPECT_EQ(shown, nullptr);
     EXPECT_NE(error.code(), 0);
     const auto alerts = window.findChildren<QMessageBox*>();
@@ -300,7 +301,7 @@ TEST_F(StyleImportTest, ARefusedFileShowsTheReadersErrorAndNoSheet)
             done = true;
             shown = sheet;
         });
-    QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+    ASSERT_TRUE(waitUntil([&done] { return done; }, "the import answers"));
     ASSERT_TRUE(shown);
     EXPECT_GT(shown->tree().root()->childCount(), 2);
     shown->onBtnCancelClicked();

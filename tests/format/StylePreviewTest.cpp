@@ -11,6 +11,7 @@
 #include "styles/PLBoxStyle.h"
 #include "styles/PLStyleManager.h"
 #include "support/PixelChecks.h"
+#include "support/Waiting.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 
 #include <QAction>
@@ -183,11 +184,11 @@ TEST_F(StylePreviewTest, AChosenMenuPreviewBlinksThreeTimesAndSendsItsActionOnTh
     // The release flips the highlight at once; the action waits for the fourth tick.
     EXPECT_NE(preview->isSelected(), before);
     EXPECT_EQ(sent.count(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(sent.count(), 1, 2000);
+    ASSERT_TRUE(waitUntil([&sent] { return sent.count() == 1; }, "the action at the fourth tick"));
     EXPECT_GE(clock.elapsed(), 4 * PLMenuStylePreviewView::TickMs - 10);
     EXPECT_EQ(preview->fireTimes(), 4);
     EXPECT_FALSE(menu.isVisible());
-    QTest::qWait(3 * PLMenuStylePreviewView::TickMs);
+    ASSERT_TRUE(waitForTimersDueWithin(3 * PLMenuStylePreviewView::TickMs, "ticks that would follow"));
     EXPECT_EQ(sent.count(), 1);
 
     // Tick by tick: three flips of the highlight, then the action.
@@ -239,8 +240,8 @@ TEST_F(StylePreviewTest, ThePopoverFollowsRenamesAndStaysWhileAFieldRefusesToEnd
     delete field;
     // Done closes it and forgets the view.
     popover->onButtonDoneClicked();
-    QTRY_VERIFY_WITH_TIMEOUT(!popover->popoverVisible(), 2000);
-    QTRY_VERIFY_WITH_TIMEOUT(popover->currentView() == nullptr, 2000);
+    EXPECT_TRUE(waitUntil([popover] { return !popover->popoverVisible(); }, "Done closes the popover"));
+    EXPECT_TRUE(waitUntil([popover] { return popover->currentView() == nullptr; }, "the popover forgets the view"));
 }
 
 } // namespace

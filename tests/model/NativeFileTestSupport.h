@@ -10,6 +10,7 @@
 #include "model/timephased/PLTimephasedData.h"
 #include "platform/PLArchiveWriter.h"
 #include "platform/PLError.h"
+#include "support/FixedClock.h"
 #include "viewconfig/PLGanttViewDisplayConfig.h"
 
 #include <QCryptographicHash>
@@ -54,7 +55,8 @@ inline std::unique_ptr<PLProject> openNativeFile(
 
 /// A project with every kind of entry: an outline with a split task, links with lag, a baseline and notes;
 /// the three resource types with rate tables; assignments with a contour and actual work; a calendar with
-/// an exception; a configured view.
+/// an exception; a configured view. The clock stands still while it lives, so that the creation dates the
+/// project and its entries take, and what a read stamps, are one reading.
 class RichProject : public ::testing::Test
 {
 protected:
@@ -118,6 +120,7 @@ protected:
         rebuildProject(p);
     }
 
+    FixedClock clock;
     PLDocument document;
     std::shared_ptr<PLTask> phase, design, build, review;
     std::shared_ptr<PLResource> crew, steel, permit;

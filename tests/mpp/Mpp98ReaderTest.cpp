@@ -340,9 +340,8 @@ TEST(Mpp98Files, AssignmentRecordSizes)
 
 TEST(Mpp98Samples, LegacySamplesGiveTheSameProject)
 {
+    PL_REQUIRE_MPP_SAMPLES();
     const QString folder = mppSamplesFolder();
-    if (folder.isEmpty())
-        GTEST_SKIP() << "The MPP samples are not beside the checkout (../shared/mpp-samples); set PLENKO_MPP_SAMPLES.";
     // The same plan written by Project 98 and by Project 2000 (which holds three tasks more): the tasks of
     // the older file with their outline and custom durations, the resources and the remaining work of task UID 2.
     const auto outlineOf = [](const PLProject& project) {

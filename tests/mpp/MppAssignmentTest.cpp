@@ -480,8 +480,7 @@ std::shared_ptr<PLTask> sampleTaskWithId(const PLProject& project, int64_t id)
 
 TEST(MppAssignmentSamples, AssignmentsOfTheResourceSamples)
 {
-    if (mppSamplesFolder().isEmpty())
-        GTEST_SKIP() << "no MPP samples (set PLENKO_MPP_SAMPLES or put shared/mpp-samples beside the checkout)";
+    PL_REQUIRE_MPP_SAMPLES();
     for (const char* file : { "mpp9resource.mpp", "mpp14resource.mpp" }) {
         PLProject project;
         if (!loadAssignmentSample(project, file))
@@ -516,8 +515,7 @@ TEST(MppAssignmentSamples, AssignmentsOfTheResourceSamples)
 
 TEST(MppAssignmentSamples, AssignmentFields)
 {
-    if (mppSamplesFolder().isEmpty())
-        GTEST_SKIP() << "no MPP samples (set PLENKO_MPP_SAMPLES or put shared/mpp-samples beside the checkout)";
+    PL_REQUIRE_MPP_SAMPLES();
     for (const char* file : { "mpp9assignmentfields.mpp", "mpp12assignmentfields.mpp", "mpp14assignmentfields.mpp" }) {
         PLProject project;
         if (!loadAssignmentSample(project, file))
@@ -542,8 +540,7 @@ TEST(MppAssignmentSamples, AssignmentFields)
 
 TEST(MppAssignmentSamples, BudgetsOfTheProjectSummaryTask)
 {
-    if (mppSamplesFolder().isEmpty())
-        GTEST_SKIP() << "no MPP samples (set PLENKO_MPP_SAMPLES or put shared/mpp-samples beside the checkout)";
+    PL_REQUIRE_MPP_SAMPLES();
     PLProject project;
     if (!loadAssignmentSample(project, "mpp14assignmentfields.mpp"))
         return;
@@ -573,8 +570,7 @@ TEST(MppAssignmentSamples, BudgetsOfTheProjectSummaryTask)
 // project's start), not the project summary task's span.
 TEST(MppAssignmentSamples, BudgetResourcesAndTheirRows)
 {
-    if (mppSamplesFolder().isEmpty())
-        GTEST_SKIP() << "no MPP samples (set PLENKO_MPP_SAMPLES or put shared/mpp-samples beside the checkout)";
+    PL_REQUIRE_MPP_SAMPLES();
     for (const char* file : { "mpp12assignmentfields.mpp", "mpp14assignmentfields.mpp" }) {
         PLProject project;
         if (!loadAssignmentSample(project, file))
@@ -596,8 +592,7 @@ TEST(MppAssignmentSamples, BudgetResourcesAndTheirRows)
 
 TEST(MppAssignmentSamples, TimephasedWorkPerDay)
 {
-    if (mppSamplesFolder().isEmpty())
-        GTEST_SKIP() << "no MPP samples (set PLENKO_MPP_SAMPLES or put shared/mpp-samples beside the checkout)";
+    PL_REQUIRE_MPP_SAMPLES();
     // Hours of remaining and actual regular work per calendar day from Monday 07/02/2011; "-" no value.
     struct Row
     {
@@ -654,8 +649,7 @@ TEST(MppAssignmentSamples, TimephasedWorkPerDay)
 
 TEST(MppAssignmentSamples, ATaskRowSumsTheWorkOfItsAssignmentsInEveryPeriod)
 {
-    if (mppSamplesFolder().isEmpty())
-        GTEST_SKIP() << "no MPP samples (set PLENKO_MPP_SAMPLES or put shared/mpp-samples beside the checkout)";
+    PL_REQUIRE_MPP_SAMPLES();
     // Three manually scheduled tasks of 80 h over two weeks from Monday 04/01/2016, one assignment each, at
     // 0, 25 and 50 %.
     PLProject project;

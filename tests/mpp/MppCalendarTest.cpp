@@ -463,8 +463,7 @@ std::shared_ptr<PLCalendar> loadedCalendar(PLProject& project, const char* name)
 
 TEST(MppCalendarSamples, StandardCalendarAndExceptions)
 {
-    if (mppSamplesFolder().isEmpty())
-        GTEST_SKIP() << "no MPP samples (set PLENKO_MPP_SAMPLES or put shared/mpp-samples beside the checkout)";
+    PL_REQUIRE_MPP_SAMPLES();
     {
         PLProject project;
         const auto standard = loadedCalendar(project, "mpp14calendar.mpp");

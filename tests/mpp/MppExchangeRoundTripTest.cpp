@@ -262,8 +262,7 @@ void expectSameValues(const QStringList& before, const QStringList& after)
 
 TEST(MppExchangeRoundTrip, EverySampleComesBackFromItsExchangeFile)
 {
-    if (mppSamplesFolder().isEmpty())
-        GTEST_SKIP() << "The MPP samples are not beside the checkout (../shared/mpp-samples); set PLENKO_MPP_SAMPLES.";
+    PL_REQUIRE_MPP_SAMPLES();
     const QStringList files = sampleFiles();
     ASSERT_FALSE(files.isEmpty());
     for (const QString& file : files) {
@@ -277,8 +276,7 @@ TEST(MppExchangeRoundTrip, EverySampleComesBackFromItsExchangeFile)
 
 TEST(MppExchangeRoundTrip, AnImportedExchangeFileOpensAsItWasSaved)
 {
-    if (mppSamplesFolder().isEmpty())
-        GTEST_SKIP() << "The MPP samples are not beside the checkout (../shared/mpp-samples); set PLENKO_MPP_SAMPLES.";
+    PL_REQUIRE_MPP_SAMPLES();
     // The values an import keeps from the document and those of the first calculation after the reopen agree.
     for (const QString& file : sampleFiles()) {
         SCOPED_TRACE(qPrintable(QDir(mppSamplesFolder()).relativeFilePath(file)));

@@ -26,10 +26,6 @@
 
 namespace {
 
-#define PL_REQUIRE_EXPECTED_SAMPLES()                                                                                  \
-    if (mppSamplesFolder().isEmpty())                                                                                  \
-    GTEST_SKIP() << "The MPP samples are not beside the checkout (../shared/mpp-samples); set PLENKO_MPP_SAMPLES."
-
 /// The sample read as opening it does; null (with a failure) when it does not open.
 std::unique_ptr<PLProject> openExpectedSample(const char* file)
 {
@@ -62,7 +58,7 @@ std::shared_ptr<PLResource> expectedResourceNamed(const PLProject& project, cons
 
 TEST(MppExpectedValues, OutlineNumbersAndWbsCodesOfTheTasks)
 {
-    PL_REQUIRE_EXPECTED_SAMPLES();
+    PL_REQUIRE_MPP_SAMPLES();
     struct Row
     {
         const char* file;
@@ -118,7 +114,7 @@ TEST(MppExpectedValues, OutlineNumbersAndWbsCodesOfTheTasks)
 
 TEST(MppExpectedValues, ResourceCalendarsCarryTheResourcesNames)
 {
-    PL_REQUIRE_EXPECTED_SAMPLES();
+    PL_REQUIRE_MPP_SAMPLES();
     struct Row
     {
         const char* file;
@@ -151,7 +147,7 @@ TEST(MppExpectedValues, ResourceCalendarsCarryTheResourcesNames)
 
 TEST(MppExpectedValues, BaselinesOfTaskAndResource)
 {
-    PL_REQUIRE_EXPECTED_SAMPLES();
+    PL_REQUIRE_MPP_SAMPLES();
     const auto project = openExpectedSample("mpp14baselines.mpp");
     ASSERT_TRUE(project);
     const auto task = expectedTaskNamed(*project, QStringLiteral("Task One"));
@@ -175,7 +171,7 @@ TEST(MppExpectedValues, BaselinesOfTaskAndResource)
 // of those baselines hold a duration, work or cost without dates, or a finish without a start.
 TEST(MppExpectedValues, BaselinesOneValueAtATime)
 {
-    PL_REQUIRE_EXPECTED_SAMPLES();
+    PL_REQUIRE_MPP_SAMPLES();
     enum class Field {
         Cost,
         Duration,
@@ -295,7 +291,7 @@ TEST(MppExpectedValues, DefaultFixedCostAccrualOfEverySample)
 
 TEST(MppExpectedValues, OpeningPrintsNothing)
 {
-    PL_REQUIRE_EXPECTED_SAMPLES();
+    PL_REQUIRE_MPP_SAMPLES();
     static QStringList messages;
     messages.clear();
     const QtMessageHandler previous = qInstallMessageHandler(
@@ -380,7 +376,7 @@ namespace {
 
 TEST(MppExpectedValues, AssignmentWorkAndCostsOfEveryVersion)
 {
-    PL_REQUIRE_EXPECTED_SAMPLES();
+    PL_REQUIRE_MPP_SAMPLES();
     struct Row
     {
         const char* resource;
@@ -431,7 +427,7 @@ TEST(MppExpectedValues, AssignmentWorkAndCostsOfEveryVersion)
 
 TEST(MppExpectedValues, RecurringTasksKeepTheirRangeAndOccurrences)
 {
-    PL_REQUIRE_EXPECTED_SAMPLES();
+    PL_REQUIRE_MPP_SAMPLES();
     // The range of recurrence as the task's recurrence shows it, and the occurrences the file holds. "Every other
     // workday" ends its range on 23 June while its third occurrence is on 20 June: the file stores it so.
     const struct

@@ -1365,9 +1365,8 @@ TEST(MppAliases, TitlesOfTheTaskCustomColumnsInMpp12And14Files)
 
 TEST(MppFieldMapSamples, MapsOfTheSamplesPlaceTheReadersFieldsAsTheDefaults)
 {
+    PL_REQUIRE_MPP_SAMPLES();
     const QString folder = mppSamplesFolder();
-    if (folder.isEmpty())
-        GTEST_SKIP() << "no MPP samples (set PLENKO_MPP_SAMPLES or put shared/mpp-samples beside the checkout)";
     const QStringList names = QDir(folder).entryList(
         { QStringLiteral("mpp9*.mpp"), QStringLiteral("mpp12*.mpp"), QStringLiteral("mpp14*.mpp") });
     ASSERT_GE(names.size(), 30);

@@ -14,9 +14,8 @@
 // reader are inserted after the target's own.
 TEST(MppImportDispatch, AnMPPFileImportsItsTasksThroughTheDispatch)
 {
+    PL_REQUIRE_MPP_SAMPLES();
     const QString samples = mppSamplesFolder();
-    if (samples.isEmpty())
-        GTEST_SKIP() << "no MPP samples (set PLENKO_MPP_SAMPLES or put shared/mpp-samples beside the checkout)";
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath(QStringLiteral("Plan.MPP"));

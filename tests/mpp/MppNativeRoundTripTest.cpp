@@ -87,9 +87,8 @@ QStringList importedValues(const PLProject& project)
 
 TEST(MppNativeRoundTrip, EverySampleSurvivesTheNativeFile)
 {
+    PL_REQUIRE_MPP_SAMPLES();
     const QString folder = mppSamplesFolder();
-    if (folder.isEmpty())
-        GTEST_SKIP() << "The MPP samples are not beside the checkout (../shared/mpp-samples); set PLENKO_MPP_SAMPLES.";
     const QStringList files = QDir(folder).entryList(
         { QStringLiteral("mpp9*.mpp"), QStringLiteral("mpp12*.mpp"), QStringLiteral("mpp14*.mpp") }, QDir::Files,
         QDir::Name);
@@ -118,9 +117,8 @@ TEST(MppNativeRoundTrip, EverySampleSurvivesTheNativeFile)
 
 TEST(MppNativeRoundTrip, AnExchangeImportOfBudgetRowsAndProgressSurvivesTheNativeFile)
 {
+    PL_REQUIRE_MPP_SAMPLES();
     const QString folder = mppSamplesFolder();
-    if (folder.isEmpty())
-        GTEST_SKIP() << "The MPP samples are not beside the checkout (../shared/mpp-samples); set PLENKO_MPP_SAMPLES.";
     // Budget rows on the project summary task, progress and overtime, as an exchange document holds them.
     PLProject read;
     PLError error;

@@ -546,8 +546,7 @@ bool loadSample(PLProject& project, const char* file)
 
 TEST(MppResourceSamples, Resources)
 {
-    if (mppSamplesFolder().isEmpty())
-        GTEST_SKIP() << "no MPP samples (set PLENKO_MPP_SAMPLES or put shared/mpp-samples beside the checkout)";
+    PL_REQUIRE_MPP_SAMPLES();
     for (const char* file : { "mpp9resource.mpp", "mpp14resource.mpp" }) {
         PLProject project;
         if (!loadSample(project, file))
@@ -596,8 +595,7 @@ TEST(MppResourceSamples, Resources)
 
 TEST(MppResourceSamples, CostRateTables)
 {
-    if (mppSamplesFolder().isEmpty())
-        GTEST_SKIP() << "no MPP samples (set PLENKO_MPP_SAMPLES or put shared/mpp-samples beside the checkout)";
+    PL_REQUIRE_MPP_SAMPLES();
     const auto rates = [](const PLCostRateTable& table) {
         QStringList rows;
         for (const auto& row : table) {
@@ -665,8 +663,7 @@ TEST(MppResourceSamples, CostRateTables)
 
 TEST(MppResourceSamples, Availability)
 {
-    if (mppSamplesFolder().isEmpty())
-        GTEST_SKIP() << "no MPP samples (set PLENKO_MPP_SAMPLES or put shared/mpp-samples beside the checkout)";
+    PL_REQUIRE_MPP_SAMPLES();
     for (const char* file : { "mpp9availability.mpp", "mpp12availability.mpp", "mpp14availability.mpp" }) {
         PLProject project;
         if (!loadSample(project, file))

@@ -77,9 +77,8 @@ QByteArray readSample(const QString& folder, const char* name)
 
 TEST(MppSamples, EverySampleChoosesItsReaderAndGivesItsProperties)
 {
+    PL_REQUIRE_MPP_SAMPLES();
     const QString folder = mppSamplesFolder();
-    if (folder.isEmpty())
-        GTEST_SKIP() << "The MPP samples are not beside the checkout (../shared/mpp-samples); set PLENKO_MPP_SAMPLES.";
     for (const SampleCase& sample : samples) {
         const QByteArray bytes = readSample(folder, sample.file);
         ASSERT_FALSE(bytes.isEmpty()) << sample.file;
@@ -98,9 +97,8 @@ TEST(MppSamples, EverySampleChoosesItsReaderAndGivesItsProperties)
 
 TEST(MppSamples, SummaryInformationOfTheSamples)
 {
+    PL_REQUIRE_MPP_SAMPLES();
     const QString folder = mppSamplesFolder();
-    if (folder.isEmpty())
-        GTEST_SKIP() << "The MPP samples are not beside the checkout (../shared/mpp-samples); set PLENKO_MPP_SAMPLES.";
     // The tests run in UTC.
     PLProject project;
     PLMPPParser parser(project);
@@ -121,9 +119,8 @@ TEST(MppSamples, SummaryInformationOfTheSamples)
 
 TEST(MppSamples, PasswordProtectedSampleIsRefused)
 {
+    PL_REQUIRE_MPP_SAMPLES();
     const QString folder = mppSamplesFolder();
-    if (folder.isEmpty())
-        GTEST_SKIP() << "The MPP samples are not beside the checkout (../shared/mpp-samples); set PLENKO_MPP_SAMPLES.";
     PLProject project;
     PLError error;
     EXPECT_FALSE(loadMPPFile(project, QDir(folder).filePath(QStringLiteral("password-protected-mpp9.mpp")), &error));

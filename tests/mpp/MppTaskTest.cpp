@@ -447,10 +447,6 @@ bool loadSample(PLProject& project, const QString& file)
     return loaded;
 }
 
-#define PL_REQUIRE_MPP_SAMPLES()                                                                                       \
-    if (mppSamplesFolder().isEmpty())                                                                                  \
-    GTEST_SKIP() << "The MPP samples are not beside the checkout (../shared/mpp-samples); set PLENKO_MPP_SAMPLES."
-
 TEST(MppTaskSamples, BasicTaskOfEveryVersion)
 {
     PL_REQUIRE_MPP_SAMPLES();

@@ -10,17 +10,40 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
-/// The folder of the sample files written by Microsoft Project: ../shared/mpp-samples beside the checkout,
-/// or the folder PLENKO_MPP_SAMPLES names. Empty when neither exists.
+/// Whether the folder holds sample files (.mpp files at its top).
+inline bool holdsMppSamples(const QString& folder)
+{
+    return !folder.isEmpty() && !QDir(folder).entryList({ QStringLiteral("*.mpp") }, QDir::Files).isEmpty();
+}
+
+/// The folder of the sample files written by Microsoft Project: the folder PLENKO_MPP_SAMPLES names when it
+/// is set, else ../shared/mpp-samples beside the checkout. Empty when that folder holds no samples (the
+/// samples are not part of the repository: a fresh clone has none).
 inline QString mppSamplesFolder()
 {
     const QString fromEnvironment = qEnvironmentVariable("PLENKO_MPP_SAMPLES");
-    if (!fromEnvironment.isEmpty() && QDir(fromEnvironment).exists())
-        return fromEnvironment;
-    const QString beside = QStringLiteral(PLENKO_MPP_SAMPLES_DIR);
-    return QDir(beside).exists() ? QDir(beside).absolutePath() : QString();
+    const QString folder = !fromEnvironment.isEmpty() ? fromEnvironment : QStringLiteral(PLENKO_MPP_SAMPLES_DIR);
+    return holdsMppSamples(folder) ? QDir(folder).absolutePath() : QString();
 }
+
+/// Why the tests of the samples are skipped, for the test output: where the samples were looked for.
+inline std::string mppSamplesMissing()
+{
+    const QString fromEnvironment = qEnvironmentVariable("PLENKO_MPP_SAMPLES");
+    if (!fromEnvironment.isEmpty())
+        return "no MPP samples: PLENKO_MPP_SAMPLES names " + fromEnvironment.toStdString()
+            + ", which holds no .mpp files";
+    return "no MPP samples: ../shared/mpp-samples beside the checkout ("
+        + QDir::cleanPath(QStringLiteral(PLENKO_MPP_SAMPLES_DIR)).toStdString()
+        + ") holds none; set PLENKO_MPP_SAMPLES to their folder";
+}
+
+/// Skips a test of the samples, with the reason, where there are none.
+#define PL_REQUIRE_MPP_SAMPLES()                                                                                       \
+    if (mppSamplesFolder().isEmpty())                                                                                  \
+    GTEST_SKIP() << mppSamplesMissing()
 
 /// The streams of a fixture in memory, as the readers see a compound document.
 inline PLMppMemoryStorage memoryStorage(const MppFixtureWriter& writer)

@@ -4,6 +4,7 @@
 #include "printing/ui/PLPrintPreviewWindowSupport.h"
 #include "printing/views/PLPrintKanbanView.h"
 #include "printing/views/PLPrintNetworkView.h"
+#include "support/Waiting.h"
 #include "viewconfig/PLKanbanViewDisplayConfig.h"
 #include "views/network/NetworkTestSupport.h"
 
@@ -46,10 +47,7 @@ QString boardsPageText(const QString& pdf, uint64_t page)
 
 void boardsSettle()
 {
-    for (int i = 0; i < 5; ++i) {
-        QTest::qWait(15);
-        QCoreApplication::processEvents();
-    }
+    EXPECT_TRUE(waitForQueuedWork("the preview's queued rendering"));
 }
 
 /// A main window standing in for the document window, whose content prints as a network diagram or a board.

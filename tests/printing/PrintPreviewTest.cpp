@@ -23,6 +23,7 @@
 #include "styles/PLStyleManager.h"
 #include "styles/PLStyleTypes.h"
 #include "support/PixelChecks.h"
+#include "support/Waiting.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 
 #include <QCheckBox>
@@ -76,10 +77,7 @@ int pdfPageCount(const QString& pdf)
 // Lets the queued timers of the preview run (rendering after 10 ms, hiding after 10 ms).
 void settle()
 {
-    for (int i = 0; i < 5; ++i) {
-        QTest::qWait(15);
-        QCoreApplication::processEvents();
-    }
+    EXPECT_TRUE(waitForQueuedWork("the preview's queued rendering and hiding"));
 }
 
 } // namespace

@@ -14,9 +14,11 @@
 #include "printing/ui/PLPrintTokenTextView.h"
 #include "support/PixelChecks.h"
 #include "support/TestPdfDocuments.h"
+#include "support/Waiting.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -353,17 +355,22 @@ TEST_F(PreviewTextAreas, DividersFadeInAndOutOverTheirTimes)
 {
     EXPECT_EQ(header()->fadeInAnimation()->duration(), 300);
     EXPECT_EQ(header()->fadeOutAnimation()->duration(), 700);
+    // Each fade takes at least its time (a busy machine only makes it longer) and ends where it should.
+    QElapsedTimer clock;
     page()->setMouseOverPage(true);
+    clock.start();
     EXPECT_TRUE(header()->mouseOverPage());
     EXPECT_EQ(header()->fadeInAnimation()->state(), QAbstractAnimation::Running);
-    QTest::qWait(400);
+    ASSERT_TRUE(waitUntil([this] { return header()->fadeInAnimation()->state() != QAbstractAnimation::Running; },
+        "the dividers fade in"));
+    EXPECT_GE(clock.elapsed(), 300 - 20);
     EXPECT_NEAR(header()->textFrameColor().alphaF(), header()->borderColor.alphaF(), 0.01);
     page()->setMouseOverPage(false);
-    EXPECT_TRUE(header()->mouseOverPage());
-    QTest::qWait(350);
-    EXPECT_TRUE(header()->mouseOverPage());
-    QTest::qWait(500);
-    EXPECT_FALSE(header()->mouseOverPage());
+    clock.restart();
+    EXPECT_TRUE(header()->mouseOverPage()) << "the dividers stay while they fade out";
+    EXPECT_EQ(header()->fadeOutAnimation()->state(), QAbstractAnimation::Running);
+    ASSERT_TRUE(waitUntil([this] { return !header()->mouseOverPage(); }, "the dividers fade out"));
+    EXPECT_GE(clock.elapsed(), 700 - 20);
     EXPECT_NEAR(header()->textFrameColor().alphaF(), 0, 0.01);
 }
 

@@ -67,8 +67,7 @@ TEST(AssignResourcesScreen, TheDialogShowsTheTaskAndTheNewRowsDefaults)
 
     auto* sheet = PLNewAssignmentsController::showForTask(task, { extra }, window);
     ASSERT_NE(sheet, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet, 5000));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitForWindowShown(sheet, "the assign-resources sheet shows"));
     EXPECT_TRUE(sheet->titleLabel()->text().contains(task->name().toUpper()));
     PLAssignmentTableView* first = sheet->assignmentsTable();
     PLAssignmentTableView* work = sheet->tableForType(PLResourceType::Work);
@@ -77,7 +76,8 @@ TEST(AssignResourcesScreen, TheDialogShowsTheTaskAndTheNewRowsDefaults)
 
     // The sheet as it draws (an X server without a window manager may stack it anywhere).
     sheet->raise();
-    QTest::qWait(100);
+    ASSERT_TRUE(waitForWindowManager(sheet, "the sheet is raised"));
+    ASSERT_TRUE(waitForDeferredWork("the raised sheet is drawn"));
     const QImage grabbed = sheet->grab().toImage();
     EXPECT_FALSE(saveTestImage(grabbed, QStringLiteral("screen-assign-resources")).isEmpty());
     const qreal ratio = grabbed.devicePixelRatio();

@@ -46,8 +46,6 @@ TEST(CalendarExceptionScreen, AConflictingExceptionIsRefusedAtTheStartField)
     PLDocumentWindow* window = openWindowForFile(controller, file);
     ASSERT_NE(window, nullptr);
     PLDocument* document = window->document();
-    // The loading indicator leaves 300 ms after the read and raises the active window: the sheet comes after.
-    QTest::qWait(800);
 
     std::shared_ptr<PLCalendar> calendar = document->project()->projectCalendar();
     ASSERT_TRUE(calendar);
@@ -69,7 +67,7 @@ TEST(CalendarExceptionScreen, AConflictingExceptionIsRefusedAtTheStartField)
     QPointer<PLEditCalendarExceptionController> sheet = PLEditCalendarExceptionController::newException(
         exception, window, [&codes](int code) { codes.append(code); });
     ASSERT_TRUE(sheet);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet, 5000));
+    ASSERT_TRUE(waitForWindowShown(sheet, "the exception sheet shows"));
     EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
     // Yearly on its date, through the popup as the user picks it.
     sheet->pbOccurence()->setCurrentIndex(3);
@@ -78,10 +76,11 @@ TEST(CalendarExceptionScreen, AConflictingExceptionIsRefusedAtTheStartField)
 
     PLErrorPopover::sharedPopover()->setAnimates(false);
     QTest::mouseClick(sheet->btnOK(), Qt::LeftButton);
+    // The bubble closes itself after a while: here it stays for as long as the waits and the picture take.
+    PLErrorPopover::sharedPopover()->closeTimer().stop();
     QWidget* bubble = PLErrorPopover::sharedPopover()->popoverWindow();
     ASSERT_NE(bubble, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(bubble, 5000));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitForWindowShown(bubble, "the error bubble shows"));
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_TRUE(codes.isEmpty());
     EXPECT_EQ(PLErrorPopover::sharedPopover()->errorView()->errorString(),
@@ -108,7 +107,7 @@ TEST(CalendarExceptionScreen, AConflictingExceptionIsRefusedAtTheStartField)
 
     PLErrorPopover::sharedPopover()->closePopover();
     sheet->btnCancel()->click();
-    QApplication::processEvents();
+    ASSERT_TRUE(waitForDeferredWork("the sheet's cancel"));
     EXPECT_EQ(codes, QList<int>({ 0 }));
     document->updateChangeCount(PLDocumentChangeType::Cleared);
 }
@@ -126,7 +125,6 @@ TEST(CalendarExceptionScreen, AWorkWeekEditedWithTheMouse)
     PLDocumentWindow* window = openWindowForFile(controller, file);
     ASSERT_NE(window, nullptr);
     PLDocument* document = window->document();
-    QTest::qWait(800);
 
     std::shared_ptr<PLCalendar> calendar = document->project()->projectCalendar();
     ASSERT_TRUE(calendar);
@@ -140,8 +138,7 @@ TEST(CalendarExceptionScreen, AWorkWeekEditedWithTheMouse)
             result = week;
         });
     ASSERT_TRUE(sheet);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet, 5000));
-    QTest::qWait(200);
+    ASSERT_TRUE(waitForWindowShown(sheet, "the work week sheet shows"));
 
     PLWeekdayPatternsEditor* editor = sheet->weekdaysEditor();
     PLWeekdayMatrix* row = editor->weekdaysMatrix();
@@ -154,7 +151,7 @@ TEST(CalendarExceptionScreen, AWorkWeekEditedWithTheMouse)
     PLWorkfreeCheckBox* workfree = editor->workfreeCheckBox();
     ASSERT_EQ(workfree->state(), saturdayWorked ? PLWorkfreeState::Working : PLWorkfreeState::Workfree);
     QTest::mouseClick(workfree, Qt::LeftButton, {}, QPoint(8, workfree->height() / 2));
-    QTest::qWait(200);
+    ASSERT_TRUE(waitForDeferredWork("Saturday is made working"));
     EXPECT_EQ(sheet->curWorkWeek()->weekDays()[5]->isWorkingDay(), !saturdayWorked);
     EXPECT_TRUE(row->cell(saturday).edited());
     EXPECT_TRUE(editor->resetButton()->isEnabled());
@@ -169,7 +166,7 @@ TEST(CalendarExceptionScreen, AWorkWeekEditedWithTheMouse)
         QStringLiteral("screen-calendar-work-week")));
 
     QTest::mouseClick(sheet->btnOK(), Qt::LeftButton);
-    QApplication::processEvents();
+    ASSERT_TRUE(waitForDeferredWork("the sheet's OK"));
     EXPECT_EQ(codes, QList<int>({ 1 }));
     ASSERT_TRUE(result);
     EXPECT_EQ(result->weekDays()[5]->isWorkingDay(), !saturdayWorked);

@@ -1,3 +1,4 @@
+#include "ScreenTestSupport.h"
 #include "controls/PLTokenItemRepresentedObject.h"
 #include "controls/ui/PLSideBar.h"
 #include "controls/ui/PLSimpleTabHeaderView.h"
@@ -30,8 +31,7 @@ struct ScreenToken : PLTokenItemRepresentedObject
 // tokens wrap into two rows, and a time picker being edited.
 TEST(ControlsStripScreen, TokensSideBarTabsAndTimePicker)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs an X server (run through scripts/run-screen-tests)";
+    PL_REQUIRE_X_SERVER();
     QWidget window;
     window.setGeometry(100, 100, 520, 320);
     window.setStyleSheet(QStringLiteral("QWidget#window { background: white; }"));
@@ -68,14 +68,15 @@ TEST(ControlsStripScreen, TokensSideBarTabsAndTimePicker)
     time->setObjectValue(510);
 
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
+    ASSERT_TRUE(waitForWindowShown(&window));
     window.activateWindow();
+    ASSERT_TRUE(waitUntil([&window] { return window.isActiveWindow(); }, "the window is active"));
     time->setFocus(Qt::TabFocusReason);
-    QTest::qWait(200);
+    ASSERT_TRUE(waitForDeferredWork("the time field takes the focus"));
     ASSERT_TRUE(time->isEditing());
     QTest::keyClick(time, Qt::Key_Up);
     EXPECT_EQ(time->text(), QStringLiteral("09:30 AM"));
-    QTest::qWait(100);
+    ASSERT_TRUE(waitForDeferredWork("the stepped time is drawn"));
 
     const QImage grabbed = window.screen()->grabWindow(0).toImage();
     saveTestImage(grabbed, QStringLiteral("screen-controls-strips"));

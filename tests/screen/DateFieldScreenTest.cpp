@@ -1,3 +1,4 @@
+#include "ScreenTestSupport.h"
 #include "controls/ui/PLDatePicker.h"
 #include "controls/ui/PLDatePicker2.h"
 #include "controls/ui/PLMiniCalendar.h"
@@ -18,8 +19,7 @@ namespace {
 // keyboard.
 TEST(DateFieldScreen, TheCalendarOpensBelowTheFieldThatKeepsTheKeyboard)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs an X server (run through scripts/run-screen-tests)";
+    PL_REQUIRE_X_SERVER();
     QWidget window;
     window.setGeometry(100, 100, 420, 320);
     window.setStyleSheet(QStringLiteral("QWidget { background: white; }"));
@@ -31,18 +31,18 @@ TEST(DateFieldScreen, TheCalendarOpensBelowTheFieldThatKeepsTheKeyboard)
     field2->setShowsTime(false);
     field2->setIsMultiple(true);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
+    ASSERT_TRUE(waitForWindowShown(&window));
     window.activateWindow();
+    ASSERT_TRUE(waitUntil([&window] { return window.isActiveWindow(); }, "the window is active"));
     field->setFocus(Qt::TabFocusReason);
-    QTest::qWait(100);
+    ASSERT_TRUE(waitForDeferredWork("the field takes the focus"));
 
     PLDatePicker::sharedPopover()->setAnimates(false);
     QTest::mouseClick(field, Qt::LeftButton, {}, field->buttonRect().center().toPoint());
     ASSERT_TRUE(field->isPopoverShown());
     QWidget* bubble = PLDatePicker::sharedPopover()->popoverWindow();
     ASSERT_NE(bubble, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(bubble, 5000));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitForWindowShown(bubble, "the calendar shows"));
     EXPECT_TRUE(field->hasFocus());
     EXPECT_TRUE(field->isEditing());
     EXPECT_TRUE(window.isActiveWindow()) << "the calendar does not take the keyboard from the window";
@@ -72,7 +72,7 @@ TEST(DateFieldScreen, TheCalendarOpensBelowTheFieldThatKeepsTheKeyboard)
     EXPECT_EQ(calendar->selectedDay(), dateTimeFromYearMonthDay(2024, 5, 20) + 14 * 60 + 30);
 
     field->closePopover();
-    QTest::qWait(200);
+    EXPECT_TRUE(waitForDeferredWork("the calendar closes"));
 }
 
 } // namespace

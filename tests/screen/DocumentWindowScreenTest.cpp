@@ -77,7 +77,6 @@ TEST(DocumentWindowScreen, AnMSPDIFileOpensIntoTheGanttViewWithItsStatusLine)
     PLDocumentWindow* window = openWindowForFile(controller, file);
     ASSERT_NE(window, nullptr);
     PLDocument* document = window->document();
-    QTest::qWait(300);
 
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Bridge[*]"));
     EXPECT_FALSE(window->isWindowModified()) << "an imported file the user has not changed";
@@ -88,9 +87,14 @@ TEST(DocumentWindowScreen, AnMSPDIFileOpensIntoTheGanttViewWithItsStatusLine)
     ASSERT_EQ(view->viewName(), QStringLiteral("PLTaskGantt"));
     ASSERT_NE(view->barView(), nullptr);
 
-    // A status shows for a moment: show it again right before the picture is taken.
+    // A status shows for a moment (every status its own moment): once the opening's has gone, it is shown
+    // again for as long as the pictures take.
+    PLMiniToolbarView* footer = view->statusFooter();
+    ASSERT_NE(footer, nullptr);
+    ASSERT_TRUE(waitUntil([footer] { return footer->statusLabel()->text().isEmpty(); }, "the opening's status goes"));
+    footer->statusHideDelayMs = 10 * 60 * 1000;
     window->controller()->setCurrentStatus(done, PLStatusKind::Done);
-    QTest::qWait(150);
+    ASSERT_TRUE(waitForDeferredWork("the status line is drawn"));
     QScreen* screen = window->screen();
     ASSERT_NE(screen, nullptr);
     QImage grabbed = screen->grabWindow(0).toImage();
@@ -126,8 +130,6 @@ TEST(DocumentWindowScreen, AnMSPDIFileOpensIntoTheGanttViewWithItsStatusLine)
     EXPECT_TRUE(areaHoldsDrawing(grabbed, headerPixels, grabbed.pixelColor(headerPixels.topLeft() + QPoint(1, 1)), 40,
         QStringLiteral("screen-document-window-header")));
     // The status line in the sheet's footer holds its text.
-    PLMiniToolbarView* footer = view->statusFooter();
-    ASSERT_NE(footer, nullptr);
     EXPECT_EQ(footer->statusLabel()->text(), done);
     const QRect footerPixels = screenPixels(footer, QRectF(QPointF(0, 0), QSizeF(footer->size())), ratio);
     EXPECT_TRUE(
@@ -136,13 +138,13 @@ TEST(DocumentWindowScreen, AnMSPDIFileOpensIntoTheGanttViewWithItsStatusLine)
 
     // To the task sheet and back: the chart is drawn again beside the sheet.
     window->controller()->showView(3);
-    QTest::qWait(150);
+    ASSERT_TRUE(waitForDeferredWork("the task sheet shows"));
     EXPECT_EQ(window->controller()->currentView()->viewName(), QStringLiteral("PLTaskSheet"));
     EXPECT_EQ(window->controller()->currentView()->barView(), nullptr);
     EXPECT_FALSE(
         saveTestImage(screen->grabWindow(0).toImage(), QStringLiteral("screen-document-window-sheet")).isEmpty());
     window->controller()->showView(0);
-    QTest::qWait(200);
+    ASSERT_TRUE(waitForDeferredWork("the Gantt view shows again"));
     grabbed = screen->grabWindow(0).toImage();
     saveTestImage(grabbed, QStringLiteral("screen-document-window-back"));
     EXPECT_GT(barsOnTheSheetsRows(grabbed, window->controller()->currentView(), background,
@@ -171,7 +173,6 @@ TEST(DocumentWindowScreen, AnMPPFileOpensIntoAWindow)
     PLDocumentWindow* window = openWindowForFile(controller, file);
     ASSERT_NE(window, nullptr);
     PLDocument* document = window->document();
-    QTest::qWait(500);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Harbour[*]"));
     EXPECT_FALSE(window->isWindowModified()) << "an imported file the user has not changed";
     document->updateChangeCount(PLDocumentChangeType::Cleared);

@@ -1,3 +1,4 @@
+#include "ScreenTestSupport.h"
 #include "controls/ui/PLErrorPopover.h"
 #include "support/PixelChecks.h"
 #include "support/TestImages.h"
@@ -15,22 +16,22 @@ namespace {
 // The shared error popover on a (virtual) X server: the dark bubble stands below the refused field.
 TEST(ErrorPopoverScreen, TheBubbleShowsBelowTheRefusedField)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs an X server (run through scripts/run-screen-tests)";
+    PL_REQUIRE_X_SERVER();
     QWidget window;
     window.setGeometry(100, 100, 360, 220);
     window.setStyleSheet(QStringLiteral("background: white"));
     auto* field = new QLineEdit(&window);
     field->setGeometry(40, 30, 200, 24);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
+    ASSERT_TRUE(waitForWindowShown(&window));
 
     PLErrorPopover::sharedPopover()->setAnimates(false);
     PLErrorPopover::showRelativeToRect(field->geometry(), &window, QStringLiteral("Enter a number"));
+    // The bubble closes itself after a while: here it stays for as long as the waits and the picture take.
+    PLErrorPopover::sharedPopover()->closeTimer().stop();
     QWidget* bubble = PLErrorPopover::sharedPopover()->popoverWindow();
     ASSERT_NE(bubble, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(bubble, 5000));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitForWindowShown(bubble, "the error bubble shows"));
 
     QScreen* screen = window.screen();
     const QImage grabbed = screen->grabWindow(0).toImage();

@@ -34,10 +34,9 @@ TEST(ExportSheetScreen, TheTextPageListsTheViewsFieldsOverTheWindow)
 
     window->controller()->exportCommand(2);
     PLExportPropsController* sheet = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return (sheet = window->findChild<PLExportPropsController*>()) && sheet->isVisible(); }, 20000));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet, 5000));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitUntil([&] { return (sheet = window->findChild<PLExportPropsController*>()) && sheet->isVisible(); },
+        "the export sheet opens"));
+    ASSERT_TRUE(waitForWindowShown(sheet, "the export sheet shows"));
     EXPECT_EQ(sheet->currentPage(), PLExportPropsController::TextPage);
     EXPECT_GT(sheet->fieldList()->model()->rowCount(), 0);
     EXPECT_TRUE(sheet->okButton()->isEnabled());
@@ -52,7 +51,7 @@ TEST(ExportSheetScreen, TheTextPageListsTheViewsFieldsOverTheWindow)
     const auto grabList = [&] {
         // Without a window manager nothing keeps a sheet above its window when that window is raised.
         sheet->raise();
-        QApplication::processEvents();
+        (void)waitForDeferredWork("the sheet is raised");
         grabbed = screen->grabWindow(sheet->winId()).toImage();
         const qreal ratio = grabbed.devicePixelRatio();
         listPixels = QRect(QPoint(int(listOrigin.x() * ratio), int(listOrigin.y() * ratio)),
@@ -60,18 +59,18 @@ TEST(ExportSheetScreen, TheTextPageListsTheViewsFieldsOverTheWindow)
                          .intersected(grabbed.rect());
         return bool(areaHoldsDrawing(grabbed, listPixels, listBackground, 40, QStringLiteral("screen-export-sheet")));
     };
-    (void)QTest::qWaitFor(grabList, 3000);
+    (void)QTest::qWaitFor(grabList, ScreenWaitBoundMs);
     saveTestImage(grabbed, QStringLiteral("screen-export-sheet"));
     EXPECT_TRUE(areaHoldsDrawing(grabbed, listPixels, listBackground, 40, QStringLiteral("screen-export-sheet")))
         << "the field names";
 
     sheet->fieldList()->selectAll();
     QTest::mouseClick(sheet->removeButton(), Qt::LeftButton);
-    QTest::qWait(100);
+    ASSERT_TRUE(waitForDeferredWork("the fields are removed"));
     EXPECT_EQ(sheet->fieldList()->model()->rowCount(), 0);
     EXPECT_FALSE(sheet->okButton()->isEnabled());
     QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->findChild<PLExportPropsController*>(); }, 20000));
+    EXPECT_TRUE(waitUntil([&] { return !window->findChild<PLExportPropsController*>(); }, "the export sheet goes"));
 }
 
 } // namespace

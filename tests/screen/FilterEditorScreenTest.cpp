@@ -56,7 +56,6 @@ TEST(FilterEditorScreen, ACustomFilterMadeInTheEditorShowsItsTasksWithTheirSumma
     PLDocumentWindow* window = openWindowForFile(controller, file);
     ASSERT_NE(window, nullptr);
     PLProject* project = window->document()->project();
-    QTest::qWait(300);
     const auto named = [project](const QString& name) -> PLTask* {
         for (const auto& task : project->tasks()) {
             if (task->name() == name)
@@ -74,9 +73,9 @@ TEST(FilterEditorScreen, ACustomFilterMadeInTheEditorShowsItsTasksWithTheirSumma
     ASSERT_TRUE(windowController->performCommand(PLCommandId::ShowManageFilterSheet, 0));
     auto* editor = openSheetOf<PLFilterEditSheetController>(window);
     ASSERT_NE(editor, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor, 5000));
+    ASSERT_TRUE(waitForWindowShown(editor, "the filter editor shows"));
     editor->activateWindow();
-    (void)QTest::qWaitForWindowActive(editor, 2000);
+    ASSERT_TRUE(waitForWindowManager(editor, "the filter editor is activated"));
 
     editor->addTaskFilter();
     QLineEdit* name = editor->nameFieldOfRow(editor->selectedRow());
@@ -85,7 +84,7 @@ TEST(FilterEditorScreen, ACustomFilterMadeInTheEditorShowsItsTasksWithTheirSumma
     name->selectAll();
     QTest::keyClicks(name, QStringLiteral("Kiwi tasks"));
     QTest::keyClick(name, Qt::Key_Return);
-    QTest::qWait(50);
+    ASSERT_TRUE(waitForDeferredWork("the filter's name is taken"));
     ASSERT_EQ(editor->rules().size(), 1);
     PLFilterRuleTableCellViewController* rule = editor->rules().first();
     const auto& fields = rule->fieldColumns();
@@ -102,10 +101,10 @@ TEST(FilterEditorScreen, ACustomFilterMadeInTheEditorShowsItsTasksWithTheirSumma
     rule->textField()->setFocus(Qt::OtherFocusReason);
     QTest::keyClicks(rule->textField(), QStringLiteral("kiwi"));
     QTest::keyClick(rule->textField(), Qt::Key_Tab);
-    QTest::qWait(100);
+    ASSERT_TRUE(waitForDeferredWork("the rule's text is taken"));
     editor->okButton()->click();
     ASSERT_TRUE(editor->isEnded());
-    QTest::qWait(100);
+    ASSERT_TRUE(waitForDeferredWork("the editor closes"));
 
     // The window's pop-up lists the new filter; choosing it leaves the two tasks with their summaries.
     PLFilterPopUpButton* popUp = windowController->filterButton();
@@ -113,7 +112,7 @@ TEST(FilterEditorScreen, ACustomFilterMadeInTheEditorShowsItsTasksWithTheirSumma
     const int item = popUp->findText(QStringLiteral("Kiwi tasks"));
     ASSERT_GE(item, 0);
     popUp->performItemAtIndex(item);
-    QTest::qWait(300);
+    ASSERT_TRUE(waitForDeferredWork("the filter is applied and drawn"));
     QStringList rows;
     for (const auto& task : project->visibleTasks()) {
         if (!task->isProjectTask())

@@ -64,11 +64,14 @@ bool areaShowsColour(
     return false;
 }
 
-void waitForPage(PLFormatViewController* format)
+/// Waits until the page of the chosen item shows: it is chosen a moment after the item, then slides in.
+::testing::AssertionResult waitForPage(PLFormatViewController* format)
 {
-    QTest::qWait(PLFormatViewController::SelectDelayMs + 50);
-    QTRY_VERIFY_WITH_TIMEOUT(!format->transitionInProgress(), 2000);
-    QTest::qWait(100);
+    if (auto chosen = waitForTimersDueWithin(PLFormatViewController::SelectDelayMs, "the page is chosen"); !chosen)
+        return chosen;
+    if (auto slid = waitUntil([format] { return !format->transitionInProgress(); }, "the page slides in"); !slid)
+        return slid;
+    return waitForDeferredWork("the page is drawn");
 }
 
 // The format window opened from the toolbar floats over the document window; a document colour chosen for
@@ -85,7 +88,8 @@ TEST(FormatWindowScreen, OpensFromTheToolbarOverTheWindowAndRecoloursTheChartBeh
     ASSERT_NE(window, nullptr);
     window->setGeometry(40, 40, 1400, 800);
     PLDocument* document = window->document();
-    QTest::qWait(300);
+    ASSERT_TRUE(waitForWindowManager(window, "the window takes its new place"));
+    ASSERT_TRUE(waitForDeferredWork("the window is laid out again"));
     PLContentView* view = window->controller()->currentView();
     ASSERT_NE(view, nullptr);
     ASSERT_NE(view->barView(), nullptr);
@@ -96,10 +100,10 @@ TEST(FormatWindowScreen, OpensFromTheToolbarOverTheWindowAndRecoloursTheChartBeh
     item->trigger();
     PLFormatViewController* format = window->controller()->formatViewController();
     ASSERT_NE(format, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(format, 5000));
-    waitForPage(format);
+    ASSERT_TRUE(waitForWindowShown(format, "the format window shows"));
+    ASSERT_TRUE(waitForPage(format));
     format->selectOutlineViewItem(format->tree().viewsItem());
-    waitForPage(format);
+    ASSERT_TRUE(waitForPage(format));
     ASSERT_EQ(format->currentEditController(), format->generalEditController());
 
     QScreen* screen = window->screen();
@@ -132,11 +136,11 @@ TEST(FormatWindowScreen, OpensFromTheToolbarOverTheWindowAndRecoloursTheChartBeh
 
     // The Gantt view's page: a document colour from the picker.
     format->selectOutlineViewItem(format->tree().currentViewItem());
-    waitForPage(format);
+    ASSERT_TRUE(waitForPage(format));
     ASSERT_EQ(format->currentEditController(), format->documentEditController());
     const QColor chosen(170, 40, 40);
     format->documentEditController()->colorPicker(0)->colorPanelDidChangeColor(PLColor::colorWithColor(chosen));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitForDeferredWork("the chart is recoloured"));
     const QColor after = config->effectiveBackgroundColor()->color();
     EXPECT_TRUE(colorsMatch(after, chosen, 12));
     grabbed = screen->grabWindow(0).toImage();
@@ -144,7 +148,7 @@ TEST(FormatWindowScreen, OpensFromTheToolbarOverTheWindowAndRecoloursTheChartBeh
     EXPECT_TRUE(colorsMatch(screenPixel(grabbed, chart, probe), after, 12));
 
     document->undoManager()->undo();
-    QTest::qWait(300);
+    ASSERT_TRUE(waitForDeferredWork("the undo recolours the chart"));
     grabbed = screen->grabWindow(0).toImage();
     saveTestImage(grabbed, QStringLiteral("screen-format-undone"));
     EXPECT_TRUE(colorsMatch(config->effectiveBackgroundColor()->color(), before, 2));
@@ -155,7 +159,7 @@ TEST(FormatWindowScreen, OpensFromTheToolbarOverTheWindowAndRecoloursTheChartBeh
 
     format->closeWindow();
     window->close();
-    QTest::qWait(100);
+    EXPECT_TRUE(waitForDeferredWork("the windows close"));
 }
 
 // The Gantt view's normal-task style in the simple editor: a bar colour recolours the preview's bar and the
@@ -172,15 +176,16 @@ TEST(FormatWindowScreen, TheSimpleEditorsBarColourShowsInThePreviewAndTheChartAn
     ASSERT_NE(window, nullptr);
     window->setGeometry(40, 40, 1400, 800);
     PLDocument* document = window->document();
-    QTest::qWait(300);
+    ASSERT_TRUE(waitForWindowManager(window, "the window takes its new place"));
+    ASSERT_TRUE(waitForDeferredWork("the window is laid out again"));
     PLContentView* view = window->controller()->currentView();
     ASSERT_NE(view, nullptr);
     PLBarView* chart = view->barView();
     ASSERT_NE(chart, nullptr);
     window->controller()->formatView();
     PLFormatViewController* format = window->controller()->formatViewController();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(format, 5000));
-    waitForPage(format);
+    ASSERT_TRUE(waitForWindowShown(format, "the format window shows"));
+    ASSERT_TRUE(waitForPage(format));
 
     // The normal-task style under the Gantt view.
     PLFormatTreeItem* normal = nullptr;
@@ -193,7 +198,7 @@ TEST(FormatWindowScreen, TheSimpleEditorsBarColourShowsInThePreviewAndTheChartAn
     }
     ASSERT_NE(normal, nullptr);
     format->selectOutlineViewItem(normal);
-    waitForPage(format);
+    ASSERT_TRUE(waitForPage(format));
     PLFormatViewEntryController* page = format->entryEditController();
     ASSERT_EQ(format->currentEditController(), page);
     PLStyleEditSimpleController* editor = page->simpleEditor();
@@ -201,11 +206,12 @@ TEST(FormatWindowScreen, TheSimpleEditorsBarColourShowsInThePreviewAndTheChartAn
     ASSERT_FALSE(editor->barContainer()->isHidden());
     // The format window keeps to one side, so that bars of the chart stay in sight.
     format->move(window->frameGeometry().right() - format->width() - 10, window->frameGeometry().top() + 40);
-    QTest::qWait(200);
+    ASSERT_TRUE(waitForWindowManager(format, "the format window moves aside"));
+    ASSERT_TRUE(waitForDeferredWork("the chart is drawn where the format window was"));
 
     const QColor chosen(20, 150, 40);
     editor->cpBarColor()->colorPanelDidChangeColor(PLColor::colorWithColor(chosen));
-    QTest::qWait(400);
+    ASSERT_TRUE(waitForDeferredWork("the bars are recoloured"));
     QScreen* screen = window->screen();
     QImage grabbed = screen->grabWindow(0).toImage();
     saveTestImage(grabbed, QStringLiteral("screen-format-bar-colour"));
@@ -238,9 +244,9 @@ TEST(FormatWindowScreen, TheSimpleEditorsBarColourShowsInThePreviewAndTheChartAn
     // Undo, typed in the format window.
     format->raise();
     format->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(format, 3000));
+    EXPECT_TRUE(waitUntil([format] { return format->isActiveWindow(); }, "the format window is active"));
     QTest::keySequence(format->outlineView(), QKeySequence::Undo);
-    QTest::qWait(400);
+    ASSERT_TRUE(waitForDeferredWork("the undo recolours the bars"));
     grabbed = screen->grabWindow(0).toImage();
     saveTestImage(grabbed, QStringLiteral("screen-format-bar-colour-undone"));
     EXPECT_FALSE(areaShowsColour(grabbed, preview, previewBar, chosen, 16));
@@ -251,7 +257,7 @@ TEST(FormatWindowScreen, TheSimpleEditorsBarColourShowsInThePreviewAndTheChartAn
 
     format->closeWindow();
     window->close();
-    QTest::qWait(100);
+    EXPECT_TRUE(waitForDeferredWork("the windows close"));
 }
 
 // The advanced editor on the Gantt view's normal-task style: a fill for the progress bar shows on the
@@ -272,15 +278,16 @@ TEST(FormatWindowScreen, TheAdvancedEditorColoursTheProgressBarsAndTheStartCells
         if (!task->summary() && !task->milestone())
             task->setValue(0.5, QStringLiteral("PLTaskPercentComplete"), true, false, {});
     }
-    QTest::qWait(300);
+    ASSERT_TRUE(waitForWindowManager(window, "the window takes its new place"));
+    ASSERT_TRUE(waitForDeferredWork("the progress is calculated and drawn"));
     PLContentView* view = window->controller()->currentView();
     ASSERT_NE(view, nullptr);
     PLBarView* chart = view->barView();
     ASSERT_NE(chart, nullptr);
     window->controller()->formatView();
     PLFormatViewController* format = window->controller()->formatViewController();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(format, 5000));
-    waitForPage(format);
+    ASSERT_TRUE(waitForWindowShown(format, "the format window shows"));
+    ASSERT_TRUE(waitForPage(format));
     PLFormatTreeItem* normal = nullptr;
     PLFormatTreeItem* ganttItem = format->tree().currentViewItem();
     ASSERT_NE(ganttItem, nullptr);
@@ -291,14 +298,15 @@ TEST(FormatWindowScreen, TheAdvancedEditorColoursTheProgressBarsAndTheStartCells
     }
     ASSERT_NE(normal, nullptr);
     format->selectOutlineViewItem(normal);
-    waitForPage(format);
+    ASSERT_TRUE(waitForPage(format));
     PLFormatViewEntryController* page = format->entryEditController();
     ASSERT_EQ(format->currentEditController(), page);
     page->advancedClicked();
     PLStyleEditAdvancedController* advanced = page->advancedEditor();
     ASSERT_FALSE(advanced->isHidden());
     format->move(window->frameGeometry().right() - format->width() - 10, window->frameGeometry().top() + 40);
-    QTest::qWait(200);
+    ASSERT_TRUE(waitForWindowManager(format, "the format window moves aside"));
+    ASSERT_TRUE(waitForDeferredWork("the chart is drawn where the format window was"));
 
     const QColor progressFill(230, 120, 0);
     PLStyleEditAdvancedBarController* bars = advanced->cpcBar();
@@ -310,7 +318,7 @@ TEST(FormatWindowScreen, TheAdvancedEditorColoursTheProgressBarsAndTheStartCells
     cells->addColumnStyle(QStringLiteral("PLTaskStart"));
     ASSERT_FALSE(cells->selectedRows().isEmpty());
     cells->backgroundColorPicker()->colorPanelDidChangeColor(PLColor::colorWithColor(startBackground));
-    QTest::qWait(400);
+    ASSERT_TRUE(waitForDeferredWork("the progress bars and the Start cells are recoloured"));
     QScreen* screen = window->screen();
 
     const QRect covered = format->frameGeometry();
@@ -329,7 +337,7 @@ TEST(FormatWindowScreen, TheAdvancedEditorColoursTheProgressBarsAndTheStartCells
     ASSERT_GE(otherColumn, 0);
     // The Start column may lie right of the sheet's visible part.
     sheet->scrollColumnToVisible(uint64_t(startColumn));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitForDeferredWork("the sheet scrolls to the Start column"));
     const QImage grabbed = screen->grabWindow(0).toImage();
     saveTestImage(grabbed, QStringLiteral("screen-format-advanced"));
     const QPointF sheetOrigin = sheet->documentOrigin();
@@ -373,7 +381,7 @@ TEST(FormatWindowScreen, TheAdvancedEditorColoursTheProgressBarsAndTheStartCells
 
     format->closeWindow();
     window->close();
-    QTest::qWait(100);
+    EXPECT_TRUE(waitForDeferredWork("the windows close"));
 }
 
 } // namespace

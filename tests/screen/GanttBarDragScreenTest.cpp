@@ -1,3 +1,4 @@
+#include "ScreenTestSupport.h"
 #include "document/PLDocument.h"
 #include "model/project/PLProject.h"
 #include "model/tasks/PLLink.h"
@@ -26,8 +27,7 @@ namespace {
 // to bar joins the two tasks.
 TEST(GanttBarDragScreen, ABarDraggedInTheWindowMovesAndUndoTakesItBack)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs an X server (run through scripts/run-screen-tests)";
+    PL_REQUIRE_X_SERVER();
     PLDocument document;
     PLProject& project = *document.project();
     fillGeneratedPlan(project, 12, true);
@@ -55,15 +55,12 @@ TEST(GanttBarDragScreen, ABarDraggedInTheWindowMovesAndUndoTakesItBack)
     sheet->reloadData();
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
+    ASSERT_TRUE(waitForWindowShown(&window));
     // A window manager gives the focus when it gets to it: a window deactivated during the drag cancels it.
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 5000));
+    ASSERT_TRUE(waitUntil([&window] { return window.isActiveWindow(); }, "the window manager activates the window"));
     // A change of the project ends a drag it meets: the opening's deferred work (the window manager's
-    // configure events, the first calculations' notifications) runs first, however busy the machine is.
-    for (int round = 0; round < 4; ++round) {
-        QTest::qWait(150);
-        QCoreApplication::sendPostedEvents();
-    }
+    // configure events, the first calculations' notifications) runs first.
+    ASSERT_TRUE(waitForDeferredWork("the opening's deferred work"));
 
     auto* task = dynamic_cast<PLTask*>(sheet->entryAtIndex(1));
     auto* target = dynamic_cast<PLTask*>(sheet->entryAtIndex(3));
@@ -73,9 +70,11 @@ TEST(GanttBarDragScreen, ABarDraggedInTheWindowMovesAndUndoTakesItBack)
         const QRectF rect = bar->chartLayout().barRectForRow(row);
         return bar->widgetPointFromDocument(QPointF(rect.x() + rect.width() * fraction, rect.center().y())).toPoint();
     };
-    // The real pointer goes where the events say, so that the X server's own motion agrees with them.
+    // The real pointer goes where the events say, so that the X server's own motion agrees with them; its
+    // motion reaches the chart before the event, never after a later one, however busy the machine is.
     const auto moveTo = [&](const QPoint& point) {
         QCursor::setPos(bar->mapToGlobal(point));
+        EXPECT_TRUE(waitForDisplay("the pointer's move"));
         QTest::mouseMove(bar, point);
     };
     const QPoint from = pointOf(1, 0.5);
@@ -85,8 +84,9 @@ TEST(GanttBarDragScreen, ABarDraggedInTheWindowMovesAndUndoTakesItBack)
     QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, from);
     moveTo(from + QPoint(6, 0));
     moveTo(from + QPoint(step, 0));
-    QTest::qWait(150);
-    ASSERT_EQ(bar->mouseDragStage(), PLBarView::MouseDragStage::Bar);
+    ASSERT_TRUE(waitForDeferredWork("the bar's drag"));
+    ASSERT_EQ(bar->mouseDragStage(), PLBarView::MouseDragStage::Bar)
+        << (window.isActiveWindow() ? "the drag ended in an active window" : "the window lost the activation");
     EXPECT_TRUE(PLDraggingInfoViewController::sharedController()->isShown());
 
     // The bar shows at its proposed place while the model still has the old start.
@@ -102,7 +102,7 @@ TEST(GanttBarDragScreen, ABarDraggedInTheWindowMovesAndUndoTakesItBack)
     EXPECT_FALSE(document.undoManager()->canUndo());
 
     QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, from + QPoint(step, 0));
-    QTest::qWait(100);
+    ASSERT_TRUE(waitForDeferredWork("the drop of the bar"));
     EXPECT_GT(task->start(), start);
     EXPECT_FALSE(PLDraggingInfoViewController::sharedController()->isShown());
     ASSERT_TRUE(document.undoManager()->canUndo());
@@ -110,7 +110,7 @@ TEST(GanttBarDragScreen, ABarDraggedInTheWindowMovesAndUndoTakesItBack)
     EXPECT_EQ(task->start(), start);
 
     // A link drawn from the first bar down to the other one.
-    QTest::qWait(50);
+    ASSERT_TRUE(waitForDeferredWork("the undo's repaint"));
     bar->grab();
     const QPoint linkFrom = pointOf(1, 0.8);
     const QPoint linkTo = pointOf(3, 0.2);
@@ -121,7 +121,7 @@ TEST(GanttBarDragScreen, ABarDraggedInTheWindowMovesAndUndoTakesItBack)
     moveTo(linkTo);
     EXPECT_EQ(bar->mouseDragStage(), PLBarView::MouseDragStage::Link);
     QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, linkTo);
-    QTest::qWait(100);
+    ASSERT_TRUE(waitForDeferredWork("the link's drop"));
     bool linked = false;
     for (const auto& link : project.links())
         linked = linked || (link->predecessor() == task && link->successor() == target);

@@ -1,3 +1,4 @@
+#include "ScreenTestSupport.h"
 #include "document/PLDocument.h"
 #include "model/project/PLProject.h"
 #include "model/tasks/PLTask.h"
@@ -21,8 +22,7 @@ namespace {
 // its task's row, at the x the timescale gives for its dates.
 TEST(GanttChartScreen, BarsLieOnTheRowsOfTheirTasksAtTheirDates)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs an X server (run through scripts/run-screen-tests)";
+    PL_REQUIRE_X_SERVER();
     PLDocument document;
     PLProject& project = *document.project();
     fillGeneratedPlan(project, 40);
@@ -49,8 +49,7 @@ TEST(GanttChartScreen, BarsLieOnTheRowsOfTheirTasksAtTheirDates)
     bar->setTableView(sheet);
     sheet->reloadData();
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
-    QTest::qWait(200);
+    ASSERT_TRUE(waitForWindowShown(&window));
 
     const QImage grabbed = window.screen()->grabWindow(0).toImage();
     const QString name = QStringLiteral("screen-gantt-chart");

@@ -54,7 +54,8 @@ TEST(GraphAreaScreen, GraphsLieUnderTheChartBesideTheirLegend)
     if (!project.resources().isEmpty())
         usage->setResource(project.resources().first());
     config->setSummaryGraphAreaVisible(true);
-    QTest::qWait(600);
+    ASSERT_TRUE(waitUntil([view] { return view->graphArea()->isAuxViewVisible(); }, "the graph area opens"));
+    ASSERT_TRUE(waitForDeferredWork("the graphs are laid out and drawn"));
 
     PLLegendView* legend = view->graphArea()->legendView();
     PLGraphView* graphs = view->graphArea()->graphView();

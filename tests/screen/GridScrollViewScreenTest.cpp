@@ -1,3 +1,4 @@
+#include "ScreenTestSupport.h"
 #include "document/PLDocument.h"
 #include "grid/ui/PLClipView.h"
 #include "grid/ui/PLScrollView.h"
@@ -27,8 +28,7 @@ QRect grabbedPixels(const QWidget* widget, const QRectF& rect, qreal ratio)
 // left the IDs, and both follow the rows when the view scrolls.
 TEST(GridScrollViewScreen, TheSheetShowsItsHeaderStripAndRowsInItsScrollView)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs an X server (run through scripts/run-screen-tests)";
+    PL_REQUIRE_X_SERVER();
     PLDocument document;
     document.project()->createTasks(80, 0);
     for (const auto& task : document.project()->visibleTasks()) {
@@ -46,9 +46,9 @@ TEST(GridScrollViewScreen, TheSheetShowsItsHeaderStripAndRowsInItsScrollView)
     scrollView.setDocumentView(sheet);
     scrollView.setGeometry(100, 100, 760, 360);
     scrollView.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&scrollView, 5000));
+    ASSERT_TRUE(waitForWindowShown(&scrollView));
     scrollView.verticalScrollBar()->setValue(int(sheet->rectForRow(10).top()));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitForDeferredWork("the scrolled rows are drawn"));
 
     const QImage grabbed = scrollView.screen()->grabWindow(0).toImage();
     saveTestImage(grabbed, QStringLiteral("screen-grid-scroll-view"));

@@ -1,3 +1,4 @@
+#include "ScreenTestSupport.h"
 #include "document/PLDocument.h"
 #include "model/project/PLProject.h"
 #include "model/tasks/PLTask.h"
@@ -17,8 +18,7 @@ namespace {
 // names where the geometry puts them and the grid lines run between them.
 TEST(GridSheetScreen, TheGridShowsItsRowsAndLines)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs an X server (run through scripts/run-screen-tests)";
+    PL_REQUIRE_X_SERVER();
     PLDocument document;
     document.project()->createTasks(40, 0);
     for (const auto& task : document.project()->visibleTasks()) {
@@ -31,9 +31,9 @@ TEST(GridSheetScreen, TheGridShowsItsRowsAndLines)
     sheet.setGeometry(100, 100, 640, 300);
     sheet.reloadData();
     sheet.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet, 5000));
+    ASSERT_TRUE(waitForWindowShown(&sheet));
     sheet.setDocumentOrigin(QPointF(0, sheet.rectForRow(10).top()));
-    QTest::qWait(200);
+    ASSERT_TRUE(waitForDeferredWork("the scrolled rows are drawn"));
 
     const QImage grabbed = sheet.screen()->grabWindow(0).toImage();
     saveTestImage(grabbed, QStringLiteral("screen-grid-sheet"));

@@ -126,7 +126,7 @@ TEST(KanbanBoardScreen, TheBoardShowsEveryTaskInItsColumnAndACardMovesAndComesBa
     PLProject& project = *document->project();
 
     window->controller()->onViewEntryClicked(QStringLiteral("PLKanbanView"));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitForDeferredWork("the board shows"));
     PLContentView* view = window->controller()->currentView();
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->viewName(), QStringLiteral("PLKanbanView"));
@@ -171,7 +171,7 @@ TEST(KanbanBoardScreen, TheBoardShowsEveryTaskInItsColumnAndACardMovesAndComesBa
     QCoreApplication::sendEvent(target, &drop);
     EXPECT_TRUE(drop.isAccepted());
     notStarted->tableViewDragDidEnd(notStarted->tableView());
-    QTest::qWait(200);
+    ASSERT_TRUE(waitForDeferredWork("the card's drop"));
     EXPECT_EQ(t0->percentComplete(), 25);
     const QList<QStringList> moved { { "T3", "T4", "T5" }, {}, { "T0", "T1" }, { "T2" } };
     EXPECT_EQ(cardNames(*board), moved);
@@ -180,7 +180,7 @@ TEST(KanbanBoardScreen, TheBoardShowsEveryTaskInItsColumnAndACardMovesAndComesBa
     checkBoardOnScreen(*board, grabbed, QStringLiteral("screen-kanban-board-dropped"));
 
     document->undoManager()->undo();
-    QTest::qWait(200);
+    ASSERT_TRUE(waitForDeferredWork("the undo"));
     EXPECT_EQ(t0->percentComplete(), 0);
     EXPECT_EQ(cardNames(*board), placed) << "the card shows once, in its old column";
     grabbed = screen->grabWindow(0).toImage();
@@ -189,9 +189,9 @@ TEST(KanbanBoardScreen, TheBoardShowsEveryTaskInItsColumnAndACardMovesAndComesBa
 
     // A double click on the custom column's header opens its properties under the header.
     QTest::mouseDClick(review->headerView(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 8));
-    QTest::qWait(500);
     PLKanbanHeaderPropsPopoverController* properties = PLKanbanHeaderPropsPopoverController::sharedController();
-    ASSERT_TRUE(properties->popover()->isShown());
+    ASSERT_TRUE(waitUntil([properties] { return properties->popover()->isShown(); }, "the column's popover opens"));
+    ASSERT_TRUE(waitForWindowShown(properties->popover()->popoverWindow(), "the column's popover shows"));
     EXPECT_EQ(properties->currentColumn(), review->kanbanColumn());
     EXPECT_EQ(properties->titleField()->text(), QStringLiteral("Review"));
     EXPECT_EQ(properties->percentCompleteField()->text(), QStringLiteral("25"));
@@ -205,7 +205,7 @@ TEST(KanbanBoardScreen, TheBoardShowsEveryTaskInItsColumnAndACardMovesAndComesBa
     EXPECT_TRUE(areaHoldsDrawing(grabbed, fieldArea, grabbed.pixelColor(fieldArea.topLeft() + QPoint(2, 2)), 40,
         QStringLiteral("screen-kanban-column-popover")));
     properties->popover()->close();
-    QTest::qWait(400);
+    EXPECT_TRUE(waitUntil([properties] { return !properties->popover()->isShown(); }, "the column's popover closes"));
 
     document->updateChangeCount(PLDocumentChangeType::Cleared);
 }

@@ -64,12 +64,11 @@ TEST(MainMenuScreen, TheViewMenuAndThePrintPreviewOfTheWindow)
     PLDocumentController controller;
     PLDocumentWindow* window = openWindowForFile(controller, file);
     ASSERT_NE(window, nullptr);
-    QTest::qWait(300);
 
     QMenu* view = window->viewMenu();
     view->popup(window->mapToGlobal(QPoint(40, 40)));
-    QTest::qWait(300);
     ASSERT_TRUE(view->isVisible());
+    ASSERT_TRUE(waitForWindowShown(view, "the View menu shows"));
     const QImage withMenu = grabMainMenuScreen(window, QStringLiteral("main-menu-view"));
     EXPECT_TRUE(widgetShowsDrawing(withMenu, view));
     int keyed = 0;
@@ -85,20 +84,23 @@ TEST(MainMenuScreen, TheViewMenuAndThePrintPreviewOfTheWindow)
     ASSERT_NE(current, nullptr);
     EXPECT_EQ(PLMenuItemInfo::representedObject(current).toString(), window->document()->project()->currentViewName());
     view->close();
-    QTest::qWait(100);
+    ASSERT_TRUE(waitForDeferredWork("the View menu closes"));
 
     PLDocumentWindowController* windowController = window->controller();
     QWidget* content = window->centralWidget();
     ASSERT_TRUE(windowController->performCommand(PLCommandId::ShowPrintPreview));
-    QTest::qWait(500);
+    ASSERT_TRUE(
+        waitUntil([windowController] { return windowController->isPrintPreviewActive(); }, "the print preview opens"));
+    ASSERT_TRUE(waitForDeferredWork("the print preview is drawn"));
     PLPrintPreviewViewController* preview = windowController->printPreviewSupport().preview();
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(window->centralWidget(), preview);
     const QImage previewShown = grabMainMenuScreen(window, QStringLiteral("main-menu-print-preview"));
     EXPECT_TRUE(widgetShowsDrawing(previewShown, preview));
     preview->buttonDone()->click();
-    QTest::qWait(300);
-    EXPECT_FALSE(windowController->isPrintPreviewActive());
+    EXPECT_TRUE(
+        waitUntil([windowController] { return !windowController->isPrintPreviewActive(); }, "Done ends the preview"));
+    ASSERT_TRUE(waitForDeferredWork("the sheet and chart are drawn again"));
     EXPECT_EQ(window->centralWidget(), content);
     PLContentView* currentView = windowController->currentView();
     ASSERT_NE(currentView, nullptr);
@@ -135,8 +137,9 @@ TEST(MainMenuScreen, TheNewsWindowShowsTheItemsOfTheFeed)
     {
         PLNewsWindowController news(std::make_unique<PLNewsFeed>());
         news.showWindow();
-        ASSERT_TRUE(QTest::qWaitFor([&news] { return news.feedTable() && news.feedTable()->count() == 2; }, 10000));
-        QTest::qWait(300);
+        ASSERT_TRUE(waitUntil([&news] { return news.feedTable() && news.feedTable()->count() == 2; },
+            "the news window lists the feed's two items"));
+        ASSERT_TRUE(waitForDeferredWork("the news window is drawn"));
         const QImage shown = grabMainMenuScreen(news.window(), QStringLiteral("news-window"));
         EXPECT_TRUE(widgetShowsDrawing(shown, news.feedTable()));
         EXPECT_TRUE(widgetShowsDrawing(shown, news.webView()));

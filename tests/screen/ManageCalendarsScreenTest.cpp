@@ -54,7 +54,6 @@ TEST(ManageCalendarsScreen, TheSheetShowsTheCalendarsAndTheExceptionsDay)
     ASSERT_NE(window, nullptr);
     PLDocument* document = window->document();
     PLProject* project = document->project();
-    QTest::qWait(800);
 
     // A holiday on the second Wednesday of the month the pane opens on.
     const PLDateTime shown
@@ -72,14 +71,14 @@ TEST(ManageCalendarsScreen, TheSheetShowsTheCalendarsAndTheExceptionsDay)
     ASSERT_TRUE(window->controller()->performCommand(QStringLiteral("showManageProjectCalendarsSheet:")));
     QPointer<PLManageCalendarsWindowController> sheet = window->findChild<PLManageCalendarsWindowController*>();
     ASSERT_TRUE(sheet);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet, 5000));
+    ASSERT_TRUE(waitForWindowShown(sheet, "the calendars sheet shows"));
     EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
     sheet->onSegmentDidChange(1);
     PLEditCalendarAdvancedViewController* pane = sheet->advancedEditController();
     ASSERT_EQ(sheet->currentEditController(), static_cast<PLEditCalendarBaseViewController*>(pane));
     EXPECT_TRUE(sheet->tabView()->isSelected(1));
     ASSERT_EQ(pane->month().beginOfCurrentMonth, shown);
-    QTest::qWait(300);
+    ASSERT_TRUE(waitForDeferredWork("the advanced pane is drawn"));
 
     const QImage grabbed = window->screen()->grabWindow(0).toImage();
     saveTestImage(grabbed, QStringLiteral("screen-manage-calendars"));
@@ -112,7 +111,7 @@ TEST(ManageCalendarsScreen, TheSheetShowsTheCalendarsAndTheExceptionsDay)
     EXPECT_FALSE(holdsRed(grabbed, onScreen(grid, next.toRect().adjusted(2, 2, -2, -2))));
 
     sheet->onButtonCancelClicked();
-    QApplication::processEvents();
+    ASSERT_TRUE(waitForDeferredWork("the sheet's cancel"));
     ASSERT_EQ(calendar->exceptionDefs().size(), 1) << "Cancel keeps what stood before the sheet";
     EXPECT_EQ(calendar->exceptionDefs().first()->name(), QStringLiteral("Founders' Day"));
     document->updateChangeCount(PLDocumentChangeType::Cleared);

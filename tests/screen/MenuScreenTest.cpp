@@ -1,3 +1,4 @@
+#include "ScreenTestSupport.h"
 #include "controls/ui/PLFilterMenuItem.h"
 #include "controls/ui/PLFilteringMenu.h"
 #include "controls/ui/PLMenu.h"
@@ -20,7 +21,7 @@ namespace {
 
 QImage grabMenuScreen(QWidget& window, const QString& name)
 {
-    QTest::qWait(300);
+    EXPECT_TRUE(waitForDeferredWork("the menu is drawn for " + name.toStdString()));
     const QImage grabbed = window.screen()->grabWindow(0).toImage();
     saveTestImage(grabbed, name);
     return grabbed;
@@ -30,13 +31,12 @@ QImage grabMenuScreen(QWidget& window, const QString& name)
 // two typed characters open the search strip and leave only the matching rows.
 TEST(MenuScreen, SearchableMenuNearTheBottomScrollsAndFilters)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs an X server (run through scripts/run-screen-tests)";
+    PL_REQUIRE_X_SERVER();
     QWidget window;
     window.setGeometry(100, 600, 400, 300);
     window.setStyleSheet(QStringLiteral("background: white"));
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
+    ASSERT_TRUE(waitForWindowShown(&window));
 
     PLMenu menu;
     menu.beginUpdate();
@@ -44,7 +44,7 @@ TEST(MenuScreen, SearchableMenuNearTheBottomScrollsAndFilters)
         menu.addItemWithTitle(QStringLiteral("Task %1").arg(i), {});
     menu.endUpdate();
     menu.popUpMenuPositioningItem(nullptr, QPoint(20, 100), &window);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.window(), 5000));
+    ASSERT_TRUE(waitForWindowShown(menu.window(), "the menu shows"));
     const QRect frame = menu.window()->geometry();
     const QRect available = window.screen()->availableGeometry();
     EXPECT_LE(frame.bottom(), available.bottom());
@@ -78,19 +78,18 @@ TEST(MenuScreen, SearchableMenuNearTheBottomScrollsAndFilters)
 // A filtering menu open with its search item at the top and the filtered items below it.
 TEST(MenuScreen, FilteringMenuShowsItsSearchItem)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs an X server (run through scripts/run-screen-tests)";
+    PL_REQUIRE_X_SERVER();
     QWidget window;
     window.setGeometry(100, 100, 400, 300);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
+    ASSERT_TRUE(waitForWindowShown(&window));
     PLFilteringMenu menu;
     for (const char* title : { "Name", "Start", "Finish", "Duration", "Notes", "Cost" })
         menu.addAction(title);
     menu.popup(window.mapToGlobal(QPoint(30, 30)));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu, 5000));
+    ASSERT_TRUE(waitForWindowShown(&menu, "the menu shows"));
     QTest::keyClick(&menu, Qt::Key_H);
-    QTest::qWait(50);
+    ASSERT_TRUE(waitForDeferredWork("the search item opens"));
     ASSERT_TRUE(menu.hasSearchItem());
     QWidget* searchItem = menu.filterMenuItem();
     EXPECT_TRUE(searchItem->isVisible());

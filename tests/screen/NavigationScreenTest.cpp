@@ -1,3 +1,4 @@
+#include "ScreenTestSupport.h"
 #include "document/PLDocument.h"
 #include "document/ui/PLDocumentController.h"
 #include "model/project/PLProject.h"
@@ -33,8 +34,7 @@ QRect navigationScreenPixels(const QWidget* widget, qreal ratio)
 // path control naming the view and its table.
 TEST(NavigationScreen, TheSidebarListsTheViewsAndThePathControlNamesViewAndTable)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs an X server (run through scripts/run-screen-tests)";
+    PL_REQUIRE_X_SERVER();
     const QString sheetClass = QStringLiteral("PLTasksView");
     const bool hadSheet = PLViewRegistry::hasClientView(sheetClass);
     if (!hadSheet)
@@ -52,8 +52,7 @@ TEST(NavigationScreen, TheSidebarListsTheViewsAndThePathControlNamesViewAndTable
         PLDocumentWindow window(&document, &documents);
         window.resize(1300, 760);
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
-        QTest::qWait(300);
+        ASSERT_TRUE(waitForWindowShown(&window));
         PLDocumentWindowController* controller = window.controller();
         PLNavigationViewController* sidebar = controller->navigationViewController();
         ASSERT_NE(sidebar, nullptr);
@@ -71,7 +70,7 @@ TEST(NavigationScreen, TheSidebarListsTheViewsAndThePathControlNamesViewAndTable
             QStringLiteral("screen-navigation-sidebar")));
 
         controller->hideNavigationContainer();
-        QTest::qWait(200);
+        ASSERT_TRUE(waitForDeferredWork("the sidebar closes"));
         PLPathControl* path = controller->viewPathControl();
         ASSERT_NE(path, nullptr);
         ASSERT_TRUE(path->isVisible());

@@ -55,7 +55,10 @@ PLDocumentWindow* openNetworkDiagram(PLDocumentController& controller, const QTe
     if (!window)
         return nullptr;
     window->controller()->onViewEntryClicked(QStringLiteral("PLTaskNetworkDiagram"));
-    QTest::qWait(300);
+    if (auto shown = waitForDeferredWork("the network diagram shows"); !shown) {
+        ADD_FAILURE() << shown.message();
+        return nullptr;
+    }
     return window;
 }
 
@@ -99,11 +102,11 @@ TEST(NetworkDiagramScreen, BoxesLinksSelectionAndTheContextMenu)
     QTest::mousePress(view, Qt::LeftButton, {}, start);
     QMouseEvent move(QEvent::MouseMove, end, view->mapToGlobal(end), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view, &move);
-    QTest::qWait(50);
+    ASSERT_TRUE(waitForDeferredWork("the rubber band follows"));
     QTest::mouseRelease(view, Qt::LeftButton, {}, end);
     EXPECT_GE(view->selectedTaskIDs().count(), 2u);
 
-    QTest::qWait(100);
+    ASSERT_TRUE(waitForDeferredWork("the selection is drawn"));
     QImage grabbed = window->screen()->grabWindow(0).toImage();
     const QString name = QStringLiteral("screen-network-diagram");
     EXPECT_FALSE(saveTestImage(grabbed, name).isEmpty());
@@ -148,8 +151,7 @@ TEST(NetworkDiagramScreen, BoxesLinksSelectionAndTheContextMenu)
     QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, menuPoint, view->mapToGlobal(menuPoint));
     QCoreApplication::sendEvent(view, &menuEvent);
     ASSERT_NE(view->contextMenu(), nullptr);
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(view->contextMenu(), 3000));
-    QTest::qWait(200);
+    EXPECT_TRUE(waitForWindowShown(view->contextMenu(), "the context menu shows"));
     EXPECT_EQ(view->selectedTaskIDs().count(), selected);
     const QImage withMenu = window->screen()->grabWindow(0).toImage();
     saveTestImage(withMenu, QStringLiteral("screen-network-diagram-menu"));
@@ -161,7 +163,7 @@ TEST(NetworkDiagramScreen, BoxesLinksSelectionAndTheContextMenu)
 
     // The window's commands reach the diagram: Select All selects every shown box.
     view->setFocus();
-    QTest::qWait(50);
+    ASSERT_TRUE(waitForDeferredWork("the diagram takes the focus"));
     EXPECT_TRUE(window->controller()->validateCommand(PLCommandId::SelectAll));
     EXPECT_TRUE(window->controller()->performCommand(PLCommandId::SelectAll));
     EXPECT_EQ(view->selectedTaskIDs().count(), uint64_t(layout.rows().numberOfBoxes() - 1));
@@ -170,7 +172,7 @@ TEST(NetworkDiagramScreen, BoxesLinksSelectionAndTheContextMenu)
     // Find from the window (the Edit menu's item, tag 1): the bar opens over the diagram and counts a box's
     // name once.
     view->setFocus();
-    QTest::qWait(50);
+    ASSERT_TRUE(waitForDeferredWork("the diagram takes the focus again"));
     EXPECT_TRUE(window->controller()->validateCommand(PLCommandId::PerformFindPanelAction, 1));
     EXPECT_TRUE(window->controller()->performCommand(PLCommandId::PerformFindPanelAction, 1));
     ASSERT_NE(view->textFinder(), nullptr);
@@ -179,7 +181,7 @@ TEST(NetworkDiagramScreen, BoxesLinksSelectionAndTheContextMenu)
     ASSERT_NE(named, nullptr);
     view->textFinder()->setSearchString(named->name());
     EXPECT_FALSE(view->textFinder()->matches().empty());
-    QTest::qWait(100);
+    EXPECT_TRUE(waitForDeferredWork("the found box is drawn"));
     saveTestImage(window->screen()->grabWindow(0).toImage(), QStringLiteral("screen-network-diagram-find"));
 }
 
@@ -197,7 +199,7 @@ TEST(NetworkDiagramScreen, TheMagnifierFollowsCtrlAloneAndNoShortcut)
     ASSERT_NE(view, nullptr);
     // The keyboard magnifier needs the diagram at its natural size or smaller.
     view->displayConfig()->setScaleFactor(1.0);
-    QTest::qWait(300);
+    ASSERT_TRUE(waitForDeferredWork("the diagram at its natural size"));
     view = shownDiagram(window);
     ASSERT_NE(view, nullptr);
     ASSERT_LE(view->scaleFactor(), 1.0);
@@ -218,46 +220,47 @@ TEST(NetworkDiagramScreen, TheMagnifierFollowsCtrlAloneAndNoShortcut)
     }
     ASSERT_NE(target, nullptr);
     ASSERT_TRUE(clickOnDisplay(view, centre));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isSelected(target->task()); }, 3000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->hasFocus(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isSelected(target->task()); }, TestWaitBoundMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->hasFocus(); }, TestWaitBoundMs));
     const auto magnifierShown = [] { return PLBoxMagnifierWindow::isPanelVisible(); };
 
     // Ctrl alone shows it; its release hides it.
     ASSERT_TRUE(xInput({ QStringLiteral("keydown"), QStringLiteral("ctrl") }));
-    EXPECT_TRUE(QTest::qWaitFor(magnifierShown, 2000)) << "Ctrl held alone shows the magnifier";
+    EXPECT_TRUE(QTest::qWaitFor(magnifierShown, TestWaitBoundMs)) << "Ctrl held alone shows the magnifier";
     ASSERT_TRUE(xInput({ QStringLiteral("keyup"), QStringLiteral("ctrl") }));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !magnifierShown(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !magnifierShown(); }, TestWaitBoundMs));
 
     // Another key with Ctrl held closes it.
     ASSERT_TRUE(xInput({ QStringLiteral("keydown"), QStringLiteral("ctrl") }));
-    ASSERT_TRUE(QTest::qWaitFor(magnifierShown, 2000));
+    ASSERT_TRUE(QTest::qWaitFor(magnifierShown, TestWaitBoundMs));
     ASSERT_TRUE(xInput({ QStringLiteral("keydown"), QStringLiteral("shift") }));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !magnifierShown(); }, 2000)) << "Ctrl+Shift is no longer Ctrl alone";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !magnifierShown(); }, TestWaitBoundMs))
+        << "Ctrl+Shift is no longer Ctrl alone";
     ASSERT_TRUE(xInput({ QStringLiteral("keyup"), QStringLiteral("shift") }));
     ASSERT_TRUE(xInput({ QStringLiteral("keyup"), QStringLiteral("ctrl") }));
-    QTest::qWait(200);
+    ASSERT_TRUE(waitForDeferredWork("the keys' release"));
     EXPECT_FALSE(magnifierShown());
 
     // Ctrl+P: the preview, and no magnifier over it, nor over the diagram afterwards.
     ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("ctrl+p") }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->controller()->isPrintPreviewActive(); }, 5000));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitUntil([&] { return window->controller()->isPrintPreviewActive(); }, "the print preview opens"));
+    ASSERT_TRUE(waitForDeferredWork("the print preview shows"));
     EXPECT_FALSE(magnifierShown()) << "the shortcut opened the magnifier with the preview";
     saveTestImage(window->screen()->grabWindow(0).toImage(), QStringLiteral("screen-network-ctrl-p"));
     window->controller()->printPreviewOnBtnCancelClicked();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->controller()->isPrintPreviewActive(); }, 5000));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitUntil([&] { return !window->controller()->isPrintPreviewActive(); }, "the print preview closes"));
+    ASSERT_TRUE(waitForDeferredWork("the diagram is back"));
     EXPECT_FALSE(magnifierShown());
 
     // The keyboard going elsewhere (the menu bar's menu) closes it.
     view = shownDiagram(window);
     ASSERT_NE(view, nullptr);
     view->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->hasFocus(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->hasFocus(); }, TestWaitBoundMs));
     ASSERT_TRUE(xInput({ QStringLiteral("keydown"), QStringLiteral("ctrl") }));
-    ASSERT_TRUE(QTest::qWaitFor(magnifierShown, 2000));
+    ASSERT_TRUE(QTest::qWaitFor(magnifierShown, TestWaitBoundMs));
     view->clearFocus();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !magnifierShown(); }, 2000)) << "the diagram lost the keyboard";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !magnifierShown(); }, TestWaitBoundMs)) << "the diagram lost the keyboard";
     ASSERT_TRUE(xInput({ QStringLiteral("keyup"), QStringLiteral("ctrl") }));
 }
 

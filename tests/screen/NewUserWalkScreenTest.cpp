@@ -1,3 +1,4 @@
+#include "ScreenTestSupport.h"
 #include "controls/ui/PLTextView.h"
 #include "document/PLDocument.h"
 #include "document/ui/PLDocumentController.h"
@@ -41,15 +42,21 @@
 
 namespace {
 
-/// Waits until the controller shows a window for a document read from the path.
+/// Waits until the controller shows a window for a document read from the path; null, with a failure, when
+/// none comes.
 PLDocumentWindow* waitForWindow(PLDocumentController& controller, qsizetype count)
 {
-    if (!QTest::qWaitFor([&controller, count] { return controller.documents().size() == count; }, 20000))
+    if (auto read = waitUntil([&controller, count] { return controller.documents().size() == count; },
+            "the controller has " + std::to_string(count) + " documents");
+        !read) {
+        ADD_FAILURE() << read.message();
         return nullptr;
+    }
     PLDocumentWindow* window = controller.windowForDocument(controller.documents().constLast());
-    if (!window || !QTest::qWaitForWindowExposed(window, 5000))
+    if (auto opened = waitForOpenedWindow(window, "the document's window"); !opened) {
+        ADD_FAILURE() << opened.message();
         return nullptr;
-    QTest::qWait(300);
+    }
     return window;
 }
 
@@ -69,7 +76,7 @@ void rightClick(QWidget* widget, const QPoint& pos)
         target = widget;
     QContextMenuEvent event(QContextMenuEvent::Mouse, target->mapFromGlobal(global), global);
     QApplication::sendEvent(target, &event);
-    QTest::qWait(30);
+    EXPECT_TRUE(waitForDeferredWork("the right click's menu"));
     while (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
 }
@@ -104,8 +111,7 @@ void expectShowsTheProjectsStart(PLDocumentWindow* window, const char* when)
 // As, close, reopen, and the last window's close ending the application. No string-table key shows on the way.
 TEST(NewUserWalkScreen, FromTheCommandLineToTheLastWindowClosed)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs an X server (run through scripts/run-screen-tests)";
+    PL_REQUIRE_X_SERVER();
     PLViewRegistry::registerStandardViews();
     PLLocalizedStringResetMissingKeys();
     QTemporaryDir folder;
@@ -130,7 +136,7 @@ TEST(NewUserWalkScreen, FromTheCommandLineToTheLastWindowClosed)
     sheet->setFocus();
     QTest::keyClick(sheet, Qt::Key_End);
     QTest::keyClick(sheet, Qt::Key_Home);
-    QTest::qWait(100);
+    ASSERT_TRUE(waitForDeferredWork("the sheet scrolls"));
     EXPECT_FALSE(document->isDocumentEdited());
 
     // A duration typed into the sheet.
@@ -149,14 +155,14 @@ TEST(NewUserWalkScreen, FromTheCommandLineToTheLastWindowClosed)
     ASSERT_NE(sheet->currentEditor(), nullptr);
     QTest::keyClicks(sheet->currentEditor(), QStringLiteral("10d"));
     QTest::keyClick(sheet->currentEditor(), Qt::Key_Return);
-    QTest::qWait(200);
+    ASSERT_TRUE(waitForDeferredWork("the typed duration is calculated"));
     EXPECT_EQ(typed->duration(), 10 * project->minutesPerDay());
     EXPECT_TRUE(document->isDocumentEdited());
 
     // Commands that cannot run now are disabled, not silently doing nothing: their menu items and keys. The
     // sheet copies its selection, and a new task, or a recurring one through its sheet, can always be added.
     sheet->setFocus();
-    QTest::qWait(50);
+    ASSERT_TRUE(waitForDeferredWork("the sheet takes the focus"));
     for (const char* command : { "cut:", "paste:" })
         EXPECT_FALSE(window->controller()->validateCommand(QLatin1String(command))) << command;
     EXPECT_TRUE(window->controller()->validateCommand(QLatin1String("createNewTask:")));
@@ -211,21 +217,22 @@ TEST(NewUserWalkScreen, FromTheCommandLineToTheLastWindowClosed)
                     .x()),
             int(rowRect.center().y()));
         QTest::mouseClick(sheet, Qt::LeftButton, Qt::NoModifier, namePoint);
-        QTest::qWait(150);
+        ASSERT_TRUE(waitForDeferredWork("the click on the row"));
         if (sheet->isEditing())
             sheet->abortEditing();
     }
     auto* entryPage = dynamic_cast<PLEntryInspectorController*>(
         window->controller()->inspectorContainerController()->pages().at(1));
     ASSERT_NE(entryPage, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([entryPage] { return entryPage->currentInspectorController() != nullptr; }, 20000));
+    ASSERT_TRUE(waitUntil(
+        [entryPage] { return entryPage->currentInspectorController() != nullptr; }, "the inspector shows the task"));
     auto* page = dynamic_cast<PLTaskInspectorController*>(entryPage->currentInspectorController());
     ASSERT_NE(page, nullptr);
-    QTest::qWait(200);
+    ASSERT_TRUE(waitForDeferredWork("the task page is filled"));
     EXPECT_EQ(page->nameField()->text(), typed->name());
     const PLDateTime finish = typed->finish();
     page->durationStepper()->stepUp();
-    QTest::qWait(200);
+    ASSERT_TRUE(waitForDeferredWork("the stepped duration is calculated"));
     EXPECT_EQ(typed->duration(), 11 * project->minutesPerDay());
     EXPECT_EQ(typed->finish() - startOfDay(typed->finish()), finish - startOfDay(finish));
     saveScreen(window, QStringLiteral("walk-inspector"));
@@ -233,9 +240,9 @@ TEST(NewUserWalkScreen, FromTheCommandLineToTheLastWindowClosed)
     // Ctrl+A in the name field selects its text, not the sheet's rows.
     const PLIndexSet selectedBefore = window->controller()->currentView()->selectedEntries();
     page->nameField()->setFocus();
-    QTest::qWait(50);
+    ASSERT_TRUE(waitForDeferredWork("the name field takes the focus"));
     QTest::keyClick(page->nameField(), Qt::Key_A, Qt::ControlModifier);
-    QTest::qWait(200);
+    ASSERT_TRUE(waitForDeferredWork("Ctrl+A in the name field"));
     EXPECT_EQ(window->controller()->currentView()->selectedEntries(), selectedBefore);
     EXPECT_EQ(page->nameField()->selectedText(), page->nameField()->text());
     EXPECT_EQ(entryPage->currentInspectorController(), page);
@@ -249,41 +256,43 @@ TEST(NewUserWalkScreen, FromTheCommandLineToTheLastWindowClosed)
     EXPECT_GE(views.size(), 3);
     for (QAction* action : views) {
         action->trigger();
-        QTest::qWait(150);
+        ASSERT_TRUE(waitForDeferredWork("the view " + action->text().toStdString() + " shows"));
         saveScreen(window,
             QStringLiteral("walk-view-%1")
                 .arg(window->controller()->currentView() ? window->controller()->currentView()->viewName()
                                                          : QStringLiteral("none")));
     }
     window->controller()->showView(0);
-    QTest::qWait(150);
+    ASSERT_TRUE(waitForDeferredWork("the Gantt view shows again"));
     // Each filter that needs no parameters, from the toolbar's pop-up, then none again.
     if (PLFilterPopUpButton* filters = window->controller()->filterButton()) {
         for (int index = 0; index < filters->count(); ++index) {
             if (filters->tagAt(index) != PLFilterPopUpButton::FilterTag || !filters->isItemEnabled(index))
                 continue;
             filters->performItemAtIndex(index);
-            QTest::qWait(100);
+            ASSERT_TRUE(waitForDeferredWork("the filter " + filters->itemText(index).toStdString() + " is applied"));
             saveScreen(window, QStringLiteral("walk-filter-%1").arg(index));
         }
         filters->removeFilter();
-        QTest::qWait(100);
+        ASSERT_TRUE(waitForDeferredWork("the filter is removed"));
     }
     for (const char* command : { "zoomTimelineIn:", "zoomTimelineIn:", "zoomTimelineOut:", "zoomTimelineOut:" }) {
         window->controller()->performCommand(QLatin1String(command));
-        QTest::qWait(80);
+        ASSERT_TRUE(waitForDeferredWork(std::string("the zoom ") + command));
     }
     saveScreen(window, QStringLiteral("walk-zoomed"));
 
     // A small window keeps the chart beside the sheet.
     const QSize fullSize = window->size();
     window->resize(800, 550);
-    QTest::qWait(200);
+    ASSERT_TRUE(waitForWindowManager(window, "the window is made small"));
+    ASSERT_TRUE(waitForDeferredWork("the small window is laid out"));
     saveScreen(window, QStringLiteral("walk-small-window"));
     ASSERT_NE(window->controller()->currentView()->barView(), nullptr);
     EXPECT_GE(window->controller()->currentView()->barView()->width(), 100);
     window->resize(fullSize);
-    QTest::qWait(100);
+    ASSERT_TRUE(waitForWindowManager(window, "the window takes its size back"));
+    ASSERT_TRUE(waitForDeferredWork("the window is laid out again"));
 
     // Save As, close, reopen: the reopened document shows its start and is not changed by showing or scrolling.
     const QString saved = folder.filePath(QStringLiteral("Bridge copy.plp6"));
@@ -291,13 +300,13 @@ TEST(NewUserWalkScreen, FromTheCommandLineToTheLastWindowClosed)
     EXPECT_FALSE(document->isDocumentEdited());
     bool closed = false;
     controller->closeDocument(document, [&closed](bool done) { closed = done; });
-    ASSERT_TRUE(QTest::qWaitFor([&closed] { return closed; }, 20000));
-    ASSERT_TRUE(QTest::qWaitFor([&ends] { return ends == 1; }, 20000)) << "the last window closed";
+    ASSERT_TRUE(waitUntil([&closed] { return closed; }, "the document closes"));
+    ASSERT_TRUE(waitUntil([&ends] { return ends == 1; }, "the last window's close is told"));
 
     bool reopened = false;
     controller->openDocumentWithContentsOfURL(
         saved, true, [&reopened](PLDocument*, bool, const PLError&) { reopened = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&reopened] { return reopened; }, 20000));
+    ASSERT_TRUE(waitUntil([&reopened] { return reopened; }, "the saved copy is read"));
     window = waitForWindow(*controller, 1);
     ASSERT_NE(window, nullptr);
     document = window->document();
@@ -309,14 +318,14 @@ TEST(NewUserWalkScreen, FromTheCommandLineToTheLastWindowClosed)
     sheet->setFocus();
     QTest::keyClick(sheet, Qt::Key_End);
     QTest::keyClick(sheet, Qt::Key_Home);
-    QTest::qWait(150);
+    ASSERT_TRUE(waitForDeferredWork("the reopened sheet scrolls"));
     EXPECT_FALSE(document->isDocumentEdited());
     // The chart's Home and its scroll bar are no edits either.
     if (PLBarView* chart = window->controller()->currentView()->barView()) {
         chart->timelineView()->zoomTimelineActual();
         if (PLScrollView* scroll = window->controller()->currentView()->rightScrollView())
             scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum() / 2);
-        QTest::qWait(150);
+        ASSERT_TRUE(waitForDeferredWork("the chart scrolls"));
         EXPECT_FALSE(document->isDocumentEdited());
     }
 
@@ -327,9 +336,9 @@ TEST(NewUserWalkScreen, FromTheCommandLineToTheLastWindowClosed)
         auto* first = dynamic_cast<PLTask*>(sheet->entryAtIndex(0));
         ASSERT_NE(first, nullptr);
         sheet->selectEntry(first);
-        QTest::qWait(100);
+        ASSERT_TRUE(waitForDeferredWork("the first task is selected"));
         first->setValue(QStringLiteral("Renamed"), QStringLiteral("PLTaskName"), true, true, nullptr);
-        QTest::qWait(100);
+        ASSERT_TRUE(waitForDeferredWork("the rename"));
         ASSERT_TRUE(document->isDocumentEdited());
         window->updateCommandStates();
         ASSERT_TRUE(window->revertAction()->isEnabled());
@@ -342,7 +351,7 @@ TEST(NewUserWalkScreen, FromTheCommandLineToTheLastWindowClosed)
                 break;
             }
         }
-        QTest::qWait(300);
+        ASSERT_TRUE(waitForDeferredWork("the revert"));
         EXPECT_FALSE(document->isDocumentEdited());
         auto* entries = dynamic_cast<PLEntryInspectorController*>(
             window->controller()->inspectorContainerController()->pages().at(1));
@@ -357,10 +366,10 @@ TEST(NewUserWalkScreen, FromTheCommandLineToTheLastWindowClosed)
 
     // The last window's close ends the application, with nothing to ask.
     window->close();
-    ASSERT_TRUE(QTest::qWaitFor([&ends] { return ends == 2; }, 20000));
+    ASSERT_TRUE(waitUntil([&ends] { return ends == 2; }, "the last window's close is told again"));
     EXPECT_TRUE(controller->documents().isEmpty());
     controller.reset();
-    QTest::qWait(50);
+    EXPECT_TRUE(waitForDeferredWork("the controller ends"));
 
     EXPECT_TRUE(PLLocalizedStringMissingKeys().isEmpty())
         << PLLocalizedStringMissingKeys().join(QLatin1Char(' ')).toStdString();

@@ -1,3 +1,4 @@
+#include "ScreenTestSupport.h"
 #include "controls/PLColorMatrixGeometry.h"
 #include "controls/ui/PLColorMatrix.h"
 #include "controls/ui/PLColorPicker.h"
@@ -22,8 +23,7 @@ namespace {
 // matrix's swatches stand where its geometry puts them, below the Default and Current entries.
 TEST(PickerScreen, ColourPickerMenuShowsTheMatrixBelowDefaultAndCurrent)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs an X server (run through scripts/run-screen-tests)";
+    PL_REQUIRE_X_SERVER();
     QWidget panel;
     panel.setGeometry(100, 100, 260, 200);
     auto* layout = new QVBoxLayout(&panel);
@@ -38,12 +38,11 @@ TEST(PickerScreen, ColourPickerMenuShowsTheMatrixBelowDefaultAndCurrent)
     colorPicker->setCurrentColor(PLColor::redColor());
     colorPicker->setDefaultColor(PLColor::blueColor());
     panel.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel, 5000));
+    ASSERT_TRUE(waitForWindowShown(&panel));
 
     colorPicker->showPopUp();
     QMenu* menu = colorPicker->menu();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu, 5000));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitForWindowShown(menu, "the colour picker's menu shows"));
     const QImage grabbed = panel.screen()->grabWindow(0).toImage();
     saveTestImage(grabbed, QStringLiteral("screen-color-picker-menu"));
     const qreal ratio = grabbed.devicePixelRatio();

@@ -82,7 +82,7 @@ TEST(PopoverKeyboardScreen, TheKanbanColumnIsRenamedByTypingReturnCommitsAndEsca
     PopoverWindowFixture f;
     ASSERT_NE(f.window, nullptr);
     f.window->controller()->onViewEntryClicked(QStringLiteral("PLKanbanView"));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitForDeferredWork("the board shows"));
     auto* board = dynamic_cast<PLKanbanView*>(f.window->controller()->currentView()->leftView());
     ASSERT_NE(board, nullptr);
     PLKanbanTableViewController* review = board->splitViewItems().at(2);
@@ -91,7 +91,7 @@ TEST(PopoverKeyboardScreen, TheKanbanColumnIsRenamedByTypingReturnCommitsAndEsca
 
     // A double click on the header opens the popover with the keyboard in the title, its text selected.
     ASSERT_TRUE(clickOnDisplay(review->headerView(), QPoint(20, 8), 2));
-    ASSERT_TRUE(QTest::qWaitFor([properties] { return properties->popover()->isShown(); }, 3000));
+    ASSERT_TRUE(waitUntil([properties] { return properties->popover()->isShown(); }, "the column's popover opens"));
     ASSERT_TRUE(waitForKeyboard(properties->titleField())) << "the popover's window never got the keyboard";
     EXPECT_EQ(QApplication::focusWidget(), properties->titleField());
     typeOnDisplay(QStringLiteral("Checked"));
@@ -100,20 +100,23 @@ TEST(PopoverKeyboardScreen, TheKanbanColumnIsRenamedByTypingReturnCommitsAndEsca
     pressKeysOnDisplay({ QStringLiteral("ctrl+a") });
     typeOnDisplay(QStringLiteral("50"));
     pressKeysOnDisplay({ QStringLiteral("Return") });
-    EXPECT_TRUE(QTest::qWaitFor([properties] { return !properties->popover()->isShown(); }, 3000));
+    EXPECT_TRUE(waitUntil([properties] { return !properties->popover()->isShown(); }, "the column's popover closes"));
     EXPECT_EQ(review->kanbanColumn()->title(), QStringLiteral("Checked"));
     EXPECT_EQ(review->kanbanColumn()->percentComplete(), 50);
     EXPECT_TRUE(waitForKeyboard(f.window)) << "the keyboard goes back to the document's window";
 
     // The second opening shows its fields again; Escape drops what was typed, and the arrow keys step.
     ASSERT_TRUE(clickOnDisplay(review->headerView(), QPoint(20, 8), 2));
-    ASSERT_TRUE(QTest::qWaitFor([properties] { return properties->popover()->isShown(); }, 3000));
+    ASSERT_TRUE(waitUntil([properties] { return properties->popover()->isShown(); }, "the column's popover opens"));
     ASSERT_TRUE(waitForKeyboard(properties->titleField()));
-    QTest::qWait(400);
-    EXPECT_TRUE(showsField(properties->titleField(), QStringLiteral("screen-kanban-column-popover-again")));
+    EXPECT_TRUE(waitUntil(
+        [properties] {
+            return showsField(properties->titleField(), QStringLiteral("screen-kanban-column-popover-again"));
+        },
+        "the popover shows its title field again"));
     typeOnDisplay(QStringLiteral("Dropped"));
     pressKeysOnDisplay({ QStringLiteral("Escape") });
-    EXPECT_TRUE(QTest::qWaitFor([properties] { return !properties->popover()->isShown(); }, 3000));
+    EXPECT_TRUE(waitUntil([properties] { return !properties->popover()->isShown(); }, "the column's popover closes"));
     EXPECT_EQ(review->kanbanColumn()->title(), QStringLiteral("Checked"));
     EXPECT_TRUE(waitForKeyboard(f.window));
 
@@ -122,7 +125,7 @@ TEST(PopoverKeyboardScreen, TheKanbanColumnIsRenamedByTypingReturnCommitsAndEsca
     pressKeysOnDisplay({ QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Up") });
     EXPECT_EQ(review->kanbanColumn()->percentComplete(), 55) << "the stepper takes the arrow keys";
     pressKeysOnDisplay({ QStringLiteral("Escape") });
-    EXPECT_TRUE(QTest::qWaitFor([properties] { return !properties->popover()->isShown(); }, 3000));
+    EXPECT_TRUE(waitUntil([properties] { return !properties->popover()->isShown(); }, "the column's popover closes"));
 }
 
 TEST(PopoverKeyboardScreen, TheFeedbackFormIsFilledInWithTheKeyboard)
@@ -133,7 +136,7 @@ TEST(PopoverKeyboardScreen, TheFeedbackFormIsFilledInWithTheKeyboard)
     f.window->activateWindow();
     ASSERT_TRUE(waitForKeyboard(f.window));
     PLFeedbackPopoverController* form = PLFeedbackPopoverController::showForButton(f.window->centralWidget(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([form] { return form->popoverVisible(); }, 3000));
+    ASSERT_TRUE(waitUntil([form] { return form->popoverVisible(); }, "the feedback form opens"));
     ASSERT_TRUE(waitForKeyboard(form->messageField())) << "the form's window never got the keyboard";
     typeOnDisplay(QStringLiteral("Undo after a drag."));
     pressKeysOnDisplay({ QStringLiteral("Tab") });
@@ -165,11 +168,11 @@ TEST(PopoverKeyboardScreen, ANewCustomViewIsNamedByTypingWithoutAClick)
         ASSERT_NE(sheet, nullptr);
         sidebar->onAddCustomView(sheet);
         const auto config = f.project().currentConfig();
-        ASSERT_TRUE(QTest::qWaitFor([renamer] { return renamer->popoverVisible(); }, 3000));
+        ASSERT_TRUE(waitUntil([renamer] { return renamer->popoverVisible(); }, "the rename popover opens"));
         ASSERT_TRUE(waitForKeyboard(renamer->edtName())) << "the rename popover never got the keyboard";
         typeOnDisplay(QStringLiteral("Budget"));
         pressKeysOnDisplay({ QStringLiteral("Return") });
-        EXPECT_TRUE(QTest::qWaitFor([renamer] { return !renamer->popoverVisible(); }, 3000))
+        EXPECT_TRUE(waitUntil([renamer] { return !renamer->popoverVisible(); }, "the rename popover closes"))
             << "Return applies the name and closes";
         EXPECT_EQ(config->name(), QStringLiteral("Budget"));
         EXPECT_EQ(f.project().customViewNames(), QStringList { QStringLiteral("Budget") });

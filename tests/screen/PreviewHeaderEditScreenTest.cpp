@@ -52,14 +52,13 @@ TEST(PreviewHeaderEditScreen, TheHeaderIsTypedOnThePageWithAFieldFromTheInsertPo
     PLDocumentController controller;
     PLDocumentWindow* window = openWindowForFile(controller, file);
     ASSERT_NE(window, nullptr);
-    QTest::qWait(300);
 
     ASSERT_TRUE(window->controller()->performCommand(PLCommandId::ShowPrintPreview));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->controller()->isPrintPreviewActive(); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return window->controller()->isPrintPreviewActive(); }, "the print preview shows"));
     PLPrintPreviewViewController* preview = window->controller()->printPreviewSupport().preview();
     ASSERT_NE(preview, nullptr);
     preview->printInfo()->setDrawsHeader(true);
-    QTest::qWait(300);
+    ASSERT_TRUE(waitForDeferredWork("the page is laid out with its header"));
     PLPrintPreviewHeaderFooterView* header = preview->centerView()->pageController()->headerView();
     ASSERT_TRUE(header->isVisible());
     const QRectF cell = header->cellLayout().cells[0];
@@ -88,11 +87,11 @@ TEST(PreviewHeaderEditScreen, TheHeaderIsTypedOnThePageWithAFieldFromTheInsertPo
     ASSERT_GT(number, 0);
     insert->setCurrentIndex(number);
     Q_EMIT insert->activated(number);
-    QTest::qWait(50);
+    ASSERT_TRUE(waitForDeferredWork("the field is inserted"));
     ASSERT_NE(header->currentEditor(), nullptr) << "the insert popup ends no edit";
     // A click outside the cells ends the edit.
     QTest::mouseClick(header, Qt::LeftButton, Qt::NoModifier, QPoint(header->width() - 1, header->height() - 1));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitForDeferredWork("the edit ends and the page is drawn"));
     EXPECT_EQ(header->currentEditor(), nullptr);
     EXPECT_EQ(header->displayText(0)->toPlainText(), QStringLiteral("Sheet 1"));
 
@@ -109,5 +108,5 @@ TEST(PreviewHeaderEditScreen, TheHeaderIsTypedOnThePageWithAFieldFromTheInsertPo
     EXPECT_GE(preview->panel().paperSize->currentIndex(), 0);
     EXPECT_GT(preview->panel().topMargin->value(), 0);
     window->controller()->printPreviewOnBtnCancelClicked();
-    QTest::qWait(100);
+    EXPECT_TRUE(waitForDeferredWork("the preview closes"));
 }

@@ -58,12 +58,6 @@ QRect printedBoardsScreenPixels(const QWidget* widget, qreal ratio)
     return QRectF(global.topLeft() * ratio, global.size() * ratio).toRect();
 }
 
-void printedBoardsSettle(int ms)
-{
-    QTest::qWait(ms);
-    QCoreApplication::processEvents();
-}
-
 /// Opens the preview of the window's current view, checks that the page shows something and, when asked,
 /// that the legend page does too; then cancels.
 template <class View> void checkPreviewOfCurrentView(PLDocumentWindow* window, const QString& name, bool legend)
@@ -78,7 +72,7 @@ template <class View> void checkPreviewOfCurrentView(PLDocumentWindow* window, c
     ASSERT_NE(view, nullptr) << name.toStdString();
     if (legend)
         preview->printInfo()->setLegendPrintType(PLLegendPrintType::OwnPage);
-    printedBoardsSettle(400);
+    ASSERT_TRUE(waitForDeferredWork("the preview of the " + name.toStdString()));
     ASSERT_FALSE(view->hadError()) << view->errorMsg().toStdString();
     ASSERT_GT(view->pageCount(), 0u);
 
@@ -95,14 +89,14 @@ template <class View> void checkPreviewOfCurrentView(PLDocumentWindow* window, c
 
     if (legend) {
         view->lastPage();
-        printedBoardsSettle(400);
+        ASSERT_TRUE(waitForDeferredWork("the legend page of the " + name.toStdString()));
         ASSERT_TRUE(view->isLegendPage());
         grabbed = screen->grabWindow(0).toImage();
         saveTestImage(grabbed, QStringLiteral("screen-preview-legend-") + name);
         EXPECT_TRUE(areaHoldsDrawing(grabbed, area, Qt::white, 40, QStringLiteral("screen-preview-legend-") + name));
     }
     support.printPreviewOnBtnCancelClicked();
-    printedBoardsSettle(100);
+    ASSERT_TRUE(waitForDeferredWork("the preview's cancel"));
     EXPECT_FALSE(support.isPrintPreviewActive());
 }
 
@@ -120,15 +114,15 @@ TEST(PrintedBoardsScreen, TheDiagramAndTheBoardShowInThePrintPreview)
     ASSERT_NE(window, nullptr);
 
     window->controller()->onViewEntryClicked(QStringLiteral("PLTaskNetworkDiagram"));
-    printedBoardsSettle(300);
+    ASSERT_TRUE(waitForDeferredWork("the network diagram shows"));
     checkPreviewOfCurrentView<PLPrintNetworkView>(window, QStringLiteral("network"), true);
 
     window->controller()->onViewEntryClicked(QStringLiteral("PLKanbanView"));
-    printedBoardsSettle(300);
+    ASSERT_TRUE(waitForDeferredWork("the board shows"));
     checkPreviewOfCurrentView<PLPrintKanbanView>(window, QStringLiteral("kanban"), false);
 
     window->close();
-    QTest::qWait(100);
+    EXPECT_TRUE(waitForDeferredWork("the window closes"));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "ScreenTestSupport.h"
 #include "document/PLDocument.h"
 #include "document/ui/PLDocumentController.h"
 #include "grid/ui/PLGridView.h"
@@ -28,18 +29,13 @@
 // file with one page per page the view counts.
 TEST(PrintedChartScreen, TheWindowsChartPrintsEveryRowOnceAndReachesTheLastFinish)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs an X server (run through scripts/run-screen-tests)";
-    if (mppSamplesFolder().isEmpty())
-        GTEST_SKIP() << "The MPP samples are not beside the checkout (../shared/mpp-samples)";
+    PL_REQUIRE_X_SERVER();
+    PL_REQUIRE_MPP_SAMPLES();
     PLViewRegistry::registerStandardViews();
     auto controller = std::make_unique<PLDocumentController>();
-    controller->applicationDidFinishLaunching(
-        { QDir(mppSamplesFolder()).filePath(QStringLiteral("mpp14recurring.mpp")) });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->documents().size() == 1; }, 20000));
-    PLDocumentWindow* window = controller->windowForDocument(controller->documents().constLast());
-    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window, 5000));
-    QTest::qWait(200);
+    PLDocumentWindow* window
+        = openWindowForFile(*controller, QDir(mppSamplesFolder()).filePath(QStringLiteral("mpp14recurring.mpp")));
+    ASSERT_NE(window, nullptr);
 
     PLContentView* content = window->controller()->currentView();
     ASSERT_NE(content, nullptr);
@@ -88,5 +84,5 @@ TEST(PrintedChartScreen, TheWindowsChartPrintsEveryRowOnceAndReachesTheLastFinis
     EXPECT_EQ(uint64_t(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b(?!s)")))), view->pageCount());
 
     window->close();
-    QTest::qWait(100);
+    EXPECT_TRUE(waitForDeferredWork("the window closes"));
 }

@@ -60,12 +60,6 @@ private:
     PLDocumentWindow* m_window;
 };
 
-void printedUsageSettle(int ms)
-{
-    QTest::qWait(ms);
-    QCoreApplication::processEvents();
-}
-
 } // namespace
 
 // A file with three assignments in the task usage view, in the print preview over the window: the first page
@@ -82,7 +76,7 @@ TEST(PrintedUsageScreen, TheTaskUsageViewShowsItsDetailLinesInThePrintPreview)
     PLDocumentWindow* window = openWindowForFile(controller, file);
     ASSERT_NE(window, nullptr);
     window->controller()->onViewEntryClicked(QStringLiteral("PLTaskUsage"));
-    printedUsageSettle(300);
+    ASSERT_TRUE(waitForDeferredWork("the task usage view shows"));
 
     PrintedUsageWindow side(window);
     PLPrintPreviewWindowSupport support(side);
@@ -92,12 +86,12 @@ TEST(PrintedUsageScreen, TheTaskUsageViewShowsItsDetailLinesInThePrintPreview)
     ASSERT_NE(preview, nullptr);
     auto* view = dynamic_cast<PLPrintUsageView*>(preview->printView());
     ASSERT_NE(view, nullptr);
-    printedUsageSettle(400);
+    ASSERT_TRUE(waitForDeferredWork("the preview lays out its pages"));
     ASSERT_FALSE(view->hadError()) << view->errorMsg().toStdString();
     ASSERT_GT(view->pageCount(), 0u);
     // Every page counted, so that the grid's pages are the preview's.
     preview->printInfo()->setPrintEmptyPages(true);
-    printedUsageSettle(400);
+    ASSERT_TRUE(waitForDeferredWork("the preview counts every page"));
     const size_t h = view->usageStartPageIndex();
     ASSERT_LT(h, view->horizontalPageData().size());
 
@@ -143,7 +137,7 @@ TEST(PrintedUsageScreen, TheTaskUsageViewShowsItsDetailLinesInThePrintPreview)
 
     // The first page: the sheet's column titles.
     view->setCurPage(0);
-    printedUsageSettle(400);
+    ASSERT_TRUE(waitForDeferredWork("the first page is drawn"));
     QImage grabbed = screen->grabWindow(0).toImage();
     saveTestImage(grabbed, name + QStringLiteral("-1"));
     EXPECT_TRUE(areaHoldsDrawing(
@@ -151,7 +145,7 @@ TEST(PrintedUsageScreen, TheTaskUsageViewShowsItsDetailLinesInThePrintPreview)
 
     // The first timeline page: the corner and names of the detail lines, every tier, a value.
     view->setCurPage(h);
-    printedUsageSettle(400);
+    ASSERT_TRUE(waitForDeferredWork("the first timeline page is drawn"));
     grabbed = screen->grabWindow(0).toImage();
     saveTestImage(grabbed, name + QStringLiteral("-2"));
     EXPECT_TRUE(areaHoldsDrawing(
@@ -166,7 +160,7 @@ TEST(PrintedUsageScreen, TheTaskUsageViewShowsItsDetailLinesInThePrintPreview)
     EXPECT_TRUE(areaHoldsDrawing(grabbed, onScreen(valueCell), Qt::white, 40, name));
 
     support.printPreviewOnBtnCancelClicked();
-    printedUsageSettle(100);
+    ASSERT_TRUE(waitForDeferredWork("the preview's cancel"));
     EXPECT_FALSE(support.isPrintPreviewActive());
     window->close();
 }

@@ -81,7 +81,7 @@ TEST(ProjectPageScreen, WarningsShowOnThePageAndTheProjectSheetsOpenOverTheWindo
     PLDocument* document = window->document();
     PLDocumentWindowController* windowController = window->controller();
     windowController->showProjectInfoInspector();
-    QTest::qWait(300);
+    ASSERT_TRUE(waitForDeferredWork("the project page shows"));
 
     PLProject* project = document->project();
     ASSERT_GE(project->warnings().size(), 2);
@@ -113,8 +113,7 @@ TEST(ProjectPageScreen, WarningsShowOnThePageAndTheProjectSheetsOpenOverTheWindo
     ASSERT_TRUE(windowController->performCommand(PLCommandId::ShowProjectOptions));
     auto* options = shownSheet<PLProjectOptionsController>(window);
     ASSERT_NE(options, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(options, 5000));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitForWindowShown(options, "the options sheet shows"));
     grabbed = screen->grabWindow(0).toImage();
     EXPECT_FALSE(saveTestImage(grabbed, QStringLiteral("screen-project-options")).isEmpty());
     const QRect sheet = screenRect(options, ratio);
@@ -131,8 +130,7 @@ TEST(ProjectPageScreen, WarningsShowOnThePageAndTheProjectSheetsOpenOverTheWindo
     ASSERT_TRUE(windowController->performCommand(PLCommandId::OnSaveBaseline));
     auto* baseline = shownSheet<PLSaveBaselineController>(window);
     ASSERT_NE(baseline, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(baseline, 5000));
-    QTest::qWait(200);
+    ASSERT_TRUE(waitForWindowShown(baseline, "the save-baseline sheet shows"));
     EXPECT_FALSE(saveTestImage(screen->grabWindow(0).toImage(), QStringLiteral("screen-save-baseline")).isEmpty());
     QTest::mouseClick(baseline->okButton(), Qt::LeftButton);
     EXPECT_FALSE(project->isEmptyBaseline(0));

@@ -1,3 +1,4 @@
+#include "ScreenTestSupport.h"
 #include "controls/ui/PLPopover.h"
 #include "dialogs/ui/PLCreateMultipleTasksController.h"
 #include "document/PLDocument.h"
@@ -26,8 +27,7 @@ namespace {
 // of the bars shows above it.
 TEST(RecurringTasksScreen, FourWeeklyOccurrencesGetTheirRowsBarsAndInformation)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs an X server (run through scripts/run-screen-tests)";
+    PL_REQUIRE_X_SERVER();
     PLDocument document;
     PLProject& project = *document.project();
     fillGeneratedPlan(project, 6);
@@ -52,7 +52,7 @@ TEST(RecurringTasksScreen, FourWeeklyOccurrencesGetTheirRowsBarsAndInformation)
     bar->setTableView(sheet);
     sheet->reloadData();
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
+    ASSERT_TRUE(waitForWindowShown(&window));
 
     auto* recurring = PLCreateMultipleTasksController::runModalSheetWithProject(&project, 2, &window);
     ASSERT_TRUE(recurring);
@@ -60,7 +60,7 @@ TEST(RecurringTasksScreen, FourWeeklyOccurrencesGetTheirRowsBarsAndInformation)
     data.setRecurrenceType(PLRecurrenceType::Weekly);
     data.setOccurrences(4);
     recurring->calculateOccurences();
-    QTest::qWait(100);
+    ASSERT_TRUE(waitForDeferredWork("the occurrences are listed"));
     recurring->okButton()->click();
     if (!recurring->isEnded())
         recurring->onWorkfreeAnswer(PLCreateMultipleTasksController::WorkfreeAnswer::MoveToWorkingTime);
@@ -68,7 +68,7 @@ TEST(RecurringTasksScreen, FourWeeklyOccurrencesGetTheirRowsBarsAndInformation)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     config->updateTimelineRange();
     sheet->reloadData();
-    QTest::qWait(200);
+    ASSERT_TRUE(waitForDeferredWork("the new rows and bars are drawn"));
 
     PLTask* summary = nullptr;
     for (const auto& task : project.tasks()) {
@@ -110,10 +110,10 @@ TEST(RecurringTasksScreen, FourWeeklyOccurrencesGetTheirRowsBarsAndInformation)
     info->popover()->setAnimates(false);
     bar->showTaskInfoForRow(firstRow);
     info->onDisplayTooltip();
-    QTest::qWait(300);
-    ASSERT_TRUE(info->popover()->isShown());
+    ASSERT_TRUE(waitUntil([info] { return info->popover()->isShown(); }, "the information popover opens"));
     QWidget* popoverWindow = info->popover()->popoverWindow();
     ASSERT_TRUE(popoverWindow);
+    ASSERT_TRUE(waitForWindowShown(popoverWindow, "the information popover shows"));
     const QRect popoverFrame = popoverWindow->frameGeometry();
     const QRectF barRect = bar->taskInfoRectForRow(firstRow);
     EXPECT_LE(popoverFrame.bottom(), origin.y() + int(barRect.top()) + 1) << "the popover stands above the bar";

@@ -90,8 +90,9 @@ TEST(ResourceLibraryScreen, TheAssignedResourcesOfTheSelectedTaskAboveTheGroups)
     controller->showResourceLibrary();
     auto* page = dynamic_cast<PLResourceListController*>(controller->inspectorContainerController()->pages().at(2));
     ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([page] { return page->selectedTasks().size() == 1 && page->data().size() > 3; }, 3000));
-    QTest::qWait(300);
+    EXPECT_TRUE(waitUntil([page] { return page->selectedTasks().size() == 1 && page->data().size() > 3; },
+        "the library lists the selected task's resources"));
+    ASSERT_TRUE(waitForDeferredWork("the library is drawn"));
 
     const auto& rows = page->data();
     ASSERT_GE(rows.size(), 4);

@@ -81,8 +81,7 @@ TEST(ResourcePropsScreen, AMaterialResourceInThePopoverAndItsCostRateTables)
     ASSERT_TRUE(props->showRelativeToRect(row, anchor, bricks.get()));
     QWidget* popoverWindow = props->popover()->popoverWindow();
     ASSERT_TRUE(popoverWindow);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(popoverWindow, 5000));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitForWindowShown(popoverWindow, "the resource popover shows"));
     EXPECT_TRUE(props->popover()->isShown());
     EXPECT_EQ(props->nameField()->text(), QStringLiteral("Bricks"));
     EXPECT_EQ(props->materialLabelField()->text(), QStringLiteral("pcs"));
@@ -106,8 +105,7 @@ TEST(ResourcePropsScreen, AMaterialResourceInThePopoverAndItsCostRateTables)
     ASSERT_NE(screen, nullptr);
     auto* sheet = PLCostRateTableSheetController::runModalSheetWithResource(bricks.get(), window);
     ASSERT_NE(sheet, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet, 5000));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitForWindowShown(sheet, "the cost-rate sheet shows"));
     const QImage grabbed = screen->grabWindow(0).toImage();
     EXPECT_FALSE(saveTestImage(grabbed, QStringLiteral("screen-cost-rate-table")).isEmpty());
     const qreal ratio = grabbed.devicePixelRatio();

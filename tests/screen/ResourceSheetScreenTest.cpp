@@ -83,12 +83,12 @@ TEST(ResourceSheetScreen, TheResourceSheetShowsNamesTypesPicturesAndTags)
     PLDocumentWindow* window = openWindowForFile(*owner, file);
     ASSERT_NE(window, nullptr);
     window->controller()->showView(5);
-    QTest::qWait(300);
+    ASSERT_TRUE(waitForDeferredWork("the resource sheet shows"));
     auto* sheet = dynamic_cast<PLResourcesView*>(window->controller()->currentView()->leftView());
     ASSERT_NE(sheet, nullptr);
     ASSERT_EQ(sheet->entryCount(), 3u);
     sheet->unselectAll();
-    QTest::qWait(300);
+    ASSERT_TRUE(waitForDeferredWork("the unselected rows are drawn"));
 
     const QImage grabbed = sheet->screen()->grabWindow(0).toImage();
     saveTestImage(grabbed, QStringLiteral("screen-resource-sheet"));

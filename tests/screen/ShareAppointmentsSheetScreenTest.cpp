@@ -41,13 +41,15 @@ TEST(ShareAppointmentsSheetScreen, TheSheetOpensLowAndGrowsForItsOptions)
 
     ASSERT_TRUE(window->controller()->performCommand(PLCommandId::ShareAppointments));
     PLShareAppointmentsSheetController* sheet = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (sheet = PLShareAppointmentsSheetController::currentSheet()); }, 5000));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet, 5000));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitUntil(
+        [&] { return (sheet = PLShareAppointmentsSheetController::currentSheet()); }, "the share sheet opens"));
+    ASSERT_TRUE(waitForWindowShown(sheet, "the share sheet shows"));
+    ASSERT_TRUE(waitForWindowManager(sheet));
     EXPECT_EQ(sheet->height(), PLShareAppointmentsSheetController::CollapsedHeight);
 
     QTest::mouseClick(sheet->optionsButton(), Qt::LeftButton);
-    QTest::qWait(300);
+    ASSERT_TRUE(waitForDeferredWork("the options open"));
+    ASSERT_TRUE(waitForWindowManager(sheet));
     EXPECT_EQ(sheet->height(), PLShareAppointmentsSheetController::ExpandedHeight);
     ASSERT_TRUE(sheet->titleField()->isVisible());
     QScreen* screen = sheet->screen();
@@ -60,7 +62,7 @@ TEST(ShareAppointmentsSheetScreen, TheSheetOpensLowAndGrowsForItsOptions)
     const auto grabField = [&] {
         // Without a window manager nothing keeps a sheet above its window when that window is raised.
         sheet->raise();
-        QApplication::processEvents();
+        (void)waitForDeferredWork("the sheet is raised");
         grabbed = screen->grabWindow(sheet->winId()).toImage();
         const qreal ratio = grabbed.devicePixelRatio();
         fieldPixels = QRect(
@@ -70,13 +72,13 @@ TEST(ShareAppointmentsSheetScreen, TheSheetOpensLowAndGrowsForItsOptions)
         background = grabbed.pixelColor(fieldPixels.bottomRight() - QPoint(2, 2));
         return bool(areaHoldsDrawing(grabbed, fieldPixels, background, 40, QStringLiteral("screen-share-sheet")));
     };
-    (void)QTest::qWaitFor(grabField, 3000);
+    (void)QTest::qWaitFor(grabField, ScreenWaitBoundMs);
     saveTestImage(grabbed, QStringLiteral("screen-share-sheet"));
     EXPECT_TRUE(areaHoldsDrawing(grabbed, fieldPixels, background, 40, QStringLiteral("screen-share-sheet")))
         << "the title's token";
 
     QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !PLShareAppointmentsSheetController::currentSheet(); }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return !PLShareAppointmentsSheetController::currentSheet(); }, "the sheet closes"));
     PLShareAppointmentsSheetController::storeFactory = {};
 }
 

@@ -2,6 +2,7 @@
 // clipboard; the find bar finds a word in the cells with the rest dimmed; the manage-columns popover lists
 // the columns.
 
+#include "ScreenTestSupport.h"
 #include "document/PLDocument.h"
 #include "grid/ui/PLManageColumnsPopoverController.h"
 #include "grid/ui/PLScrollView.h"
@@ -37,8 +38,7 @@ QRect sheetScreenPixels(const QWidget* widget, qreal ratio)
 
 TEST(SheetCommandsScreen, RowMenuCopyFindBarAndManageColumns)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs an X server (run through scripts/run-screen-tests)";
+    PL_REQUIRE_X_SERVER();
     PLDocument document;
     const QStringList names { "Design review", "Build", "Test", "Design sign-off", "Launch", "Retrospective" };
     document.project()->createTasks(uint64_t(names.size()), 0);
@@ -56,8 +56,7 @@ TEST(SheetCommandsScreen, RowMenuCopyFindBarAndManageColumns)
     scrollView->setDocumentView(sheet);
     sheet->reloadData();
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
-    QTest::qWait(200);
+    ASSERT_TRUE(waitForWindowShown(&window));
 
     // A right click on row 3 selects it and opens the row menu; its Copy copies the row.
     const uint64_t name = sheet->indexOfColumnWithIdentifier(QStringLiteral("PLTaskNameForDisclosure"));
@@ -67,8 +66,8 @@ TEST(SheetCommandsScreen, RowMenuCopyFindBarAndManageColumns)
     QContextMenuEvent click(QContextMenuEvent::Mouse, local, sheet->mapToGlobal(local));
     QCoreApplication::sendEvent(sheet, &click);
     ASSERT_EQ(sheet->lastPoppedMenu(), sheet->entryMenu());
-    QTest::qWait(100);
     EXPECT_TRUE(sheet->entryMenu()->isVisible());
+    EXPECT_TRUE(waitForWindowShown(sheet->entryMenu(), "the row menu shows"));
     EXPECT_TRUE(sheet->selectedEntries().contains(3));
     QAction* copy = nullptr;
     for (QAction* action : sheet->entryMenu()->actions()) {
@@ -79,15 +78,16 @@ TEST(SheetCommandsScreen, RowMenuCopyFindBarAndManageColumns)
     EXPECT_TRUE(copy->isEnabled());
     copy->trigger();
     sheet->entryMenu()->hide();
-    QTest::qWait(100);
+    ASSERT_TRUE(waitForDeferredWork("the row menu closes"));
     EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(QStringLiteral("Design sign-off")));
 
     // The find bar: the two cells with "design" lit, the rest dimmed.
     sheet->performTextFinderAction(PLTextFinder::ShowFindInterface);
     ASSERT_TRUE(sheet->textFinder()->isFindBarVisible());
     QTest::keyClicks(sheet->textFinder()->findBar()->searchField(), QStringLiteral("design"));
-    QTest::qWait(200);
-    EXPECT_EQ(sheet->textFinder()->matches().size(), 2u);
+    EXPECT_TRUE(waitUntil([sheet] { return sheet->textFinder()->matches().size() == 2u; }, "two cells match"))
+        << sheet->textFinder()->matches().size() << " matches";
+    ASSERT_TRUE(waitForDeferredWork("the matches are drawn"));
     QScreen* screen = window.screen();
     ASSERT_NE(screen, nullptr);
     QImage grabbed = screen->grabWindow(0).toImage();
@@ -119,9 +119,9 @@ TEST(SheetCommandsScreen, RowMenuCopyFindBarAndManageColumns)
     QTest::keyClick(sheet, Qt::Key_Escape);
     EXPECT_FALSE(sheet->textFinder()->isFindBarVisible());
     sheet->columnEditColumns();
-    QTest::qWait(300);
     PLManageColumnsPopoverController* columns = PLManageColumnsPopoverController::sharedController();
-    ASSERT_TRUE(columns->popoverVisible());
+    ASSERT_TRUE(waitUntil([columns] { return columns->popoverVisible(); }, "the manage-columns popover opens"));
+    ASSERT_TRUE(waitForDeferredWork("the manage-columns popover is drawn"));
     EXPECT_GT(columns->availableList()->model()->rowCount(), 0);
     EXPECT_GT(columns->assignedList()->model()->rowCount(), 0);
     grabbed = screen->grabWindow(0).toImage();

@@ -1,6 +1,7 @@
 // The task sheet on screen: the constraint list of a task row opens under its cell from the cell's button;
 // a task row dragged in the row strip onto another row moves the task there.
 
+#include "ScreenTestSupport.h"
 #include "document/PLDocument.h"
 #include "document/ui/PLDocumentController.h"
 #include "grid/cells/PLComboBoxGridCell.h"
@@ -57,8 +58,7 @@ QRect screenPixels(const QWidget* widget, const QRectF& local, qreal ratio)
 
 TEST(TaskSheetListAndDragScreen, TheConstraintListOpensUnderItsCellAndADraggedRowMoves)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs an X server (run through scripts/run-screen-tests)";
+    PL_REQUIRE_X_SERVER();
     // The application's drag buffer lives in the document controller.
     PLDocumentController documents;
     PLDocument document;
@@ -88,14 +88,13 @@ TEST(TaskSheetListAndDragScreen, TheConstraintListOpensUnderItsCellAndADraggedRo
     scrollView->setDocumentView(sheet);
     sheet->reloadData();
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
-    QTest::qWait(200);
+    ASSERT_TRUE(waitForWindowShown(&window));
 
     // A click on the focused constraint cell's button opens the list under the cell.
     const uint64_t column = sheet->indexOfColumnWithIdentifier(QStringLiteral("PLTaskConstraintType"));
     ASSERT_LT(column, sheet->columnCount());
     sheet->selectCellAtRow(1, int64_t(column), false);
-    QTest::qWait(50);
+    ASSERT_TRUE(waitForDeferredWork("the cell is focused"));
     const QRectF cell = sheet->rectForCellAtRow(1, column);
     const QRectF button = sheet->dataCellAtIndex(column)->buttonRectForCellRect(cell);
     const QPoint press = sheet->widgetPointFromDocument(button.center()).toPoint();
@@ -104,14 +103,15 @@ TEST(TaskSheetListAndDragScreen, TheConstraintListOpensUnderItsCellAndADraggedRo
     QTest::mouseRelease(sheet, Qt::LeftButton, {}, press);
     // The release starts the edit; the list opens a moment later.
     EXPECT_TRUE(sheet->isEditing());
-    QTest::qWait(500);
+    ASSERT_TRUE(
+        waitUntil([] { return PLComboBoxGridCell::defaultPopUp() && PLComboBoxGridCell::defaultPopUp()->isOpen(); },
+            "the constraint list opens"));
     PLComboPopUp* list = PLComboBoxGridCell::defaultPopUp();
-    ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(list->isOpen());
     ASSERT_NE(list->cell(), nullptr);
     EXPECT_EQ(list->cell()->numberOfItems(), 8);
     auto* listWindow = PLComboWindow::sharedWindow();
     ASSERT_TRUE(listWindow->isVisible());
+    ASSERT_TRUE(waitForWindowShown(listWindow, "the constraint list shows"));
     const QPoint cellBottom = sheet->mapToGlobal(sheet->widgetPointFromDocument(cell.bottomLeft()).toPoint());
     EXPECT_NEAR(listWindow->geometry().top(), cellBottom.y(), 6);
     QScreen* screen = window.screen();
@@ -127,7 +127,7 @@ TEST(TaskSheetListAndDragScreen, TheConstraintListOpensUnderItsCellAndADraggedRo
         QStringLiteral("screen-task-sheet-constraint-list")));
     list->closePopup();
     sheet->abortEditing();
-    QTest::qWait(100);
+    ASSERT_TRUE(waitForDeferredWork("the list closes"));
 
     // Design, pressed in the row strip and dragged onto Launch, moves before Launch.
     PLTableIndikatorView* strip = sheet->tableIndikatorView();
@@ -137,14 +137,14 @@ TEST(TaskSheetListAndDragScreen, TheConstraintListOpensUnderItsCellAndADraggedRo
     const uint64_t launch = project.rowForTask(project.visibleTasks().at(3).get());
     sheet->dropAt = sheet->widgetPointFromDocument(QPointF(20, sheet->rectForRow(launch).top() + 3));
     QTest::mousePress(strip, Qt::LeftButton, {}, stripPress);
-    QTest::qWait(50);
+    ASSERT_TRUE(waitForDeferredWork("the press in the row strip"));
     ASSERT_TRUE(sheet->selectedEntries().contains(0));
     const QPoint away = stripPress + QPoint(0, 30);
     QMouseEvent move(QEvent::MouseMove, QPointF(away), QPointF(strip->mapToGlobal(away)), Qt::NoButton, Qt::LeftButton,
         Qt::NoModifier);
     QCoreApplication::sendEvent(strip, &move);
     QTest::mouseRelease(strip, Qt::LeftButton, {}, away);
-    QTest::qWait(200);
+    ASSERT_TRUE(waitForDeferredWork("the row's drop"));
     EXPECT_EQ(sheet->drags, 1);
     QStringList order;
     for (const auto& task : project.visibleTasks())

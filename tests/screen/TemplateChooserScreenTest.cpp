@@ -1,3 +1,4 @@
+#include "ScreenTestSupport.h"
 #include "document/PLUserTemplates.h"
 #include "document/ui/PLCollectionViewItemViewLabel.h"
 #include "document/ui/PLDocumentController.h"
@@ -40,8 +41,7 @@ QImage grabChooserTestWindow(QWidget* window, const QString& name)
 // row and the user's own template with its cached picture; a double click on a card opens a document.
 TEST(TemplateChooserScreen, LaunchShowsTheChooserAndACardMakesADocument)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs an X server (run through scripts/run-screen-tests)";
+    PL_REQUIRE_X_SERVER();
     PLViewRegistry::registerStandardViews();
     PLLocalizedStringResetMissingKeys();
     PLUserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("PLShouldShowTemplateChooser"));
@@ -59,10 +59,10 @@ TEST(TemplateChooserScreen, LaunchShowsTheChooserAndACardMakesADocument)
     QDialog* window = shared->window();
     // Room for five cards in a row beside the category list.
     window->resize(1250, 680);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
+    ASSERT_TRUE(waitForWindowShown(window, "the chooser shows"));
     PLTemplateChooserViewController* chooser = shared->viewController();
-    ASSERT_TRUE(QTest::qWaitFor([chooser] { return !chooser->picturesPending(); }, 20000));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitUntil([chooser] { return !chooser->picturesPending(); }, "the cards' pictures are made"));
+    ASSERT_TRUE(waitForDeferredWork("the cards are drawn"));
     const QImage image = grabChooserTestWindow(window, QStringLiteral("template-chooser"));
     ASSERT_FALSE(image.isNull());
 
@@ -97,8 +97,7 @@ TEST(TemplateChooserScreen, LaunchShowsTheChooserAndACardMakesADocument)
     ASSERT_EQ(controller->documents().size(), 1);
     PLDocumentWindow* documentWindow = controller->windowForDocument(controller->documents().constFirst());
     ASSERT_NE(documentWindow, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(documentWindow, 5000));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitForWindowShown(documentWindow, "the new document's window shows"));
     grabChooserTestWindow(documentWindow, QStringLiteral("template-chooser-document"));
     EXPECT_TRUE(PLLocalizedStringMissingKeys().isEmpty()) << PLLocalizedStringMissingKeys().join(u' ').toStdString();
 
@@ -106,20 +105,18 @@ TEST(TemplateChooserScreen, LaunchShowsTheChooserAndACardMakesADocument)
     controller->closeDocument(controller->documents().constFirst());
     QDir(folder).removeRecursively();
     controller.reset();
-    QTest::qWait(50);
+    EXPECT_TRUE(waitForDeferredWork("the controller's windows go"));
 }
 
 // The preferences keep a changed setting: it is in the user defaults at once and shows again next time.
 TEST(TemplateChooserScreen, PreferencesKeepAChangedSetting)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs an X server (run through scripts/run-screen-tests)";
+    PL_REQUIRE_X_SERVER();
     PLLocalizedStringResetMissingKeys();
     auto controller = std::make_unique<PLDocumentController>();
     PLPreferencesWindowController* preferences = PLPreferencesWindowController::sharedController();
     preferences->showWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(preferences, 5000));
-    QTest::qWait(200);
+    ASSERT_TRUE(waitForWindowShown(preferences, "the preferences show"));
     const QImage before = grabChooserTestWindow(preferences, QStringLiteral("preferences"));
     EXPECT_TRUE(areaHoldsDrawing(
         before, QRect(QPoint(0, 0), preferences->size()), before.pixelColor(1, 1), 40, QStringLiteral("preferences")));
@@ -132,9 +129,9 @@ TEST(TemplateChooserScreen, PreferencesKeepAChangedSetting)
     EXPECT_EQ(zoom->currentIndex(), 6);
     EXPECT_EQ(PLUserDefaults::standardUserDefaults().integerForKey(QStringLiteral("PLDefaultsDefaultZoomLevel")), 6);
     preferences->close();
-    QTest::qWait(100);
+    ASSERT_TRUE(waitForDeferredWork("the preferences close"));
     preferences->showWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(preferences, 5000));
+    ASSERT_TRUE(waitForWindowShown(preferences, "the preferences show again"));
     EXPECT_EQ(zoom->currentIndex(), 6) << "shown again from the kept value";
     grabChooserTestWindow(preferences, QStringLiteral("preferences-kept"));
     EXPECT_TRUE(PLLocalizedStringMissingKeys().isEmpty()) << PLLocalizedStringMissingKeys().join(u' ').toStdString();
@@ -142,7 +139,7 @@ TEST(TemplateChooserScreen, PreferencesKeepAChangedSetting)
     preferences->close();
     PLUserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("PLDefaultsDefaultZoomLevel"));
     controller.reset();
-    QTest::qWait(50);
+    EXPECT_TRUE(waitForDeferredWork("the controller's windows go"));
 }
 
 } // namespace

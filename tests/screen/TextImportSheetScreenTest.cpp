@@ -42,14 +42,16 @@ TEST(TextImportSheetScreen, AnExportedFileOpensMappedInTheImportSheet)
 
     window->controller()->importTasksFromPath(csv);
     PLTextImportSheetController* sheet = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return (sheet = window->findChild<PLTextImportSheetController*>()) && sheet->isVisible(); }, 20000));
+    ASSERT_TRUE(
+        waitUntil([&] { return (sheet = window->findChild<PLTextImportSheetController*>()) && sheet->isVisible(); },
+            "the import sheet opens"));
     sheet->onButtonTogglePreview();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet, 5000));
+    ASSERT_TRUE(waitForWindowShown(sheet, "the import sheet shows"));
     // Without a window manager the sheet is brought over its window by hand.
     sheet->raise();
     sheet->activateWindow();
-    QTest::qWait(300);
+    ASSERT_TRUE(waitForWindowManager(sheet, "the import sheet is raised"));
+    ASSERT_TRUE(waitForDeferredWork("the import sheet is drawn"));
 
     const QString firstLine = QString::fromUtf8(exported.left(exported.indexOf("\r\n")));
     EXPECT_TRUE(sheet->tvDataPreview()->toPlainText().startsWith(firstLine));

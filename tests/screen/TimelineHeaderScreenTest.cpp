@@ -1,3 +1,4 @@
+#include "ScreenTestSupport.h"
 #include "document/PLDocument.h"
 #include "model/project/PLProject.h"
 #include "support/PixelChecks.h"
@@ -18,8 +19,7 @@ namespace {
 // columns where the geometry puts them.
 TEST(TimelineHeaderScreen, TheHeaderShowsItsTiersAndColumns)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs an X server (run through scripts/run-screen-tests)";
+    PL_REQUIRE_X_SERVER();
     PLDocument document;
     auto* config = dynamic_cast<PLTimelineClientDisplayConfig*>(document.project()->currentConfig());
     ASSERT_TRUE(config);
@@ -32,8 +32,7 @@ TEST(TimelineHeaderScreen, TheHeaderShowsItsTiersAndColumns)
     layout->addWidget(header);
     layout->addStretch();
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
-    QTest::qWait(200);
+    ASSERT_TRUE(waitForWindowShown(&window));
 
     const QImage grabbed = window.screen()->grabWindow(0).toImage();
     saveTestImage(grabbed, QStringLiteral("screen-timeline-header"));

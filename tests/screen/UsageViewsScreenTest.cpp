@@ -37,7 +37,7 @@ void showCell(PLUsageDetailView* grid, int64_t gridRow, int64_t column)
     const QRectF cell = grid->usageGeometry().rectForCell(gridRow, column);
     if (PLScrollView* scroll = grid->enclosingScrollView())
         scroll->scrollToDocumentPoint(QPointF(std::max(0.0, cell.x() - 4), std::max(0.0, cell.y() - 40)));
-    QTest::qWait(300);
+    EXPECT_TRUE(waitForDeferredWork("the grid scrolls to the cell"));
 }
 
 /// The pixels of a document rectangle of a view in a grabbed screen.
@@ -69,10 +69,10 @@ TEST(UsageViewsScreen, TheGridStandsBesideTheSheetAndTakesATypedValue)
     PLDocument* document = window->document();
     PLProject& project = *document->project();
     window->activateWindow();
-    QTest::qWait(200);
+    ASSERT_TRUE(waitUntil([window] { return window->isActiveWindow(); }, "the window is active"));
     QTest::keyClick(window, Qt::Key_F6);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return currentUsageView(window) != nullptr; }, 5000));
-    QTest::qWait(400);
+    ASSERT_TRUE(waitUntil([&] { return currentUsageView(window) != nullptr; }, "F6 shows the task usage view"));
+    ASSERT_TRUE(waitForDeferredWork("the task usage view shows"));
     PLContentViewUsage* view = currentUsageView(window);
     PLUsageDetailView* grid = view->usageDetailView();
     ASSERT_NE(grid, nullptr);
@@ -121,7 +121,7 @@ TEST(UsageViewsScreen, TheGridStandsBesideTheSheetAndTakesATypedValue)
     ASSERT_TRUE(grid->isEditing());
     QTest::keyClicks(grid->editor(), QStringLiteral("h"));
     QTest::keyClick(grid->editor(), Qt::Key_Return);
-    QTest::qWait(400);
+    ASSERT_TRUE(waitForDeferredWork("the typed value is calculated and drawn"));
     const QString after = grid->valueForCellAtRow(int64_t(row), day).toString();
     EXPECT_NE(after, before);
     grabbed = window->screen()->grabWindow(0).toImage();
@@ -129,7 +129,7 @@ TEST(UsageViewsScreen, TheGridStandsBesideTheSheetAndTakesATypedValue)
     EXPECT_TRUE(areaHoldsDrawing(
         grabbed, screenPixels(grabbed, grid, cell), background, 60, QStringLiteral("screen-task-usage-typed")));
     document->undoManager()->undo();
-    QTest::qWait(300);
+    ASSERT_TRUE(waitForDeferredWork("the undo"));
     EXPECT_EQ(grid->valueForCellAtRow(int64_t(row), day).toString(), before);
 
     // The resource usage view: the resource at half its units is over-allocated on the assignment's day.
@@ -139,8 +139,9 @@ TEST(UsageViewsScreen, TheGridStandsBesideTheSheetAndTakesATypedValue)
     project.setNeedsRecalc(true);
     project.recalcProject();
     QTest::keyClick(window, Qt::Key_F8);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return currentUsageView(window) && currentUsageView(window) != view; }, 5000));
-    QTest::qWait(400);
+    ASSERT_TRUE(waitUntil([&] { return currentUsageView(window) && currentUsageView(window) != view; },
+        "F8 shows the resource usage view"));
+    ASSERT_TRUE(waitForDeferredWork("the resource usage view shows"));
     view = currentUsageView(window);
     grid = view->usageDetailView();
     sheet = grid->tableView();
@@ -173,7 +174,7 @@ TEST(UsageViewsScreen, TheGridStandsBesideTheSheetAndTakesATypedValue)
     ASSERT_NE(view->graphArea(), nullptr);
     config->addSummaryGraphOfType(PLSummaryGraph::TaskSummary, 0);
     config->setSummaryGraphAreaVisible(true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view->graphArea()->isAuxViewVisible(); }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return view->graphArea()->isAuxViewVisible(); }, "the graph area opens"));
 }
 
 } // namespace

@@ -258,23 +258,36 @@ void PLFormatViewController::buildWindow()
     connect(m_outlineView, &QTreeView::expanded, this, [this] { updateOutlineSeparator(); });
     connect(m_outlineView, &QTreeView::collapsed, this, [this] { updateOutlineSeparator(); });
     m_outlineView->viewport()->installEventFilter(this);
+}
 
-    // Undo and Redo typed here act on the document.
-    for (QKeySequence::StandardKey key : { QKeySequence::Undo, QKeySequence::Redo }) {
-        auto* action = new QAction(this);
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, [this, key] {
-            PLUndoManager* undo = m_currentDocument ? m_currentDocument->undoManager() : nullptr;
-            if (!undo)
-                return;
-            if (key == QKeySequence::Undo && undo->canUndo())
-                undo->undo();
-            else if (key == QKeySequence::Redo && undo->canRedo())
-                undo->redo();
-        });
-        addAction(action);
+bool PLFormatViewController::event(QEvent* event)
+{
+    // Undo and Redo typed here act on the document. They are taken before Qt matches keys to shortcuts: Qt
+    // keeps the keys of the document window's menu working while this tool window of it is active, and a key
+    // that two items carry fires neither. A text field that undoes its own typing takes the keys first.
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool undo = key->matches(QKeySequence::Undo);
+        const bool redo = key->matches(QKeySequence::Redo);
+        if (undo || redo) {
+            if (event->type() == QEvent::KeyPress)
+                undoTyped(redo);
+            event->accept();
+            return true;
+        }
     }
+    return QWidget::event(event);
+}
+
+void PLFormatViewController::undoTyped(bool redo)
+{
+    PLUndoManager* undo = m_currentDocument ? m_currentDocument->undoManager() : nullptr;
+    if (!undo)
+        return;
+    if (!redo && undo->canUndo())
+        undo->undo();
+    else if (redo && undo->canRedo())
+        undo->redo();
 }
 
 QMenu* PLFormatViewController::buildContextMenu()

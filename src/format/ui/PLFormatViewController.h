@@ -112,10 +112,13 @@ public:
     QFrame* outlineViewSeparator() const { return m_outlineSeparator; }
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// Undo (or Redo) on the current document's undo manager, as typed in this window.
+    void undoTyped(bool redo);
     void buildWindow();
     QMenu* buildContextMenu();
     void validateMenu(QMenu* menu);

@@ -13,6 +13,7 @@
 #include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLMemoryCalendarStore.h"
+#include "support/Waiting.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -53,7 +54,7 @@ struct AdvancedPaneFixture
         pane = new PLEditCalendarAdvancedViewController(&sheet, &window);
         pane->resize(540, 740);
         window.show();
-        (void)QTest::qWaitForWindowExposed(&window, 2000);
+        (void)QTest::qWaitForWindowExposed(&window, TestWaitBoundMs);
     }
     ~AdvancedPaneFixture()
     {

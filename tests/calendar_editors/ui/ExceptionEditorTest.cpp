@@ -9,6 +9,7 @@
 #include "foundation/PLCalendarException.h"
 #include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
+#include "support/Waiting.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,7 +42,7 @@ struct ExceptionSheetFixture
         window.resize(700, 600);
         window.show();
         window.activateWindow();
-        (void)QTest::qWaitForWindowActive(&window, 2000);
+        (void)QTest::qWaitForWindowActive(&window, TestWaitBoundMs);
     }
     ~ExceptionSheetFixture() { PLErrorPopover::sharedPopover()->closePopover(); }
 
@@ -195,8 +196,8 @@ TEST(ExceptionEditor, RecurrenceControlsFollowTheTypeRules)
     EXPECT_EQ(sheet->timePickerContainer()->maximumHeight(), 0);
     sheet->cbWorkfree()->click();
     EXPECT_TRUE(exception->dayWorking());
-    QTest::qWait(300);
-    EXPECT_GT(sheet->timePickerContainer()->maximumHeight(), 0);
+    EXPECT_TRUE(
+        waitUntil([sheet] { return sheet->timePickerContainer()->maximumHeight() > 0; }, "the working times open"));
     EXPECT_EQ(sheet->pickers()->fromPicker(0)->intValue(), 480);
     // An invalid end blocks OK at that picker.
     sheet->onPickerChanged(0, true, 300);

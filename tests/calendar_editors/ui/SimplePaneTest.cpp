@@ -13,6 +13,7 @@
 #include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLNotificationCenter.h"
+#include "support/Waiting.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -43,7 +44,7 @@ struct SimplePaneFixture
         pane->resize(480, 480);
         window.show();
         window.activateWindow();
-        (void)QTest::qWaitForWindowActive(&window, 2000);
+        (void)QTest::qWaitForWindowActive(&window, TestWaitBoundMs);
     }
     PLWeekdayPatternsEditor* editor() const { return pane->weekdaysEditor(); }
     PLWeekdayMatrix* matrix() const { return editor()->weekdaysMatrix(); }

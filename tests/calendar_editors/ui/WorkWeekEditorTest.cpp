@@ -10,6 +10,7 @@
 #include "foundation/PLCalendarWorkWeek.h"
 #include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
+#include "support/Waiting.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,7 +36,7 @@ struct WorkWeekSheetFixture
         window.resize(700, 600);
         window.show();
         window.activateWindow();
-        (void)QTest::qWaitForWindowActive(&window, 2000);
+        (void)QTest::qWaitForWindowActive(&window, TestWaitBoundMs);
         auto summer = PLCalendarWorkWeek::createWithCalendar(
             calendar.get(), calendar->defaultWeekDays(), juneOf2026(1), juneOf2026(14));
         summer->setName(QStringLiteral("Summer"));

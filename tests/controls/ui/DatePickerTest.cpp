@@ -8,6 +8,7 @@
 #include "platform/PLArchiveWriter.h"
 #include "support/PixelChecks.h"
 #include "support/TestImages.h"
+#include "support/Waiting.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -44,7 +45,7 @@ template <class Field> struct FieldWindow
         other->setGeometry(20, 80, 220, 24);
         window.show();
         window.activateWindow();
-        active = QTest::qWaitForWindowActive(&window, 2000);
+        active = QTest::qWaitForWindowActive(&window, TestWaitBoundMs);
         // The window gives its first field the focus; the tests start outside the date field.
         other->setFocus(Qt::OtherFocusReason);
         PLDatePicker::sharedPopover()->setAnimates(false);

@@ -1,4 +1,5 @@
 #include "controls/ui/PLPopUpWindow.h"
+#include "support/Waiting.h"
 
 #include <QAction>
 #include <QApplication>
@@ -102,7 +103,7 @@ struct PopUpFilterHost
         other.show();
         cellWindow.show();
         cellWindow.activateWindow();
-        active = QTest::qWaitForWindowActive(&cellWindow, 2000);
+        active = QTest::qWaitForWindowActive(&cellWindow, TestWaitBoundMs);
         control->setFocus(Qt::OtherFocusReason);
         popUp.open(control, cellText());
     }
@@ -207,7 +208,7 @@ TEST(PopUpWindow, AChangeOfTheCellsWindowClosesIt)
     PopUpFilterHost host;
     ASSERT_TRUE(host.active);
     host.other.move(host.other.pos() + QPoint(10, 0));
-    QTest::qWait(20);
+    ASSERT_TRUE(waitForPostedWork("the other window's move"));
     EXPECT_TRUE(host.popUp.isVisible()) << "other windows may move";
     host.cellWindow.hide();
     EXPECT_FALSE(host.popUp.isVisible());

@@ -6,6 +6,7 @@
 #include "document/ui/PLDocumentController.h"
 #include "support/PixelChecks.h"
 #include "support/TestImages.h"
+#include "support/Waiting.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -207,7 +208,7 @@ TEST(Popover, SemiTransientLetsTheFirstReleaseAfterTheParentResignedPass)
 {
     PopoverFixture f;
     f.window.activateWindow();
-    if (!QTest::qWaitForWindowActive(&f.window, 2000))
+    if (!QTest::qWaitForWindowActive(&f.window, TestWaitBoundMs))
         GTEST_SKIP() << "the platform does not activate windows";
     f.popover->setBehavior(PLPopover::SemiTransient);
     f.popover->showRelativeToRect(QRectF(), f.field, 1);
@@ -226,7 +227,7 @@ TEST(Popover, SemiTransientWithTheKeyboardClosesOnAReleaseInItsParentWindow)
 {
     PopoverFixture f;
     f.window.activateWindow();
-    if (!QTest::qWaitForWindowActive(&f.window, 2000))
+    if (!QTest::qWaitForWindowActive(&f.window, TestWaitBoundMs))
         GTEST_SKIP() << "the platform does not activate windows";
     // A form that holds the keyboard: its own window is active, not the parent it belongs to.
     PLNonVibrantPopover form(laidOutForm());
@@ -234,7 +235,8 @@ TEST(Popover, SemiTransientWithTheKeyboardClosesOnAReleaseInItsParentWindow)
     form.setBehavior(PLPopover::SemiTransient);
     form.showRelativeToRect(QRectF(), f.field, 1);
     QWidget* window = form.popoverWindow();
-    ASSERT_TRUE(QTest::qWaitFor([window] { return QGuiApplication::focusWindow() == window->windowHandle(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [window] { return QGuiApplication::focusWindow() == window->windowHandle(); }, TestWaitBoundMs));
     EXPECT_FALSE(form.parentWindowResignedKey()) << "the popover taking the keyboard is no resign";
     f.press(window->frameGeometry().center(), QEvent::MouseButtonRelease);
     EXPECT_TRUE(form.isShown()) << "a click into the form keeps it";
@@ -289,7 +291,7 @@ TEST(Popover, APopoverWithControlsTakesTheKeyboardAndGivesItBackAndOneThatInform
 {
     PopoverFixture f;
     f.window.activateWindow();
-    if (!QTest::qWaitForWindowActive(&f.window, 2000))
+    if (!QTest::qWaitForWindowActive(&f.window, TestWaitBoundMs))
         GTEST_SKIP() << "the platform does not activate windows";
     f.field->setFocus();
 
@@ -304,7 +306,7 @@ TEST(Popover, APopoverWithControlsTakesTheKeyboardAndGivesItBackAndOneThatInform
     information.close();
     // The offscreen platform activates every window it shows: the parent window is made active again here.
     f.window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.window, 2000));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.window, TestWaitBoundMs));
     f.field->setFocus();
 
     // A field: the popover's window becomes active with the field focused and its text selected, so that
@@ -316,11 +318,13 @@ TEST(Popover, APopoverWithControlsTakesTheKeyboardAndGivesItBackAndOneThatInform
     form.showRelativeToRect(QRectF(), f.field, 1);
     QWidget* window = form.popoverWindow();
     EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
-    ASSERT_TRUE(QTest::qWaitFor([window] { return QGuiApplication::focusWindow() == window->windowHandle(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [window] { return QGuiApplication::focusWindow() == window->windowHandle(); }, TestWaitBoundMs));
     EXPECT_EQ(QApplication::focusWidget(), name);
     EXPECT_EQ(name->selectedText(), QStringLiteral("Old name"));
     form.close();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&f.window, 2000)) << "the keyboard goes back to the parent window";
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&f.window, TestWaitBoundMs))
+        << "the keyboard goes back to the parent window";
     EXPECT_EQ(QApplication::focusWidget(), f.field);
 
     // A disabled field is no control for the keyboard; the error bubble, the tooltip and the date field's
@@ -382,17 +386,19 @@ TEST(Popover, AClosingDuringTheFadeInEndsAndAShowingDuringTheFadeOutStays)
     f.popover->setAnimates(true);
     f.popover->setFadeDuration(0.2);
     f.popover->showRelativeToRect(QRectF(), f.field, 1);
-    QTest::qWait(30);
+    ASSERT_TRUE(waitForTimersDueWithin(30, "a moment of the fade-in"));
     f.popover->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.popover->isShown(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.popover->isShown(); }, TestWaitBoundMs));
     EXPECT_EQ(f.delegate.calls.last(), "didClose");
 
     f.popover->showRelativeToRect(QRectF(), f.field, 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.delegate.calls.last() == "didShow"; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.delegate.calls.last() == "didShow"; }, TestWaitBoundMs));
     f.popover->close();
-    QTest::qWait(30);
+    ASSERT_TRUE(waitForTimersDueWithin(30, "a moment of the fade-out"));
     f.popover->showRelativeToRect(QRectF(), f.field, 1);
-    QTest::qWait(400);
+    EXPECT_TRUE(waitUntil([&] { return f.popover->isShown() && f.popover->popoverWindow()->windowOpacity() == 1.0; },
+        "the showing fades in whole"));
+    ASSERT_TRUE(waitForTimersDueWithin(400, "the rest of the fade-out it stopped"));
     EXPECT_TRUE(f.popover->isShown());
     EXPECT_EQ(f.popover->popoverWindow()->windowOpacity(), 1.0);
 }
@@ -448,7 +454,7 @@ TEST(ErrorPopover, ShowsBelowTheFieldMovesToASecondErrorAndClosesAfterFiveSecond
     EXPECT_TRUE(f.shared->closeTimer().isActive());
     EXPECT_EQ(f.shared->closeTimer().interval(), 5000);
 
-    QTest::qWait(300);
+    ASSERT_TRUE(waitForTimersDueWithin(300, "some of the five seconds"));
     const int remainingBefore = f.shared->closeTimer().remainingTime();
     PLErrorPopover::showRelativeToRect(QRectF(200, 150, 100, 20), &f.window, "Out of range");
     EXPECT_EQ(f.shared->errorView()->errorString(), "Out of range");

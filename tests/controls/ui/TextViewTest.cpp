@@ -2,6 +2,7 @@
 #include "controls/ui/PLTextView.h"
 #include "platform/PLUserDefaults.h"
 #include "support/PixelChecks.h"
+#include "support/Waiting.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -74,7 +75,7 @@ TEST(TextView, TheEditSurvivesThePopUpAndEndsOnTheNextFocusLoss)
     editor->onEditingShouldEnd = [&] { ++ended; };
     window.show();
     window.activateWindow();
-    if (!QTest::qWaitForWindowActive(&window, 2000))
+    if (!QTest::qWaitForWindowActive(&window, TestWaitBoundMs))
         GTEST_SKIP() << "the platform does not activate windows";
     editor->setFocus();
     editor->popUpWillShow = true;

@@ -3,6 +3,7 @@
 #include "document/ui/PLDocumentController.h"
 #include "foundation/PLLocaleDictionary.h"
 #include "platform/PLNotificationCenter.h"
+#include "support/Waiting.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -29,7 +30,7 @@ template <class Field> struct TimeFieldWindow
         other->setGeometry(20, 80, 220, 24);
         window.show();
         window.activateWindow();
-        active = QTest::qWaitForWindowActive(&window, 2000);
+        active = QTest::qWaitForWindowActive(&window, TestWaitBoundMs);
         other->setFocus(Qt::OtherFocusReason);
     }
 

@@ -4,6 +4,7 @@
 #include "controls/ui/PLTextEditingMonitor.h"
 #include "support/PixelChecks.h"
 #include "support/TestImages.h"
+#include "support/Waiting.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -95,15 +96,15 @@ TEST(MiniToolbar, MenusOpenAtOnceWithoutAnActionAndOnHoldWithOne)
 TEST(MiniToolbar, EachStatusTextSchedulesItsOwnHide)
 {
     PLMiniToolbarView toolbar;
-    toolbar.statusHideDelayMs = 150;
     toolbar.resize(300, 30);
     toolbar.show();
+    toolbar.statusHideDelayMs = 150;
     toolbar.showStatusString("Saving");
-    QTest::qWait(100);
+    // The second text's own hide would come long after the test: the one that removes it is the first call's.
+    toolbar.statusHideDelayMs = 10 * 60 * 1000;
     toolbar.showStatusString("Saved");
     EXPECT_EQ(toolbar.statusLabel()->text(), "Saved");
-    // The first call's hide removes the second text, 150 ms after the first call.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return toolbar.statusLabel()->text().isEmpty(); }, 120));
+    EXPECT_TRUE(waitUntil([&] { return toolbar.statusLabel()->text().isEmpty(); }, "the first call's hide"));
     EXPECT_FALSE(toolbar.statusLabel()->isVisible());
 
     toolbar.showProgressWithStatus("Loading");
@@ -144,7 +145,7 @@ TEST(MiniToolbar, TheMonitorFollowsTheFocusedEditor)
     other->move(0, 40);
     window.show();
     window.activateWindow();
-    if (!QTest::qWaitForWindowActive(&window, 2000))
+    if (!QTest::qWaitForWindowActive(&window, TestWaitBoundMs))
         GTEST_SKIP() << "the platform does not activate windows";
     auto& monitor = PLTextEditingMonitor::shared();
     monitor.install();

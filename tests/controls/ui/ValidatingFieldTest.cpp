@@ -1,4 +1,5 @@
 #include "controls/ui/PLValidatingField.h"
+#include "support/Waiting.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -25,7 +26,7 @@ struct TwoFields
         second->setGeometry(10, 50, 200, 24);
         window.show();
         window.activateWindow();
-        active = QTest::qWaitForWindowActive(&window, 2000);
+        active = QTest::qWaitForWindowActive(&window, TestWaitBoundMs);
     }
 };
 

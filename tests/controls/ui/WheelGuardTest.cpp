@@ -1,4 +1,5 @@
 #include "controls/ui/PLWheelGuard.h"
+#include "support/Waiting.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -37,7 +38,7 @@ TEST(WheelGuard, APopupOrAFieldInAPanelTakesTheWheelOnlyWithTheFocus)
     layout->addWidget(field);
     PLWheelGuard::guardControls(&content);
     content.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&content, 2000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&content, TestWaitBoundMs));
 
     const struct
     {

@@ -11,6 +11,7 @@
 #include "inspectors/InspectorTestSupport.h"
 #include "platform/PLArchiveWriter.h"
 #include "platform/PLLocalizedString.h"
+#include "support/Waiting.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 
 #include <QCheckBox>
@@ -60,7 +61,7 @@ protected:
     static bool activate(QWidget* sheet)
     {
         sheet->activateWindow();
-        return QTest::qWaitForWindowActive(sheet, 2000);
+        return QTest::qWaitForWindowActive(sheet, TestWaitBoundMs);
     }
     int undoSteps()
     {
@@ -231,7 +232,7 @@ TEST_F(FilterSheets, ARuleRowShowsWholeAtTheEditorsOpeningSize)
     // The rule area was narrower than a row: the value field and the rule's buttons lay outside it.
     auto* sheet = openEditor();
     sheet->addTaskFilter();
-    QTest::qWait(20);
+    ASSERT_TRUE(waitForPostedWork("the rule area's layout"));
     ASSERT_EQ(sheet->rules().size(), 1);
     PLFilterRuleTableCellViewController* row = sheet->rules()[0];
     const QWidget* viewport = row->parentWidget()->parentWidget();

@@ -10,6 +10,7 @@
 #include "model/entries/PLBaseline.h"
 #include "model/project/PLProjectKeys.h"
 #include "platform/PLLocalizedString.h"
+#include "support/Waiting.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -49,7 +50,7 @@ protected:
     static bool activate(QWidget* sheet)
     {
         sheet->activateWindow();
-        return QTest::qWaitForWindowActive(sheet, 2000);
+        return QTest::qWaitForWindowActive(sheet, TestWaitBoundMs);
     }
     static void typeInto(QLineEdit* field, const QString& text)
     {

@@ -6,6 +6,7 @@
 #include "model/project/PLProject.h"
 #include "platform/PLSecretStore.h"
 #include "platform/PLUndoManager.h"
+#include "support/Waiting.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -100,13 +101,13 @@ TEST_F(EditPasswordSheetDialog, ErrorRowsKeepTheFieldsHeightsAndTheTitleShowsWho
     m_document.project()->setPassword(sha256Digest(QStringLiteral("old")));
     m_window.show();
     auto* sheet = PLEditPasswordSheetController::runSheetForProject(m_document.project(), &m_window, {});
-    QTest::qWait(20);
+    ASSERT_TRUE(waitForPostedWork("the sheet's layout"));
     EXPECT_GE(sheet->width(), PLWindowFit::widthForTitle(sheet));
     QTest::keyClicks(sheet->edtOldPassword(), QStringLiteral("wrong"));
     QTest::keyClicks(sheet->edtNewPassword(), QStringLiteral("one"));
     QTest::keyClicks(sheet->edtVerifyPassword(), QStringLiteral("two"));
     QTest::mouseClick(sheet->btnRight(), Qt::LeftButton);
-    QTest::qWait(20);
+    ASSERT_TRUE(waitForPostedWork("the layout with the error rows"));
     for (const QLineEdit* field :
         { sheet->edtOldPassword(), sheet->edtNewPassword(), sheet->edtVerifyPassword(), sheet->edtPasswordHint() })
         EXPECT_GE(field->height(), field->sizeHint().height());

@@ -5,6 +5,7 @@
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
 #include "support/Fixtures.h"
+#include "support/Waiting.h"
 
 #include <QDir>
 #include <QFile>
@@ -248,7 +249,7 @@ TEST_F(DocumentControllerTest, QuitAsksForEachEditedDocumentInTurn)
     // Cancel stops the quit with the document open.
     answerQuestion(controller->unsavedChangesQuestion(),
         PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("Cancel")));
-    QTest::qWait(20);
+    ASSERT_TRUE(waitForQueuedWork("what the cancelled quit defers"));
     EXPECT_EQ(controller->documents().size(), 1);
 }
 
@@ -286,15 +287,15 @@ TEST_F(DocumentControllerTest, ClosingTheLastDocumentEndsTheApplication)
     const QList<PLDocument*> documents = controller->documents();
     editTitle(documents[1], QStringLiteral("Edited"));
     controller->closeDocument(documents[0]);
-    QTest::qWait(20);
+    ASSERT_TRUE(waitForQueuedWork("what the first close defers"));
     EXPECT_EQ(ends, 0);
     controller->closeDocument(documents[1]);
     ASSERT_NE(controller->unsavedChangesQuestion(), nullptr);
-    QTest::qWait(20);
+    ASSERT_TRUE(waitForQueuedWork("what the question defers"));
     EXPECT_EQ(ends, 0);
     answerQuestion(controller->unsavedChangesQuestion(), controllerString("PLDontSave"));
     ASSERT_TRUE(QTest::qWaitFor([&ends] { return ends > 0; }, 20000));
-    QTest::qWait(20);
+    ASSERT_TRUE(waitForQueuedWork("what the last close defers"));
     EXPECT_EQ(ends, 1);
     EXPECT_TRUE(controller->documents().isEmpty());
 }

@@ -13,6 +13,7 @@
 #include "shell/ui/PLDocumentWindowController.h"
 #include "support/Fixtures.h"
 #include "support/GeneratedPlan.h"
+#include "support/Waiting.h"
 #include "views/gantt/ui/PLBarView.h"
 #include "views/gantt/ui/PLTimelineHeaderView.h"
 
@@ -139,7 +140,7 @@ TEST_F(DocumentControllerTest, ANativeProjectFarFromTodayOpensWithTheChartAtItsS
     PLDocumentWindow* window = controller->windowForDocument(opened.document);
     ASSERT_NE(window, nullptr);
     window->resize(1200, 700);
-    QTest::qWait(100);
+    ASSERT_TRUE(waitForQueuedWork("the window's opening and resize"));
     PLContentView* view = window->controller()->currentView();
     ASSERT_NE(view, nullptr);
     PLBarView* chart = view->barView();
@@ -176,7 +177,7 @@ TEST_F(DocumentControllerTest, AReopenedSheetStartsAtItsFirstRowAndShowsItsSelec
         ASSERT_NE(opened.document, nullptr) << opened.error.localizedDescription().toStdString();
         PLDocumentWindow* window = controller->windowForDocument(opened.document);
         ASSERT_NE(window, nullptr);
-        QTest::qWait(100);
+        ASSERT_TRUE(waitForQueuedWork("the window's opening"));
         PLContentView* view = window->controller()->currentView();
         ASSERT_NE(view, nullptr);
         auto* sheet = dynamic_cast<PLGridView*>(view->leftView());
@@ -222,7 +223,7 @@ TEST_F(DocumentControllerTest, ForeignFilesBecomeUntitledChangedProjectsNamedAft
     PLDocumentWindow* window = controller->windowForDocument(opened.document);
     ASSERT_NE(window, nullptr);
     // Read and shown, but not changed by the user: closing it asks nothing.
-    QTest::qWait(100);
+    ASSERT_TRUE(waitForQueuedWork("the window's opening"));
     EXPECT_FALSE(opened.document->isDocumentEdited());
     EXPECT_FALSE(window->isWindowModified());
     controller->closeDocument(opened.document);
@@ -329,7 +330,9 @@ TEST_F(DocumentControllerTest, BadFilesGiveAnAlertNoDocumentAndChangeNothingElse
     EXPECT_FALSE(kept.document->isDocumentEdited());
     // A missing file named at launch opens nothing else either.
     controller->applicationDidFinishLaunching({ path(QStringLiteral("Gone.plp6")) });
-    QTest::qWait(50);
+    ASSERT_TRUE(
+        waitUntil([&] { return !controller->isLoading(path(QStringLiteral("Gone.plp6"))); }, "the launch's read"));
+    ASSERT_TRUE(waitForQueuedWork("what the launch's read defers"));
     EXPECT_EQ(controller->documents().size(), 1);
 }
 
@@ -392,7 +395,7 @@ TEST_F(DocumentControllerTest, TwoOpensOfOneFileWhileItIsReadGiveOneDocumentAndO
     controller->openDocumentWithContentsOfURL(file, true, into(first));
     controller->openDocumentWithContentsOfURL(link, true, into(second));
     EXPECT_TRUE(controller->isLoading(link));
-    QTest::qWait(50);
+    ASSERT_TRUE(waitForQueuedWork("what would finish the held reads"));
     EXPECT_FALSE(first->finished);
     EXPECT_FALSE(second->finished);
     gate.release();

@@ -3,6 +3,7 @@
 #include "document/ui/PLPasswordEntrySheetController.h"
 #include "foundation/PLStringExtensions.h"
 #include "platform/PLSecretStore.h"
+#include "support/Waiting.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -77,13 +78,13 @@ TEST_F(PasswordEntrySheetDialog, TheErrorRowKeepsTheFieldsHeightAndTheTitleShows
 {
     auto* sheet = PLPasswordEntrySheetController::showModalWithHash(sha256Digest(QStringLiteral("x")),
         QStringLiteral("a hint"), QStringLiteral("guid-5"), QStringLiteral("A project with a long title"), nullptr, {});
-    QTest::qWait(20);
+    ASSERT_TRUE(waitForPostedWork("the sheet's layout"));
     EXPECT_GE(sheet->width(), PLWindowFit::widthForTitle(sheet));
     const int fieldHeight = sheet->edtPassword()->sizeHint().height();
     for (int i = 0; i < 3; ++i) {
         QTest::keyClicks(sheet->edtPassword(), QStringLiteral("wrong"));
         QTest::mouseClick(sheet->btnOk(), Qt::LeftButton);
-        QTest::qWait(20);
+        ASSERT_TRUE(waitForPostedWork("the layout with the error row"));
         // The error row (and then the hint's) appear: the sheet grows instead of squeezing the field.
         EXPECT_GE(sheet->edtPassword()->height(), fieldHeight) << i;
         EXPECT_GE(sheet->edtPasswordHint()->height(), sheet->edtPasswordHint()->sizeHint().height()) << i;

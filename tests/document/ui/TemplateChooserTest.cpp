@@ -12,6 +12,7 @@
 #include "model/project/PLProject.h"
 #include "support/Fixtures.h"
 #include "support/TestWindowController.h"
+#include "support/Waiting.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -237,7 +238,7 @@ TEST_F(TemplateChooserTest, CancellingTheChooserWithNothingOpenEndsTheApplicatio
     ASSERT_TRUE(shared->isVisible());
     shared->viewController()->cancelButton()->click();
     EXPECT_FALSE(shared->isVisible());
-    QTest::qWait(50);
+    ASSERT_TRUE(waitForQueuedWork("what the chooser's cancel defers"));
     EXPECT_EQ(ends, 0);
     // With nothing open (the launch), Escape leaves no window to give a command: the application ends.
     controller->documents().constFirst()->updateChangeCount(PLDocumentChangeType::Cleared);

@@ -7,6 +7,7 @@
 #include "platform/PLNotificationCenter.h"
 #include "platform/PLUserDefaults.h"
 #include "shell/ui/PLDocumentWindow.h"
+#include "support/Waiting.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -87,7 +88,7 @@ TEST_F(SchedulingMessagesSheetTest, TheChosenOptionReachesTheEditAndCommandsWait
 
     sheet->optionButtons()[1]->setChecked(true);
     sheet->okButton()->click();
-    QTest::qWait(10);
+    ASSERT_TRUE(waitForPostedWork("the sheet's answer"));
     ASSERT_TRUE(handled.has_value());
     EXPECT_TRUE(*handled);
     // The first real option moves the start to the next working start, Monday.
@@ -101,7 +102,7 @@ TEST_F(SchedulingMessagesSheetTest, TheChosenOptionReachesTheEditAndCommandsWait
         [&handled](bool applied) { handled = applied; });
     ASSERT_TRUE(PLSchedulingMessagesSheet::isSheetVisible());
     sheet->okButton()->click();
-    QTest::qWait(10);
+    ASSERT_TRUE(waitForPostedWork("the sheet's answer"));
     ASSERT_TRUE(handled.has_value());
     EXPECT_FALSE(*handled);
     EXPECT_EQ(task->calcStart(), at(7, 8));
@@ -116,14 +117,14 @@ TEST_F(SchedulingMessagesSheetTest, TheDoNotShowBoxTurnsTheProjectsMessagesOffAn
     EXPECT_FALSE(document->project()->showSchedulingMessages());
     EXPECT_TRUE(document->isDocumentEdited());
     sheet->okButton()->click();
-    QTest::qWait(10);
+    ASSERT_TRUE(waitForPostedWork("the sheet's answer"));
     EXPECT_TRUE(handled.has_value());
 
     // With the messages off the next conflict asks nobody.
     handled.reset();
     task->setValue(nsDateFromDateTime(at(12, 8)), QStringLiteral("PLTaskStart"), true, true,
         [&handled](bool applied) { handled = applied; });
-    QTest::qWait(10);
+    ASSERT_TRUE(waitForPostedWork("the sheet's answer"));
     EXPECT_FALSE(PLSchedulingMessagesSheet::isSheetVisible());
     ASSERT_TRUE(handled.has_value());
     EXPECT_FALSE(*handled);
@@ -138,7 +139,7 @@ TEST_F(SchedulingMessagesSheetTest, MessagesOpenOnTheWindowOfTheDocumentTheyConc
     PLDocumentWindow* other = controller.windowForDocument(controller.documents().at(1));
     ASSERT_NE(other, window);
     other->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(other, 2000));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(other, TestWaitBoundMs));
     PLProject& project = *document->project();
 
     // An error about no project goes on the active document's window.
@@ -146,7 +147,7 @@ TEST_F(SchedulingMessagesSheetTest, MessagesOpenOnTheWindowOfTheDocumentTheyConc
     ASSERT_TRUE(PLSchedulingMessagesSheet::isSheetVisible());
     EXPECT_EQ(sheet->dialog()->parentWidget(), other);
     sheet->okButton()->click();
-    QTest::qWait(10);
+    ASSERT_TRUE(waitForPostedWork("the sheet's answer"));
 
     // Resources dropped into this document, one of them a duplicate: the question comes on this window.
     appendResource(project, QStringLiteral("Crane"), PLResourceType::Work);
@@ -157,14 +158,14 @@ TEST_F(SchedulingMessagesSheetTest, MessagesOpenOnTheWindowOfTheDocumentTheyConc
     ASSERT_TRUE(PLSchedulingMessagesSheet::isSheetVisible());
     EXPECT_EQ(sheet->dialog()->parentWidget(), window);
     sheet->okButton()->click();
-    QTest::qWait(10);
+    ASSERT_TRUE(waitForPostedWork("the sheet's answer"));
 
     // A refused link of this project: the error too.
     showSchedulingError(&project, QStringLiteral("Link"), QStringLiteral("refused"));
     ASSERT_TRUE(PLSchedulingMessagesSheet::isSheetVisible());
     EXPECT_EQ(sheet->dialog()->parentWidget(), window);
     sheet->okButton()->click();
-    QTest::qWait(10);
+    ASSERT_TRUE(waitForPostedWork("the sheet's answer"));
     controller.documents().at(1)->updateChangeCount(PLDocumentChangeType::Cleared);
 }
 
@@ -178,7 +179,7 @@ TEST_F(SchedulingMessagesSheetTest, WithoutAWindowTheCallerHearsOptionZeroExactl
             ++calls;
             option = selected;
         });
-    QTest::qWait(10);
+    ASSERT_TRUE(waitForPostedWork("the sheet's answer"));
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(option, 0);
     EXPECT_FALSE(PLSchedulingMessagesSheet::isSheetVisible());

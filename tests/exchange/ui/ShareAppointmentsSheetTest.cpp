@@ -13,6 +13,7 @@
 #include "platform/PLLocalizedString.h"
 #include "platform/PLMemoryCalendarStore.h"
 #include "support/TestWindowController.h"
+#include "support/Waiting.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -238,7 +239,7 @@ TEST_F(ShareSheet, AnEmptyLayoutIsRefusedAndOKSharesStoresAndEnds)
     EXPECT_TRUE(sheet->isWriting());
     EXPECT_FALSE(sheet->okButton()->isEnabled());
     EXPECT_TRUE(sheet->progressBox()->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&ran] { return ran; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&ran] { return ran; }, TestWaitBoundMs));
     EXPECT_EQ(finished.size(), 1);
     EXPECT_EQ(finished.value(0).value(0).toInt(), int(QDialog::Accepted));
     EXPECT_GT(document.changeCount(), changesBefore);
@@ -278,7 +279,7 @@ TEST_F(ShareSheet, CancelWhileWritingStopsTheRunAndKeepsTheSheet)
     EXPECT_TRUE(sheet->isWriting()) << "Cancel only asks the run to stop";
     EXPECT_EQ(finished.size(), 0);
     store->m_go.release();
-    ASSERT_TRUE(QTest::qWaitFor([&outcome] { return outcome.has_value(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&outcome] { return outcome.has_value(); }, TestWaitBoundMs));
     EXPECT_FALSE(outcome->completed);
     EXPECT_EQ(finished.size(), 0);
     EXPECT_FALSE(sheet->isWriting());
@@ -301,7 +302,7 @@ TEST_F(ShareSheet, AFailedCommitKeepsTheSheetOpenWithTheReason)
     std::optional<PLShareEventsOutcome> outcome;
     sheet->onRunFinished = [&outcome](const PLShareEventsOutcome& result) { outcome = result; };
     sheet->ok();
-    ASSERT_TRUE(QTest::qWaitFor([&outcome] { return outcome.has_value(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&outcome] { return outcome.has_value(); }, TestWaitBoundMs));
     EXPECT_TRUE(outcome->commitFailed);
     EXPECT_EQ(finished.size(), 0);
     auto* alert = sheet->findChild<QMessageBox*>();
@@ -330,6 +331,6 @@ TEST_F(ShareSheet, ClearingACalendarIsConfirmedByName)
     }
     ASSERT_NE(confirm, nullptr);
     confirm->click();
-    ASSERT_TRUE(QTest::qWaitFor([&ran] { return ran; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&ran] { return ran; }, TestWaitBoundMs));
     EXPECT_TRUE(project.shareAppointmentOptions()->clearCalendar());
 }

@@ -8,6 +8,7 @@
 #include "support/LogCapture.h"
 #include "support/NotificationRecorder.h"
 #include "support/PixelChecks.h"
+#include "support/Waiting.h"
 
 #include <QImage>
 #include <QPainter>
@@ -383,7 +384,7 @@ TEST(ComboBoxGridCell, OpeningsAreDelayedAndThereIsOneListAtATime)
     cell->editWithFrame(view.focused, &view, true);
     EXPECT_EQ(popUps.popUp.openings, 0);
     EXPECT_TRUE(cell->popUpIsScheduled());
-    QTest::qWait(PLComboBoxGridCell::kEditPopUpDelay + 100);
+    ASSERT_TRUE(waitForTimersDueWithin(PLComboBoxGridCell::kEditPopUpDelay, "the list's delayed opening"));
     EXPECT_EQ(popUps.popUp.openings, 1);
     EXPECT_EQ(cell->popup(), &popUps.popUp);
     ASSERT_EQ(notes.count(), 1);
@@ -403,14 +404,14 @@ TEST(ComboBoxGridCell, OpeningsAreDelayedAndThereIsOneListAtATime)
     EXPECT_TRUE(cell->popUpIsScheduled());
     cell->popUp();
     EXPECT_EQ(popUps.popUp.openings, 2);
-    QTest::qWait(PLComboBoxGridCell::kTypingPopUpDelay + 100);
+    ASSERT_TRUE(waitForTimersDueWithin(PLComboBoxGridCell::kTypingPopUpDelay, "the opening the typing scheduled"));
     EXPECT_EQ(popUps.popUp.openings, 2);
 
     // Ending the edit closes the list; an opening still waiting is dropped with it.
     popUps.popUp.close(false);
     typeAtEnd(*cell, view, QStringLiteral("a"));
     cell->endEditing();
-    QTest::qWait(PLComboBoxGridCell::kTypingPopUpDelay + 100);
+    ASSERT_TRUE(waitForTimersDueWithin(PLComboBoxGridCell::kTypingPopUpDelay, "the opening the typing scheduled"));
     EXPECT_EQ(popUps.popUp.openings, 2);
 }
 

@@ -2,6 +2,7 @@
 #include "grid/cells/CellPopUpFakes.h"
 #include "grid/cells/PLDatePickerGridCell.h"
 #include "support/NotificationRecorder.h"
+#include "support/Waiting.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -351,7 +352,7 @@ TEST(DatePickerGridCell, TheCalendarOpensLaterAndOnceAtATime)
         cell.editWithFrame(view.focused, &view, true);
         EXPECT_EQ(view.editor.selectedText(), QStringLiteral("05"));
         EXPECT_EQ(calendar.openings, 0);
-        QTest::qWait(PLDatePickerGridCell::kEditPopUpDelay + 100);
+        ASSERT_TRUE(waitForTimersDueWithin(PLDatePickerGridCell::kEditPopUpDelay, "the calendar's delayed opening"));
         EXPECT_EQ(calendar.openings, 1);
         EXPECT_EQ(cell.popup(), &calendar);
         // The down arrow while it is open opens nothing more; ending the edit closes it.

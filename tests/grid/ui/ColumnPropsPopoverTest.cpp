@@ -7,6 +7,7 @@
 #include "model/project/PLProject.h"
 #include "platform/PLUndoManager.h"
 #include "support/TestTableSheet.h"
+#include "support/Waiting.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -82,7 +83,7 @@ TEST_F(ColumnPropsPopover, TheFormShowsTheColumn)
     // Opened beside a list row it stays.
     controller()->showAsPopoverForLibrary(sheet, QRectF(0, 0, 50, 20), description, &document);
     sheet->mouseDown(sheet->rectForCellAtRow(1, 1).center(), 1, {});
-    QTest::qWait(50);
+    ASSERT_TRUE(waitForQueuedWork("a close the press would queue"));
     EXPECT_TRUE(controller()->popoverVisible());
 }
 

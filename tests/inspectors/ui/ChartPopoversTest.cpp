@@ -9,6 +9,7 @@
 #include "inspectors/ui/PLTaskPropsViewController.h"
 #include "model/tasks/PLLink.h"
 #include "platform/PLLocalizedString.h"
+#include "support/Waiting.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -16,8 +17,10 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -153,23 +156,47 @@ TEST_F(ChartPopovers, TaskInformationWaitsForTheRestAndMovesAtOnceWhileShown)
 {
     auto* info = PLTaskPropsViewController::sharedController();
     info->setDelays(60, 300);
+    // Each step below comes from a timer due before or after the delay it tests ends: timers fire in the
+    // order of their due times, however late a busy machine fires them.
+    QObject steps;
+    bool shownAtTheMove = true;
+    std::optional<bool> shownBeforeTheNewDelayEnds;
+    bool shownAtTheSecondMove = false;
+    QRectF secondMoveRect;
+    std::optional<bool> shownAfterTheFirstHideDelay;
+    // While shown, another bar moves it at once and restarts the hide delay: the second move comes 200 ms after
+    // it shows, the look 400 ms after, past the end of the first hide delay and before that of the second.
+    QObject::connect(
+        &info->displayTimer(), &QTimer::timeout, &steps,
+        [&] {
+            QTimer::singleShot(200, Qt::PreciseTimer, &steps, [&] {
+                info->showForTask(task(3), anchor, QRectF(200, 5, 50, 20));
+                shownAtTheSecondMove = info->popover()->isShown();
+                secondMoveRect = info->currentDisplayRect();
+            });
+            QTimer::singleShot(
+                400, Qt::PreciseTimer, &steps, [&] { shownAfterTheFirstHideDelay = info->popover()->isShown(); });
+        },
+        Qt::SingleShotConnection);
     info->showForTask(task(1), anchor, QRectF(10, 5, 50, 20));
     EXPECT_FALSE(info->popover()->isShown()) << "shown only after the rest";
-    QTest::qWait(30);
     // Onto another bar before the delay ends: the delay starts again.
-    info->showForTask(task(2), anchor, QRectF(100, 5, 50, 20));
-    QTest::qWait(40);
-    EXPECT_FALSE(info->popover()->isShown());
-    QTRY_VERIFY_WITH_TIMEOUT(info->popover()->isShown(), 1000);
+    QTimer::singleShot(30, Qt::PreciseTimer, &steps, [&] {
+        shownAtTheMove = info->popover()->isShown();
+        info->showForTask(task(2), anchor, QRectF(100, 5, 50, 20));
+        QTimer::singleShot(
+            40, Qt::PreciseTimer, &steps, [&] { shownBeforeTheNewDelayEnds = info->popover()->isShown(); });
+    });
+    ASSERT_TRUE(waitUntil([&] { return shownBeforeTheNewDelayEnds.has_value(); }, "the move to the second bar"));
+    EXPECT_FALSE(shownAtTheMove);
+    EXPECT_FALSE(*shownBeforeTheNewDelayEnds);
+    ASSERT_TRUE(waitUntil([info] { return info->popover()->isShown(); }, "the rest shows the information"));
     EXPECT_EQ(info->currentTask(), task(2));
-    // While shown, another bar moves it at once and restarts the hide delay.
-    QTest::qWait(200);
-    info->showForTask(task(3), anchor, QRectF(200, 5, 50, 20));
-    EXPECT_TRUE(info->popover()->isShown());
-    EXPECT_EQ(info->currentDisplayRect(), QRectF(200, 5, 50, 20));
-    QTest::qWait(200);
-    EXPECT_TRUE(info->popover()->isShown()) << "the hide delay started again with the move";
-    QTRY_VERIFY_WITH_TIMEOUT(!info->popover()->isShown(), 1000);
+    ASSERT_TRUE(waitUntil([&] { return shownAfterTheFirstHideDelay.has_value(); }, "the move to the third bar"));
+    EXPECT_TRUE(shownAtTheSecondMove);
+    EXPECT_EQ(secondMoveRect, QRectF(200, 5, 50, 20));
+    EXPECT_TRUE(*shownAfterTheFirstHideDelay) << "the hide delay started again with the move";
+    ASSERT_TRUE(waitUntil([info] { return !info->popover()->isShown(); }, "the countdown hides the information"));
     // Leaving the bars hides it and forgets the anchor.
     info->showForTask(task(1), anchor, QRectF(10, 5, 50, 20));
     info->showForTask(nullptr, anchor, {});
@@ -212,7 +239,7 @@ TEST_F(ChartPopovers, LinkInformationShowsTheTypeWithItsLagAtOnce)
     info->showForLink(plain.get(), QPointF(30, 10), anchor);
     EXPECT_EQ(info->linkTypeDesc()->text(), plain->shortLinkTypeString());
     info->showForLink(nullptr, {}, anchor);
-    QTRY_VERIFY_WITH_TIMEOUT(!info->popover()->isShown(), 2000);
+    ASSERT_TRUE(waitUntil([info] { return !info->popover()->isShown(); }, "leaving the link hides its information"));
     EXPECT_FALSE(info->hideTimer().isActive());
     EXPECT_TRUE(info->linkTypeDesc()->text().isEmpty());
 }

@@ -3,6 +3,7 @@
 #include "inspectors/ui/PLResourceInspectorController.h"
 #include "model/assignments/PLAssignment.h"
 #include "model/resources/PLResource.h"
+#include "support/Waiting.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 
 #include <QAbstractButton>
@@ -181,7 +182,7 @@ TEST_F(InspectorContainer, AtItsWidthForControlsTheTaskPageShowsWhole)
     PLTaskInspectorController* page = selectTasks({ 2 });
     ASSERT_TRUE(page);
     container->resize(container->widthForControls(), 700);
-    QTest::qWait(20);
+    ASSERT_TRUE(waitForPostedWork("the pane's layout"));
     EXPECT_GT(page->minimumSizeHint().width(), 250 - container->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     EXPECT_GE(entryPage()->scrollView()->viewport()->width(), page->minimumSizeHint().width());
 }

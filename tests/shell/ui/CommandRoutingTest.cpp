@@ -16,6 +16,7 @@
 #include "shell/ui/PLMenuItemInfo.h"
 #include "shell/ui/PLNavigationOutlineView.h"
 #include "shell/ui/PLNavigationViewController.h"
+#include "support/Waiting.h"
 #include "viewconfig/PLTimelineClientDisplayConfig.h"
 
 #include <QDialog>
@@ -416,7 +417,7 @@ TEST_F(CommandRouting, NewResourceCommandsOutsideAResourceSheetGoThroughTheLibra
     ASSERT_TRUE(controller()->performCommand(QStringLiteral("createNewMaterialResource:")));
     EXPECT_EQ(controller()->inspectorContainerController()->selectedIndex(), 2);
     // The page takes the command once it is in place.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return project().resources().size() == before + 1; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return project().resources().size() == before + 1; }, TestWaitBoundMs));
     ASSERT_EQ(project().resources().size(), before + 1);
     EXPECT_EQ(project().resources().last()->type(), PLResourceType::Material);
     EXPECT_EQ(project().currentViewName(), QStringLiteral("PLTaskGantt"));
@@ -477,7 +478,7 @@ TEST_F(CommandRouting, TheResourceMenusImportItemOpensTheFileImport)
             panel = window->findChild<QFileDialog*>();
             return panel && panel->isVisible();
         },
-        3000));
+        TestWaitBoundMs));
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->windowModality(), Qt::WindowModal);
     panel->reject();

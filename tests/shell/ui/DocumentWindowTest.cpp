@@ -3,6 +3,7 @@
 #include "shell/ui/DocumentWindowTestSupport.h"
 #include "shell/ui/PLContentLayoutView.h"
 #include "support/NotificationRecorder.h"
+#include "support/Waiting.h"
 #include "views/gantt/ui/PLBarView.h"
 
 #include <QDir>
@@ -158,8 +159,7 @@ TEST_F(DocumentWindowTest, ASmallWindowStillShowsTheChartBesideTheSheet)
     for (const QSize size : { QSize(800, 550), QSize(1300, 700), QSize(800, 550), QSize(640, 480) }) {
         SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
         window->resize(size);
-        QTest::qWait(50);
-        QApplication::processEvents();
+        ASSERT_TRUE(waitForPostedWork("the window's layout"));
         PLContentView* view = currentView();
         ASSERT_NE(view, nullptr);
         ASSERT_NE(view->barView(), nullptr);

@@ -3,6 +3,7 @@
 #include "shell/ui/PLFeedbackAttachmentItem.h"
 #include "shell/ui/PLFeedbackPopover.h"
 #include "shell/ui/PLFeedbackPopoverController.h"
+#include "support/Waiting.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -100,7 +101,7 @@ protected:
     {
         if (PLFeedbackPopoverController* form = PLFeedbackPopoverController::sharedFeedbackController())
             form->hidePopover();
-        QTest::qWait(20);
+        EXPECT_TRUE(waitForPostedWork("the form's end"));
     }
     PLFeedbackPopoverController* open(int type) { return PLFeedbackPopoverController::showForButton(&button, type); }
     QWidget button;
@@ -253,18 +254,19 @@ TEST_F(FeedbackForm, AClickIntoItsWindowClosesTheFormThatHoldsTheKeyboard)
     anchor->setGeometry(20, 20, 40, 20);
     window.show();
     window.activateWindow();
-    if (!QTest::qWaitForWindowActive(&window, 2000))
+    if (!QTest::qWaitForWindowActive(&window, TestWaitBoundMs))
         GTEST_SKIP() << "the platform does not activate windows";
     PLFeedbackPopoverController* form = PLFeedbackPopoverController::showForButton(anchor, 1);
     QWidget* popover = form->popover()->popoverWindow();
-    ASSERT_TRUE(QTest::qWaitFor([popover] { return QGuiApplication::focusWindow() == popover->windowHandle(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [popover] { return QGuiApplication::focusWindow() == popover->windowHandle(); }, TestWaitBoundMs));
     const QPoint outside = window.mapToGlobal(QPoint(480, 380));
     ASSERT_FALSE(popover->frameGeometry().contains(outside));
     QMouseEvent release(
         QEvent::MouseButtonRelease, QPointF(480, 380), QPointF(outside), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     release.setTimestamp(4242);
     QApplication::sendEvent(&window, &release);
-    EXPECT_TRUE(QTest::qWaitFor([form] { return !form->popoverVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([form] { return !form->popoverVisible(); }, TestWaitBoundMs));
 }
 
 } // namespace
@@ -278,10 +280,10 @@ TEST_F(FeedbackForm, AFormShownAgainRightAfterClosingStays)
         other.resize(40, 20);
         other.show();
         PLFeedbackPopoverController::showForButton(&other, 0)->hidePopover();
-        QTest::qWait(20);
+        ASSERT_TRUE(waitForPostedWork("the hidden form's posted work"));
     }
     PLFeedbackPopoverController* again = open(1);
-    QTest::qWait(100);
+    ASSERT_TRUE(waitForQueuedWork("the closed form's queued end"));
     EXPECT_EQ(PLFeedbackPopoverController::sharedFeedbackController(), again);
     ASSERT_NE(PLFeedbackPopoverController::sharedFeedbackController(), nullptr);
     EXPECT_TRUE(again->popoverVisible());

@@ -4,6 +4,7 @@
 #include "exchange/PLExportOptions.h"
 #include "exchange/ui/PLImageExportView.h"
 #include "support/PixelChecks.h"
+#include "support/Waiting.h"
 #include "viewconfig/PLGanttViewDisplayConfig.h"
 #include "viewconfig/PLTimelineClientDisplayConfig.h"
 #include "views/gantt/ui/PLBarView.h"
@@ -172,7 +173,7 @@ TEST_F(ImageExport, AViewTooWideForJpegIsOfferedWholeAtASmallerScale)
     }
     ASSERT_NE(cancel, nullptr);
     cancel->click();
-    QTest::qWait(250);
+    ASSERT_TRUE(waitForQueuedWork("an export the cancel would still leave"));
     EXPECT_FALSE(QFile::exists(cancelled));
 
     const QString accepted = folder + QStringLiteral("/smaller.jpg");
@@ -181,7 +182,8 @@ TEST_F(ImageExport, AViewTooWideForJpegIsOfferedWholeAtASmallerScale)
     ASSERT_NE(box->defaultButton(), nullptr);
     EXPECT_TRUE(box->defaultButton()->text().contains(percent));
     box->defaultButton()->click();
-    QTest::qWait(400);
+    ASSERT_TRUE(waitUntil([&accepted] { return QFile::exists(accepted); }, "the smaller picture is written"));
+    ASSERT_TRUE(waitForQueuedWork("the export's end"));
     QImageReader reader(accepted);
     EXPECT_EQ(reader.size(), exportImagePixelSize(whole, offered)) << "the whole view, made smaller";
     EXPECT_TRUE(controller()->lastAlertText().isEmpty()) << controller()->lastAlertText().toStdString();

@@ -3,6 +3,7 @@
 #include "platform/PLUserDefaults.h"
 #include "shell/ui/PLNewsFeed.h"
 #include "shell/ui/PLNewsWindowController.h"
+#include "support/Waiting.h"
 
 #include <QListWidget>
 #include <QTcpServer>
@@ -100,9 +101,7 @@ protected:
     {
         const qsizetype before = finishes.size();
         feed.performDownload();
-        for (int i = 0; i < 200 && finishes.size() == before; ++i)
-            QTest::qWait(20);
-        ASSERT_GT(finishes.size(), before);
+        ASSERT_TRUE(waitUntil([this, before] { return finishes.size() > before; }, "the download finishes"));
     }
 
     FeedServer server;
@@ -239,9 +238,8 @@ TEST_F(NewsFeed, TheWindowShowsTheItemsAndOpensOnlyWebLinks)
         = feed(item("First", "Tue, 10 Jun 2025 16:30:00 +0000") + item("Second", "Mon, 09 Jun 2025 08:00:00 +0000"));
     PLNewsWindowController window(makeFeed());
     window.showWindow();
-    for (int i = 0; i < 200 && window.feed()->downloadActive(); ++i)
-        QTest::qWait(20);
-    QTest::qWait(20);
+    ASSERT_TRUE(waitUntil([&window] { return !window.feed()->downloadActive(); }, "the download finishes"));
+    ASSERT_TRUE(waitForPostedWork("the window shows the download"));
     ASSERT_EQ(window.feedTable()->count(), 2);
     EXPECT_TRUE(window.feedTable()->item(0)->text().startsWith(QStringLiteral("First")));
     EXPECT_TRUE(window.webView()->toPlainText().contains(QStringLiteral("Text of First")));
@@ -266,9 +264,8 @@ TEST_F(NewsFeed, TheWindowShowsTheItemsAndOpensOnlyWebLinks)
     // A failed fetch in the open window shows the page without news.
     server.status = 500;
     window.onRefreshClicked();
-    for (int i = 0; i < 200 && window.feed()->downloadActive(); ++i)
-        QTest::qWait(20);
-    QTest::qWait(20);
+    ASSERT_TRUE(waitUntil([&window] { return !window.feed()->downloadActive(); }, "the download finishes"));
+    ASSERT_TRUE(waitForPostedWork("the window shows the download"));
     EXPECT_TRUE(window.showsNoNewsPage());
 }
 

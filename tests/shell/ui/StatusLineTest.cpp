@@ -2,7 +2,9 @@
 #include "controls/ui/PLSpinningProgressIndicator.h"
 #include "shell/ui/DocumentWindowTestSupport.h"
 #include "shell/ui/PLContentContainerViewController.h"
+#include "support/Waiting.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 
 #include <thread>
@@ -46,18 +48,20 @@ TEST_F(DocumentWindowTest, ADoneStatusAfterAWorkingOneStopsTheSpinnerAndGoesAfte
     openWindow();
     PLMiniToolbarView* footer = currentView()->statusFooter();
     controller()->setCurrentStatus(QStringLiteral("Calculating"), PLStatusKind::Working);
-    QTest::qWait(1700);
-    // A working status stays until the next one.
+    // A working status stays until the next one: past the moment a done one would go.
+    ASSERT_TRUE(waitForTimersDueWithin(footer->statusHideDelayMs + 200, "the moment a done status would go"));
     EXPECT_EQ(footer->statusLabel()->text(), QStringLiteral("Calculating"));
     EXPECT_TRUE(spinning(footer));
 
     controller()->setCurrentStatus(QStringLiteral("Done"), PLStatusKind::Done);
+    QElapsedTimer shown;
+    shown.start();
     EXPECT_FALSE(spinning(footer));
     EXPECT_EQ(footer->statusLabel()->text(), QStringLiteral("Done"));
-    QTest::qWait(1000);
-    EXPECT_EQ(footer->statusLabel()->text(), QStringLiteral("Done"));
-    QTest::qWait(800);
-    EXPECT_TRUE(footer->statusLabel()->text().isEmpty());
+    // It goes after one and a half seconds, not before (a busy machine only makes it later).
+    EXPECT_EQ(footer->statusHideDelayMs, 1500);
+    EXPECT_TRUE(waitUntil([footer] { return footer->statusLabel()->text().isEmpty(); }, "the done status goes"));
+    EXPECT_GE(shown.elapsed(), footer->statusHideDelayMs - 10);
 }
 
 TEST_F(DocumentWindowTest, AStatusFromAWorkerIsPostedWithoutWaitingForTheMainThread)

@@ -6,6 +6,7 @@
 #include "shell/ui/PLContentView.h"
 #include "shell/ui/PLMenuItemInfo.h"
 #include "shell/ui/PLSharingServices.h"
+#include "support/Waiting.h"
 
 #include <QAction>
 #include <QDir>
@@ -41,12 +42,11 @@ public:
     }
     ~FakeMailProgram() { qputenv("PATH", m_oldPath); }
 
-    /// The arguments of the last run, waiting for it a while.
+    /// The arguments of the last run, waiting for it.
     QStringList arguments() const
     {
         QFile file(m_dir.filePath(QStringLiteral("xdg-email.args")));
-        for (int i = 0; i < 100 && !file.exists(); ++i)
-            QTest::qWait(30);
+        EXPECT_TRUE(waitUntil([&file] { return file.exists(); }, "the mail program runs"));
         if (!file.open(QIODevice::ReadOnly))
             return {};
         QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
@@ -121,8 +121,7 @@ TEST_F(WindowExchange, ExportWritesTheFormatOfItsTagAndSaysSoOnlyOnSuccess)
     EXPECT_EQ(
         controller()->statusText(), PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("Saving")));
     EXPECT_FALSE(QFile::exists(later));
-    QTest::qWait(250);
-    EXPECT_TRUE(QFile::exists(later));
+    EXPECT_TRUE(waitUntil([&later] { return QFile::exists(later); }, "the deferred export writes its file"));
 }
 
 TEST_F(WindowExchange, ATextFileOfTasksGoesToTheTextImportInTheGanttChart)

@@ -3,6 +3,7 @@
 #include "printing/ui/PLPrintPreviewViewController.h"
 #include "shell/ui/PLImagePreviewView.h"
 #include "shell/ui/PLMenuItemInfo.h"
+#include "support/Waiting.h"
 
 #include <QAction>
 #include <QMenu>
@@ -49,7 +50,11 @@ protected:
     }
     PLPrintPreviewViewController* preview() const { return controller()->printPreviewSupport().preview(); }
     /// The preview goes 10 ms after its button.
-    void settle() { QTest::qWait(40); }
+    void settle()
+    {
+        EXPECT_TRUE(waitForTimersDueWithin(10, "the preview goes"));
+        EXPECT_TRUE(waitForPostedWork("the window's content comes back"));
+    }
 };
 
 TEST_F(WindowOverlays, PrintShowsThePreviewInTheWindowAndDoneBringsTheContentBack)

@@ -4,6 +4,7 @@
 #include "grid/cells/ui/PopUpHostView.h"
 #include "platform/PLNotificationCenter.h"
 #include "support/TestImages.h"
+#include "support/Waiting.h"
 
 #include <QScreen>
 #include <QTimeZone>
@@ -177,7 +178,7 @@ TEST(CalendarWindow, PressesOutsideAndWindowMovesClose)
     }
     OpenCalendar calendar(calUtc(2024, 6, 5, 17));
     calendar.host.resize(calendar.host.size() + QSize(20, 0));
-    QTest::qWait(50);
+    ASSERT_TRUE(waitForPostedWork("the host window's resize"));
     EXPECT_FALSE(calendar.window->isVisible());
 }
 

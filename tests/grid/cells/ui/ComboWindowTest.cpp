@@ -3,6 +3,7 @@
 #include "grid/cells/ui/PopUpHostView.h"
 #include "platform/PLNotificationCenter.h"
 #include "support/TestImages.h"
+#include "support/Waiting.h"
 
 #include <QKeyEvent>
 #include <QListView>
@@ -176,7 +177,7 @@ TEST(ComboWindow, MovingTheWindowClosesWithoutTheEditor)
     ASSERT_TRUE(list.host.active);
     list.host.editing = false;
     list.host.move(list.host.pos() + QPoint(30, 10));
-    QTest::qWait(50);
+    ASSERT_TRUE(waitForPostedWork("the host window's move"));
     EXPECT_FALSE(list.window->isVisible());
     EXPECT_EQ(list.host.events, (QStringList { PLComboBoxWillPopUp, PLComboBoxWillDismiss }));
 }

@@ -3,6 +3,7 @@
 #include "controls/ui/PLTextView.h"
 #include "grid/cells/PLGridCellControlView.h"
 #include "grid/cells/ui/PLGridCellPopUps.h"
+#include "support/Waiting.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -22,12 +23,12 @@ public:
         other.setGeometry(position.x() + 450, position.y(), 120, 40);
         QObject::connect(&other, &QPushButton::clicked, [this] { ++otherClicks; });
         other.show();
-        exposed = QTest::qWaitForWindowExposed(&other, 2000);
+        exposed = QTest::qWaitForWindowExposed(&other, TestWaitBoundMs);
         setGeometry(QRect(position, QSize(400, 200)));
         editorView->setGeometry(cellRect.adjusted(2, 2, -15, -1).toRect());
         show();
         activateWindow();
-        active = QTest::qWaitForWindowActive(this, 2000);
+        active = QTest::qWaitForWindowActive(this, TestWaitBoundMs);
         editorView->setFocus(Qt::OtherFocusReason);
         PLRegisterGridCellPopUps();
     }

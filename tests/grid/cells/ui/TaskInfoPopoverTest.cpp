@@ -4,6 +4,7 @@
 #include "model/entries/PLEntryStateInfoData.h"
 #include "model/tasks/PLTask.h"
 #include "support/TestSheet.h"
+#include "support/Waiting.h"
 
 #include <QPainter>
 #include <QTest>
@@ -11,6 +12,8 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -103,13 +106,21 @@ TEST_F(TaskInfoPopoverTest, TheTimersRunTheStatesOnTheirOwn)
     // Short intervals, the same wiring: every move restarts the wait; the rest shows it; the countdown hides it.
     popover->displayTimer()->setInterval(40);
     popover->hideTimer()->setInterval(120);
-    for (int i = 0; i < 4; ++i) {
+    // Each move comes from a timer due before the rest would end, which fires first however busy the machine is.
+    QObject moving;
+    int moves = 0;
+    bool shownWhileMoving = false;
+    std::function<void()> move = [&] {
+        shownWhileMoving = shownWhileMoving || popover->isShown();
         popover->setCurrentInfo(someInfos(1), QRectF(10, 20, 30, 17), &view);
-        QTest::qWait(15);
-        EXPECT_FALSE(popover->isShown()) << "a moving pointer never opens it";
-    }
-    EXPECT_TRUE(QTest::qWaitFor([this] { return popover->isShown(); }, 20000));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !popover->isShown(); }, 20000));
+        if (++moves < 4)
+            QTimer::singleShot(15, Qt::PreciseTimer, &moving, move);
+    };
+    move();
+    ASSERT_TRUE(waitUntil([&moves] { return moves == 4; }, "the pointer's four moves"));
+    EXPECT_FALSE(shownWhileMoving) << "a moving pointer never opens it";
+    EXPECT_TRUE(waitUntil([this] { return popover->isShown(); }, "the rest opens it"));
+    EXPECT_TRUE(waitUntil([this] { return !popover->isShown(); }, "the countdown hides it"));
 }
 
 TEST(TaskInfoView, LinesAreSixteenPointsWithSixBetween)

@@ -13,6 +13,7 @@
 #include "platform/PLUndoManager.h"
 #include "support/GeneratedPlan.h"
 #include "support/NotificationRecorder.h"
+#include "support/Waiting.h"
 #include "viewconfig/PLKanbanViewDisplayConfig.h"
 #include "views/kanban/PLKanbanCardDrop.h"
 #include "views/kanban/ui/PLKanbanFindClient.h"
@@ -572,7 +573,7 @@ TEST_F(KanbanViewTest, ABurstOfSelectionChangesTellsTheWindowOnce)
     for (uint64_t row = 0; row < 3; ++row)
         board->setSelectedTasks(PLIndexSet(row));
     EXPECT_EQ(recorder.count(), 0) << "deferred";
-    QTest::qWait(50);
+    ASSERT_TRUE(waitForTimersDueWithin(50, "the board's deferred selection notice"));
     EXPECT_EQ(recorder.count(), 1);
 }
 

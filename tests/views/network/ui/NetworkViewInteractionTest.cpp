@@ -8,6 +8,7 @@
 #include "platform/PLUndoManager.h"
 #include "styles/PLStyle.h"
 #include "styles/PLStyleManager.h"
+#include "support/Waiting.h"
 #include "views/network/NetworkTestSupport.h"
 #include "views/network/ui/PLBoxMagnifierWindow.h"
 #include "views/network/ui/PLNetworkFindClient.h"
@@ -114,10 +115,10 @@ TEST_F(NetworkViewInteractionTest, AHeldArrowRepeatsAtTheViewsPaceAndStopsAtTheR
 
     QTest::keyPress(view.get(), Qt::Key_Right);
     EXPECT_EQ(selection(), Selection { 1 });
-    QTRY_COMPARE_WITH_TIMEOUT(selection(), Selection { 3 }, 5000);
+    ASSERT_TRUE(waitUntil([&] { return selection() == Selection { 3 }; }, "the held arrow repeats to the fourth box"));
     QTest::keyRelease(view.get(), Qt::Key_Right);
     const int beepsAtRelease = beeps;
-    QTest::qWait(400);
+    ASSERT_TRUE(waitForTimersDueWithin(400, "the repeats that would follow the release"));
     EXPECT_EQ(selection(), Selection { 3 });
     EXPECT_EQ(beeps, beepsAtRelease);
 }
@@ -196,11 +197,12 @@ TEST_F(NetworkViewInteractionTest, TheMagnifierOpensAfterAHoldBelowFiveQuartersO
     view->setScaleFactor(1.0);
     // Released early: nothing.
     QTest::mouseClick(view.get(), Qt::LeftButton, {}, centreOf(1));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitForTimersDueWithin(300, "the ticks a hold would take"));
     EXPECT_FALSE(PLBoxMagnifierWindow::isPanelVisible());
     // Held: it opens, and the release hides it.
     QTest::mousePress(view.get(), Qt::LeftButton, {}, centreOf(1));
-    QTRY_VERIFY_WITH_TIMEOUT(PLBoxMagnifierWindow::isShownForMouse(), 3000);
+    ASSERT_TRUE(
+        waitUntil([] { return PLBoxMagnifierWindow::isShownForMouse(); }, "the held press opens the magnifier"));
     QTest::mouseRelease(view.get(), Qt::LeftButton, {}, centreOf(1));
     EXPECT_FALSE(PLBoxMagnifierWindow::isPanelVisible());
 
@@ -228,7 +230,7 @@ TEST_F(NetworkViewInteractionTest, TheMagnifierOpensAfterAHoldBelowFiveQuartersO
 
     view->setScaleFactor(1.25);
     QTest::mousePress(view.get(), Qt::LeftButton, {}, centreOf(2));
-    QTest::qWait(400);
+    ASSERT_TRUE(waitForTimersDueWithin(400, "the ticks of the hold"));
     EXPECT_FALSE(PLBoxMagnifierWindow::isPanelVisible());
     QTest::mouseRelease(view.get(), Qt::LeftButton, {}, centreOf(2));
 }

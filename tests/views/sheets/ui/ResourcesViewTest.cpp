@@ -4,6 +4,7 @@
 #include "grid/cells/ui/PLGridCellPopUps.h"
 #include "styles/PLStyle.h"
 #include "styles/PLStyleManager.h"
+#include "support/Waiting.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -185,7 +186,9 @@ TEST_F(ResourceSheetTest, OneReturnOrTabCommitsTheTypeChosenFromTheList)
         QTest::keyClicks(sheet->currentEditor(), QStringLiteral("at"));
         EXPECT_EQ(static_cast<PLTextView*>(sheet->currentEditor())->toPlainText(), QStringLiteral("Material"));
         // Typing opens the list a moment later, on the item typed (not on the type the edit began with).
-        QTest::qWait(300);
+        ASSERT_TRUE(
+            waitUntil([] { return PLComboBoxGridCell::defaultPopUp() && PLComboBoxGridCell::defaultPopUp()->isOpen(); },
+                "typing opens the list"));
         PLComboPopUp* list = PLComboBoxGridCell::defaultPopUp();
         ASSERT_NE(list, nullptr);
         ASSERT_TRUE(list->isOpen());
