@@ -74,7 +74,7 @@ TEST(ImportedTasksOutlineScreen, LinkingImportedManualTasksKeepsTheirDurations)
 
     PLDocumentController controller;
     controller.newDocumentWithTemplate(PLTemplate24Hours);
-    ASSERT_TRUE(QTest::qWaitFor([&controller] { return controller.documents().size() == 1; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&controller] { return controller.documents().size() == 1; }, TestWaitBoundMs));
     PLDocumentWindow* window = controller.windowForDocument(controller.documents().constFirst());
     ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window, 5000));
     PLProject* project = window->document()->project();
@@ -83,7 +83,8 @@ TEST(ImportedTasksOutlineScreen, LinkingImportedManualTasksKeepsTheirDurations)
     window->controller()->importTasksFromPath(csv);
     PLTextImportSheetController* sheet = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return (sheet = window->findChild<PLTextImportSheetController*>()) && sheet->isVisible(); }, 20000));
+        [&] { return (sheet = window->findChild<PLTextImportSheetController*>()) && sheet->isVisible(); },
+        TestWaitBoundMs));
     ASSERT_EQ(sheet->mapping().fileFields().size(), 2);
     ASSERT_TRUE(sheet->acceptDropOfColumn(
         availableColumn(*sheet, { QStringLiteral("PLTaskNameForDisclosure"), QStringLiteral("PLTaskName") }), 0));
@@ -103,8 +104,8 @@ TEST(ImportedTasksOutlineScreen, LinkingImportedManualTasksKeepsTheirDurations)
             }
             return shownTasks == names.size();
         },
-        20000));
-    QTest::qWait(200);
+        TestWaitBoundMs));
+    ASSERT_TRUE(waitForDeferredWork("the imported rows show"));
     const QString duration = QStringLiteral("PLTaskDurationString");
     const std::string imported = shownCells(tasks, duration, names);
     ASSERT_EQ(imported, "T1: 2 d; T2: 5 d; T3: 3 d");
@@ -113,7 +114,7 @@ TEST(ImportedTasksOutlineScreen, LinkingImportedManualTasksKeepsTheirDurations)
     tasks->setFocus();
     ASSERT_TRUE(window->controller()->performCommand(PLCommandId::SelectAll));
     ASSERT_TRUE(window->controller()->performCommand(PLCommandId::TasksLink));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitForDeferredWork("the linked rows show"));
     EXPECT_EQ(project->links().size(), 2);
     EXPECT_EQ(shownCells(tasks, duration, names), imported);
     saveScreen(window, QStringLiteral("screen-imported-manual-tasks-linked"));
@@ -133,7 +134,7 @@ TEST(ImportedTasksOutlineScreen, AnOutdentLeavesTheFormerSummaryWithoutItsChilds
         = openWindowForFile(controller, QDir(mppSamplesFolder()).filePath(QStringLiteral("mpp14resource.mpp")));
     ASSERT_NE(window, nullptr);
     window->controller()->onViewEntryClicked(QStringLiteral("PLTaskGanttTracking"));
-    QTest::qWait(200);
+    ASSERT_TRUE(waitForDeferredWork("the tracking Gantt shows"));
     PLGridView* tasks = sheetOf(window);
     ASSERT_NE(tasks, nullptr);
     const auto rowOf = [&](const QString& name) {
@@ -149,17 +150,17 @@ TEST(ImportedTasksOutlineScreen, AnOutdentLeavesTheFormerSummaryWithoutItsChilds
         PLIndexSet rows;
         rows.add(row);
         tasks->selectRowIndexes(rows);
-        QTest::qWait(50);
+        EXPECT_TRUE(waitForDeferredWork("the row is selected"));
     };
     const uint64_t completedRow = rowOf(QStringLiteral("Completed Task"));
     ASSERT_NE(completedRow, PLNotFound);
     selectOnly(completedRow);
     ASSERT_TRUE(window->controller()->performCommand(QStringLiteral("createNewTask:")));
-    QTest::qWait(200);
+    ASSERT_TRUE(waitForDeferredWork("the new task shows"));
     auto* writeReport = dynamic_cast<PLTask*>(tasks->entryAtIndex(completedRow));
     ASSERT_NE(writeReport, nullptr);
     ASSERT_TRUE(writeReport->setValue(QStringLiteral("Write report"), QStringLiteral("PLTaskName"), true, true, {}));
-    QTest::qWait(200);
+    ASSERT_TRUE(waitForDeferredWork("the name shows"));
 
     const QStringList names { "Write report", "Completed Task" };
     const QStringList columns { "PLTaskPercentComplete", "PLTaskActualWork" };
@@ -174,14 +175,14 @@ TEST(ImportedTasksOutlineScreen, AnOutdentLeavesTheFormerSummaryWithoutItsChilds
 
     selectOnly(rowOf(QStringLiteral("Completed Task")));
     ASSERT_TRUE(window->controller()->performCommand(PLCommandId::TasksIndent));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitForDeferredWork("the indented rows show"));
     ASSERT_TRUE(writeReport->summary());
     EXPECT_EQ(writeReport->percentComplete(), 100);
     saveScreen(window, QStringLiteral("screen-write-report-summary"));
 
     selectOnly(rowOf(QStringLiteral("Completed Task")));
     ASSERT_TRUE(window->controller()->performCommand(PLCommandId::TasksOutdent));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitForDeferredWork("the outdented rows show"));
     ASSERT_FALSE(writeReport->summary());
     EXPECT_EQ(shown(), before);
     EXPECT_EQ(writeReport->percentComplete(), 0);

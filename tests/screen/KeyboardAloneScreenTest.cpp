@@ -37,10 +37,10 @@
 
 namespace {
 
-/// Waits (with a generous bound) until the condition holds.
-bool waitUntil(const std::function<bool()>& condition)
+/// Waits until a key's effect holds, with the tests' generous bound; the assertion names the step.
+bool keyStepDone(const std::function<bool()>& condition)
 {
-    return QTest::qWaitFor(condition, 10000);
+    return QTest::qWaitFor(condition, TestWaitBoundMs);
 }
 
 void saveKeyboardScreen(const QString& name)
@@ -119,11 +119,11 @@ TEST(KeyboardAloneScreen, FromStartToSavedProjectWithoutTheMouse)
     ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("Right") }));
     saveKeyboardScreen(QStringLiteral("keyboard-chooser"));
     ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("Return") }));
-    ASSERT_TRUE(waitUntil([&] { return controller->documents().size() == 1; })) << "Return takes the chosen card";
+    ASSERT_TRUE(keyStepDone([&] { return controller->documents().size() == 1; })) << "Return takes the chosen card";
     PLDocument* document = controller->documents().constFirst();
     PLDocumentWindow* window = controller->windowForDocument(document);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 10000));
+    ASSERT_TRUE(waitForOpenedWindow(window, "the new document's window"));
     ASSERT_TRUE(waitForKeyboard(window));
     PLProject* project = document->project();
     PLGridView* sheet = sheetOf(window);
@@ -132,7 +132,7 @@ TEST(KeyboardAloneScreen, FromStartToSavedProjectWithoutTheMouse)
     ASSERT_GE(name, 0);
 
     // The keyboard starts in the sheet's first cell: typing makes the first task.
-    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == sheet; }))
+    ASSERT_TRUE(keyStepDone([&] { return QApplication::focusWidget() == sheet; }))
         << "focus in "
         << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
     EXPECT_EQ(sheet->focusedCell(), (PLGridCoord { name, 0 }));
@@ -150,12 +150,12 @@ TEST(KeyboardAloneScreen, FromStartToSavedProjectWithoutTheMouse)
         ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("Tab") }));
         ASSERT_TRUE(typeOnDisplay(QString::fromLatin1(t.duration)));
         ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("Return") }));
-        ASSERT_TRUE(waitUntil([&] {
+        ASSERT_TRUE(keyStepDone([&] {
             const PLTask* task = taskNamed(project, QString::fromLatin1(t.name));
             return task && task->duration() == t.days * project->minutesPerDay();
         })) << t.name;
         ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("Left") }));
-        ASSERT_TRUE(waitUntil([&] { return sheet->focusedCell().x == name; })) << t.name;
+        ASSERT_TRUE(keyStepDone([&] { return sheet->focusedCell().x == name; })) << t.name;
     }
     QMenuBar* bar = window->menuBar();
     PLTask* design = taskNamed(project, QStringLiteral("Design"));
@@ -166,71 +166,71 @@ TEST(KeyboardAloneScreen, FromStartToSavedProjectWithoutTheMouse)
 
     // Indent Build and Test under Design with Ctrl+I, outdent Test again with Ctrl+Shift+I.
     ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("Up"), QStringLiteral("Up") }));
-    ASSERT_TRUE(waitUntil([&] { return sheet->focusedCell() == (PLGridCoord { name, 1 }); }));
+    ASSERT_TRUE(keyStepDone([&] { return sheet->focusedCell() == (PLGridCoord { name, 1 }); }));
     ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("ctrl+i") }));
-    ASSERT_TRUE(waitUntil([&] { return build->outlineLevel() == 2; })) << "Ctrl+I indents";
+    ASSERT_TRUE(keyStepDone([&] { return build->outlineLevel() == 2; })) << "Ctrl+I indents";
     EXPECT_TRUE(design->summary());
     ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("Down"), QStringLiteral("ctrl+i") }));
-    ASSERT_TRUE(waitUntil([&] { return test->outlineLevel() == 2; }));
+    ASSERT_TRUE(keyStepDone([&] { return test->outlineLevel() == 2; }));
     ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("ctrl+shift+i") }));
-    ASSERT_TRUE(waitUntil([&] { return test->outlineLevel() == 1; })) << "Ctrl+Shift+I outdents";
+    ASSERT_TRUE(keyStepDone([&] { return test->outlineLevel() == 1; })) << "Ctrl+Shift+I outdents";
     EXPECT_EQ(build->outlineLevel(), 2);
 
     // Link Build to Test with Ctrl+L (Shift+Up takes Build's row too), unlink with Ctrl+Shift+L, link again.
     ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("shift+Up"), QStringLiteral("ctrl+l") }));
-    ASSERT_TRUE(waitUntil([&] { return linked(build, test); })) << "Ctrl+L links";
+    ASSERT_TRUE(keyStepDone([&] { return linked(build, test); })) << "Ctrl+L links";
     ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("ctrl+shift+l") }));
-    ASSERT_TRUE(waitUntil([&] { return !linked(build, test); })) << "Ctrl+Shift+L unlinks";
+    ASSERT_TRUE(keyStepDone([&] { return !linked(build, test); })) << "Ctrl+Shift+L unlinks";
     ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("ctrl+l") }));
-    ASSERT_TRUE(waitUntil([&] { return linked(build, test); }));
+    ASSERT_TRUE(keyStepDone([&] { return linked(build, test); }));
 
     // Task ▸ Assign Resources… through the real menu bar: Alt with the Task menu's letter, then the item's
     // letter, opens the assign dialog for the focused task; Escape closes it.
     ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("ctrl+Home"), QStringLiteral("Down") }));
-    ASSERT_TRUE(waitUntil([&] { return sheet->focusedCell() == (PLGridCoord { name, 1 }); }));
+    ASSERT_TRUE(keyStepDone([&] { return sheet->focusedCell() == (PLGridCoord { name, 1 }); }));
     QAction* taskTitle = bar->actions().at(3);
     ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("alt+") + keyOfMnemonic(taskTitle) }));
-    ASSERT_TRUE(waitUntil([&] { return QApplication::activePopupWidget() == taskTitle->menu(); }));
+    ASSERT_TRUE(keyStepDone([&] { return QApplication::activePopupWidget() == taskTitle->menu(); }));
     QAction* assign = itemOfCommand(taskTitle->menu(), PLCommandId::TaskAssignResources);
     ASSERT_NE(assign, nullptr) << "Task > Assign Resources…";
     EXPECT_TRUE(assign->isVisible() && assign->isEnabled());
     saveKeyboardScreen(QStringLiteral("keyboard-task-menu"));
     ASSERT_TRUE(pressKeysOnDisplay({ keyOfMnemonic(assign) }));
     PLNewAssignmentsController* assignDialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(keyStepDone([&] {
         assignDialog = nullptr;
         for (QDialog* dialog : window->findChildren<QDialog*>())
             assignDialog = assignDialog ? assignDialog : dynamic_cast<PLNewAssignmentsController*>(dialog);
         return assignDialog && assignDialog->isVisible();
     })) << "the item opens the assign dialog";
     QPointer<PLNewAssignmentsController> assignGuard = assignDialog;
-    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == assignDialog; }));
+    ASSERT_TRUE(keyStepDone([&] { return QApplication::activeWindow() == assignDialog; }));
     ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("Escape") }));
-    ASSERT_TRUE(waitUntil([&] { return !assignGuard || !assignGuard->isVisible(); }));
-    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window; }));
+    ASSERT_TRUE(keyStepDone([&] { return !assignGuard || !assignGuard->isVisible(); }));
+    ASSERT_TRUE(keyStepDone([&] { return QApplication::activeWindow() == window; }));
 
     // Insert adds a task (New Task's key); Escape leaves its name, Ctrl+Z takes it back.
     const qsizetype tasksBefore = project->tasks().size();
     ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("Down"), QStringLiteral("Insert") }));
-    ASSERT_TRUE(waitUntil([&] { return project->tasks().size() == tasksBefore + 1; })) << "Insert makes a task";
+    ASSERT_TRUE(keyStepDone([&] { return project->tasks().size() == tasksBefore + 1; })) << "Insert makes a task";
     if (sheet->isEditing()) {
         ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("Escape") }));
     }
-    ASSERT_TRUE(waitUntil([&] { return !sheet->isEditing(); }));
+    ASSERT_TRUE(keyStepDone([&] { return !sheet->isEditing(); }));
     ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("ctrl+z") }));
-    ASSERT_TRUE(waitUntil([&] { return project->tasks().size() == tasksBefore; }));
+    ASSERT_TRUE(keyStepDone([&] { return project->tasks().size() == tasksBefore; }));
 
     // Edit Design's name in place: Ctrl+Home goes to the first row, Ctrl+Return edits with the text kept.
     ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("ctrl+Home") }));
-    ASSERT_TRUE(waitUntil([&] { return sheet->focusedCell().y == 0 && !sheet->isEditing(); }));
+    ASSERT_TRUE(keyStepDone([&] { return sheet->focusedCell().y == 0 && !sheet->isEditing(); }));
     if (sheet->focusedCell().x != name) {
         ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("Left") }));
     }
     ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("ctrl+Return") }));
-    ASSERT_TRUE(waitUntil([&] { return sheet->isEditing(); })) << "Ctrl+Return edits in place";
+    ASSERT_TRUE(keyStepDone([&] { return sheet->isEditing(); })) << "Ctrl+Return edits in place";
     ASSERT_TRUE(typeOnDisplay(QStringLiteral(" phase")));
     ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("Return") }));
-    ASSERT_TRUE(waitUntil([&] { return design->name() == QStringLiteral("Design phase"); }))
+    ASSERT_TRUE(keyStepDone([&] { return design->name() == QStringLiteral("Design phase"); }))
         << design->name().toStdString();
 
     // Update Project through the menus' mnemonics: Alt and the Project menu's letter, then the item's letter.
@@ -238,14 +238,14 @@ TEST(KeyboardAloneScreen, FromStartToSavedProjectWithoutTheMouse)
     const QString projectKey = keyOfMnemonic(projectTitle);
     ASSERT_FALSE(projectKey.isEmpty());
     ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("alt+") + projectKey }));
-    ASSERT_TRUE(waitUntil([&] { return QApplication::activePopupWidget() == projectTitle->menu(); }))
+    ASSERT_TRUE(keyStepDone([&] { return QApplication::activePopupWidget() == projectTitle->menu(); }))
         << "Alt+" << projectKey.toStdString() << " opens the Project menu";
     saveKeyboardScreen(QStringLiteral("keyboard-project-menu"));
     const QString updateKey = keyOfMnemonic(itemOfCommand(projectTitle->menu(), PLCommandId::ShowUpdateProjectSheet));
     ASSERT_FALSE(updateKey.isEmpty());
     ASSERT_TRUE(pressKeysOnDisplay({ updateKey }));
     PLUpdateProjectController* update = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(keyStepDone([&] {
         update = nullptr;
         for (QDialog* dialog : window->findChildren<QDialog*>())
             update = update ? update : dynamic_cast<PLUpdateProjectController*>(dialog);
@@ -260,21 +260,21 @@ TEST(KeyboardAloneScreen, FromStartToSavedProjectWithoutTheMouse)
     ASSERT_TRUE(typeOnDisplay(QStringLiteral("1")));
     saveKeyboardScreen(QStringLiteral("keyboard-update-project"));
     ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("Escape") }));
-    ASSERT_TRUE(waitUntil([&] { return !guard || !guard->isVisible(); })) << "Escape cancels from the date field";
+    ASSERT_TRUE(keyStepDone([&] { return !guard || !guard->isVisible(); })) << "Escape cancels from the date field";
     EXPECT_EQ(build->percentComplete(), 0);
-    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window; }));
+    ASSERT_TRUE(keyStepDone([&] { return QApplication::activeWindow() == window; }));
 
     // F10 opens the first menu; Escape closes it.
     QMenu* fileMenu = bar->actions().constFirst()->menu();
     ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("F10") }));
-    ASSERT_TRUE(waitUntil([&] { return QApplication::activePopupWidget() == fileMenu; })) << "F10 opens File";
+    ASSERT_TRUE(keyStepDone([&] { return QApplication::activePopupWidget() == fileMenu; })) << "F10 opens File";
     saveKeyboardScreen(QStringLiteral("keyboard-f10"));
     ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("Escape"), QStringLiteral("Escape") }));
-    ASSERT_TRUE(waitUntil([&] { return !QApplication::activePopupWidget(); }));
+    ASSERT_TRUE(keyStepDone([&] { return !QApplication::activePopupWidget(); }));
 
     // Alt and File's letter, then Save's letter: the save panel, a name, Return.
     ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("alt+") + keyOfMnemonic(bar->actions().constFirst()) }));
-    ASSERT_TRUE(waitUntil([&] { return QApplication::activePopupWidget() == fileMenu; })) << "Alt opens File";
+    ASSERT_TRUE(keyStepDone([&] { return QApplication::activePopupWidget() == fileMenu; })) << "Alt opens File";
     QAction* save = nullptr;
     for (QAction* item : fileMenu->actions())
         save = PLMenuMnemonics::plainText(item)
@@ -284,7 +284,7 @@ TEST(KeyboardAloneScreen, FromStartToSavedProjectWithoutTheMouse)
     ASSERT_NE(save, nullptr);
     ASSERT_TRUE(pressKeysOnDisplay({ keyOfMnemonic(save) }));
     QFileDialog* panel = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(keyStepDone([&] {
         panel = window->findChild<QFileDialog*>();
         return panel && panel->isVisible() && QApplication::activeWindow() == panel;
     })) << "Save opens the save panel";
@@ -292,7 +292,7 @@ TEST(KeyboardAloneScreen, FromStartToSavedProjectWithoutTheMouse)
     ASSERT_TRUE(typeOnDisplay(QStringLiteral("Plan.plp6")));
     ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("Return") }));
     const QString file = folder.filePath(QStringLiteral("Plan.plp6"));
-    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(file) && !document->isDocumentEdited(); }));
+    ASSERT_TRUE(keyStepDone([&] { return QFileInfo::exists(file) && !document->isDocumentEdited(); }));
     saveKeyboardScreen(QStringLiteral("keyboard-saved"));
 
     // The project that was saved.

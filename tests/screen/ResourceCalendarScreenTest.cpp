@@ -72,11 +72,10 @@ TEST(ResourceCalendarScreen, ADayOffOnRecordedWorkLeavesTheFinishedTaskAsItWas)
     auto controller = std::make_unique<PLDocumentController>();
     controller->applicationDidFinishLaunching(
         { QDir(mppSamplesFolder()).filePath(QStringLiteral("mpp14resource.mpp")) });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->documents().size() == 1; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return controller->documents().size() == 1; }, "the sample opens"));
     PLDocumentWindow* window = controller->windowForDocument(controller->documents().constLast());
-    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window, 5000));
-    // The loading indicator leaves 300 ms after the read and raises the active window: the sheet comes after.
-    QTest::qWait(800);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(waitForOpenedWindow(window, "the window of mpp14resource.mpp"));
 
     PLDocument* document = window->document();
     PLProject* project = document->project();
@@ -102,7 +101,7 @@ TEST(ResourceCalendarScreen, ADayOffOnRecordedWorkLeavesTheFinishedTaskAsItWas)
     calendar->addException(off);
     ASSERT_FALSE(calendar->isWorkday(dateTimeFromYearMonthDay(2006, 8, 29) + 600));
     QTest::mouseClick(sheet->btnOK(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet || !sheet->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet || !sheet->isVisible(); }, TestWaitBoundMs));
     QApplication::processEvents();
     saveTestImage(window->screen()->grabWindow(0).toImage(), QStringLiteral("screen-resource-calendar-day-off"));
 

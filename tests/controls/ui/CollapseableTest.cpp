@@ -1,5 +1,6 @@
 #include "controls/ui/PLCollapseableSections.h"
 #include "platform/PLUserDefaults.h"
+#include "support/Waiting.h"
 
 #include <QAbstractButton>
 #include <QEnterEvent>
@@ -31,7 +32,7 @@ TEST(CollapseablePanel, ASecondToggleIsIgnoredAndTheDelegateHearsOncePerToggle)
     EXPECT_TRUE(panel.inAnimation());
     panel.toggleDisclosure(); // ignored while the first runs
     panel.hidePanel(); // ignored too
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !panel.inAnimation(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !panel.inAnimation(); }, TestWaitBoundMs));
     EXPECT_EQ(panel.closingHeight(), 0);
     EXPECT_FALSE(panel.isPanelExpanded());
     EXPECT_EQ(delegate.collapsed, 1);
@@ -47,7 +48,7 @@ TEST(CollapseablePanel, ASecondToggleIsIgnoredAndTheDelegateHearsOncePerToggle)
     panel.setContentHeight(80);
     EXPECT_EQ(panel.closingHeight(), 0);
     panel.toggleDisclosure();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !panel.inAnimation(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !panel.inAnimation(); }, TestWaitBoundMs));
     EXPECT_EQ(panel.closingHeight(), 80);
     EXPECT_EQ(delegate.expanded, 1);
     EXPECT_EQ(panel.showHideButton()->text(), plCollapseableHideTitle());
@@ -103,14 +104,14 @@ TEST(CollapseableHeader, OpenStateIsKeptInTheUserDefaults)
 
     header.showContainer();
     header.hideContainer(); // ignored while the show runs
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !header.inAnimation(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !header.inAnimation(); }, TestWaitBoundMs));
     EXPECT_EQ(header.contentHeight(), 68);
     EXPECT_TRUE(header.bottomMarginActive());
     EXPECT_TRUE(defaults.boolForKey(key));
 
     header.toggleContainerVisibility();
     EXPECT_FALSE(header.bottomMarginActive());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !header.inAnimation(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !header.inAnimation(); }, TestWaitBoundMs));
     EXPECT_FALSE(header.isVisible());
     EXPECT_FALSE(defaults.boolForKey(key));
 

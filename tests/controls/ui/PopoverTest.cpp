@@ -371,10 +371,10 @@ TEST(Popover, AnimatedShowingFadesInThroughAnAnimationGroup)
     f.popover->setFadeDuration(0.05);
     f.popover->showRelativeToRect(QRectF(), f.field, 1);
     EXPECT_EQ(f.delegate.calls, QStringList({ "willShow" }));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.delegate.calls.size() == 2; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.delegate.calls.size() == 2; }, TestWaitBoundMs));
     f.popover->close();
     EXPECT_TRUE(f.popover->isShown()) << "shown while it fades out";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.popover->isShown(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.popover->isShown(); }, TestWaitBoundMs));
     EXPECT_EQ(f.delegate.calls.last(), "didClose");
 }
 
@@ -463,7 +463,7 @@ TEST(ErrorPopover, ShowsBelowTheFieldMovesToASecondErrorAndClosesAfterFiveSecond
 
     f.shared->closeTimer().setInterval(1); // the timer's own path, without waiting five seconds
     f.shared->closeTimer().start();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.shared->isShown(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.shared->isShown(); }, TestWaitBoundMs));
     f.shared->closeTimer().setInterval(5000);
 }
 

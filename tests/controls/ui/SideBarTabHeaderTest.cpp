@@ -1,5 +1,6 @@
 #include "controls/ui/PLSideBar.h"
 #include "controls/ui/PLSimpleTabHeaderView.h"
+#include "support/Waiting.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -74,7 +75,7 @@ TEST(SideBar, TriangleGlidesWhenAnimated)
     bar.setAnimateSelection(true);
     bar.selectButtonAtRow(1);
     EXPECT_EQ(bar.selectionImageView()->y(), 19) << "the move has only started";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bar.selectionImageView()->y() == 79; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar.selectionImageView()->y() == 79; }, TestWaitBoundMs));
 }
 
 struct TabRecorder : PLSimpleTabHeaderViewDelegate

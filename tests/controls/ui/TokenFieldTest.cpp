@@ -2,6 +2,7 @@
 #include "controls/ui/PLTokenField.h"
 #include "platform/PLKeys.h"
 #include "support/PixelChecks.h"
+#include "support/Waiting.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -262,7 +263,7 @@ TEST(TokenField, DropsOfTheAcceptedTypeOnly)
     EXPECT_TRUE(drop.isAccepted());
     EXPECT_EQ(w.field->draggedData(), QByteArray("file:///tmp/a.png\r\n"));
     EXPECT_TRUE(w.delegate.dropped.isEmpty()) << "told 0.1 s later";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.delegate.dropped.isEmpty(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.delegate.dropped.isEmpty(); }, TestWaitBoundMs));
     EXPECT_EQ(w.delegate.dropped.first(), QByteArray("file:///tmp/a.png\r\n"));
 }
 

@@ -5,6 +5,7 @@
 #include "platform/PLUserDefaults.h"
 #include "shell/ui/PLDocumentWindow.h"
 #include "shell/ui/PLDocumentWindowController.h"
+#include "support/Waiting.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -72,7 +73,7 @@ protected:
                 result->alreadyOpen = alreadyOpen;
                 result->error = error;
             });
-        EXPECT_TRUE(QTest::qWaitFor([result] { return result->finished; }, 20000)) << file.toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([result] { return result->finished; }, TestWaitBoundMs)) << file.toStdString();
         return *result;
     }
 

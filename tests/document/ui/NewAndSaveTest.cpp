@@ -243,7 +243,7 @@ TEST_F(DocumentControllerTest, QuitAsksForEachEditedDocumentInTurn)
     ASSERT_NE(controller->unsavedChangesQuestion(), nullptr);
     EXPECT_TRUE(controller->unsavedChangesQuestion()->text().contains(documents[0]->displayName()));
     answerQuestion(controller->unsavedChangesQuestion(), controllerString("PLDontSave"));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return controller->unsavedChangesQuestion() != nullptr; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return controller->unsavedChangesQuestion() != nullptr; }, TestWaitBoundMs));
     EXPECT_TRUE(controller->unsavedChangesQuestion()->text().contains(documents[2]->displayName()));
     EXPECT_EQ(controller->documents().size(), 1);
     // Cancel stops the quit with the document open.
@@ -294,7 +294,7 @@ TEST_F(DocumentControllerTest, ClosingTheLastDocumentEndsTheApplication)
     ASSERT_TRUE(waitForQueuedWork("what the question defers"));
     EXPECT_EQ(ends, 0);
     answerQuestion(controller->unsavedChangesQuestion(), controllerString("PLDontSave"));
-    ASSERT_TRUE(QTest::qWaitFor([&ends] { return ends > 0; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&ends] { return ends > 0; }, TestWaitBoundMs));
     ASSERT_TRUE(waitForQueuedWork("what the last close defers"));
     EXPECT_EQ(ends, 1);
     EXPECT_TRUE(controller->documents().isEmpty());

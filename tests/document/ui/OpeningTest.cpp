@@ -361,7 +361,7 @@ TEST_F(DocumentControllerTest, TwoDocumentsReadAtOnceKeepTheLoadingIndicatorUpUn
     EXPECT_TRUE(controller->documentsToLoad().isEmpty());
     // Still up right after the last read, gone 0.3 s later.
     EXPECT_TRUE(hudSeenAtTheLastRead);
-    EXPECT_TRUE(QTest::qWaitFor([] { return !PLProgressHUD::sharedProgressHUD().isShown(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !PLProgressHUD::sharedProgressHUD().isShown(); }, TestWaitBoundMs));
     EXPECT_EQ(controller->documents().size(), 2);
 }
 
@@ -399,7 +399,7 @@ TEST_F(DocumentControllerTest, TwoOpensOfOneFileWhileItIsReadGiveOneDocumentAndO
     EXPECT_FALSE(first->finished);
     EXPECT_FALSE(second->finished);
     gate.release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first->finished && second->finished; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->finished && second->finished; }, TestWaitBoundMs));
 
     EXPECT_EQ(reads.load(), 1);
     ASSERT_NE(first->document, nullptr) << first->error.localizedDescription().toStdString();

@@ -6,6 +6,7 @@
 #include "platform/PLLocalizedString.h"
 #include "platform/PLSecretStore.h"
 #include "support/Fixtures.h"
+#include "support/Waiting.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -38,11 +39,11 @@ TEST_F(DocumentControllerTest, AProtectedProjectOpensOnlyWithItsPasswordAndARefu
     auto finished = std::make_shared<std::optional<PLDocument*>>();
     controller->openDocumentWithContentsOfURL(
         file, true, [finished](PLDocument* document, bool, const PLError&) { *finished = document; });
-    ASSERT_TRUE(QTest::qWaitFor([] { return openPasswordPanel() != nullptr; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return openPasswordPanel() != nullptr; }, TestWaitBoundMs));
     EXPECT_TRUE(
         controller->documents().isEmpty() || controller->windowForDocument(controller->documents()[0]) == nullptr);
     openPasswordPanel()->btnCancel()->click();
-    ASSERT_TRUE(QTest::qWaitFor([finished] { return finished->has_value(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([finished] { return finished->has_value(); }, TestWaitBoundMs));
     EXPECT_EQ(finished->value(), nullptr);
     EXPECT_TRUE(controller->documents().isEmpty());
 
@@ -50,14 +51,14 @@ TEST_F(DocumentControllerTest, AProtectedProjectOpensOnlyWithItsPasswordAndARefu
     finished->reset();
     controller->openDocumentWithContentsOfURL(
         file, true, [finished](PLDocument* document, bool, const PLError&) { *finished = document; });
-    ASSERT_TRUE(QTest::qWaitFor([] { return openPasswordPanel() != nullptr; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return openPasswordPanel() != nullptr; }, TestWaitBoundMs));
     PLPasswordEntrySheetController* panel = openPasswordPanel();
     panel->edtPassword()->setText(QStringLiteral("wrong"));
     panel->btnOk()->click();
     EXPECT_FALSE(finished->has_value());
     panel->edtPassword()->setText(QStringLiteral("open sesame"));
     panel->btnOk()->click();
-    ASSERT_TRUE(QTest::qWaitFor([finished] { return finished->has_value(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([finished] { return finished->has_value(); }, TestWaitBoundMs));
     ASSERT_NE(finished->value(), nullptr);
     EXPECT_EQ(finished->value()->project()->title(), QStringLiteral("Secret"));
     EXPECT_NE(controller->windowForDocument(finished->value()), nullptr);
@@ -89,12 +90,12 @@ TEST_F(DocumentControllerTest, APasswordTheKeyringDidNotKeepIsToldOnTheOpenedWin
     auto finished = std::make_shared<std::optional<PLDocument*>>();
     controller->openDocumentWithContentsOfURL(
         file, true, [finished](PLDocument* document, bool, const PLError&) { *finished = document; });
-    ASSERT_TRUE(QTest::qWaitFor([] { return openPasswordPanel() != nullptr; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return openPasswordPanel() != nullptr; }, TestWaitBoundMs));
     PLPasswordEntrySheetController* panel = openPasswordPanel();
     panel->edtPassword()->setText(QStringLiteral("open sesame"));
     panel->cbRememberPassword()->setChecked(true);
     panel->btnOk()->click();
-    ASSERT_TRUE(QTest::qWaitFor([finished] { return finished->has_value(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([finished] { return finished->has_value(); }, TestWaitBoundMs));
     store->setForcedStatus(PLSecretStore::Success);
     ASSERT_NE(finished->value(), nullptr);
     PLDocumentWindow* window = controller->windowForDocument(finished->value());

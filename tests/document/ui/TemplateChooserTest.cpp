@@ -179,7 +179,7 @@ TEST_F(TemplateChooserTest, TheSharedWindowMakesADocumentOrOpensARecentFileAfter
     ASSERT_EQ(chooser->selectedItem(), bridge);
     chooser->okButton()->click();
     EXPECT_FALSE(shared->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return controller->documents().size() == 1; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return controller->documents().size() == 1; }, TestWaitBoundMs));
     EXPECT_EQ(controller->documents().constFirst()->filePath(), saved);
 
     // Open closes the chooser first.
@@ -201,7 +201,7 @@ TEST_F(TemplateChooserTest, TheCardsTakeTheKeyboardArrowsChooseAndReturnTakes)
     QWidget* cards = chooser->collectionView();
     QDialog* window = shared->window();
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, TestWaitBoundMs));
     EXPECT_EQ(window->focusWidget(), cards) << "the cards start with the keyboard";
 
     // Tab goes round list, cards, Open, Cancel (Choose is off while no card is chosen).
@@ -243,12 +243,12 @@ TEST_F(TemplateChooserTest, CancellingTheChooserWithNothingOpenEndsTheApplicatio
     // With nothing open (the launch), Escape leaves no window to give a command: the application ends.
     controller->documents().constFirst()->updateChangeCount(PLDocumentChangeType::Cleared);
     controller->closeDocument(controller->documents().constFirst());
-    ASSERT_TRUE(QTest::qWaitFor([&ends] { return ends == 1; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&ends] { return ends == 1; }, TestWaitBoundMs));
     controller->newDocument();
     ASSERT_TRUE(shared->isVisible());
     QTest::keyClick(shared->window(), Qt::Key_Escape);
     EXPECT_FALSE(shared->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&ends] { return ends == 2; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&ends] { return ends == 2; }, TestWaitBoundMs));
     controller->setLastDocumentClosedHandler({});
 }
 

@@ -79,7 +79,7 @@ TEST_F(ColumnPropsPopover, TheFormShowsTheColumn)
     EXPECT_EQ(ids, (QList<int> { 0, 2, 3, 1 }));
     // A press in the grid closes the popover opened from its header.
     sheet->mouseDown(sheet->rectForCellAtRow(1, 1).center(), 1, {});
-    EXPECT_TRUE(QTest::qWaitFor([] { return !controller()->popoverVisible(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !controller()->popoverVisible(); }, TestWaitBoundMs));
     // Opened beside a list row it stays.
     controller()->showAsPopoverForLibrary(sheet, QRectF(0, 0, 50, 20), description, &document);
     sheet->mouseDown(sheet->rectForCellAtRow(1, 1).center(), 1, {});

@@ -3,6 +3,7 @@
 
 #include "grid/ui/PLScrollView.h"
 #include "shell/ui/PLContentClientView.h"
+#include "support/Waiting.h"
 
 #include <QStringList>
 #include <QTest>
@@ -50,7 +51,7 @@ protected:
     }
     void waitForTheAnimation()
     {
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !left.isAuxAreaAnimating(); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !left.isAuxAreaAnimating(); }, TestWaitBoundMs));
     }
 
     PLScrollView left;

@@ -146,7 +146,8 @@ TEST_F(InspectorContainer, TheAutomaticStyleClearsTheCustomStyleOfEverySelectedT
     EXPECT_TRUE(model->item(edit)->isEnabled());
     styles->setCurrentIndex(edit);
     page->onEntryStyleChanged();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.commands.contains(QStringLiteral("formatView:")); }, 20000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return window.commands.contains(QStringLiteral("formatView:")); }, TestWaitBoundMs));
     EXPECT_NE(styles->currentIndex(), edit);
 }
 

@@ -10,6 +10,7 @@
 #include "model/tasks/PLLink.h"
 #include "model/tasks/PLRecurringTaskData.h"
 #include "support/PixelChecks.h"
+#include "support/Waiting.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -121,7 +122,7 @@ TEST_F(TaskInspector, TheCalendarPopupsEditItemReturnsToThePreviousItem)
     page->onCalendarChanged();
     EXPECT_EQ(calendars->currentIndex(), previous);
     // The sheet opens from a queued call: wait for it rather than for a fixed time (a loaded machine is slow).
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.commands.isEmpty(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.commands.isEmpty(); }, TestWaitBoundMs));
     EXPECT_EQ(window.commands, QStringList({ "showManageProjectCalendarsSheet:" }));
     EXPECT_FALSE(undo()->canUndo());
 }

@@ -1,6 +1,7 @@
 #include "grid/ui/PLScrollView.h"
 #include "shell/ui/PLContentClientView.h"
 #include "support/PixelChecks.h"
+#include "support/Waiting.h"
 
 #include <QApplication>
 #include <QImage>
@@ -110,11 +111,11 @@ TEST(ContentClientView, TheAuxAreaIsVisibleOnlyInsideAScrollViewThatShowsIt)
     EXPECT_FALSE(view->isAuxViewVisible());
     view->showAuxView();
     EXPECT_TRUE(view->isAuxViewVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !scrollView.isAuxAreaAnimating(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !scrollView.isAuxAreaAnimating(); }, TestWaitBoundMs));
     view->hideAuxView();
     // The animated hide keeps the area until its last step.
     EXPECT_TRUE(view->isAuxViewVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->isAuxViewVisible(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->isAuxViewVisible(); }, TestWaitBoundMs));
 }
 
 TEST(ContentClientView, CheckViewSizeFillsTheVisibleAreaAndGrowsPerDimension)

@@ -7,6 +7,7 @@
 #include "shell/ui/PLPathControl.h"
 #include "shell/ui/PLSharingServices.h"
 #include "shell/ui/PLZoomPopUpButton.h"
+#include "support/Waiting.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -158,12 +159,12 @@ TEST_F(DocumentToolbar, ASidebarDraggedClosedOrOpenBringsOrTakesTheViewsItemAMom
     EXPECT_FALSE(controller()->isNavigationContainerVisibel());
     // Not at once: only once the drag has rested.
     EXPECT_EQ(controller()->viewPathToolbarItem(), nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return controller()->viewPathToolbarItem() != nullptr; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controller()->viewPathToolbarItem() != nullptr; }, TestWaitBoundMs));
     EXPECT_EQ(controller()->indexOfToolbarItemWithIdentifier(QStringLiteral("PLToolbarItemViews")), 2);
 
     DraggableSplitter::drag(controller()->outerSplitView(), 200);
     EXPECT_TRUE(controller()->isNavigationContainerVisibel());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return controller()->viewPathToolbarItem() == nullptr; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controller()->viewPathToolbarItem() == nullptr; }, TestWaitBoundMs));
     EXPECT_EQ(controller()->indexOfToolbarItemWithIdentifier(QStringLiteral("PLToolbarItemViews")), -1);
 }
 

@@ -185,7 +185,7 @@ TEST_F(FeedbackForm, SendComposesOneMailWithTheFilesAndAZippedFolder)
     const QStringList arguments = mail.arguments();
     ASSERT_FALSE(arguments.isEmpty());
     // Sent once the mail program ended well.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sent; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sent; }, TestWaitBoundMs));
     EXPECT_EQ(arguments.last(), QStringLiteral("team@example.org"));
     const qsizetype subject = arguments.indexOf(QStringLiteral("--subject"));
     ASSERT_GE(subject, 0);
@@ -237,7 +237,7 @@ TEST_F(FeedbackForm, AMailProgramWithoutAMailClientLeavesTheFormOpenWithWhatItSa
     form->messageField()->setPlainText(QStringLiteral("The chart is slow"));
     form->emailField()->setText(QStringLiteral("me@example.org"));
     form->onBtnSendClicked();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sent.has_value(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent.has_value(); }, TestWaitBoundMs));
     EXPECT_FALSE(*sent);
     EXPECT_TRUE(form->popoverVisible()) << "the message written is kept";
     EXPECT_TRUE(form->errorLabel()->text().contains(QStringLiteral("no method available")));

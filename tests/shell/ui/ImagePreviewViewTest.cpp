@@ -1,5 +1,6 @@
 #include "shell/ui/PLImagePreviewView.h"
 #include "support/PixelChecks.h"
+#include "support/Waiting.h"
 
 #include <QTest>
 #include <QVariantAnimation>
@@ -76,7 +77,7 @@ TEST(ImagePreviewView, GrowsInTenStepsAndShrinksBackToTellItsWindow)
     // Escape shrinks it back to where it came from (the real animation), then the window hears of it.
     QTest::keyClick(&view, Qt::Key_Escape);
     EXPECT_FALSE(view.isShowing());
-    ASSERT_TRUE(QTest::qWaitFor([&hidden] { return hidden == 1; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&hidden] { return hidden == 1; }, TestWaitBoundMs));
     EXPECT_EQ(view.imageRect(), from);
 }
 
@@ -85,7 +86,8 @@ TEST(ImagePreviewView, TheRealAnimationEndsAtTheFittedRectangle)
     PLImagePreviewView view;
     view.resize(200, 200);
     view.showImage(filledPreviewImage(50, 50, Qt::green), QRectF(0, 0, 10, 10), {});
-    ASSERT_TRUE(QTest::qWaitFor([&view] { return view.animation()->state() == QAbstractAnimation::Stopped; }, 20000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&view] { return view.animation()->state() == QAbstractAnimation::Stopped; }, TestWaitBoundMs));
     EXPECT_EQ(view.imageRect(), QRectF(75, 75, 50, 50));
     // A zero-sized image grows to an empty rectangle in the centre.
     view.showImage(QImage(), QRectF(0, 0, 10, 10), {});

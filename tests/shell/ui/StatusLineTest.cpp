@@ -73,8 +73,8 @@ TEST_F(DocumentWindowTest, AStatusFromAWorkerIsPostedWithoutWaitingForTheMainThr
     std::thread worker([this] { controller()->setCurrentStatus(QStringLiteral("Reading"), PLStatusKind::Working); });
     worker.join();
     EXPECT_NE(footer->statusLabel()->text(), QStringLiteral("Reading"));
-    ASSERT_TRUE(
-        QTest::qWaitFor([footer] { return footer->statusLabel()->text() == QStringLiteral("Reading"); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [footer] { return footer->statusLabel()->text() == QStringLiteral("Reading"); }, TestWaitBoundMs));
     EXPECT_TRUE(spinning(footer));
 }
 

@@ -221,7 +221,7 @@ TEST_F(WindowExchange, SharingWithoutAMailClientShowsWhatTheMailProgramSaid)
     ASSERT_TRUE(controller()->lastAlertText().isEmpty());
     ASSERT_TRUE(controller()->performCommand(PLCommandId::ShareCopy, 1));
     EXPECT_EQ(mail.arguments().size(), 2);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !controller()->lastAlertText().isEmpty(); }, 20000))
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !controller()->lastAlertText().isEmpty(); }, TestWaitBoundMs))
         << "the failure reached only standard error";
     EXPECT_TRUE(controller()->lastAlertText().startsWith(
         PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLShareFailed"))));
@@ -265,7 +265,7 @@ TEST_F(WindowExchange, AViewWithoutPictureOffersNoImageExportAndARefusalClearsTh
     const QString path = outputPath(QStringLiteral("board.png"));
     controller()->exportTo(path, { { QStringLiteral("FileExtension"), QStringLiteral("png") } });
     EXPECT_TRUE(footer->progressIndicator()->isAnimating());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !controller()->lastAlertText().isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !controller()->lastAlertText().isEmpty(); }, TestWaitBoundMs));
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(controller()->lastAlertText().contains(
         PLLocalizedString(QStringLiteral("PLExportPropsSheetStrings"), QStringLiteral("PLExportNoPicture"))))

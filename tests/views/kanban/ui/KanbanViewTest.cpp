@@ -484,7 +484,7 @@ TEST_F(KanbanViewTest, ThePercentFieldTakesTypedPercentages)
     field->selectAll();
     QTest::keyClicks(field, QStringLiteral("50"));
     popover->onBtnDoneClicked();
-    EXPECT_TRUE(QTest::qWaitFor([popover] { return !popover->popover()->isShown(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([popover] { return !popover->popover()->isShown(); }, TestWaitBoundMs));
     EXPECT_EQ(custom->percentComplete(), 50);
     EXPECT_EQ(header->captionLabel()->text(), QStringLiteral(">= 50%"));
 }

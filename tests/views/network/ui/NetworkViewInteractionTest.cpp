@@ -211,7 +211,7 @@ TEST_F(NetworkViewInteractionTest, TheMagnifierOpensAfterAHoldBelowFiveQuartersO
     view->show();
     view->activateWindow();
     view->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return view->hasFocus(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return view->hasFocus(); }, TestWaitBoundMs));
     for (Qt::Key key : { Qt::Key_Alt, Qt::Key_Control }) {
         SCOPED_TRACE(int(key));
         QTest::keyPress(view.get(), key, key == Qt::Key_Alt ? Qt::AltModifier : Qt::ControlModifier);
