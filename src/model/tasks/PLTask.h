@@ -382,6 +382,9 @@ public:
     int64_t outlineLevel() const { return m_outlineLevel; }
     /// Stores the level; every child gets the level + 1.
     void setOutlineLevel(int64_t level);
+    /// Whether the task with its subtree, as a child of parent, stays within the deepest level a project
+    /// may hold.
+    bool fitsInOutlineUnder(const PLTask& parent) const;
     int64_t wbsLevel() const { return m_wbsLevel; }
     void setWbsLevel(int64_t level) { m_wbsLevel = level; }
     /// A new code from the WBS mask for the task's present place (the summary task's code and its next
@@ -1268,6 +1271,9 @@ private:
     bool parseLinksString(const QString& text, bool predecessors, QList<std::shared_ptr<PLLink>>* resultArray,
         QString* errorDescription) const;
     void giveNewChildWbsCode(PLTask& child);
+    /// The highest WBS position among the non-blank children other than `excluded`, each child's the higher of
+    /// its number and the position its level text reads as; 0 when there is none.
+    int64_t highestChildWbsLevel(const PLTask* excluded) const;
     /// The separator after this task's code in its children's codes.
     QString childWbsSeparator() const;
     /// Runs the action on the task and on every non-blank task with children below it, parents first.

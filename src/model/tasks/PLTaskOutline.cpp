@@ -12,6 +12,7 @@
 #include "model/project/PLProject.h"
 #include "model/resources/PLResource.h"
 #include "model/tasks/PLLink.h"
+#include "model/tasks/PLOutlineDepth.h"
 #include "model/tasks/PLTask.h"
 #include "model/timephased/PLTimephasedData.h"
 
@@ -55,12 +56,15 @@ void PLTask::addChildTask(const std::shared_ptr<PLTask>& child)
             previous->removeChildTask(child.get());
         child->setSummaryTask(this);
         child->setOutlineLevel(m_outlineLevel + 1);
-        if (child->isNull()) {
+        if (!child->isNull())
+            ++m_numberedChildCount;
+        // Below the deepest level a project may hold no task gets numbers: every reader refuses such an
+        // outline, and numbering it would take memory growing with the square of its depth.
+        if (child->isNull() || m_outlineLevel >= PLMaximumOutlineLevel) {
             child->setOutlineNumber(QString());
             child->setWbsCode(QString());
             child->setWbsLevelString(QString());
         } else {
-            ++m_numberedChildCount;
             child->setOutlineNumber(
                 m_outlineLevel < 1 ? QString::number(number) : m_outlineNumber + QStringLiteral(".%1").arg(number));
             if (!project() || !project()->inFileLoad())
@@ -110,7 +114,12 @@ void PLTask::giveNewChildWbsCode(PLTask& child)
         child.setWbsLevelString(QString());
         return;
     }
-    child.setWbsLevelString(mask->wbsCodeForLevel(m_outlineLevel + 1, m_childTasks.size(), child.wbsLevelString()));
+    // The position after the highest one among its siblings: a count of the children would give the code of
+    // a sibling again once a task left the list or came into it from elsewhere. The position lives in the
+    // level text; a number kept from the task's former place would only mislead.
+    child.m_wbsLevel = 0;
+    child.setWbsLevelString(
+        mask->wbsCodeForLevel(m_outlineLevel + 1, highestChildWbsLevel(&child) + 1, child.wbsLevelString()));
     child.setWbsCode(m_wbsCode + childWbsSeparator() + child.wbsLevelString());
     if (child.summary())
         child.rebuildWbsCodes();
@@ -168,6 +177,27 @@ void PLTask::setOutlineLevel(int64_t level)
         for (const auto& child : std::as_const(task->m_childTasks))
             pending.append({ child.get(), taskLevel + 1 });
     }
+}
+
+bool PLTask::fitsInOutlineUnder(const PLTask& parent) const
+{
+    const int64_t room = PLMaximumOutlineLevel - parent.m_outlineLevel - 1;
+    if (room < 0)
+        return false;
+    // The subtree's levels below this task, walked with an explicit stack; it ends as soon as one is too deep.
+    QSet<const PLTask*> visited;
+    QList<std::pair<const PLTask*, int64_t>> pending { { this, 0 } };
+    while (!pending.isEmpty()) {
+        const auto [task, below] = pending.takeLast();
+        if (below > room)
+            return false;
+        if (visited.contains(task))
+            continue;
+        visited.insert(task);
+        for (const auto& child : task->m_childTasks)
+            pending.append({ child.get(), below + 1 });
+    }
+    return true;
 }
 
 void PLTask::rebuildOutlineNumbersOfChildTasks()
@@ -287,17 +317,24 @@ int64_t PLTask::nextChildWbsLevel() const
 {
     if (!m_summary || m_isNull)
         return 1;
+    return highestChildWbsLevel(nullptr) + 1;
+}
+
+int64_t PLTask::highestChildWbsLevel(const PLTask* excluded) const
+{
     const PLWBSMask* mask = project() ? project()->wbsMask().get() : nullptr;
     int64_t highest = 0;
     for (const auto& child : m_childTasks) {
-        if (child->isNull())
+        if (child->isNull() || child.get() == excluded)
             continue;
+        // Undo puts back a task's level text but not its number, which may then be behind the text: the
+        // higher of the two is taken, so that no new code repeats the text of a sibling.
         int64_t level = child->wbsLevel();
-        if (level == 0 && mask)
-            level = mask->wbsMaskForLevel(m_outlineLevel + 1)->wbsLevelForString(child->wbsLevelString());
+        if (mask)
+            level = std::max(level, mask->wbsMaskForLevel(m_outlineLevel + 1)->wbsLevelForString(child->wbsLevelString()));
         highest = std::max(highest, level);
     }
-    return highest + 1;
+    return highest;
 }
 
 void PLTask::rebuildWbsCodes()
