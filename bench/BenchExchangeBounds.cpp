@@ -106,9 +106,9 @@ Passage passThrough(const QByteArray& file, Reader reader)
     passage.tasks = project.numberOfTasks() - 1;
     passage.exportMs = PLBenchClock::millisecondsOf([&] {
         passage.exchangeBytes = exportXMLFileWithOptions(project).size();
-        passage.ownFormatBytes = (reader == Reader::OPML ? exportOPMLFileWithOptions(project)
-                                                         : exportICalFileWithOptions(project, {}))
-                                     .size();
+        passage.ownFormatBytes
+            = (reader == Reader::OPML ? exportOPMLFileWithOptions(project) : exportICalFileWithOptions(project, {}))
+                  .size();
     });
     QByteArray native;
     passage.saveMs = PLBenchClock::millisecondsOf([&] { native = project.exportPLPFileAsTemplate(false); });
@@ -194,7 +194,8 @@ void BM_ICalendarMostTasksOf100kB(benchmark::State& state)
         const double seconds = PLBenchClock::secondsSince(begin);
         peak.end();
         fullMs += seconds * 1e3;
-        tenthMs += PLBenchClock::millisecondsOf([&] { benchmark::DoNotOptimize(passThrough(tenth, Reader::ICalendar)); });
+        tenthMs
+            += PLBenchClock::millisecondsOf([&] { benchmark::DoNotOptimize(passThrough(tenth, Reader::ICalendar)); });
         state.SetIterationTime(seconds);
     }
     reportPassage(state, passage, file.size(), peak);
@@ -234,7 +235,8 @@ void BM_OPMLChainsAsDeepAsAllowed(benchmark::State& state)
         const double seconds = PLBenchClock::secondsSince(begin);
         peak.end();
         deepMs += seconds * 1e3;
-        shallowMs += PLBenchClock::millisecondsOf([&] { benchmark::DoNotOptimize(passThrough(shallow, Reader::OPML)); });
+        shallowMs
+            += PLBenchClock::millisecondsOf([&] { benchmark::DoNotOptimize(passThrough(shallow, Reader::OPML)); });
         state.SetIterationTime(seconds);
     }
     reportPassage(state, passage, deep.size(), peak);
@@ -284,11 +286,7 @@ void BM_OpenDeepNativeFile(benchmark::State& state)
     state.counters["fileBytes"] = double(file.size());
     state.counters["peakMB"] = peak.megabytes();
 }
-BENCHMARK(BM_OpenDeepNativeFile)
-    ->Arg(PLMaximumOutlineLevel)
-    ->Arg(50000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_OpenDeepNativeFile)->Arg(PLMaximumOutlineLevel)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A calendar of 3,000 definitions of a century of days each, a year apart, as the holiday feed of a
 // millennium-long event once made: the dated days reach the calendar's limit after about 175 of them, and the

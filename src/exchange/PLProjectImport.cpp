@@ -95,7 +95,8 @@ bool isDelimitedTextExtension(const QString& extension)
 
 /// Inserts copies of the tasks read at the row; refused, with the error, where they would lie deeper than a
 /// project may be.
-bool copyImportedTasks(PLProject& project, const QList<std::shared_ptr<PLTask>>& tasks, uint64_t rowIndex, PLError* error)
+bool copyImportedTasks(
+    PLProject& project, const QList<std::shared_ptr<PLTask>>& tasks, uint64_t rowIndex, PLError* error)
 {
     if (!project.copiesFitAtRow(tasks, rowIndex)) {
         setError(error, outlineTooDeepError());

@@ -13,7 +13,6 @@
 #include "model/tasks/PLRecurringTaskData.h"
 #include "model/tasks/PLTask.h"
 #include "model/timephased/PLTimephasedData.h"
-#include "platform/PLError.h"
 #include "mpp/PLMppFieldMap.h"
 #include "mpp/PLMppFixedData.h"
 #include "mpp/PLMppFixedMeta.h"
@@ -24,6 +23,7 @@
 #include "mpp/PLMppVarData.h"
 #include "mpp/PLMppVarMeta.h"
 #include "mpp/PLMppVersionReader.h"
+#include "platform/PLError.h"
 
 #include <QSet>
 #include <QTextDocument>

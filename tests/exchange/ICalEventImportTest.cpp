@@ -2,7 +2,6 @@
 #include "exchange/PLICalParser.h"
 #include "support/FuzzFindings.h"
 
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -478,6 +477,7 @@ TEST(ICalEventImport, TheMostTasksGrowWithTheFileUpToABound)
     EXPECT_EQ(fits.tasks.size(), 10000);
     EXPECT_FALSE(importIcs(project, dailyFor(10001)).read);
     // Padding makes the same rule a file large enough for it.
-    const QByteArray padded = dailyFor(10001).replace("END:VCALENDAR", QByteArray("X-PAD:") + QByteArray(100020, 'x') + "\r\nEND:VCALENDAR");
+    const QByteArray padded = dailyFor(10001).replace(
+        "END:VCALENDAR", QByteArray("X-PAD:") + QByteArray(100020, 'x') + "\r\nEND:VCALENDAR");
     EXPECT_TRUE(importIcs(project, padded).read);
 }

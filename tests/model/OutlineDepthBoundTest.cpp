@@ -19,8 +19,8 @@ PLTask* appendChain(PLProject& project, int64_t depth, bool named, PLTask* paren
 {
     PLTask* above = parent ? parent : project.projectTask().get();
     for (int64_t level = 1; level <= depth; ++level) {
-        auto task = named ? PLTask::taskWithProject(&project, QStringLiteral("L%1").arg(level), project.startDate(),
-                                project.minutesPerDay())
+        auto task = named ? PLTask::taskWithProject(
+                        &project, QStringLiteral("L%1").arg(level), project.startDate(), project.minutesPerDay())
                           : PLTask::taskWithProject(&project);
         project.appendTask(task);
         above->addChildTask(task);

@@ -4,9 +4,9 @@
 #include "model/entries/PLWBSMask.h"
 #include "platform/PLUndoManager.h"
 
-#include <gtest/gtest.h>
-
 #include <QHash>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -84,7 +84,8 @@ TEST(OutlineWbsCodes, EveryOutlineChangeAndItsUndoKeepTheCodesUnique)
     using Step = std::function<void(OutlineWithCodes&)>;
     const Step insertWriteReport = [](OutlineWithCodes& t) {
         ASSERT_TRUE(t.project.createTaskAtRow(uint64_t(t.rowOf(QStringLiteral("Completed Task")))));
-        t.project.visibleTasks()[t.rowOf(QStringLiteral("Completed Task")) - 1]->setName(QStringLiteral("Write report"));
+        t.project.visibleTasks()[t.rowOf(QStringLiteral("Completed Task")) - 1]->setName(
+            QStringLiteral("Write report"));
     };
     const Step renumber = [](OutlineWithCodes& t) { t.project.rebuildWbsCodeOfTasksAtRows(PLIndexSet(), true); };
     const auto indent = [](const char* name) {
@@ -95,7 +96,8 @@ TEST(OutlineWbsCodes, EveryOutlineChangeAndItsUndoKeepTheCodesUnique)
     };
     const auto moveBefore = [](const char* name, const char* before) {
         return Step([name, before](OutlineWithCodes& t) {
-            ASSERT_TRUE(t.project.moveTasksAtRowsToRow(t.rowsOf(QLatin1String(name)), uint64_t(t.rowOf(QLatin1String(before)))));
+            ASSERT_TRUE(t.project.moveTasksAtRowsToRow(
+                t.rowsOf(QLatin1String(name)), uint64_t(t.rowOf(QLatin1String(before)))));
         });
     };
     const auto pasteBefore = [](const char* name, const char* before) {
@@ -105,7 +107,8 @@ TEST(OutlineWbsCodes, EveryOutlineChangeAndItsUndoKeepTheCodesUnique)
         });
     };
     const auto remove = [](const char* name) {
-        return Step([name](OutlineWithCodes& t) { ASSERT_TRUE(t.project.removeTasksAtRows(t.rowsOf(QLatin1String(name)))); });
+        return Step(
+            [name](OutlineWithCodes& t) { ASSERT_TRUE(t.project.removeTasksAtRows(t.rowsOf(QLatin1String(name)))); });
     };
     const auto insertBefore = [](const char* before) {
         return Step([before](OutlineWithCodes& t) {
@@ -123,7 +126,8 @@ TEST(OutlineWbsCodes, EveryOutlineChangeAndItsUndoKeepTheCodesUnique)
     };
     const QList<Case> cases {
         // As seen in a file from Microsoft Project: the outdented task took the code of the last task.
-        { "indent and outdent under a new task", { insertWriteReport, renumber, indent("Completed Task"), outdent("Completed Task") } },
+        { "indent and outdent under a new task",
+            { insertWriteReport, renumber, indent("Completed Task"), outdent("Completed Task") } },
         { "outdent a subtask", { outdent("A2") } },
         { "outdent the first subtask, which takes its siblings", { outdent("A1") } },
         { "indent a summary", { indent("D") } },

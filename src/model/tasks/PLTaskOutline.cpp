@@ -331,7 +331,8 @@ int64_t PLTask::highestChildWbsLevel(const PLTask* excluded) const
         // higher of the two is taken, so that no new code repeats the text of a sibling.
         int64_t level = child->wbsLevel();
         if (mask)
-            level = std::max(level, mask->wbsMaskForLevel(m_outlineLevel + 1)->wbsLevelForString(child->wbsLevelString()));
+            level = std::max(
+                level, mask->wbsMaskForLevel(m_outlineLevel + 1)->wbsLevelForString(child->wbsLevelString()));
         highest = std::max(highest, level);
     }
     return highest;
