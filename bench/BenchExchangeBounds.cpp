@@ -166,6 +166,29 @@ void BM_OPMLFinding(benchmark::State& state)
 }
 BENCHMARK(BM_OPMLFinding)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+/// Passes the file through the program in every iteration, which is the benchmark's time, and the yardstick
+/// beside it in the same run: reports the file's passage, the yardstick's milliseconds and the ratio of the two.
+void passBesideYardstick(benchmark::State& state, const QByteArray& file, const QByteArray& yardstick, Reader reader)
+{
+    Passage passage;
+    PLBenchPeakMemory peak;
+    double fileMs = 0;
+    double yardstickMs = 0;
+    for (auto _ : state) {
+        peak.begin();
+        const PLBenchClock::TimePoint begin = PLBenchClock::now();
+        passage = passThrough(file, reader);
+        const double seconds = PLBenchClock::secondsSince(begin);
+        peak.end();
+        fileMs += seconds * 1e3;
+        yardstickMs += PLBenchClock::millisecondsOf([&] { benchmark::DoNotOptimize(passThrough(yardstick, reader)); });
+        state.SetIterationTime(seconds);
+    }
+    reportPassage(state, passage, file.size(), peak);
+    state.counters["yardstickMs"] = benchmark::Counter(yardstickMs, benchmark::Counter::kAvgIterations);
+    state.counters["timesYardstick"] = fileMs / std::max(yardstickMs, 1e-9);
+}
+
 /// An iCalendar file of one daily event with `count` occurrences, padded to 100 kB.
 QByteArray dailyEventsIn100kB(int64_t count)
 {
@@ -178,29 +201,11 @@ QByteArray dailyEventsIn100kB(int64_t count)
 }
 
 // The most tasks a 100 kB iCalendar file may make, a daily event of as many occurrences, and a tenth of them
-// beside it in the same run: the cost per task stays the same.
+// as the yardstick: the cost per task stays the same.
 void BM_ICalendarMostTasksOf100kB(benchmark::State& state)
 {
-    const QByteArray file = dailyEventsIn100kB(state.range(0));
-    const QByteArray tenth = dailyEventsIn100kB(state.range(0) / 10);
-    Passage passage;
-    PLBenchPeakMemory peak;
-    double fullMs = 0;
-    double tenthMs = 0;
-    for (auto _ : state) {
-        peak.begin();
-        const PLBenchClock::TimePoint begin = PLBenchClock::now();
-        passage = passThrough(file, Reader::ICalendar);
-        const double seconds = PLBenchClock::secondsSince(begin);
-        peak.end();
-        fullMs += seconds * 1e3;
-        tenthMs
-            += PLBenchClock::millisecondsOf([&] { benchmark::DoNotOptimize(passThrough(tenth, Reader::ICalendar)); });
-        state.SetIterationTime(seconds);
-    }
-    reportPassage(state, passage, file.size(), peak);
-    state.counters["tenthMs"] = benchmark::Counter(tenthMs, benchmark::Counter::kAvgIterations);
-    state.counters["timesTenth"] = fullMs / std::max(tenthMs, 1e-9);
+    passBesideYardstick(
+        state, dailyEventsIn100kB(state.range(0)), dailyEventsIn100kB(state.range(0) / 10), Reader::ICalendar);
 }
 BENCHMARK(BM_ICalendarMostTasksOf100kB)
     ->Arg(PLICalParser::maximumTasksForFileSize(100000))
@@ -218,30 +223,11 @@ QByteArray outlineChains(int64_t depth)
 }
 
 // The costliest outline a 100 kB document may still hold, chains as deep as the outline allows, and the
-// same document as chains of 16 levels (a deep real plan) beside it in the same run: a task costs about the
-// same at any depth that opens, and what is written grows with the tasks.
+// same document as chains of 16 levels (a deep real plan) as the yardstick: a task costs about the same at
+// any depth that opens, and what is written grows with the tasks.
 void BM_OPMLChainsAsDeepAsAllowed(benchmark::State& state)
 {
-    const QByteArray deep = outlineChains(state.range(0));
-    const QByteArray shallow = outlineChains(16);
-    Passage passage;
-    PLBenchPeakMemory peak;
-    double deepMs = 0;
-    double shallowMs = 0;
-    for (auto _ : state) {
-        peak.begin();
-        const PLBenchClock::TimePoint begin = PLBenchClock::now();
-        passage = passThrough(deep, Reader::OPML);
-        const double seconds = PLBenchClock::secondsSince(begin);
-        peak.end();
-        deepMs += seconds * 1e3;
-        shallowMs
-            += PLBenchClock::millisecondsOf([&] { benchmark::DoNotOptimize(passThrough(shallow, Reader::OPML)); });
-        state.SetIterationTime(seconds);
-    }
-    reportPassage(state, passage, deep.size(), peak);
-    state.counters["shallowMs"] = benchmark::Counter(shallowMs, benchmark::Counter::kAvgIterations);
-    state.counters["timesShallow"] = deepMs / std::max(shallowMs, 1e-9);
+    passBesideYardstick(state, outlineChains(state.range(0)), outlineChains(16), Reader::OPML);
 }
 BENCHMARK(BM_OPMLChainsAsDeepAsAllowed)
     ->Arg(PLMaximumOutlineLevel)
