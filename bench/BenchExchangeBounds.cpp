@@ -1,31 +1,33 @@
 // Exchange files whose content asks for far more work than their size: the fuzz findings of holiday feeds,
-// iCalendar rules and a deep OPML outline, each read (and written back) the way the fuzz targets do. Goal:
-// each within 1 s (and 200 MB, as the replays show), no export more than 20 times its input. The deep
-// outline's insertion and the calendar's walk of dated days past their limit grow linearly with their input.
+// iCalendar rules and deep OPML outlines, each read (and written back) the way the program does. Goal: every
+// input of up to 100 kB read, inserted and written within 2 s and 500 MB, what is written growing with the
+// tasks whatever their depth; a file beyond the bounds (the deepest outline a project may hold, the tasks a
+// calendar file of its size may make) refused in about the time it takes to read. The calendar's walk of
+// dated days past their limit grows linearly with its input.
 
+#include "BenchClock.h"
+#include "BenchPeakMemory.h"
+#include "document/PLArchiveClasses.h"
 #include "exchange/PLICalHolidayParser.h"
+#include "exchange/PLICalParser.h"
 #include "exchange/PLOPMLParser.h"
 #include "exchange/PLProjectICalendar.h"
+#include "exchange/PLProjectMSPDI.h"
 #include "exchange/PLProjectOPML.h"
 #include "foundation/PLCalendar.h"
 #include "foundation/PLCalendarException.h"
 #include "model/project/PLProject.h"
+#include "model/tasks/PLOutlineDepth.h"
 #include "model/tasks/PLTask.h"
 #include "platform/PLError.h"
-
-#include <QFile>
+#include "support/FuzzFindings.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
-
-QByteArray fuzzFinding(const char* path)
-{
-    QFile file(QStringLiteral(PLENKO_TEST_DATA_DIR "/fuzz/") + QLatin1String(path));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 const char* const HolidayFindings[] = {
     "holiday_feed/holiday-feed-1000-year-event-yearly-until-4054-151B-20s.ics",
@@ -36,7 +38,7 @@ const char* const HolidayFindings[] = {
 // Each feed read and, when it reads, added to a calendar (formerly 19 s, 2.1 s and 20 s).
 void BM_HolidayFeedFinding(benchmark::State& state)
 {
-    const QByteArray feed = fuzzFinding(HolidayFindings[state.range(0)]);
+    const QByteArray feed = fuzzFinding(QLatin1String(HolidayFindings[state.range(0)]));
     if (feed.isEmpty())
         state.SkipWithError("the finding is missing");
     PLProject project;
@@ -51,74 +53,226 @@ void BM_HolidayFeedFinding(benchmark::State& state)
 }
 BENCHMARK(BM_HolidayFeedFinding)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
-// Ten daily rules over a century in 1.2 kB (formerly 358,000 tasks, 3.1 s and 1 GB).
-void BM_ICalendarTenDailyRulesFinding(benchmark::State& state)
+const char* const ICalendarFindings[] = {
+    "icalendar/ical-10-daily-rules-1kB-358k-tasks-2GB.ics",
+    "icalendar/ical-3-daily-rules-408B-99999-tasks-6s-675MB-16MB-export.ics",
+    "icalendar/ical-fuzzer-timeout-680B-97537-tasks-5.6s-616MB.ics",
+};
+
+const char* const OutlineFindings[] = {
+    "opml/opml-5200-nested-outlines-99kB-54MB-export.opml",
+    "opml/opml-3570-named-levels-100kB-21MB-mspdi-export.opml",
+    "opml/opml-10000-named-levels-280kB-20s-1.6GB.opml",
+    "opml/opml-50000-named-levels-1.4MB-bad_alloc-9.7GB.opml.gz",
+    "opml/opml-50000-blank-levels-950kB-native-reopen-26s.opml.gz",
+};
+
+enum class Reader { OPML, ICalendar };
+
+/// What a file did on its way through the program: read, its tasks inserted after the last row, the project
+/// written as an exchange document, in the file's own format and natively, and the native file opened again.
+struct Passage
 {
-    const QByteArray file = fuzzFinding("icalendar/ical-10-daily-rules-1kB-358k-tasks-2GB.ics");
+    bool read = false;
     int64_t tasks = 0;
-    for (auto _ : state) {
-        PLProject project;
-        QList<std::shared_ptr<PLTask>> result;
-        PLError error;
-        loadICalTasks(project, file, result, &error);
-        tasks = result.size();
-    }
-    state.counters["tasks"] = double(tasks);
-}
-BENCHMARK(BM_ICalendarTenDailyRulesFinding)->Unit(benchmark::kMillisecond);
+    int64_t exchangeBytes = 0;
+    int64_t ownFormatBytes = 0;
+    bool reopened = false;
+    // The milliseconds of each step.
+    double readMs = 0;
+    double insertMs = 0;
+    double exportMs = 0;
+    double saveMs = 0;
+    double reopenMs = 0;
+};
 
-/// An OPML document of one chain of outlines, depth deep, named or (as the finding) blank rows.
-QByteArray deepOutline(int depth, bool named)
+Passage passThrough(const QByteArray& file, Reader reader)
 {
-    const QByteArray open = named ? "<outline text=\"x\">" : "<outline>";
-    return "<opml><body>" + open.repeated(depth) + QByteArray("</outline>").repeated(depth) + "</body></opml>";
-}
-
-// The outline of 5,200 levels read, inserted, written and read again (formerly 54 MB written, 2.8 s).
-void BM_OPMLDeepOutlineFinding(benchmark::State& state)
-{
-    const QByteArray document = fuzzFinding("opml/opml-5200-nested-outlines-99kB-54MB-export.opml");
-    int64_t written = 0;
-    for (auto _ : state) {
-        PLProject project;
-        QList<std::shared_ptr<PLTask>> tasks;
-        PLError error;
-        PLOPMLParser(&project).parseData(document, tasks, &error);
+    registerArchiveClasses();
+    Passage passage;
+    PLProject project;
+    QList<std::shared_ptr<PLTask>> tasks;
+    PLError error;
+    passage.readMs = PLBenchClock::millisecondsOf([&] {
+        passage.read = reader == Reader::OPML ? PLOPMLParser(&project).parseData(file, tasks, &error)
+                                              : loadICalTasks(project, file, tasks, &error);
+    });
+    if (!passage.read)
+        return passage;
+    passage.insertMs = PLBenchClock::millisecondsOf([&] {
         project.copyTasks(tasks, uint64_t(project.visibleTasks().size()));
-        const QByteArray exported = exportOPMLFileWithOptions(project);
-        QList<std::shared_ptr<PLTask>> again;
-        PLOPMLParser(&project).parseData(exported, again, &error);
-        written = exported.size();
-    }
-    state.counters["writtenPerRead"] = double(written) / double(document.size());
-}
-BENCHMARK(BM_OPMLDeepOutlineFinding)->Unit(benchmark::kMillisecond);
-
-// The insertion alone of chains of 2,500, 5,000 and 10,000 outlines. Of blank rows the time doubles with the
-// depth; named tasks each keep their full outline number and WBS code, whose lengths grow with the depth, so
-// there the time grows with the text of those codes.
-void BM_InsertDeepOPMLOutline(benchmark::State& state)
-{
-    const QByteArray document = deepOutline(int(state.range(0)), state.range(1) != 0);
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto project = std::make_unique<PLProject>();
-        QList<std::shared_ptr<PLTask>> tasks;
-        PLError error;
-        PLOPMLParser(project.get()).parseData(document, tasks, &error);
-        state.ResumeTiming();
-        project->copyTasks(tasks, uint64_t(project->visibleTasks().size()));
-        benchmark::DoNotOptimize(project->numberOfTasks());
-        state.PauseTiming();
         tasks.clear();
-        project.reset();
-        state.ResumeTiming();
-    }
+    });
+    passage.tasks = project.numberOfTasks() - 1;
+    passage.exportMs = PLBenchClock::millisecondsOf([&] {
+        passage.exchangeBytes = exportXMLFileWithOptions(project).size();
+        passage.ownFormatBytes
+            = (reader == Reader::OPML ? exportOPMLFileWithOptions(project) : exportICalFileWithOptions(project, {}))
+                  .size();
+    });
+    QByteArray native;
+    passage.saveMs = PLBenchClock::millisecondsOf([&] { native = project.exportPLPFileAsTemplate(false); });
+    passage.reopenMs = PLBenchClock::millisecondsOf([&] {
+        PLProject again;
+        passage.reopened = again.loadPLPFile(native, false, &error);
+    });
+    return passage;
 }
-BENCHMARK(BM_InsertDeepOPMLOutline)
-    ->ArgsProduct({ { 2500, 5000, 10000 }, { 0, 1 } })
+
+void reportPassage(benchmark::State& state, const Passage& passage, qsizetype fileBytes, const PLBenchPeakMemory& peak)
+{
+    state.counters["refused"] = passage.read ? 0 : 1;
+    state.counters["tasks"] = double(passage.tasks);
+    state.counters["exchangePerByte"] = double(passage.exchangeBytes) / double(std::max<qsizetype>(fileBytes, 1));
+    state.counters["ownFormatPerByte"] = double(passage.ownFormatBytes) / double(std::max<qsizetype>(fileBytes, 1));
+    state.counters["peakMB"] = peak.megabytes();
+    state.counters["readMs"] = passage.readMs;
+    state.counters["insertMs"] = passage.insertMs;
+    state.counters["exportMs"] = passage.exportMs;
+    state.counters["saveMs"] = passage.saveMs;
+    state.counters["reopenMs"] = passage.reopenMs;
+}
+
+void passFinding(benchmark::State& state, const char* name, Reader reader)
+{
+    const QByteArray file = fuzzFinding(QLatin1String(name));
+    if (file.isEmpty())
+        state.SkipWithError("the finding is missing");
+    state.SetLabel(name);
+    Passage passage;
+    PLBenchPeakMemory peak;
+    for (auto _ : state) {
+        peak.begin();
+        passage = passThrough(file, reader);
+        peak.end();
+    }
+    reportPassage(state, passage, file.size(), peak);
+}
+
+// The iCalendar findings of rules that ask for far more tasks than their few lines are worth (formerly
+// 358,000 tasks, 3.1 s and 1 GB; about 100,000 tasks, 5-6 s and 616-675 MB each).
+void BM_ICalendarFinding(benchmark::State& state)
+{
+    passFinding(state, ICalendarFindings[state.range(0)], Reader::ICalendar);
+}
+BENCHMARK(BM_ICalendarFinding)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The OPML findings of outlines nested thousands of levels deep (formerly 5,200 levels: 54 MB written;
+// 3,570: 2.4 s, 297 MB and 21 MB of exchange document; 10,000: 20 s, 1.6 GB; 50,000 named: an abort at
+// 9.7 GB; 50,000 blank rows: 26 s to open the native file again).
+void BM_OPMLFinding(benchmark::State& state)
+{
+    passFinding(state, OutlineFindings[state.range(0)], Reader::OPML);
+}
+BENCHMARK(BM_OPMLFinding)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+/// Passes the file through the program in every iteration, which is the benchmark's time, and the yardstick
+/// beside it in the same run: reports the file's passage, the yardstick's milliseconds and the ratio of the two.
+void passBesideYardstick(benchmark::State& state, const QByteArray& file, const QByteArray& yardstick, Reader reader)
+{
+    Passage passage;
+    PLBenchPeakMemory peak;
+    double fileMs = 0;
+    double yardstickMs = 0;
+    for (auto _ : state) {
+        peak.begin();
+        const PLBenchClock::TimePoint begin = PLBenchClock::now();
+        passage = passThrough(file, reader);
+        const double seconds = PLBenchClock::secondsSince(begin);
+        peak.end();
+        fileMs += seconds * 1e3;
+        yardstickMs += PLBenchClock::millisecondsOf([&] { benchmark::DoNotOptimize(passThrough(yardstick, reader)); });
+        state.SetIterationTime(seconds);
+    }
+    reportPassage(state, passage, file.size(), peak);
+    state.counters["yardstickMs"] = benchmark::Counter(yardstickMs, benchmark::Counter::kAvgIterations);
+    state.counters["timesYardstick"] = fileMs / std::max(yardstickMs, 1e-9);
+}
+
+/// An iCalendar file of one daily event with `count` occurrences, padded to 100 kB.
+QByteArray dailyEventsIn100kB(int64_t count)
+{
+    const QByteArray event = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nSUMMARY:Stand-up\r\n"
+                             "DTSTART:20250303T090000\r\nDTEND:20250303T091500\r\nRRULE:FREQ=DAILY;COUNT="
+        + QByteArray::number(count) + "\r\nEND:VEVENT\r\n";
+    const QByteArray end = "END:VCALENDAR\r\n";
+    const QByteArray padding = "X-PAD:" + QByteArray(100000 - event.size() - end.size() - 8, 'x') + "\r\n";
+    return event + padding + end;
+}
+
+// The most tasks a 100 kB iCalendar file may make, a daily event of as many occurrences, and a tenth of them
+// as the yardstick: the cost per task stays the same.
+void BM_ICalendarMostTasksOf100kB(benchmark::State& state)
+{
+    passBesideYardstick(
+        state, dailyEventsIn100kB(state.range(0)), dailyEventsIn100kB(state.range(0) / 10), Reader::ICalendar);
+}
+BENCHMARK(BM_ICalendarMostTasksOf100kB)
+    ->Arg(PLICalParser::maximumTasksForFileSize(100000))
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+/// An OPML document of about 100 kB: chains of named outlines, each `depth` deep.
+QByteArray outlineChains(int64_t depth)
+{
+    const QByteArray open = "<outline text=\"x\">";
+    const QByteArray close = "</outline>";
+    const QByteArray chain = open.repeated(depth) + close.repeated(depth);
+    return "<opml><body>" + chain.repeated(std::max<qsizetype>(100000 / chain.size(), 1)) + "</body></opml>";
+}
+
+// The costliest outline a 100 kB document may still hold, chains as deep as the outline allows, and the
+// same document as chains of 16 levels (a deep real plan) as the yardstick: a task costs about the same at
+// any depth that opens, and what is written grows with the tasks.
+void BM_OPMLChainsAsDeepAsAllowed(benchmark::State& state)
+{
+    passBesideYardstick(state, outlineChains(state.range(0)), outlineChains(16), Reader::OPML);
+}
+BENCHMARK(BM_OPMLChainsAsDeepAsAllowed)
+    ->Arg(PLMaximumOutlineLevel)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+/// A project of one chain of blank rows, each the only subtask of the row above, depth deep; built row by
+/// row, as no reader takes an outline deeper than the program allows.
+void fillChainOfBlankRows(PLProject& project, int64_t depth)
+{
+    PLTask* parent = project.projectTask().get();
+    for (int64_t level = 1; level <= depth; ++level) {
+        auto task = PLTask::taskWithProject(&project);
+        project.appendTask(task);
+        parent->addChildTask(task);
+        parent = task.get();
+    }
+    project.renumberTasksFromIndex(0);
+}
+
+// A native file of a chain of blank rows as deep as the outline may be, and of 50,000 (the depth of the
+// finding, which an earlier version imported and saved in 2 s and then took 26 s to open again).
+void BM_OpenDeepNativeFile(benchmark::State& state)
+{
+    registerArchiveClasses();
+    PLProject source;
+    fillChainOfBlankRows(source, state.range(0));
+    const QByteArray file = source.exportPLPFileAsTemplate(false);
+    bool opened = false;
+    PLBenchPeakMemory peak;
+    for (auto _ : state) {
+        peak.begin();
+        {
+            PLProject project;
+            PLError error;
+            opened = project.loadPLPFile(file, false, &error);
+        }
+        peak.end();
+    }
+    state.counters["refused"] = opened ? 0 : 1;
+    state.counters["fileBytes"] = double(file.size());
+    state.counters["peakMB"] = peak.megabytes();
+}
+BENCHMARK(BM_OpenDeepNativeFile)->Arg(PLMaximumOutlineLevel)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A calendar of 3,000 definitions of a century of days each, a year apart, as the holiday feed of a
 // millennium-long event once made: the dated days reach the calendar's limit after about 175 of them, and the

@@ -4,9 +4,11 @@
 //   replay_<target> [--known-failures LIST] PATH...
 //
 // A PATH is a file or a folder, whose files run in name order. The list names files as <folder>/<file>
-// (the folder that holds the file and its name), one per line; '#' starts a comment.
+// (the folder that holds the file and its name), one per line; '#' starts a comment. A file whose name ends in
+// ".gz" runs unpacked: large findings of one repeated pattern are kept gzipped.
 
 #include "FuzzSupport.h"
+#include "support/FuzzFindings.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,12 +87,11 @@ int main(int argc, char** argv)
             ++skipped;
             continue;
         }
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = fuzzInputBytes(path);
+        if (bytes.isNull()) {
             std::fprintf(stderr, "replay: cannot read %s\n", qPrintable(path));
             return 2;
         }
-        const QByteArray bytes = file.readAll();
         // Named before it runs, so that a crash shows which input it was.
         std::printf("running: %s\n", qPrintable(listedName(path)));
         std::fflush(stdout);

@@ -1,7 +1,7 @@
 // iCalendar and vCalendar files imported as tasks. A file that reads is put into a project, exported as
 // iCalendar and read again: the export must read back with one event per task. A file makes no more tasks
-// than the import allows, and no event written is more than 20 times the bytes of what it comes from (the
-// input's share of the task: a line's worth and the task's name).
+// than the import allows for its size, and no event written is more than 20 times the bytes of what it
+// comes from (the input's share of the task: a line's worth and the task's name).
 
 #include "FuzzSupport.h"
 #include "exchange/PLICalParser.h"
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PLError error;
     if (!loadICalTasks(project, fuzzBytes(data, size), tasks, &error))
         return 0;
-    PL_FUZZ_CHECK(tasks.size() <= PLICalParser::MaximumTasks);
+    PL_FUZZ_CHECK(tasks.size() <= PLICalParser::maximumTasksForFileSize(int64_t(size)));
     qsizetype source = qsizetype(size) + 256;
     for (const auto& task : tasks) {
         project.appendTask(task);

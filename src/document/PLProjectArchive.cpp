@@ -21,6 +21,7 @@
 #include "model/project/PLShareAppointmentsOptions.h"
 #include "model/resources/PLResource.h"
 #include "model/tasks/PLLink.h"
+#include "model/tasks/PLOutlineDepth.h"
 #include "model/tasks/PLTask.h"
 #include "platform/PLError.h"
 #include "styles/PLStyleManager.h"
@@ -81,6 +82,8 @@ void releaseOutlinesOfRefusedTasks(const QList<std::shared_ptr<PLTask>>& tasks)
         task->releaseOutlineLists();
 }
 
+const QString OutlineTooDeepDamage = QStringLiteral("the task outline is deeper than a project may be");
+
 QString damageOfDecodedEntries(const QList<std::shared_ptr<PLTask>>& tasks,
     const QList<std::shared_ptr<PLResource>>& resources, const QList<std::shared_ptr<PLLink>>& links,
     const QList<std::shared_ptr<PLLink>>& circularReferences, const QList<std::shared_ptr<PLAssignment>>& assignments)
@@ -125,6 +128,10 @@ QString damageOfDecodedEntries(const QList<std::shared_ptr<PLTask>>& tasks,
             return QStringLiteral("an assignment names a task or resource that is not in the lists");
     }
     for (const auto& task : tasks) {
+        // A task's level follows its summary task's: a level within the bound also bounds the walk up below,
+        // which would otherwise cost the square of a deep outline.
+        if (task->outlineLevel() > PLMaximumOutlineLevel)
+            return OutlineTooDeepDamage;
         // Walking up never takes more steps than there are tasks, unless the outline loops.
         qsizetype steps = 0;
         for (const PLTask* parent = task->summaryTask(); parent; parent = parent->summaryTask()) {
@@ -132,6 +139,8 @@ QString damageOfDecodedEntries(const QList<std::shared_ptr<PLTask>>& tasks,
                 return QStringLiteral("a task's summary task is not in the task list");
             if (++steps > tasks.size())
                 return QStringLiteral("the task outline loops");
+            if (steps > PLMaximumOutlineLevel)
+                return OutlineTooDeepDamage;
         }
         for (const auto& child : task->childTasks()) {
             if (!taskSet.contains(child.get()))
@@ -484,7 +493,11 @@ bool PLProject::decodeArchive(PLKeyedUnarchiver& coder, bool isTemplate, PLError
     }
     // A failure anywhere in the archive refuses the whole file: the caller discards the project.
     if (!coder.isValid()) {
-        setError(error, nativeFileError(QStringLiteral("File is corrupt or of the wrong format.")));
+        // A refusal of the program's own with its reason keeps it; damage to the archive reads as a damaged file.
+        setError(error,
+            coder.error().code() == PLFileRefusedErrorCode
+                ? coder.error()
+                : nativeFileError(QStringLiteral("File is corrupt or of the wrong format.")));
         return false;
     }
     finishArchiveLoad(isTemplate, hadWbsMask, version3);
@@ -640,8 +653,12 @@ void PLProject::decodeArchiveEntries(PLKeyedUnarchiver& coder, int64_t version, 
     m_linksToRemove.clear();
     const QString damage = damageOfDecodedEntries(m_tasks, m_resources, m_links, m_circularReferences, m_assignments);
     if (!damage.isEmpty()) {
-        // The project is discarded; nothing of it may keep pointing at objects the unarchiver frees.
-        coder.failWithReason(damage);
+        // The project is discarded; nothing of it may keep pointing at objects the unarchiver frees. A file
+        // nested too deeply says so: an earlier version may have written it.
+        if (damage == OutlineTooDeepDamage)
+            coder.failWithError(outlineTooDeepError());
+        else
+            coder.failWithReason(damage);
         releaseOutlinesOfRefusedTasks(m_tasks);
         unindexEntries();
         m_links.clear();

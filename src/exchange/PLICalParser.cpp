@@ -43,6 +43,7 @@ bool PLICalParser::parseData(const QByteArray& data, QList<std::shared_ptr<PLTas
     m_eventRules.clear();
     m_eventExcludedDays.clear();
     m_taskCount = 0;
+    m_maximumTasks = maximumTasksForFileSize(data.size());
     m_nameCharacters = 0;
     m_currentTask.reset();
     m_inEvent = false;
@@ -228,14 +229,19 @@ void PLICalParser::endEvent(PLiCalFileParser& parser)
         m_series.append({ task, rule, start, m_eventExcludedDays });
 }
 
+int64_t PLICalParser::maximumTasksForFileSize(int64_t bytes)
+{
+    return std::clamp(bytes / BytesPerTask, MinimumTasks, MaximumTasks);
+}
+
 bool PLICalParser::countTask(const PLTask& task, QString* errorMessage)
 {
     ++m_taskCount;
     m_nameCharacters += task.name().size();
-    if (m_taskCount <= MaximumTasks && m_nameCharacters <= MaximumNameCharacters)
+    if (m_taskCount <= m_maximumTasks && m_nameCharacters <= MaximumNameCharacters)
         return true;
     *errorMessage = PLLocalizedString(QStringLiteral("PLICalendarStrings"), QStringLiteral("PLICalTooManyTasks"))
-                        .arg(QString::number(MaximumTasks), QString::number(MaximumNameCharacters));
+                        .arg(QString::number(m_maximumTasks), QString::number(MaximumNameCharacters));
     return false;
 }
 

@@ -25,9 +25,15 @@ class PLICalParser : public PLiCalFileParserDelegate
 {
 public:
     /// The most tasks one file may make, its events and their occurrences together, and the most characters
-    /// all their names may hold: a few lines of rules could otherwise ask for millions of tasks.
+    /// all their names may hold: a few lines of rules could otherwise ask for millions of tasks. A file makes
+    /// at most one task for every BytesPerTask of its bytes, and never fewer than MinimumTasks (a daily event
+    /// for 27 years), so that what a small file asks for stays in proportion to it.
     static constexpr int64_t MaximumTasks = 100000;
+    static constexpr int64_t MinimumTasks = 10000;
+    static constexpr int64_t BytesPerTask = 10;
     static constexpr int64_t MaximumNameCharacters = 4000000;
+    /// The most tasks a file of that many bytes may make.
+    static int64_t maximumTasksForFileSize(int64_t bytes);
 
     explicit PLICalParser(PLProject* project);
     ~PLICalParser() override;
@@ -93,6 +99,7 @@ private:
     QSet<PLDateTime> m_eventExcludedDays;
     ZonedTime m_eventStart;
     int64_t m_taskCount = 0;
+    int64_t m_maximumTasks = MaximumTasks;
     int64_t m_nameCharacters = 0;
     PLDateTime m_projectStart = PLDistantFutureDateTime;
     PLDateTime m_projectFinish = 0;

@@ -11,6 +11,7 @@
 #include "model/project/PLProject.h"
 #include "model/resources/PLResource.h"
 #include "model/tasks/PLLink.h"
+#include "model/tasks/PLOutlineDepth.h"
 #include "model/tasks/PLTask.h"
 #include "model/timephased/PLTimephasedData.h"
 #include "mpp/PLMppReader.h"
@@ -129,7 +130,7 @@ bool PLMSPDIReader::parseData(const QByteArray& data, bool import, PLError* erro
     project.setLastResourceUID(std::max(project.lastResourceUID(), m_nextResourceUID));
     project.setLastAssignmentUID(std::max(project.lastAssignmentUID(), m_nextAssignmentUID));
 
-    if (!parsed || m_hadExternals) {
+    if (!parsed || m_hadExternals || m_outlineTooDeep) {
         setError(error, failureError());
         return false;
     }
@@ -148,6 +149,8 @@ PLError PLMSPDIReader::failureError() const
 {
     if (m_hadExternals)
         return externalTasksError();
+    if (m_outlineTooDeep)
+        return outlineTooDeepError();
     const PLError& parseError = lastError();
     const QString message = parseError.userInfo().value(PLXMLParserErrorMessageKey).toString();
     if (message.isEmpty())
@@ -522,7 +525,8 @@ void PLMSPDIReader::tasksDidEnd()
     for (const auto& task : std::as_const(m_loadedTasks)) {
         if (task->uid() < 0)
             task->setUid(int64_t(++largest));
-        addLoadedTask(task);
+        if (!addLoadedTask(task))
+            break;
     }
     m_nextTaskUID = largest + 1;
     // A summary mark without children is dropped after parsing by the values after the load, which keep
@@ -534,7 +538,7 @@ void PLMSPDIReader::tasksDidEnd()
     m_lastTaskAtLevel.clear();
 }
 
-void PLMSPDIReader::addLoadedTask(const std::shared_ptr<PLTask>& task)
+bool PLMSPDIReader::addLoadedTask(const std::shared_ptr<PLTask>& task)
 {
     PLProject& project = *m_project;
     const std::shared_ptr<PLTask> projectTask = project.projectTask();
@@ -566,6 +570,13 @@ void PLMSPDIReader::addLoadedTask(const std::shared_ptr<PLTask>& task)
     }
     if (!parent)
         parent = projectTask.get();
+    // A document nested deeper than a project may be is refused whole.
+    if (parent && parent->outlineLevel() >= PLMaximumOutlineLevel) {
+        m_outlineTooDeep = true;
+        if (m_parser)
+            m_parser->abortParsing();
+        return false;
+    }
     project.appendTask(task);
     if (parent)
         parent->addChildTask(task);
@@ -574,6 +585,7 @@ void PLMSPDIReader::addLoadedTask(const std::shared_ptr<PLTask>& task)
         task->setOutlineNumber(outlineNumber);
     project.setNeedsRebuild(true);
     project.setNeedsRecalc(true);
+    return true;
 }
 
 void PLMSPDIReader::linkUpTasks()

@@ -59,7 +59,8 @@ private:
     void calendarsDidEnd();
     void taskDidEnd();
     void tasksDidEnd();
-    void addLoadedTask(const std::shared_ptr<PLTask>& task);
+    /// Places a task of the document in the outline; false, with the parse aborted, where it would lie too deep.
+    bool addLoadedTask(const std::shared_ptr<PLTask>& task);
     void linkUpTasks();
     void resourceDidEnd();
     void assignmentDidEnd();
@@ -91,6 +92,8 @@ private:
     bool m_inWBSMaskItem = false;
     bool m_hadSeparator = false;
     bool m_hadExternals = false;
+    /// A task of the document lies deeper in the outline than a project may hold.
+    bool m_outlineTooDeep = false;
     bool m_import = false;
     uint64_t m_nextCalendarUID = 0;
     uint64_t m_nextTaskUID = 0;

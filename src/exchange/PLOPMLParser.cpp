@@ -1,6 +1,7 @@
 #include "exchange/PLOPMLParser.h"
 
 #include "model/project/PLProject.h"
+#include "model/tasks/PLOutlineDepth.h"
 #include "model/tasks/PLTask.h"
 #include "platform/PLError.h"
 #include "platform/PLLocalizedString.h"
@@ -26,6 +27,7 @@ bool PLOPMLParser::parseData(const QByteArray& data, QList<std::shared_ptr<PLTas
     QList<std::shared_ptr<PLTask>> tasks;
     // The outline elements open around the one being read; null for other elements inside them.
     QList<std::shared_ptr<PLTask>> open;
+    int64_t openOutlines = 0;
     QXmlStreamReader reader(data);
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
@@ -40,6 +42,13 @@ bool PLOPMLParser::parseData(const QByteArray& data, QList<std::shared_ptr<PLTas
                 open.append(nullptr);
                 continue;
             }
+            // A deeper outline is refused whole before it costs anything: every task holds the numbers of
+            // the levels above it.
+            if (openOutlines >= PLMaximumOutlineLevel) {
+                setError(error, outlineTooDeepError());
+                m_numberOfTasks = 0;
+                return false;
+            }
             auto task = PLTask::taskWithProject(m_project);
             const QString name = reader.attributes().value(QLatin1String("text")).toString();
             task->setName(name);
@@ -53,9 +62,11 @@ bool PLOPMLParser::parseData(const QByteArray& data, QList<std::shared_ptr<PLTas
                 task->setOutlineLevel(1);
             tasks.append(task);
             open.append(task);
+            ++openOutlines;
             ++m_numberOfTasks;
         } else if (token == QXmlStreamReader::EndElement && !open.isEmpty()) {
-            open.removeLast();
+            if (open.takeLast())
+                --openOutlines;
         }
     }
     if (reader.hasError()) {

@@ -18,7 +18,8 @@ public:
     explicit PLOPMLParser(PLProject* project);
 
     /// Reads the whole document; on success appends the tasks in document order. A document that is not
-    /// well-formed appends nothing and the error names the line.
+    /// well-formed appends nothing and the error names the line; one nested deeper than a project may be
+    /// appends nothing either.
     bool parseData(const QByteArray& data, QList<std::shared_ptr<PLTask>>& resultTasks, PLError* error);
 
     int64_t numberOfTasks() const { return m_numberOfTasks; }

@@ -6,6 +6,7 @@
 #include "exchange/PLProjectMSPDI.h"
 #include "model/project/PLProject.h"
 #include "model/resources/PLResource.h"
+#include "model/tasks/PLOutlineDepth.h"
 #include "model/tasks/PLTask.h"
 #include "mpp/PLProjectMPP.h"
 #include "platform/PLError.h"
@@ -92,6 +93,19 @@ bool isDelimitedTextExtension(const QString& extension)
     return extension == QLatin1String("csv") || extension == QLatin1String("txt");
 }
 
+/// Inserts copies of the tasks read at the row; refused, with the error, where they would lie deeper than a
+/// project may be.
+bool copyImportedTasks(
+    PLProject& project, const QList<std::shared_ptr<PLTask>>& tasks, uint64_t rowIndex, PLError* error)
+{
+    if (!project.copiesFitAtRow(tasks, rowIndex)) {
+        setError(error, outlineTooDeepError());
+        return false;
+    }
+    project.copyTasks(tasks, rowIndex);
+    return true;
+}
+
 } // namespace
 
 bool loadTasksFromUrl(PLProject& project, const QString& path, const QVariantMap& options, uint64_t rowIndex,
@@ -127,7 +141,7 @@ bool loadTasksFromUrl(PLProject& project, const QString& path, const QVariantMap
     }
     batch.restore();
     if (read && !tasks.isEmpty())
-        project.copyTasks(tasks, rowIndex);
+        read = copyImportedTasks(project, tasks, rowIndex, error);
     return read;
 }
 
@@ -166,7 +180,7 @@ std::unique_ptr<PLProject> loadProjectFromUrl(
         return temporary;
     if (!*read)
         return std::make_unique<PLProject>();
-    if (!temporary->tasks().isEmpty())
-        project.copyTasks(temporary->tasks(), rowIndex);
+    if (!temporary->tasks().isEmpty() && !copyImportedTasks(project, temporary->tasks(), rowIndex, error))
+        return std::make_unique<PLProject>();
     return temporary;
 }

@@ -376,7 +376,7 @@ void PLMpp8Reader::processTaskData()
             return a->loadedId() < b->loadedId();
         });
     for (const std::shared_ptr<PLTask>& task : std::as_const(tasks)) {
-        m_project.addTask(task, nullptr);
+        placeLoadedTask(task, nullptr);
         if (uint64_t(task->uid()) >= m_project.lastTaskUID())
             m_project.setLastTaskUID(uint64_t(task->uid()) + 1);
     }

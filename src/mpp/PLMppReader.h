@@ -143,6 +143,10 @@ public:
     static QString plainTextOfMppNotes(const QString& rtf);
 
 protected:
+    /// Adds a loaded task to the project under its parent (none: placed by its outline number or level); a
+    /// task deeper than a project may hold refuses the file.
+    void placeLoadedTask(const std::shared_ptr<PLTask>& task, PLTask* parent);
+
     PLProject& m_project;
     const PLMppStorage& m_file;
     std::unique_ptr<PLMppProps> m_projectProps;

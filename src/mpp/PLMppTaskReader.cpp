@@ -1,6 +1,7 @@
 #include "foundation/PLCalendar.h"
 #include "foundation/PLDateTime.h"
 #include "foundation/PLDurationFormat.h"
+#include "foundation/PLException.h"
 #include "foundation/PLRTFReader.h"
 #include "foundation/PLStoredEnum.h"
 #include "foundation/PLStringExtensions.h"
@@ -8,6 +9,7 @@
 #include "model/entries/PLModelTypes.h"
 #include "model/entries/PLWBSMask.h"
 #include "model/project/PLProject.h"
+#include "model/tasks/PLOutlineDepth.h"
 #include "model/tasks/PLRecurringTaskData.h"
 #include "model/tasks/PLTask.h"
 #include "model/timephased/PLTimephasedData.h"
@@ -21,6 +23,7 @@
 #include "mpp/PLMppVarData.h"
 #include "mpp/PLMppVarMeta.h"
 #include "mpp/PLMppVersionReader.h"
+#include "platform/PLError.h"
 
 #include <QSet>
 #include <QTextDocument>
@@ -579,7 +582,7 @@ void PLMppReader::addLoadedTasksToProject()
         PLTask* parent = task->summaryTaskUID() > 0 ? added.value(task->summaryTaskUID()) : nullptr;
         if (parent)
             parent->setSummary(true);
-        m_project.addTask(task, parent);
+        placeLoadedTask(task, parent);
         const int64_t uid = task->uid();
         if (uid >= 0 && uint64_t(uid) >= m_project.lastTaskUID())
             m_project.setLastTaskUID(uint64_t(uid) + 1);
@@ -587,6 +590,13 @@ void PLMppReader::addLoadedTasksToProject()
             added.insert(uid, task.get());
     }
     giveStoredlessTasksWbsCodes();
+}
+
+void PLMppReader::placeLoadedTask(const std::shared_ptr<PLTask>& task, PLTask* parent)
+{
+    m_project.addTask(task, parent);
+    if (task->outlineLevel() > PLMaximumOutlineLevel)
+        throw PLException(QStringLiteral("PLOutlineTooDeep"), outlineTooDeepError().localizedFailureReason());
 }
 
 void PLMppReader::giveStoredlessTasksWbsCodes()

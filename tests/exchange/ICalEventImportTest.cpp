@@ -1,7 +1,6 @@
 #include "ICalTestSupport.h"
 #include "exchange/PLICalParser.h"
-
-#include <QFile>
+#include "support/FuzzFindings.h"
 
 #include <gtest/gtest.h>
 
@@ -204,12 +203,12 @@ TEST(ICalEventImport, RefusedFilesImportNothing)
         { "rule with too many occurrences",
             icsEvents({ { "SUMMARY:R", "DTSTART:20240108T090000", "DTEND:20240108T100000",
                 "RRULE:FREQ=DAILY;UNTIL=49991231" } }),
-            "100000" },
+            "more than 10000 tasks" },
         { "rules that make too many tasks together",
             icsEvents(QList<QStringList>(3,
                 { "SUMMARY:A", "DTSTART:20240108T090000", "DTEND:20240108T100000",
                     "RRULE:FREQ=DAILY;UNTIL=21220101" })),
-            "100000" },
+            "more than 10000 tasks" },
         { "a long name repeated too often",
             icsEvents({ { QStringLiteral("SUMMARY:") + QString(50000, u'n'), "DTSTART:20240108T090000",
                 "DTEND:20240108T100000", "RRULE:FREQ=DAILY;COUNT=100" } }),
@@ -436,15 +435,49 @@ TEST(ICalEventImport, FilesOfOtherProgramsImportWhole)
     }
 }
 
-// A file of ten daily rules over a century, once found by fuzzing: 358,000 tasks in all, each rule below the
-// bound of one rule. The file as a whole is bounded, so it is refused and nothing is imported.
-TEST(ICalEventImport, TheFuzzFindingOfTenDailyRulesIsRefusedWhole)
+// Files of a few daily rules, once found by fuzzing: a 1.2 kB file of ten rules over a century made 358,000
+// tasks, files of 408 and 680 bytes about 100,000. A file makes tasks in proportion to its size, so each is
+// refused whole and nothing is imported.
+TEST(ICalEventImport, TheFuzzFindingsOfDailyRulesAreRefusedWhole)
 {
-    QFile file(QStringLiteral(PLENKO_TEST_DATA_DIR "/fuzz/icalendar/ical-10-daily-rules-1kB-358k-tasks-2GB.ics"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    for (const char* finding : {
+             "icalendar/ical-10-daily-rules-1kB-358k-tasks-2GB.ics",
+             "icalendar/ical-3-daily-rules-408B-99999-tasks-6s-675MB-16MB-export.ics",
+             "icalendar/ical-fuzzer-timeout-680B-97537-tasks-5.6s-616MB.ics",
+         }) {
+        SCOPED_TRACE(finding);
+        const QByteArray file = fuzzFinding(QLatin1String(finding));
+        ASSERT_FALSE(file.isEmpty());
+        EXPECT_EQ(PLICalParser::maximumTasksForFileSize(file.size()), PLICalParser::MinimumTasks);
+        PLProject project;
+        const auto imported = importIcs(project, file);
+        EXPECT_FALSE(imported.read);
+        EXPECT_TRUE(imported.tasks.isEmpty());
+        EXPECT_TRUE(imported.error.localizedFailureReason().contains(QStringLiteral("more than 10000 tasks")))
+            << imported.error.localizedFailureReason().toStdString();
+    }
+}
+
+// The bound follows the file's size: a daily event over 27 years fits any file, and a larger file of events
+// may make more, never more than a hundred thousand tasks.
+TEST(ICalEventImport, TheMostTasksGrowWithTheFileUpToABound)
+{
+    EXPECT_EQ(PLICalParser::maximumTasksForFileSize(0), 10000);
+    EXPECT_EQ(PLICalParser::maximumTasksForFileSize(100000), 10000);
+    EXPECT_EQ(PLICalParser::maximumTasksForFileSize(250000), 25000);
+    EXPECT_EQ(PLICalParser::maximumTasksForFileSize(5000000), 100000);
+
+    const auto dailyFor = [](int count) {
+        return icsEvents({ { "SUMMARY:Stand-up", "DTSTART:20250303T090000", "DTEND:20250303T091500",
+            QStringLiteral("RRULE:FREQ=DAILY;COUNT=%1").arg(count) } });
+    };
     PLProject project;
-    const auto imported = importIcs(project, file.readAll());
-    EXPECT_FALSE(imported.read);
-    EXPECT_TRUE(imported.tasks.isEmpty());
-    EXPECT_TRUE(imported.error.localizedFailureReason().contains(QStringLiteral("100000")));
+    const auto fits = importIcs(project, dailyFor(10000));
+    EXPECT_TRUE(fits.read) << fits.error.localizedFailureReason().toStdString();
+    EXPECT_EQ(fits.tasks.size(), 10000);
+    EXPECT_FALSE(importIcs(project, dailyFor(10001)).read);
+    // Padding makes the same rule a file large enough for it.
+    const QByteArray padded = dailyFor(10001).replace(
+        "END:VCALENDAR", QByteArray("X-PAD:") + QByteArray(100020, 'x') + "\r\nEND:VCALENDAR");
+    EXPECT_TRUE(importIcs(project, padded).read);
 }

@@ -2,8 +2,8 @@
 #include "exchange/PLOPMLParser.h"
 #include "exchange/PLProjectOPML.h"
 #include "model/ProjectTestSupport.h"
+#include "model/tasks/PLOutlineDepth.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -149,21 +149,20 @@ TEST(OPMLExchange, OurExportReadsBackAndAnIndependentParserSeesTheNesting)
         (QStringList { "1 Phase", "2 Design", "2 Build", "3 Frame", "1 Release", "1 R&D <fast> \"x\"" }));
 }
 
-// An outline nested 5,200 deep, once found by fuzzing: inserting it walked every task's subtree and parent
-// chain, and the export indented each level two blanks more (54 MB). Now the indentation stops growing, so
-// the export stays within a small multiple of the document, and the outline comes back whole.
-TEST(OPMLExchange, TheDeepOutlineOfTheFuzzFindingGoesAndComesBackWhole)
+// An outline as deep as a project may be: inserting it walks no task's subtree and parent chain, and the
+// writer stops indenting after a few dozen levels (the fuzz finding of 5,200 levels once wrote 54 MB), so the
+// export stays within a small multiple of the document, and the outline comes back whole.
+TEST(OPMLExchange, TheDeepestOutlineGoesAndComesBackWhole)
 {
-    QFile file(QStringLiteral(PLENKO_TEST_DATA_DIR "/fuzz/opml/opml-5200-nested-outlines-99kB-54MB-export.opml"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray source = file.readAll();
+    const QByteArray source = "<opml><body>" + QByteArray("<outline text=\"x\">").repeated(PLMaximumOutlineLevel)
+        + QByteArray("</outline>").repeated(PLMaximumOutlineLevel) + "</body></opml>";
     PLProject project;
     const auto read = readOPML(project, source);
     ASSERT_TRUE(read.read);
-    ASSERT_EQ(read.tasks.size(), 5200);
+    ASSERT_EQ(read.tasks.size(), PLMaximumOutlineLevel);
     project.copyTasks(read.tasks, uint64_t(project.visibleTasks().size()));
     const auto& tasks = project.tasks();
-    ASSERT_EQ(tasks.size(), 5201);
+    ASSERT_EQ(tasks.size(), PLMaximumOutlineLevel + 1);
     for (qsizetype i = 1; i < tasks.size(); ++i) {
         ASSERT_EQ(tasks[i]->outlineLevel(), i);
         ASSERT_EQ(tasks[i]->summaryTask(), tasks[i - 1].get());
@@ -180,8 +179,8 @@ TEST(OPMLExchange, TheDeepOutlineOfTheFuzzFindingGoesAndComesBackWhole)
     PLProject again;
     const auto reread = readOPML(again, exported);
     ASSERT_TRUE(reread.read);
-    ASSERT_EQ(reread.tasks.size(), 5200);
-    EXPECT_EQ(reread.tasks.last()->outlineLevel(), 5200);
+    ASSERT_EQ(reread.tasks.size(), PLMaximumOutlineLevel);
+    EXPECT_EQ(reread.tasks.last()->outlineLevel(), PLMaximumOutlineLevel);
 }
 
 TEST(OPMLImport, DocumentsDeclaringEntitiesAreRefused)

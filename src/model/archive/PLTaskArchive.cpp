@@ -337,6 +337,7 @@ bool PLTask::initWithCoder(PLArchiveReader& coder)
     m_successorLinksForCalc.clear();
     m_childTasks.clear();
     m_numberedChildCount = -1;
+    m_highestChildWbsLevel = -1;
     m_visibleChildTasks.clear();
     m_hammockChildTasksStart.clear();
     m_hammockChildTasksFinish.clear();
@@ -460,6 +461,7 @@ void PLTask::initPre3TaskWithCoder(PLArchiveReader& coder)
     m_successorLinks.clear();
     m_childTasks.clear();
     m_numberedChildCount = -1;
+    m_highestChildWbsLevel = -1;
     m_hammockChildTasksStart.clear();
     m_hammockChildTasksFinish.clear();
     m_visibleChildTasks.clear();

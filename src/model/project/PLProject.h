@@ -419,8 +419,12 @@ public:
     static std::shared_ptr<PLTask> findTask(const PLTask& task, const QList<std::shared_ptr<PLTask>>& tasks);
     /// Inserts copies of the tasks (outline order, summaries before their children; possibly of another
     /// project) at the row, with the links among them, their assignments, calendars and custom styles. Other
-    /// documents' resources go through the check of copied resources, which may ask first.
+    /// documents' resources go through the check of copied resources, which may ask first. Nothing is
+    /// inserted where the copies would lie deeper than a project may be (copiesFitAtRow).
     void copyTasks(const QList<std::shared_ptr<PLTask>>& tasks, uint64_t toRow);
+    /// Whether copies of the tasks inserted at the row, each under its copied summary task or else under
+    /// the row's, all stay within the deepest level a project may hold.
+    bool copiesFitAtRow(const QList<std::shared_ptr<PLTask>>& tasks, uint64_t toRow) const;
 
     // Bulk edits of the selected task rows; each is one undo step
 

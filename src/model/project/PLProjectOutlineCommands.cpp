@@ -318,6 +318,12 @@ bool PLProject::indentTasksAtRowsChanged(const PLIndexSet& rows)
         // Only blank rows would go under a task without children.
         if (newParent->childTasks().isEmpty() && blankRows >= int64_t(selection.count()))
             return false;
+        // Nothing goes deeper than a project may be, which no file could bring back.
+        for (uint64_t row : selection.indexes()) {
+            const auto task = row < first ? nullptr : taskAtRow(int64_t(row));
+            if (task && !task->fitsInOutlineUnder(*newParent))
+                return false;
+        }
         addTaskToUndoDictionary(newParent, changes, true);
         for (uint64_t row : selection.indexes()) {
             if (row < first)

@@ -9,6 +9,7 @@
 #include "model/project/PLProject.h"
 #include "model/resources/PLResource.h"
 #include "model/tasks/PLLink.h"
+#include "model/tasks/PLOutlineDepth.h"
 #include "model/tasks/PLTask.h"
 #include "platform/PLAssert.h"
 #include "styles/PLStyleManager.h"
@@ -60,9 +61,30 @@ void PLProject::importCustomStylesOfCopiedTask(const PLTask& copy, const PLProje
     }
 }
 
+bool PLProject::copiesFitAtRow(const QList<std::shared_ptr<PLTask>>& tasks, uint64_t toRow) const
+{
+    if (m_tasks.isEmpty())
+        return true;
+    const int64_t rowLevel = taskDropPlace(toRow).parent->outlineLevel();
+    // Each copy's level follows its summary's copy, which comes before it, or the row's summary task.
+    QHash<const PLTask*, int64_t> levels;
+    for (const auto& task : tasks) {
+        if (!task)
+            continue;
+        const auto summary = levels.constFind(task->summaryTask());
+        const int64_t level = (summary != levels.cend() ? *summary : rowLevel) + 1;
+        if (level > PLMaximumOutlineLevel)
+            return false;
+        levels.insert(task.get(), level);
+    }
+    return true;
+}
+
 void PLProject::copyTasks(const QList<std::shared_ptr<PLTask>>& tasks, uint64_t toRow)
 {
     if (tasks.isEmpty() || m_tasks.isEmpty() || (toRow == 0 && isIsProjectTaskVisible()))
+        return;
+    if (!copiesFitAtRow(tasks, toRow))
         return;
     QList<std::shared_ptr<PLTask>> sources;
     sources.reserve(tasks.size());

@@ -157,6 +157,9 @@ bool PLProject::moveTasksAtRowsToRow(const PLIndexSet& rows, uint64_t toRow)
             selection.remove(row);
             continue;
         }
+        // Nothing goes deeper than a project may be, which no file could bring back.
+        if (!task->fitsInOutlineUnder(*place.parent))
+            return false;
         if (!task->summary())
             continue;
         // A summary task cannot move into its own subtree.

@@ -237,7 +237,11 @@ public:
     const QString& wbsCode() const { return m_wbsCode; }
     void setWbsCode(const QString& code) { m_wbsCode = code; }
     const QString& wbsLevelString() const { return m_wbsLevelString; }
-    void setWbsLevelString(const QString& text) { m_wbsLevelString = text; }
+    void setWbsLevelString(const QString& text)
+    {
+        m_wbsLevelString = text;
+        forgetSiblingsWbsLevel();
+    }
     /// The attached file, or null.
     const std::shared_ptr<PLFileLink>& linkData() const { return m_linkData; }
     void setLinkData(const std::shared_ptr<PLFileLink>& link) { m_linkData = link; }
@@ -382,8 +386,15 @@ public:
     int64_t outlineLevel() const { return m_outlineLevel; }
     /// Stores the level; every child gets the level + 1.
     void setOutlineLevel(int64_t level);
+    /// Whether the task with its subtree, as a child of parent, stays within the deepest level a project
+    /// may hold.
+    bool fitsInOutlineUnder(const PLTask& parent) const;
     int64_t wbsLevel() const { return m_wbsLevel; }
-    void setWbsLevel(int64_t level) { m_wbsLevel = level; }
+    void setWbsLevel(int64_t level)
+    {
+        m_wbsLevel = level;
+        forgetSiblingsWbsLevel();
+    }
     /// A new code from the WBS mask for the task's present place (the summary task's code and its next
     /// free child position).
     void updateWbsCode();
@@ -1272,6 +1283,17 @@ private:
     bool parseLinksString(const QString& text, bool predecessors, QList<std::shared_ptr<PLLink>>* resultArray,
         QString* errorDescription) const;
     void giveNewChildWbsCode(PLTask& child);
+    /// The highest WBS position among the non-blank children other than `excluded`, each child's the higher of
+    /// its number and the position its level text reads as; 0 when there is none.
+    int64_t highestChildWbsLevel(const PLTask* excluded) const;
+    /// The WBS position a child counts with: the higher of its number and the position of its level text.
+    int64_t childWbsLevel(const PLTask& child) const;
+    /// The summary task counts its children's WBS positions again: this task's changed.
+    void forgetSiblingsWbsLevel()
+    {
+        if (m_summaryTask)
+            m_summaryTask->m_highestChildWbsLevel = -1;
+    }
     /// The separator after this task's code in its children's codes.
     QString childWbsSeparator() const;
     /// Runs the action on the task and on every non-blank task with children below it, parents first.
@@ -1318,6 +1340,9 @@ private:
     /// The children that are not placeholder rows, counted once and kept while children are appended; -1
     /// until counted again.
     mutable int64_t m_numberedChildCount = -1;
+    /// The highest WBS position among the children, found once and kept while children get codes one by one
+    /// (a count on every insertion would cost the square of a long list); -1 until found again.
+    mutable int64_t m_highestChildWbsLevel = -1;
     QList<std::shared_ptr<PLTask>> m_visibleChildTasks;
     QList<std::shared_ptr<PLTask>> m_hammockChildTasksStart;
     QList<std::shared_ptr<PLTask>> m_hammockChildTasksFinish;

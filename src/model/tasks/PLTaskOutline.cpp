@@ -12,6 +12,7 @@
 #include "model/project/PLProject.h"
 #include "model/resources/PLResource.h"
 #include "model/tasks/PLLink.h"
+#include "model/tasks/PLOutlineDepth.h"
 #include "model/tasks/PLTask.h"
 #include "model/timephased/PLTimephasedData.h"
 
@@ -39,6 +40,7 @@ void PLTask::setIsNull(bool isNull)
     m_isNull = isNull;
     if (m_summaryTask)
         m_summaryTask->m_numberedChildCount = -1;
+    forgetSiblingsWbsLevel();
 }
 
 void PLTask::addChildTask(const std::shared_ptr<PLTask>& child)
@@ -55,16 +57,22 @@ void PLTask::addChildTask(const std::shared_ptr<PLTask>& child)
             previous->removeChildTask(child.get());
         child->setSummaryTask(this);
         child->setOutlineLevel(m_outlineLevel + 1);
-        if (child->isNull()) {
+        if (!child->isNull())
+            ++m_numberedChildCount;
+        // Below the deepest level a project may hold no task gets numbers: every reader refuses such an
+        // outline, and numbering it would take memory growing with the square of its depth.
+        if (child->isNull() || m_outlineLevel >= PLMaximumOutlineLevel) {
             child->setOutlineNumber(QString());
             child->setWbsCode(QString());
             child->setWbsLevelString(QString());
         } else {
-            ++m_numberedChildCount;
             child->setOutlineNumber(
                 m_outlineLevel < 1 ? QString::number(number) : m_outlineNumber + QStringLiteral(".%1").arg(number));
+            // A new code counts the child among its siblings' positions; else they are counted again.
             if (!project() || !project()->inFileLoad())
                 giveNewChildWbsCode(*child);
+            else
+                m_highestChildWbsLevel = -1;
         }
         if (!m_summary)
             setSummary(true);
@@ -83,6 +91,7 @@ void PLTask::removeChildTask(const PLTask* child)
 {
     removeObjectIdenticalTo(m_childTasks, child);
     m_numberedChildCount = -1;
+    m_highestChildWbsLevel = -1;
     removeObjectIdenticalTo(m_rollupTasks, child);
     if (m_summaryTask)
         m_summaryTask->rollupTasksDidChange();
@@ -99,6 +108,7 @@ void PLTask::releaseOutlineLists()
     m_hammockChildTasksStart.clear();
     m_hammockChildTasksFinish.clear();
     m_numberedChildCount = -1;
+    m_highestChildWbsLevel = -1;
 }
 
 void PLTask::giveNewChildWbsCode(PLTask& child)
@@ -110,8 +120,15 @@ void PLTask::giveNewChildWbsCode(PLTask& child)
         child.setWbsLevelString(QString());
         return;
     }
-    child.setWbsLevelString(mask->wbsCodeForLevel(m_outlineLevel + 1, m_childTasks.size(), child.wbsLevelString()));
+    // The position after the highest one among its siblings: a count of the children would give the code of
+    // a sibling again once a task left the list or came into it from elsewhere. The position lives in the
+    // level text; a number kept from the task's former place would only mislead.
+    const int64_t highest = highestChildWbsLevel(&child);
+    child.m_wbsLevel = 0;
+    child.setWbsLevelString(mask->wbsCodeForLevel(m_outlineLevel + 1, highest + 1, child.wbsLevelString()));
     child.setWbsCode(m_wbsCode + childWbsSeparator() + child.wbsLevelString());
+    // Kept for the next child, so that a long run of insertions counts the list once.
+    m_highestChildWbsLevel = std::max(highest, childWbsLevel(child));
     if (child.summary())
         child.rebuildWbsCodes();
 }
@@ -157,6 +174,7 @@ void PLTask::setOutlineLevel(int64_t level)
         return;
     }
     // The subtree is walked with an explicit stack: a damaged outline must not exhaust the stack or loop.
+    // The mask reads level texts by their level, so the children's positions are counted again.
     QSet<const PLTask*> visited;
     QList<std::pair<PLTask*, int64_t>> pending { { this, level } };
     while (!pending.isEmpty()) {
@@ -165,9 +183,31 @@ void PLTask::setOutlineLevel(int64_t level)
             continue;
         visited.insert(task);
         task->m_outlineLevel = taskLevel;
+        task->m_highestChildWbsLevel = -1;
         for (const auto& child : std::as_const(task->m_childTasks))
             pending.append({ child.get(), taskLevel + 1 });
     }
+}
+
+bool PLTask::fitsInOutlineUnder(const PLTask& parent) const
+{
+    const int64_t room = PLMaximumOutlineLevel - parent.m_outlineLevel - 1;
+    if (room < 0)
+        return false;
+    // The subtree's levels below this task, walked with an explicit stack; it ends as soon as one is too deep.
+    QSet<const PLTask*> visited;
+    QList<std::pair<const PLTask*, int64_t>> pending { { this, 0 } };
+    while (!pending.isEmpty()) {
+        const auto [task, below] = pending.takeLast();
+        if (below > room)
+            return false;
+        if (visited.contains(task))
+            continue;
+        visited.insert(task);
+        for (const auto& child : task->m_childTasks)
+            pending.append({ child.get(), below + 1 });
+    }
+    return true;
 }
 
 void PLTask::rebuildOutlineNumbersOfChildTasks()
@@ -273,11 +313,13 @@ void PLTask::updateWbsCode()
         m_wbsCode = QString();
         m_wbsLevelString = QString();
         m_wbsLevel = 0;
+        forgetSiblingsWbsLevel();
         return;
     }
     const int64_t summaryLevel = m_summaryTask ? m_summaryTask->m_outlineLevel : m_outlineLevel - 1;
     m_wbsLevel = m_summaryTask ? m_summaryTask->nextChildWbsLevel() : 1;
     m_wbsLevelString = mask->wbsCodeForLevel(summaryLevel + 1, m_wbsLevel, m_wbsLevelString);
+    forgetSiblingsWbsLevel();
     const QString parentCode = m_summaryTask ? m_summaryTask->m_wbsCode : QString();
     const QString separator = m_summaryTask ? m_summaryTask->childWbsSeparator() : QString();
     m_wbsCode = parentCode + separator + m_wbsLevelString;
@@ -287,17 +329,35 @@ int64_t PLTask::nextChildWbsLevel() const
 {
     if (!m_summary || m_isNull)
         return 1;
-    const PLWBSMask* mask = project() ? project()->wbsMask().get() : nullptr;
+    return highestChildWbsLevel(nullptr) + 1;
+}
+
+int64_t PLTask::highestChildWbsLevel(const PLTask* excluded) const
+{
+    // The kept value counts every child: it serves when none is left out, or the one left out is the last
+    // child, just added, which it does not count yet.
+    const bool lastLeftOut = excluded && !m_childTasks.isEmpty() && m_childTasks.last().get() == excluded;
+    if (m_highestChildWbsLevel >= 0 && (!excluded || lastLeftOut))
+        return m_highestChildWbsLevel;
     int64_t highest = 0;
     for (const auto& child : m_childTasks) {
-        if (child->isNull())
-            continue;
-        int64_t level = child->wbsLevel();
-        if (level == 0 && mask)
-            level = mask->wbsMaskForLevel(m_outlineLevel + 1)->wbsLevelForString(child->wbsLevelString());
-        highest = std::max(highest, level);
+        if (!child->isNull() && child.get() != excluded)
+            highest = std::max(highest, childWbsLevel(*child));
     }
-    return highest + 1;
+    if (!excluded)
+        m_highestChildWbsLevel = highest;
+    return highest;
+}
+
+int64_t PLTask::childWbsLevel(const PLTask& child) const
+{
+    // Undo puts back a task's level text but not its number, which may then be behind the text: the higher
+    // of the two is taken, so that no new code repeats the text of a sibling.
+    const PLWBSMask* mask = project() ? project()->wbsMask().get() : nullptr;
+    if (!mask)
+        return child.wbsLevel();
+    return std::max(
+        child.wbsLevel(), mask->wbsMaskForLevel(m_outlineLevel + 1)->wbsLevelForString(child.wbsLevelString()));
 }
 
 void PLTask::rebuildWbsCodes()
@@ -308,6 +368,7 @@ void PLTask::rebuildWbsCodes()
     if (m_outlineLevel == 0)
         m_wbsCode = mask->wbsCodeForLevel(0, 1, QString());
     forEachSummaryInSubtree([mask](PLTask& summary) {
+        summary.m_highestChildWbsLevel = -1;
         const QString separator = summary.childWbsSeparator();
         int64_t counter = 1;
         for (const auto& child : summary.m_childTasks) {
@@ -329,6 +390,7 @@ void PLTask::rebuildWbsCodes()
 void PLTask::updateWbsLevel()
 {
     m_wbsLevelString = QString();
+    forgetSiblingsWbsLevel();
     if (m_wbsCode.isEmpty())
         return;
     const PLWBSMask* mask = project() ? project()->wbsMask().get() : nullptr;

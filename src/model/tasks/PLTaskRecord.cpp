@@ -40,6 +40,7 @@ void PLTask::updateValues(const PLTask& other)
 
     // Values
     m_summaryTask = other.m_summaryTask;
+    forgetSiblingsWbsLevel();
     m_hammockTaskStart = other.m_hammockTaskStart;
     m_hammockTaskFinish = other.m_hammockTaskFinish;
     m_type = other.m_type;
@@ -147,6 +148,7 @@ void PLTask::updateValues(const PLTask& other)
     m_rollupTasks = other.m_rollupTasks;
     m_childTasks = other.m_childTasks;
     m_numberedChildCount = -1;
+    m_highestChildWbsLevel = -1;
     m_hammockChildTasksStart = other.m_hammockChildTasksStart;
     m_hammockChildTasksFinish = other.m_hammockChildTasksFinish;
     m_assignments = other.m_assignments;

@@ -519,7 +519,9 @@ void PLDocumentWindowController::importProjectFromPath(const QString& path)
     const uint64_t row
         = m_currentView && m_currentView->leftView() ? m_currentView->leftView()->rowIndexForInsertTasks() : 0;
     PLError error;
-    if (!loadProjectFromUrl(*project, path, row, &error))
+    // A refused file answers an empty project, never none: the error tells.
+    loadProjectFromUrl(*project, path, row, &error);
+    if (!error.isNull())
         showAlert(error.localizedDescription(), error.localizedFailureReason());
 }
 

@@ -1,6 +1,7 @@
 #include "DocumentWindowTestSupport.h"
 #include "controls/ui/PLMiniToolbarView.h"
 #include "exchange/ui/PLExportPropsController.h"
+#include "model/tasks/PLOutlineDepth.h"
 #include "platform/PLError.h"
 #include "platform/PLLocalizedString.h"
 #include "shell/ui/PLContentView.h"
@@ -155,6 +156,45 @@ TEST_F(WindowExchange, ATextFileOfTasksGoesToTheTextImportInTheGanttChart)
     controller()->importTasksFromPath(broken);
     EXPECT_FALSE(controller()->lastAlertText().isEmpty());
     EXPECT_EQ(project().tasks().size(), tasks);
+}
+
+// Import Project answers an empty project for a refused file, never none: the alert once never came.
+TEST_F(WindowExchange, AProjectFileTheReaderRefusesSaysWhyInAnAlert)
+{
+    openWindow();
+    QString deepTasks;
+    for (int level = 1; level <= PLMaximumOutlineLevel + 1; ++level) {
+        deepTasks += QStringLiteral("<Task><UID>%1</UID><ID>%1</ID><Name>L%1</Name><OutlineNumber>%2</OutlineNumber>"
+                                    "<OutlineLevel>%1</OutlineLevel></Task>")
+                         .arg(level)
+                         .arg(QStringList(level, QStringLiteral("1")).join(u'.'));
+    }
+    struct Case
+    {
+        const char* file;
+        QByteArray content;
+        QString reason;
+    };
+    const QList<Case> cases {
+        { "broken.xml", "<not a project", QString() },
+        { "deep.xml",
+            "<?xml version=\"1.0\"?><Project xmlns=\"http://schemas.microsoft.com/project\"><Tasks>"
+                + deepTasks.toUtf8() + "</Tasks></Project>",
+            outlineTooDeepError().localizedFailureReason() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = outputPath(QLatin1String(c.file));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.content);
+        file.close();
+        const qsizetype tasks = project().tasks().size();
+        controller()->importProjectFromPath(path);
+        EXPECT_FALSE(controller()->lastAlertText().isEmpty());
+        EXPECT_TRUE(controller()->lastAlertText().contains(c.reason)) << controller()->lastAlertText().toStdString();
+        EXPECT_EQ(project().tasks().size(), tasks);
+    }
 }
 
 TEST_F(WindowExchange, ATemplateFileIsANativeTemplateWrittenWhole)

@@ -1,0 +1,169 @@
+// WBS codes through the outline commands: whatever moves, every task keeps a code no other task has.
+
+#include "ProjectTestSupport.h"
+#include "model/entries/PLWBSMask.h"
+#include "platform/PLUndoManager.h"
+
+#include <QHash>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// A project whose codes have a prefix, as a file from Microsoft Project may have:
+// 0 project, 1 A [2 A1, 3 A2], 4 B, 5 Completed Task, 6 D [7 D1], 8 E.
+struct OutlineWithCodes
+{
+    OutlineWithCodes()
+    {
+        project.wbsMask()->setPrefix(QStringLiteral("PRJ-"));
+        project.projectTask()->rebuildWbsCodes();
+        a = appendTask(project, QStringLiteral("A"));
+        appendTask(project, QStringLiteral("A1"), a.get());
+        appendTask(project, QStringLiteral("A2"), a.get());
+        appendTask(project, QStringLiteral("B"));
+        completed = appendTask(project, QStringLiteral("Completed Task"));
+        const auto d = appendTask(project, QStringLiteral("D"));
+        appendTask(project, QStringLiteral("D1"), d.get());
+        appendTask(project, QStringLiteral("E"));
+        rebuildProject(project);
+        undo()->removeAllActions();
+    }
+
+    PLUndoManager* undo() { return document.undoManager(); }
+    int64_t rowOf(const QString& name) const
+    {
+        const auto& rows = project.visibleTasks();
+        for (qsizetype row = 0; row < rows.size(); ++row) {
+            if (rows[row]->name() == name)
+                return row;
+        }
+        return -1;
+    }
+    PLIndexSet rowsOf(const QString& name) const { return PLIndexSet(uint64_t(rowOf(name))); }
+
+    QStringList codes() const
+    {
+        QStringList result;
+        for (const auto& task : project.tasks())
+            result.append(task->name() + QLatin1Char(' ') + task->wbsCode());
+        return result;
+    }
+
+    /// The tasks sharing a code with another task, as "code: name, name"; empty when all codes differ.
+    QStringList repeatedCodes() const
+    {
+        QHash<QString, QStringList> names;
+        QStringList order;
+        for (const auto& task : project.tasks()) {
+            if (task->isNull() || task->isProjectTask())
+                continue;
+            if (!names.contains(task->wbsCode()))
+                order.append(task->wbsCode());
+            names[task->wbsCode()].append(task->name());
+        }
+        QStringList repeated;
+        for (const QString& code : std::as_const(order)) {
+            if (names[code].size() > 1 || code.isEmpty())
+                repeated.append(code + QStringLiteral(": ") + names[code].join(QStringLiteral(", ")));
+        }
+        return repeated;
+    }
+
+    PLDocument document;
+    PLProject& project = *document.project();
+    std::shared_ptr<PLTask> a, completed;
+};
+
+} // namespace
+
+TEST(OutlineWbsCodes, EveryOutlineChangeAndItsUndoKeepTheCodesUnique)
+{
+    using Step = std::function<void(OutlineWithCodes&)>;
+    const Step insertWriteReport = [](OutlineWithCodes& t) {
+        ASSERT_TRUE(t.project.createTaskAtRow(uint64_t(t.rowOf(QStringLiteral("Completed Task")))));
+        t.project.visibleTasks()[t.rowOf(QStringLiteral("Completed Task")) - 1]->setName(
+            QStringLiteral("Write report"));
+    };
+    const Step renumber = [](OutlineWithCodes& t) { t.project.rebuildWbsCodeOfTasksAtRows(PLIndexSet(), true); };
+    const auto indent = [](const char* name) {
+        return Step([name](OutlineWithCodes& t) { t.project.indentTasksAtRows(t.rowsOf(QLatin1String(name))); });
+    };
+    const auto outdent = [](const char* name) {
+        return Step([name](OutlineWithCodes& t) { t.project.outdentTasksAtRows(t.rowsOf(QLatin1String(name))); });
+    };
+    const auto moveBefore = [](const char* name, const char* before) {
+        return Step([name, before](OutlineWithCodes& t) {
+            ASSERT_TRUE(t.project.moveTasksAtRowsToRow(
+                t.rowsOf(QLatin1String(name)), uint64_t(t.rowOf(QLatin1String(before)))));
+        });
+    };
+    const auto pasteBefore = [](const char* name, const char* before) {
+        return Step([name, before](OutlineWithCodes& t) {
+            const auto copied = t.project.visibleTasks()[t.rowOf(QLatin1String(name))];
+            t.project.copyTasks({ copied }, uint64_t(t.rowOf(QLatin1String(before))));
+        });
+    };
+    const auto remove = [](const char* name) {
+        return Step(
+            [name](OutlineWithCodes& t) { ASSERT_TRUE(t.project.removeTasksAtRows(t.rowsOf(QLatin1String(name)))); });
+    };
+    const auto insertBefore = [](const char* before) {
+        return Step([before](OutlineWithCodes& t) {
+            ASSERT_TRUE(t.project.createTaskAtRow(uint64_t(t.rowOf(QLatin1String(before)))));
+        });
+    };
+
+    // Undoes the step before (an empty step).
+    const Step undoStep;
+
+    struct Case
+    {
+        const char* name;
+        QList<Step> steps;
+    };
+    const QList<Case> cases {
+        // As seen in a file from Microsoft Project: the outdented task took the code of the last task.
+        { "indent and outdent under a new task",
+            { insertWriteReport, renumber, indent("Completed Task"), outdent("Completed Task") } },
+        { "outdent a subtask", { outdent("A2") } },
+        { "outdent the first subtask, which takes its siblings", { outdent("A1") } },
+        { "indent a summary", { indent("D") } },
+        { "indent a summary, renumber, outdent", { indent("D"), renumber, outdent("D") } },
+        { "move a subtask to the top", { moveBefore("A1", "E") } },
+        { "move a summary under another", { moveBefore("D", "A2") } },
+        { "paste a task among its siblings", { pasteBefore("B", "E") } },
+        { "paste a summary into a summary", { pasteBefore("D", "A2") } },
+        { "insert after a removal", { remove("B"), insertBefore("E") } },
+        { "insert into a summary after a removal", { remove("A1"), insertBefore("A2") } },
+        // The undo puts the codes back, but not the positions the renumbering gave.
+        { "insert after an undone renumbering", { remove("B"), renumber, undoStep, insertBefore("E") } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OutlineWithCodes t;
+        PLUndoManager* undo = t.undo();
+        const QStringList before = t.codes();
+        for (qsizetype step = 0; step < c.steps.size(); ++step) {
+            if (!c.steps[step]) {
+                undo->undo();
+                continue;
+            }
+            undo->beginUndoGrouping();
+            c.steps[step](t);
+            undo->endUndoGrouping();
+            EXPECT_EQ(t.repeatedCodes().join(QStringLiteral("; ")).toStdString(), "") << "after step " << step + 1;
+        }
+        for (qsizetype step = c.steps.size(); step > 0 && undo->canUndo(); --step) {
+            undo->undo();
+            EXPECT_EQ(t.repeatedCodes().join(QStringLiteral("; ")).toStdString(), "") << "after undoing step " << step;
+        }
+        EXPECT_EQ(t.codes().join(u'|').toStdString(), before.join(u'|').toStdString());
+        while (undo->canRedo()) {
+            undo->redo();
+            EXPECT_EQ(t.repeatedCodes().join(QStringLiteral("; ")).toStdString(), "") << "after a redo";
+        }
+    }
+}
