@@ -270,7 +270,7 @@ TEST(MppExpectedValues, BaselinesOneValueAtATime)
 // projects give it: prorated, but end in the two files of the oldest project.
 TEST(MppExpectedValues, DefaultFixedCostAccrualOfEverySample)
 {
-    PL_REQUIRE_EXPECTED_SAMPLES();
+    PL_REQUIRE_MPP_SAMPLES();
     QStringList files;
     QDirIterator it(mppSamplesFolder(), { QStringLiteral("*.mpp") }, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
