@@ -81,15 +81,32 @@ QIcon categoryIcon(uint64_t type, const QColor& color)
     return QIcon(picture);
 }
 
+QPointer<QThreadPool>& picturePoolPointer()
+{
+    static QPointer<QThreadPool> pool;
+    return pool;
+}
+
+// The pictures still being read are dropped or finished before the application object starts tearing down
+// fonts, image plugins and Qt's own pool, which a worker may be using: its children (the pool among them)
+// go only after all that.
+void finishPicturesBeforeExit()
+{
+    if (QThreadPool* pool = picturePoolPointer()) {
+        pool->clear();
+        pool->waitForDone();
+    }
+}
+
 QThreadPool& picturePool()
 {
-    // Owned by the application object, whose end waits for the pictures still being read: a worker left
-    // loading an image plugin while the process exits corrupts the loader's list of libraries.
-    static QPointer<QThreadPool> pool;
+    // Owned by the application object; the pictures still being read are waited for as it begins to end.
+    QPointer<QThreadPool>& pool = picturePoolPointer();
     if (!pool) {
         pool = new QThreadPool(QCoreApplication::instance());
         pool->setMaxThreadCount(std::max(1, std::min(4, QThread::idealThreadCount() / 2)));
         pool->setExpiryTimeout(5000);
+        qAddPostRoutine(finishPicturesBeforeExit);
     }
     return *pool;
 }
