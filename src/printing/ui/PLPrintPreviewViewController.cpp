@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
@@ -215,6 +216,14 @@ void PLPrintPreviewViewController::buildToolbar()
     m_toolbar->addWidget(spacer);
     m_toolbar->addWidget(m_btnPrint);
     m_toolbar->addWidget(m_btnDone);
+    // Escape leaves the preview by its leave button (Done, or Cancel when exporting), as it leaves a dialog;
+    // a text being edited on the page ends first. The window's own content is hidden meanwhile.
+    auto* leave = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    leave->setContext(Qt::WindowShortcut);
+    QObject::connect(leave, &QShortcut::activated, this, [this] {
+        if (!m_centerView->pageController()->endTextEditing())
+            m_btnDone->click();
+    });
 }
 
 void PLPrintPreviewViewController::detach()

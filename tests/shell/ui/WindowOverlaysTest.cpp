@@ -83,6 +83,29 @@ TEST_F(WindowOverlays, PrintShowsThePreviewInTheWindowAndDoneBringsTheContentBac
     EXPECT_EQ(window->currentUndoManager(), document->undoManager());
 }
 
+// By keys alone: Escape leaves the preview as Done does (what was changed is kept) and the export preview as
+// its Cancel does.
+TEST_F(WindowOverlays, EscapeLeavesThePreviewByItsLeaveButton)
+{
+    openWindow();
+    window->activateWindow();
+    openPreviewFromTheMenu();
+    preview()->printInfo()->setMarginLeft(33);
+    QTest::keyClick(preview(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(controller()->isPrintPreviewActive());
+    EXPECT_DOUBLE_EQ(project().printInfo()->marginLeft(), 33);
+
+    const QString path = QString::fromUtf8(PLENKO_TEST_OUTPUT_DIR) + QStringLiteral("/overlays-escape.pdf");
+    QFile::remove(path);
+    controller()->exportPdfWithPreview(path);
+    ASSERT_TRUE(controller()->isPrintPreviewActive());
+    QTest::keyClick(preview(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(controller()->isPrintPreviewActive());
+    EXPECT_FALSE(QFile::exists(path));
+}
+
 TEST_F(WindowOverlays, CancelKeepsNothingAndClosingTheWindowIsDone)
 {
     openWindow();
