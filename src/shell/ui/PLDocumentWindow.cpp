@@ -422,12 +422,21 @@ void PLDocumentWindow::validateMenuTree(QMenu* menu)
         return;
     m_controller->validateMenu(menu);
     // The dynamic items enable by their own rules (built with the project); the routed ones validate.
+    // While the print preview shows, the submenus are off; the ones it turned off come back when it has gone.
+    const char* const offForPreview = "PLOffForPrintPreview";
     const bool stopped = m_controller->isPrintPreviewActive();
     for (QAction* item : menu->actions()) {
         if (item->menu() && item->menu() != menu)
             validateMenuTree(item->menu());
-        if (stopped && !item->isSeparator() && item->menu())
+        if (item->isSeparator() || !item->menu())
+            continue;
+        if (stopped && item->isEnabled()) {
+            item->setProperty(offForPreview, true);
             item->setEnabled(false);
+        } else if (!stopped && item->property(offForPreview).toBool()) {
+            item->setProperty(offForPreview, QVariant());
+            item->setEnabled(true);
+        }
     }
 }
 

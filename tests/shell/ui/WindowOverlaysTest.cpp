@@ -83,6 +83,31 @@ TEST_F(WindowOverlays, PrintShowsThePreviewInTheWindowAndDoneBringsTheContentBac
     EXPECT_EQ(window->currentUndoManager(), document->undoManager());
 }
 
+// The submenus (Import, Export, Share…) are off while the preview shows and on again once it has gone.
+TEST_F(WindowOverlays, TheSubmenusThePreviewTurnedOffComeBackWhenItGoes)
+{
+    openWindow();
+    QMenu* file = window->menuBar()->actions().constFirst()->menu();
+    ASSERT_NE(file, nullptr);
+    const auto enabledSubmenus = [file] {
+        Q_EMIT file->aboutToShow();
+        QStringList titles;
+        for (const QAction* item : file->actions()) {
+            if (item->menu() && item->isEnabled())
+                titles.append(item->text());
+        }
+        return titles.join(QStringLiteral(", ")).toStdString();
+    };
+    const std::string before = enabledSubmenus();
+    EXPECT_NE(before.find("Import"), std::string::npos) << before;
+    openPreviewFromTheMenu();
+    EXPECT_EQ(enabledSubmenus(), "");
+    preview()->buttonDone()->click();
+    settle();
+    ASSERT_FALSE(controller()->isPrintPreviewActive());
+    EXPECT_EQ(enabledSubmenus(), before);
+}
+
 // By keys alone: Escape leaves the preview as Done does (what was changed is kept) and the export preview as
 // its Cancel does.
 TEST_F(WindowOverlays, EscapeLeavesThePreviewByItsLeaveButton)
