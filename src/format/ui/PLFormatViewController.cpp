@@ -181,18 +181,16 @@ void PLFormatViewController::buildWindow()
     m_btnAdd = iconButton("PLAddTemplate");
     m_btnRemove = iconButton("PLRemoveTemplate");
     m_btnOptions = iconButton("PLGearTemplate");
-    auto* help = iconButton("QuestionMarkIcon");
-    for (PLButton* button : { m_btnAdd, m_btnRemove, m_btnOptions, help })
+    // No help button: there are no help pages for it to open.
+    for (PLButton* button : { m_btnAdd, m_btnRemove, m_btnOptions })
         button->setFixedHeight(22);
     footer->addWidget(m_btnAdd);
     footer->addWidget(m_btnRemove);
     footer->addWidget(m_btnOptions);
     footer->addStretch(1);
-    footer->addWidget(help);
     sideLayout->addWidget(m_footerView);
     m_btnRemove->setEnabled(false);
     m_btnRemove->setAction([this] { performCommand(PLCommandId::Delete); });
-    help->setAction([this] { onHelpClicked(); });
 
     auto* editSide = new QWidget(split);
     auto* editLayout = new QVBoxLayout(editSide);
