@@ -40,6 +40,16 @@ QString tooDeepReason()
     return outlineTooDeepError().localizedFailureReason();
 }
 
+/// The plan a refused file must leave as it was: Phase with Design below it, nothing to undo.
+void makePhaseAndDesign(PLDocument& opened)
+{
+    PLProject& project = *opened.project();
+    const auto phase = appendTask(project, QStringLiteral("Phase"));
+    appendTask(project, QStringLiteral("Design"), phase.get());
+    rebuildProject(project);
+    opened.undoManager()->removeAllActions();
+}
+
 } // namespace
 
 TEST(HostileOutlines, TheDeepFuzzFindingsAreRefusedWholeAndTheProjectStaysAsItWas)
@@ -57,11 +67,8 @@ TEST(HostileOutlines, TheDeepFuzzFindingsAreRefusedWholeAndTheProjectStaysAsItWa
         const QByteArray document = fuzzFinding(QLatin1String(finding));
         ASSERT_FALSE(document.isEmpty());
         PLDocument opened;
+        makePhaseAndDesign(opened);
         PLProject& project = *opened.project();
-        const auto phase = appendTask(project, QStringLiteral("Phase"));
-        appendTask(project, QStringLiteral("Design"), phase.get());
-        rebuildProject(project);
-        opened.undoManager()->removeAllActions();
 
         PLError error;
         EXPECT_FALSE(loadTasksFromUrl(project, writtenFile(folder, QStringLiteral("finding.opml"), document), {},
@@ -124,11 +131,8 @@ TEST(HostileOutlines, ImportedTasksGoNoDeeperThanAProjectMayBe)
     ASSERT_TRUE(folder.isValid());
     const QString path = writtenFile(folder, QStringLiteral("deep.opml"), outlineChain(PLMaximumOutlineLevel));
     PLDocument opened;
+    makePhaseAndDesign(opened);
     PLProject& project = *opened.project();
-    const auto phase = appendTask(project, QStringLiteral("Phase"));
-    appendTask(project, QStringLiteral("Design"), phase.get());
-    rebuildProject(project);
-    opened.undoManager()->removeAllActions();
 
     // Below Phase the outline would be a level deeper than the file.
     PLError error;
