@@ -424,6 +424,18 @@ void PLDocumentController::saveDocumentAs(PLDocument* document, std::function<vo
     panel->open();
 }
 
+void PLDocumentController::prepareCopyPanel(QFileDialog* panel, const PLDocument* document, const QString& extension)
+{
+    panel->setAcceptMode(QFileDialog::AcceptSave);
+    panel->setDefaultSuffix(extension);
+    panel->setNameFilters(fileTypeFilters({ extension }));
+    if (!document)
+        return;
+    const QString named = document->filePath().isEmpty() ? document->displayName() : document->filePath();
+    panel->setDirectory(saveFolderForDocument(document));
+    panel->selectFile(QFileInfo(named).completeBaseName() + QLatin1Char('.') + extension);
+}
+
 QString PLDocumentController::saveFolderForDocument(const PLDocument* document)
 {
     // A Microsoft Project or XML file opens as an untitled document: its folder is still the one to save in.

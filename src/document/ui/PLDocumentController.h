@@ -26,6 +26,7 @@ class PLEntry;
 class PLDocumentWindow;
 class PLProject;
 class PLSchedulingMessagesSheet;
+class QFileDialog;
 class QWidget;
 
 /// Notifications of the controller (object: the controller, or none).
@@ -98,6 +99,9 @@ public:
     /// Where Save As opens: the folder of the document's file, or of the file it was imported from; for a new
     /// document the folder last chosen in an open or save panel; else the home folder.
     static QString saveFolderForDocument(const PLDocument* document);
+    /// Readies a panel that saves a copy of the document in another format (an export, a template): in the
+    /// folder Save As would open, under the document's name with the extension, its one named file type.
+    static void prepareCopyPanel(QFileDialog* panel, const PLDocument* document, const QString& extension);
     /// The user default keeping the folder last chosen in an open or save panel.
     static inline const QString LastUsedFolderKey = QStringLiteral("PLLastUsedFolder");
     /// Saves into the path (Save As without the panel); "plp6" is appended.

@@ -3,6 +3,7 @@
 #include "controls/PLDeletingListKeys.h"
 #include "controls/ui/PLErrorPopover.h"
 #include "document/PLDocument.h"
+#include "document/ui/PLDocumentController.h"
 #include "exchange/PLExportOptions.h"
 #include "exchange/PLTextEncodings.h"
 #include "exchange/PLTextLineImport.h"
@@ -149,18 +150,10 @@ PLExportPropsController* PLExportPropsController::runModalSheetWithController(
         QVariantMap options = sheet->options();
         options.insert(PLExportOptionSelectedEntries, QVariant::fromValue(selectedEntries));
         const QString extension = options.value(PLExportOptionFileExtension).toString();
-        QString baseName;
-        if (document) {
-            baseName = QFileInfo(document->filePath().isEmpty() ? document->displayName() : document->filePath())
-                           .completeBaseName();
-        }
         auto* panel = new QFileDialog(target);
-        panel->setAcceptMode(QFileDialog::AcceptSave);
         panel->setWindowModality(Qt::WindowModal);
         panel->setAttribute(Qt::WA_DeleteOnClose);
-        panel->setDefaultSuffix(extension);
-        panel->setNameFilter(QStringLiteral("*.%1").arg(extension));
-        panel->selectFile(baseName + QLatin1Char('.') + extension);
+        PLDocumentController::prepareCopyPanel(panel, document, extension);
         QObject::connect(panel, &QFileDialog::fileSelected, target, [target, window, options](const QString& path) {
             if (target && !path.isEmpty())
                 window->exportTo(path, options);

@@ -3,6 +3,7 @@
 
 #include "document/PLDocument.h"
 #include "document/PLDocumentTypes.h"
+#include "document/ui/PLDocumentController.h"
 #include "document/ui/PLTemplateChooserSheetController.h"
 #include "exchange/PLExportDispatch.h"
 #include "exchange/PLExportImageSize.h"
@@ -267,12 +268,9 @@ void PLDocumentWindowController::exportCommand(int64_t tag)
     if (extension.isEmpty() || !m_window)
         return;
     auto* dialog = new QFileDialog(m_window);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setDefaultSuffix(extension);
-    dialog->setNameFilter(QStringLiteral("*.%1").arg(extension));
-    dialog->selectFile(documentBaseName(m_document) + QLatin1Char('.') + extension);
+    PLDocumentController::prepareCopyPanel(dialog, m_document, extension);
     std::weak_ptr<bool> alive = m_alive;
     QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [this, alive, extension](const QString& path) {
         if (alive.expired() || path.isEmpty())
@@ -401,12 +399,9 @@ void PLDocumentWindowController::saveTemplateToFile()
     if (!m_window)
         return;
     auto* dialog = new QFileDialog(m_window);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setDefaultSuffix(QStringLiteral("plt6"));
-    dialog->setNameFilter(QStringLiteral("*.plt6"));
-    dialog->selectFile(documentBaseName(m_document) + QStringLiteral(".plt6"));
+    PLDocumentController::prepareCopyPanel(dialog, m_document, QStringLiteral("plt6"));
     std::weak_ptr<bool> alive = m_alive;
     QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [this, alive](const QString& path) {
         if (!alive.expired() && !path.isEmpty())

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -312,4 +313,52 @@ TEST_F(WindowExchange, AViewWithoutPictureOffersNoImageExportAndARefusalClearsTh
         << controller()->lastAlertText().toStdString();
     EXPECT_FALSE(footer->progressIndicator()->isVisible());
     EXPECT_TRUE(footer->statusLabel()->text().isEmpty()) << footer->statusLabel()->text().toStdString();
+}
+
+// The panels that save a copy in another format (the exports, Save as Template) open in the folder of the
+// document's file, under its name, with their one file type named: not in the folder the program was started
+// from under a bare "*.xml".
+TEST_F(WindowExchange, CopyPanelsOpenInTheDocumentsFolderWithTheirFileTypeNamed)
+{
+    openWindow();
+    const QString folder = QFileInfo(outputPath(QStringLiteral("copies/plan.plp6"))).absolutePath();
+    QDir().mkpath(folder);
+    document->setFilePath(folder + QStringLiteral("/Bridge.plp6"));
+    const auto openedPanel = [this] {
+        QFileDialog* panel = nullptr;
+        for (QFileDialog* candidate : window->findChildren<QFileDialog*>()) {
+            if (candidate->isVisible())
+                panel = candidate;
+        }
+        return panel;
+    };
+    const auto checkAndClose = [&](const char* extension, const char* filter) {
+        SCOPED_TRACE(extension);
+        QFileDialog* panel = openedPanel();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_EQ(QFileInfo(panel->directory().absolutePath()).canonicalFilePath().toStdString(),
+            QFileInfo(folder).canonicalFilePath().toStdString());
+        EXPECT_EQ(panel->selectedFiles().value(0).toStdString(),
+            (folder + QStringLiteral("/Bridge.") + QLatin1String(extension)).toStdString());
+        EXPECT_EQ(panel->nameFilters().join(QStringLiteral(" | ")).toStdString(), filter);
+        panel->reject();
+        QApplication::processEvents();
+    };
+
+    auto* sheet = PLExportPropsController::runModalSheetWithController(controller(), 1, {});
+    ASSERT_NE(sheet, nullptr);
+    sheet->okButton()->click();
+    QApplication::processEvents();
+    checkAndClose("xml", "Microsoft Project files (*.xml *.XML)");
+
+    sheet = PLExportPropsController::runModalSheetWithController(controller(), 4, {});
+    ASSERT_NE(sheet, nullptr);
+    sheet->okButton()->click();
+    QApplication::processEvents();
+    checkAndClose("opml", "OPML outlines (*.opml *.OPML)");
+
+    controller()->saveTemplateToFile();
+    QApplication::processEvents();
+    checkAndClose("plt6", "Plenko projects (*.plt6 *.PLT6)");
 }
