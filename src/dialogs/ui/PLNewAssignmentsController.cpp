@@ -122,7 +122,7 @@ void PLNewAssignmentsController::buildControls()
 {
     PLProject* project = m_model->project();
     PLTask* task = m_model->task();
-    setWindowTitle(newAssignmentsText("NewAssignmentTitle"));
+    setWindowTitle(newAssignmentsText("NewAssignmentTitle") + task->name());
     auto* layout = new QVBoxLayout(this);
     m_lblTitle = new QLabel(newAssignmentsText("NewAssignmentTitle") + task->name().toUpper(), this);
     QFont bold = m_lblTitle->font();

@@ -113,6 +113,9 @@ TEST_F(AssignResourcesSheets, TheDialogShowsTheTaskAndANewRowWithItsDefaultsAsPl
     auto* sheet = openDialog({ resource.get() });
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(sheet->titleLabel()->text().endsWith(QStringLiteral("BUILD")));
+    // The window's title names the task too, as it is written: no title ends in a bare "to".
+    EXPECT_TRUE(sheet->windowTitle().endsWith(QStringLiteral(" ") + task->name()))
+        << sheet->windowTitle().toStdString();
     PLAssignmentTableView* first = sheet->assignmentsTable();
     ASSERT_EQ(first->entries().size(), 1);
     EXPECT_EQ(first->entries().first(), task.get());
