@@ -182,6 +182,41 @@ TEST_F(TaskSheets, EditingAHammockOffersNoTaskThatContainsItAndChangesItsTasksIn
     EXPECT_EQ(undoSteps(), 0);
 }
 
+TEST_F(TaskSheets, ANewHammockIsNotOfferedTheSummaryItsRowPutsItUnder)
+{
+    open(6);
+    // T2 is a summary of T3 and T4. A hammock made at T4's row goes under T2: bounded by T2 its finish would
+    // wait for itself and could end before its start.
+    PLIndexSet children;
+    children.add(window.rowOf(task(3)));
+    children.add(window.rowOf(task(4)));
+    project.indentTasksAtRows(children);
+    rebuildProject(project);
+    undo()->removeAllActions();
+    auto* inside = PLCreateHammockTaskSheetController::runModalSheetWithProject(
+        &project, uint64_t(window.rowOf(task(4))), host.get());
+    for (PLTaskComboBox* field : { inside->startField(), inside->finishField() }) {
+        EXPECT_FALSE(field->search().candidates().contains(task(2)));
+        EXPECT_TRUE(field->search().candidates().contains(task(3)));
+    }
+    EXPECT_FALSE(typeAndLeave(inside->finishField()->lineEdit(), QStringLiteral("2")));
+    inside->cancelSheet();
+    EXPECT_EQ(undoSteps(), 0);
+
+    // After the last row the hammock is no child of T2, which may bound it.
+    auto* outside = PLCreateHammockTaskSheetController::runModalSheetWithProject(
+        &project, uint64_t(window.rowOf(task(6))) + 1, host.get());
+    EXPECT_TRUE(outside->finishField()->search().candidates().contains(task(2)));
+    ASSERT_TRUE(typeAndLeave(outside->startField()->lineEdit(), QStringLiteral("1")));
+    ASSERT_TRUE(typeAndLeave(outside->finishField()->lineEdit(), QStringLiteral("2")));
+    outside->okButton()->click();
+    ASSERT_TRUE(outside->isEnded());
+    PLTask* hammock = project.tasks().last().get();
+    ASSERT_EQ(hammock->taskMode(), PLTaskMode::Hammock);
+    EXPECT_EQ(hammock->start(), task(1)->start());
+    EXPECT_EQ(hammock->finish(), task(2)->finish());
+}
+
 TEST(SplitTaskSheetRules, ProposalsFollowTheTaskLength)
 {
     constexpr PLDateTime monday8 = dateTimeFromYearMonthDay(2025, 3, 3) + 480;
