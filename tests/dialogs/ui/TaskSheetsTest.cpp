@@ -60,6 +60,14 @@ protected:
     {
         return PLLocalizedString(QStringLiteral("PLErrorStrings"), QString::fromLatin1(key));
     }
+    /// Makes T2 the summary of T3 and T4.
+    void indentT3AndT4UnderT2()
+    {
+        PLIndexSet children;
+        children.add(window.rowOf(task(3)));
+        children.add(window.rowOf(task(4)));
+        project.indentTasksAtRows(children);
+    }
     /// Makes T(number) a hammock from T(start) to T(finish).
     PLTask* makeHammock(int number, int start, int finish)
     {
@@ -148,10 +156,7 @@ TEST_F(TaskSheets, EditingAHammockOffersNoTaskThatContainsItAndChangesItsTasksIn
 {
     open(6);
     // T2 is a summary of T3 and T4; T4 is the hammock from T1 to T5.
-    PLIndexSet children;
-    children.add(window.rowOf(task(3)));
-    children.add(window.rowOf(task(4)));
-    project.indentTasksAtRows(children);
+    indentT3AndT4UnderT2();
     PLTask* hammock = makeHammock(4, 1, 5);
     ASSERT_EQ(hammock->summaryTask(), task(2));
     QPointer<PLCreateHammockTaskSheetController> sheet
@@ -187,10 +192,7 @@ TEST_F(TaskSheets, ANewHammockIsNotOfferedTheSummaryItsRowPutsItUnder)
     open(6);
     // T2 is a summary of T3 and T4. A hammock made at T4's row goes under T2: bounded by T2 its finish would
     // wait for itself and could end before its start.
-    PLIndexSet children;
-    children.add(window.rowOf(task(3)));
-    children.add(window.rowOf(task(4)));
-    project.indentTasksAtRows(children);
+    indentT3AndT4UnderT2();
     rebuildProject(project);
     undo()->removeAllActions();
     auto* inside = PLCreateHammockTaskSheetController::runModalSheetWithProject(
