@@ -166,9 +166,14 @@ void PLTask::calculateStatus()
         m_status = 0;
         return;
     }
-    const PLDateTime statusDate = project()->effectiveStatusDate();
+    const PLProject* owner = project();
+    const PLDateTime statusDate = owner->effectiveStatusDate();
+    // Without a status date the status is taken at the end of today's working time, which on a calendar worked
+    // to midnight is tomorrow's 00:00: the day it closes is still today.
+    const PLDateTime statusDay
+        = isNoDate(owner->statusDate()) ? startOfDay(owner->currentDate()) : startOfDay(statusDate);
     if (start() > statusDate)
         m_status = m_percentComplete > 0 ? 0 : 2;
     else
-        m_status = m_completeThrough < startOfDay(statusDate) ? 1 : 0;
+        m_status = m_completeThrough < statusDay ? 1 : 0;
 }

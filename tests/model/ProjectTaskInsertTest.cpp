@@ -2,6 +2,7 @@
 #include "ProjectTestSupport.h"
 #include "model/assignments/PLAssignment.h"
 #include "model/entries/PLModelNotifications.h"
+#include "model/tasks/PLLink.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
 #include "support/NotificationRecorder.h"
@@ -220,6 +221,52 @@ TEST_F(ProjectTaskInsert, NewTasksMilestonesAndHammocksHaveTheirValues)
     EXPECT_EQ(hammock->hammockTaskStart(), a1.get());
     EXPECT_EQ(hammock->hammockTaskFinish(), c.get());
     EXPECT_FALSE(hammock->isNull());
+}
+
+TEST(ProjectTaskInsertHammock, ASummaryThatWouldHoldTheNewHammockCannotBoundIt)
+{
+    // Rows: A, A1, A2, B (collapsed), C. A task made at row 2 goes under A; one at row 4 comes after B's
+    // hidden subtree, under the project. C follows A2, so that a hammock held by A and bounded by it would
+    // take C's start and keep its own first day as finish: a start later than its finish.
+    using Bound = std::shared_ptr<PLTask> Outline::*;
+    struct Case
+    {
+        const char* name;
+        uint64_t row;
+        Bound start;
+        Bound finish;
+        bool made;
+    };
+    const Case cases[] = {
+        { "under A, ending with A", 2, &Outline::c, &Outline::a, false },
+        { "under A, starting with A", 2, &Outline::a, &Outline::c, false },
+        { "under A, between two tasks", 2, &Outline::a1, &Outline::c, true },
+        { "under the project, spanning A", 4, &Outline::a, &Outline::c, true },
+        { "under the project, from collapsed B", 4, &Outline::b, &Outline::c, true },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Outline o;
+        o.project.addLink(
+            PLLink::linkWithProject(&o.project, o.a2.get(), o.c.get(), PLLinkType::FinishToStart), false, false);
+        rebuildProject(o.project);
+        o.undo()->removeAllActions();
+        PLTask* start = (o.*test.start).get();
+        PLTask* finish = (o.*test.finish).get();
+        const QVariantMap before = o.state();
+        EXPECT_EQ(o.project.createHammockTaskWithStartTask(start, finish, test.row), test.made);
+        if (!test.made) {
+            EXPECT_SAME_STATE(before, o.state());
+            EXPECT_FALSE(o.undo()->canUndo());
+            continue;
+        }
+        const auto hammock = o.project.taskAtRow(int64_t(test.row));
+        ASSERT_EQ(hammock->taskMode(), PLTaskMode::Hammock);
+        EXPECT_EQ(hammock->summaryTask(), test.row == 2 ? o.a.get() : o.project.projectTask().get());
+        EXPECT_EQ(hammock->start(), start->start());
+        EXPECT_EQ(hammock->finish(), finish->finish());
+        EXPECT_LE(hammock->start(), hammock->finish());
+    }
 }
 
 TEST_F(ProjectTaskInsert, TasksReadFromAFileFindTheirSummary)

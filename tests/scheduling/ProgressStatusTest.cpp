@@ -147,6 +147,38 @@ TEST_F(ProgressStatus, TheStatusAgainstTheStatusDate)
     }
 }
 
+// Without a status date the status is taken at the end of today's working time. On a calendar worked to
+// midnight that end is tomorrow's 00:00, yet the day it closes is today: a task of today is not late.
+TEST_F(ProgressStatus, WithoutAStatusDateTheDayOfTheStatusIsToday)
+{
+    const struct
+    {
+        const char* name;
+        int64_t calendar; // 0 standard, 1 24 hours
+        PLDateTime start;
+        PLDateTime completeThrough;
+        int32_t status;
+    } cases[] = {
+        { "24 hours, starting at today's 00:00", 1, at(1, 0), at(1, 0), 0 },
+        { "24 hours, behind since yesterday", 1, at(0, 0), at(0, 12), 1 },
+        { "standard, starting this morning", 0, at(1, 8), at(1, 8), 0 },
+        { "standard, behind since yesterday", 0, at(0, 8), at(0, 12), 1 },
+    };
+    ASSERT_GE(project.calendars().size(), 2);
+    const auto t = task(QStringLiteral("T"), 480);
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        project.setProjectCalendar(project.calendars().at(testCase.calendar));
+        project.setCurrentDate(at(1, 0));
+        ASSERT_TRUE(isNoDate(project.statusDate()));
+        t->setStart(testCase.start);
+        t->setPercentComplete(0);
+        t->setCompleteThrough(testCase.completeThrough);
+        t->calculateStatus();
+        EXPECT_EQ(t->taskStatus(), testCase.status);
+    }
+}
+
 TEST_F(ProgressStatus, TheRecalculationGivesEveryTaskItsStatus)
 {
     project.setStatusDate(at(2, 12));

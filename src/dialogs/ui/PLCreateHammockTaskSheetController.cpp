@@ -35,6 +35,7 @@ PLCreateHammockTaskSheetController* PLCreateHammockTaskSheetController::runModal
     if (!project || !onWindow)
         return nullptr;
     auto* sheet = new PLCreateHammockTaskSheetController(project, nullptr, onWindow);
+    sheet->m_newTaskParent = project->parentForTaskAtRow(rowIndex);
     sheet->initSheet();
     sheet->beginSheet([sheet, project, rowIndex](int returnCode) {
         if (returnCode == 1)
@@ -120,11 +121,13 @@ void PLCreateHammockTaskSheetController::initSheet()
 
 void PLCreateHammockTaskSheetController::initTaskList()
 {
-    // The hammock itself and the summaries that contain it cannot bound it.
+    // The hammock itself and the summaries that contain it (or, for a new one, will) cannot bound it.
     PLTask* hammock = m_task;
     PLProject* project = m_project;
-    const auto excluded
-        = [hammock, project](const PLTask* task) { return hammock && !canBeHammockBound(*project, *hammock, task); };
+    const PLTask* parent = m_newTaskParent;
+    const auto excluded = [hammock, project, parent](const PLTask* task) {
+        return hammock ? !canBeHammockBound(*project, *hammock, task) : !canBeHammockBoundUnder(*project, parent, task);
+    };
     m_cbTaskForStart->reset(m_project, m_task, excluded);
     m_cbTaskForFinish->reset(m_project, m_task, excluded);
 }

@@ -12,7 +12,7 @@ class QPushButton;
 
 /// The hammock task sheet: creates a hammock task at a row, or changes the start and finish tasks of one,
 /// each picked in a combo box that narrows the project's tasks as the user types. A bound must be a task
-/// of the project that neither is the hammock nor contains it.
+/// of the project that neither is the hammock nor contains it (for a new one: nor the summaries of its row).
 class PLCreateHammockTaskSheetController : public PLSheet
 {
 public:
@@ -50,6 +50,8 @@ private:
 
     PLProject* m_project;
     PLTask* m_task;
+    /// For a new hammock: the summary its row puts it under.
+    const PLTask* m_newTaskParent = nullptr;
     QLabel* m_lblTitle = nullptr;
     QLabel* m_lblTaskForStart = nullptr;
     QLabel* m_lblTaskForFinish = nullptr;

@@ -40,14 +40,9 @@ void PLMessagesTableCellView::paint(
     painter->save();
     if (!icon.isNull()) {
         const QRect iconRect(rect.left(), rect.top() + (lineHeight - 16) / 2, 16, 16);
-        QPixmap pixmap = icon.pixmap(16, 16);
-        if (!group) {
-            // Entry images are templates: they take the text colour.
-            QPainter tint(&pixmap);
-            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            tint.fillRect(pixmap.rect(), textColor);
-        }
-        painter->drawPixmap(iconRect, pixmap);
+        // Drawn in its own colours, as the group images are: filled with the text colour, a task's bar would
+        // read as a black bar.
+        painter->drawPixmap(iconRect, icon.pixmap(16, 16));
         textLeft += 20;
     }
     QFont font = option.font;

@@ -375,7 +375,10 @@ public:
     /// Inserts a named new task (a milestone, a hammock task between two tasks) at the row with undo.
     bool createTaskAtRow(uint64_t row);
     bool createMilestoneAtRow(uint64_t row);
+    /// False, changing nothing, for a bound that cannot bound a hammock at that row (canBeHammockBoundUnder).
     bool createHammockTaskWithStartTask(PLTask* startTask, PLTask* finishTask, uint64_t atRow);
+    /// The summary that a task created at the row becomes a child of.
+    PLTask* parentForTaskAtRow(uint64_t row) const;
     /// Inserts the tasks at a row (negative: the end), all under one summary; tasks of another project are
     /// taken over (new UID, no assignments). Recalculates unless tasks are batched.
     void insertTasks(const QList<std::shared_ptr<PLTask>>& tasks, int64_t atRow);

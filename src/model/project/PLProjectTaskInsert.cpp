@@ -4,6 +4,7 @@
 #include "model/project/PLProject.h"
 #include "model/project/PLProjectLookups.h"
 #include "model/resources/PLResource.h"
+#include "model/tasks/PLHammockBounds.h"
 #include "model/tasks/PLLink.h"
 #include "model/tasks/PLTask.h"
 #include "model/undo/PLTaskUndoDictionary.h"
@@ -201,9 +202,18 @@ bool PLProject::createMilestoneAtRow(uint64_t row)
     return finishCreatingTasks({ task }, row);
 }
 
+PLTask* PLProject::parentForTaskAtRow(uint64_t row) const
+{
+    return parentForTaskAfter(rowInsertion(signedRow(row)).previous);
+}
+
 bool PLProject::createHammockTaskWithStartTask(PLTask* startTask, PLTask* finishTask, uint64_t atRow)
 {
     PL_ASSERT(!m_tasks.isEmpty(), return false);
+    // A summary that would hold the new hammock cannot bound it: each would span the other.
+    const PLTask* parent = parentForTaskAtRow(atRow);
+    if (!canBeHammockBoundUnder(*this, parent, startTask) || !canBeHammockBoundUnder(*this, parent, finishTask))
+        return false;
     const auto task = newNamedTask(*this, QStringLiteral("NewTask"), [startTask, finishTask](PLTask& hammock) {
         hammock.setHammockTaskStart(startTask);
         hammock.setHammockTaskFinish(finishTask);

@@ -37,11 +37,16 @@ void rebindHammock(const std::shared_ptr<PLTask>& hammock, PLTask* start, PLTask
 
 bool canBeHammockBound(const PLProject& project, const PLTask& hammock, const PLTask* bound)
 {
+    return bound != &hammock && canBeHammockBoundUnder(project, hammock.summaryTask(), bound);
+}
+
+bool canBeHammockBoundUnder(const PLProject& project, const PLTask* summary, const PLTask* bound)
+{
     if (!bound)
         return true;
-    if (bound == &hammock || bound->isNull() || bound == project.projectTask().get() || bound->project() != &project)
+    if (bound->isNull() || bound == project.projectTask().get() || bound->project() != &project)
         return false;
-    for (const PLTask* summary = hammock.summaryTask(); summary; summary = summary->summaryTask()) {
+    for (; summary; summary = summary->summaryTask()) {
         if (summary == bound)
             return false;
     }

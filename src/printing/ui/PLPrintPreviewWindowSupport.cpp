@@ -189,6 +189,9 @@ void PLPrintPreviewWindowSupport::hidePrintPreview()
     m_savedContent = nullptr;
     m_savedFocus = nullptr;
     m_preview = nullptr;
+    // Not from the destructor: the window that owns this is going away.
+    if (*m_alive)
+        m_window.printPreviewDidHide();
 }
 
 PLPrintPreviewViewController* PLPrintPreviewWindowSupport::preview() const

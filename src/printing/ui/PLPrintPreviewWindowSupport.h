@@ -34,6 +34,8 @@ public:
     virtual bool currentContentIsEditing() const { return false; }
     /// The window's status line: a text and its kind (done, or working with progress).
     virtual void setCurrentStatus(const QString&, PLStatusKind) { }
+    /// The preview is gone and the window shows its content and toolbars again.
+    virtual void printPreviewDidHide() { }
 };
 
 /// The document window's side of the print preview: showing it in place of the window's content and

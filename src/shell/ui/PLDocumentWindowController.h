@@ -241,6 +241,7 @@ public:
     std::unique_ptr<PLPrintView> currentContentPrintView() override;
     void currentContentWillShowPrintPreview() override;
     bool currentContentIsEditing() const override;
+    void printPreviewDidHide() override;
 
     // The image preview: an image of a sheet's image cell grows from its cell (a rectangle in the current
     // view's left client view) over a picture of the window's content.

@@ -142,6 +142,13 @@ void PLDocumentWindowController::exportPdfWithPreview(const QString& path)
     setNeedsValidateToolbar();
 }
 
+void PLDocumentWindowController::printPreviewDidHide()
+{
+    // The toolbar was validated while the preview stopped every command: its items come back now, not at the
+    // next event that happens to validate them.
+    validateToolbarItems();
+}
+
 void PLDocumentWindowController::printPreviewOnBtnDoneClicked()
 {
     m_printPreview->printPreviewOnBtnDoneClicked();

@@ -60,6 +60,14 @@ protected:
     {
         return PLLocalizedString(QStringLiteral("PLErrorStrings"), QString::fromLatin1(key));
     }
+    /// Makes T2 the summary of T3 and T4.
+    void indentT3AndT4UnderT2()
+    {
+        PLIndexSet children;
+        children.add(window.rowOf(task(3)));
+        children.add(window.rowOf(task(4)));
+        project.indentTasksAtRows(children);
+    }
     /// Makes T(number) a hammock from T(start) to T(finish).
     PLTask* makeHammock(int number, int start, int finish)
     {
@@ -148,10 +156,7 @@ TEST_F(TaskSheets, EditingAHammockOffersNoTaskThatContainsItAndChangesItsTasksIn
 {
     open(6);
     // T2 is a summary of T3 and T4; T4 is the hammock from T1 to T5.
-    PLIndexSet children;
-    children.add(window.rowOf(task(3)));
-    children.add(window.rowOf(task(4)));
-    project.indentTasksAtRows(children);
+    indentT3AndT4UnderT2();
     PLTask* hammock = makeHammock(4, 1, 5);
     ASSERT_EQ(hammock->summaryTask(), task(2));
     QPointer<PLCreateHammockTaskSheetController> sheet
@@ -180,6 +185,38 @@ TEST_F(TaskSheets, EditingAHammockOffersNoTaskThatContainsItAndChangesItsTasksIn
     again->cancelButton()->click();
     EXPECT_EQ(hammock->hammockTaskFinish(), task(5));
     EXPECT_EQ(undoSteps(), 0);
+}
+
+TEST_F(TaskSheets, ANewHammockIsNotOfferedTheSummaryItsRowPutsItUnder)
+{
+    open(6);
+    // T2 is a summary of T3 and T4. A hammock made at T4's row goes under T2: bounded by T2 its finish would
+    // wait for itself and could end before its start.
+    indentT3AndT4UnderT2();
+    rebuildProject(project);
+    undo()->removeAllActions();
+    auto* inside = PLCreateHammockTaskSheetController::runModalSheetWithProject(
+        &project, uint64_t(window.rowOf(task(4))), host.get());
+    for (PLTaskComboBox* field : { inside->startField(), inside->finishField() }) {
+        EXPECT_FALSE(field->search().candidates().contains(task(2)));
+        EXPECT_TRUE(field->search().candidates().contains(task(3)));
+    }
+    EXPECT_FALSE(typeAndLeave(inside->finishField()->lineEdit(), QStringLiteral("2")));
+    inside->cancelSheet();
+    EXPECT_EQ(undoSteps(), 0);
+
+    // After the last row the hammock is no child of T2, which may bound it.
+    auto* outside = PLCreateHammockTaskSheetController::runModalSheetWithProject(
+        &project, uint64_t(window.rowOf(task(6))) + 1, host.get());
+    EXPECT_TRUE(outside->finishField()->search().candidates().contains(task(2)));
+    ASSERT_TRUE(typeAndLeave(outside->startField()->lineEdit(), QStringLiteral("1")));
+    ASSERT_TRUE(typeAndLeave(outside->finishField()->lineEdit(), QStringLiteral("2")));
+    outside->okButton()->click();
+    ASSERT_TRUE(outside->isEnded());
+    PLTask* hammock = project.tasks().last().get();
+    ASSERT_EQ(hammock->taskMode(), PLTaskMode::Hammock);
+    EXPECT_EQ(hammock->start(), task(1)->start());
+    EXPECT_EQ(hammock->finish(), task(2)->finish());
 }
 
 TEST(SplitTaskSheetRules, ProposalsFollowTheTaskLength)

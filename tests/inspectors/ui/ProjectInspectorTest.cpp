@@ -7,15 +7,19 @@
 #include "inspectors/ui/PLMessagesOutlineView.h"
 #include "inspectors/ui/PLProjectInspectorController.h"
 #include "inspectors/ui/PLProjectStatsController.h"
+#include "model/assignments/PLAssignment.h"
 #include "model/project/PLProjectKeys.h"
 #include "model/project/PLProjectStateEntry.h"
+#include "model/resources/PLResource.h"
 #include "platform/PLLocalizedString.h"
 #include "support/PixelChecks.h"
 
 #include <QComboBox>
+#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QSet>
 #include <QStandardItemModel>
 #include <QTableWidget>
 
@@ -336,3 +340,61 @@ TEST_F(ProjectInspector, StatisticsShowTheSummaryTasksFigures)
 }
 
 } // namespace
+
+// Each record shows the image of its entry's kind as the image is drawn, in its colours: neither one flat
+// colour filling the image's shape (a task's bar then reads as a black bar) nor nothing.
+TEST_F(ProjectInspector, TheRecordsShowTheImagesOfTheirEntriesInTheirColours)
+{
+    PLMessagesItemModel* model = page()->messagesModel();
+    PLMessagesOutlineView* list = page()->messagesView();
+    auto resource = PLResource::resourceWithProject(&project);
+    resource->setName(QStringLiteral("R"));
+    project.insertResourceAtIndex(resource, 0);
+    auto assignment = PLAssignment::assignmentWithProject(&project, tasks.at(1).get(), resource.get());
+    project.warnings().clear();
+    for (const std::shared_ptr<PLEntry>& entry : { std::shared_ptr<PLEntry>(tasks.at(1)),
+             std::shared_ptr<PLEntry>(resource), std::shared_ptr<PLEntry>(assignment) })
+        project.warnings().append(std::make_shared<PLProjectStateEntry>(entry, QStringLiteral("late")));
+    container->reloadProjectStates();
+    const QModelIndex warnings = model->groupIndex(PLMessagesItemModel::Warnings);
+    ASSERT_EQ(model->rowCount(warnings), 3);
+    const int rowHeight = list->uniformRowHeight();
+    for (int row = 0; row < 3; ++row) {
+        const QModelIndex index = model->index(row, 0, warnings);
+        SCOPED_TRACE(index.data().toString().toStdString());
+        const QImage icon = index.data(Qt::DecorationRole)
+                                .value<QIcon>()
+                                .pixmap(16, 16)
+                                .toImage()
+                                .convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(icon.isNull());
+        QImage image(300, rowHeight, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        option.rect = QRect(0, 0, 300, rowHeight);
+        option.palette.setColor(QPalette::Base, Qt::white);
+        option.palette.setColor(QPalette::Window, Qt::white);
+        list->itemDelegate()->paint(&painter, option, index);
+        painter.end();
+        // The image is drawn 16 × 16 at the left of the row's first line, inset 4 and 3.
+        const int lineHeight = QFontMetrics(option.font).height();
+        const QPoint origin(4, 3 + (lineHeight - 16) / 2);
+        QSet<QRgb> colours;
+        int mismatches = 0;
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                const QColor expected = icon.pixelColor(x, y);
+                if (expected.alpha() < 255)
+                    continue;
+                const QColor drawn = image.pixelColor(origin + QPoint(x, y));
+                colours.insert(drawn.rgb());
+                if (!colorsMatch(drawn, expected, 8))
+                    ++mismatches;
+            }
+        }
+        EXPECT_GE(colours.size(), 2) << "the image is one flat colour";
+        EXPECT_EQ(mismatches, 0) << "the image is not drawn in its own colours";
+    }
+}

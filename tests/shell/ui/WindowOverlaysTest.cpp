@@ -131,6 +131,39 @@ TEST_F(WindowOverlays, EscapeLeavesThePreviewByItsLeaveButton)
     EXPECT_FALSE(QFile::exists(path));
 }
 
+// The toolbar is validated while the preview shows, which turns its items off; leaving the preview turns
+// back on at once whatever the window allows, without waiting for the next click.
+TEST_F(WindowOverlays, LeavingThePreviewEnablesTheToolbarAgainAtOnce)
+{
+    openWindow();
+    controller()->validateToolbarItems();
+    QStringList enabledBefore;
+    for (QAction* item : controller()->toolbar()->actions()) {
+        if (!PLMenuItemInfo::command(item).isEmpty() && item->isEnabled())
+            enabledBefore.append(PLMenuItemInfo::command(item));
+    }
+    ASSERT_TRUE(enabledBefore.contains(PLCommands::spelling(PLCommandId::ShowPrintPreview).data()));
+    for (const bool done : { true, false }) {
+        SCOPED_TRACE(done ? "Done" : "Cancel");
+        openPreviewFromTheMenu();
+        EXPECT_TRUE(waitForPostedWork("the toolbar is validated under the preview"));
+        for (QAction* item : controller()->toolbar()->actions())
+            EXPECT_FALSE(item->isEnabled() && !PLMenuItemInfo::command(item).isEmpty());
+        if (done)
+            preview()->buttonDone()->click();
+        else
+            controller()->printPreviewOnBtnCancelClicked();
+        EXPECT_TRUE(waitForTimersDueWithin(10, "the preview goes"));
+        ASSERT_FALSE(controller()->isPrintPreviewActive());
+        QStringList enabledAfter;
+        for (QAction* item : controller()->toolbar()->actions()) {
+            if (!PLMenuItemInfo::command(item).isEmpty() && item->isEnabled())
+                enabledAfter.append(PLMenuItemInfo::command(item));
+        }
+        EXPECT_EQ(enabledAfter.join(u' ').toStdString(), enabledBefore.join(u' ').toStdString());
+    }
+}
+
 TEST_F(WindowOverlays, CancelKeepsNothingAndClosingTheWindowIsDone)
 {
     openWindow();
