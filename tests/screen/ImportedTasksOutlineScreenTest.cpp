@@ -22,12 +22,6 @@
 
 namespace {
 
-PLGridView* sheetOf(PLDocumentWindow* window)
-{
-    PLContentView* view = window->controller()->currentView();
-    return view ? dynamic_cast<PLGridView*>(view->leftView()) : nullptr;
-}
-
 void saveScreen(PLDocumentWindow* window, const QString& name)
 {
     if (QScreen* screen = window->screen())

@@ -37,39 +37,10 @@
 
 namespace {
 
-/// Waits until a key's effect holds, with the tests' generous bound; the assertion names the step.
-bool keyStepDone(const std::function<bool()>& condition)
-{
-    return QTest::qWaitFor(condition, TestWaitBoundMs);
-}
-
 void saveKeyboardScreen(const QString& name)
 {
     if (QScreen* screen = QGuiApplication::primaryScreen())
         saveTestImage(screen->grabWindow(0).toImage(), name);
-}
-
-PLGridView* sheetOf(PLDocumentWindow* window)
-{
-    PLContentView* view = window->controller()->currentView();
-    return view ? dynamic_cast<PLGridView*>(view->leftView()) : nullptr;
-}
-
-/// The X key name of a mnemonic character ("alt+" is put before it for a menu bar's title).
-QString keyOfMnemonic(const QAction* item)
-{
-    const QChar key = item ? PLMnemonics::mnemonic(item->text()) : QChar();
-    return key.isNull() ? QString() : QString(key);
-}
-
-/// The item of the menu that carries the command.
-QAction* itemOfCommand(const QMenu* menu, PLCommandId command)
-{
-    for (QAction* item : menu->actions()) {
-        if (PLMenuItemInfo::commandId(item) == command)
-            return item;
-    }
-    return nullptr;
 }
 
 /// The visible task of the name, or null.

@@ -81,12 +81,6 @@ void rightClick(QWidget* widget, const QPoint& pos)
         popup->close();
 }
 
-PLGridView* sheetOf(PLDocumentWindow* window)
-{
-    PLContentView* view = window->controller()->currentView();
-    return view ? dynamic_cast<PLGridView*>(view->leftView()) : nullptr;
-}
-
 /// Where a reopened chart and sheet start: the chart at the project's start, the sheet at its first column.
 void expectShowsTheProjectsStart(PLDocumentWindow* window, const char* when)
 {

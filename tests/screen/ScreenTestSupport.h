@@ -1,12 +1,19 @@
 #pragma once
 
+#include "controls/PLMnemonics.h"
 #include "controls/ui/PLProgressHUD.h"
 #include "document/ui/PLDocumentController.h"
+#include "grid/ui/PLGridView.h"
+#include "shell/ui/PLContentView.h"
 #include "shell/ui/PLDocumentWindow.h"
+#include "shell/ui/PLDocumentWindowController.h"
+#include "shell/ui/PLMenuItemInfo.h"
 #include "support/Waiting.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QAction>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QTest>
@@ -289,4 +296,35 @@ inline bool waitForKeyboard(const QWidget* widget)
                 && QGuiApplication::focusWindow() == widget->window()->windowHandle();
         },
         ScreenWaitBoundMs);
+}
+
+/// The X key name of an item's mnemonic character ("alt+" is put before it for a menu bar's title); empty when
+/// the item has none.
+inline QString keyOfMnemonic(const QAction* item)
+{
+    const QChar key = item ? PLMnemonics::mnemonic(item->text()) : QChar();
+    return key.isNull() ? QString() : QString(key);
+}
+
+/// The item of the menu that carries the command, or null.
+inline QAction* itemOfCommand(const QMenu* menu, PLCommandId command)
+{
+    for (QAction* item : menu->actions()) {
+        if (PLMenuItemInfo::commandId(item) == command)
+            return item;
+    }
+    return nullptr;
+}
+
+/// Waits until a key's effect holds, with the tests' generous bound; the assertion names the step.
+inline bool keyStepDone(const std::function<bool()>& condition)
+{
+    return QTest::qWaitFor(condition, TestWaitBoundMs);
+}
+
+/// The sheet (grid) of the window's current view, or null.
+inline PLGridView* sheetOf(PLDocumentWindow* window)
+{
+    PLContentView* view = window->controller()->currentView();
+    return view ? dynamic_cast<PLGridView*>(view->leftView()) : nullptr;
 }

@@ -1,5 +1,6 @@
 #include "shell/ui/PLDocumentWindow.h"
 
+#include "controls/ui/PLMenuBarFocus.h"
 #include "controls/ui/PLMenuMnemonics.h"
 #include "document/PLDocument.h"
 #include "document/PLRecentDocuments.h"
@@ -173,6 +174,7 @@ void PLDocumentWindow::buildMenus()
     PLDocumentController* controller = m_documentController;
     QMenuBar* bar = menuBar();
     m_mainMenu.menuBar = bar;
+    m_menuBarFocus = new PLMenuBarFocus(bar);
     m_mainMenu.perform = [this](QAction* item) {
         if (m_controller && m_document)
             m_controller->performMenuItem(item);
@@ -506,6 +508,11 @@ void PLDocumentWindow::updateCommandStates()
         m_undo->setEnabled(editor->document()->isUndoAvailable());
         m_redo->setEnabled(editor->document()->isRedoAvailable());
     }
+}
+
+QWidget* PLDocumentWindow::commandFocusWidget() const
+{
+    return m_menuBarFocus ? m_menuBarFocus->focusWidget() : focusWidget();
 }
 
 void PLDocumentWindow::refreshTitle()

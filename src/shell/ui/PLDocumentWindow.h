@@ -12,6 +12,7 @@
 class PLDocument;
 class PLDocumentController;
 class PLDocumentWindowController;
+class PLMenuBarFocus;
 class QAction;
 class QMenu;
 class PLUndoManager;
@@ -55,6 +56,9 @@ public:
     void validateMenuTree(QMenu* menu);
     /// Undo and redo work here: the print preview's settings while it shows, else the document's.
     PLUndoManager* currentUndoManager() const;
+    /// The widget the menus' commands go to: the window's focus widget, or while the menu bar holds the
+    /// keyboard (its menus walked with the keys), the widget it took the keyboard from.
+    QWidget* commandFocusWidget() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -84,5 +88,6 @@ private:
     QMenu* m_viewMenu = nullptr;
     QAction* m_viewsSectionEnd = nullptr;
     QAction* m_toggleToolbar = nullptr;
+    PLMenuBarFocus* m_menuBarFocus = nullptr;
     PLMainMenuItems m_mainMenu;
 };

@@ -456,8 +456,9 @@ bool PLDocumentWindowController::windowShowsSheet() const
 
 bool PLDocumentWindowController::contentViewHasFocus() const
 {
-    // The window's own focus widget: it is kept while a menu of the window is open.
-    const QWidget* focus = m_window ? m_window->focusWidget() : nullptr;
+    // The window's own focus widget: it is kept while a menu of the window is open, and stands for the menu
+    // bar while the bar holds the keyboard.
+    const QWidget* focus = m_window ? m_window->commandFocusWidget() : nullptr;
     return focus && m_contentLayoutView && m_contentLayoutView->isAncestorOf(focus);
 }
 

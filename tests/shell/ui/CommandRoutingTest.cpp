@@ -357,6 +357,54 @@ TEST_F(CommandRouting, KeysRunTheirCommandsOnlyWhereTheMenuWouldOfferThem)
     EXPECT_FALSE(zoomIn->isEnabled());
 }
 
+// The menus walked with the keys: F10 opens File, Right goes on to Edit (the bar holds the keyboard for a moment
+// between the two), whose items of the sheet are offered; Escape closes the menu and the sheet has the keyboard
+// again, so Ctrl+A selects at once.
+TEST_F(CommandRouting, MenusWalkedWithTheKeysLeaveTheSheetItsCommandsAndTheKeyboard)
+{
+    openWindow();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window.get(), 5000))
+        GTEST_SKIP() << "the platform does not activate the window";
+    sheet()->setFocus(Qt::OtherFocusReason);
+    sheet()->selectCellAtRow(0, 0, false);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), sheet());
+    QMenu* edit = window->menuBar()->actions().value(1) ? window->menuBar()->actions().value(1)->menu() : nullptr;
+    ASSERT_NE(edit, nullptr);
+    const auto offeredItems = [edit] {
+        QStringList offered;
+        for (const QAction* item : edit->actions()) {
+            if (!item->isSeparator() && item->isEnabled())
+                offered.append(PLMenuItemInfo::command(item));
+        }
+        return offered.join(u' ').toStdString();
+    };
+    // What the Edit menu offers when it opens by itself (Alt+E, a click).
+    Q_EMIT edit->aboutToShow();
+    const std::string offered = offeredItems();
+    ASSERT_NE(offered.find("selectAll:"), std::string::npos) << offered;
+
+    QTest::keyClick(window.get(), Qt::Key_F10);
+    ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() != nullptr; }, "F10 opens the File menu"));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activePopupWidget() == edit; }, "Right opens the Edit menu"));
+    EXPECT_EQ(offeredItems(), offered);
+
+    QTest::keyClick(edit, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([] { return !QApplication::activePopupWidget(); }, "Escape closes the menu"));
+    // The window's keyboard is the sheet's again, not the bar's (a window manager keeps the window active
+    // under its menus; the offscreen platform may need it activated again).
+    EXPECT_EQ(window->focusWidget(), sheet())
+        << (window->focusWidget() ? window->focusWidget()->metaObject()->className() : "none");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 5000));
+    sheet()->unselectAll();
+    QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_FALSE(sheet()->selectedRows().isEmpty()) << "Ctrl+A after the menu";
+}
+
 TEST_F(CommandRouting, FilterEditorAndWbsSheetOpenOverTheWindow)
 {
     openWindow();

@@ -3,6 +3,7 @@
 #include "controls/ui/PLAlternateMenu.h"
 #include "document/ui/PLDocumentController.h"
 #include "grid/PLGridNotifications.h"
+#include "grid/ui/PLScrollView.h"
 #include "inspectors/PLInspectorWindowInterface.h"
 #include "model/entries/PLModelNotifications.h"
 #include "model/exchange/PLPasteboardTypes.h"

@@ -1,0 +1,239 @@
+#include "ScreenTestSupport.h"
+#include "dialogs/ui/PLUpdateProjectController.h"
+#include "document/PLDocument.h"
+#include "exchange/ui/PLTextImportSheetController.h"
+#include "grid/ui/PLGridView.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLTask.h"
+#include "platform/PLCommandId.h"
+#include "shell/ui/PLContentView.h"
+#include "shell/ui/PLDocumentWindowController.h"
+#include "shell/ui/PLMenuItemInfo.h"
+#include "shell/ui/PLViewRegistry.h"
+#include "support/Fixtures.h"
+#include "support/TestImages.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+
+#include <functional>
+
+// The keyboard after a command that changed the rows from a panel or a sheet, and after the menus that
+// started it, walked with the keys: the sheet the user was in has it again.
+
+namespace {
+
+std::string focusName()
+{
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return "no focus";
+    return std::string("focus in ") + focus->metaObject()->className() + " of "
+        + focus->window()->metaObject()->className();
+}
+
+void saveScreen(const QString& name)
+{
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        saveTestImage(screen->grabWindow(0).toImage(), name);
+}
+
+/// The items the menu offers (enabled), by command.
+std::string offeredItems(const QMenu* menu)
+{
+    QStringList offered;
+    for (const QAction* item : menu->actions()) {
+        if (!item->isSeparator() && item->isEnabled())
+            offered.append(PLMenuItemInfo::command(item));
+    }
+    return offered.join(u' ').toStdString();
+}
+
+/// A new document of the standard template, its window shown with the keyboard in its sheet.
+PLDocumentWindow* newDocumentWindow(PLDocumentController& controller)
+{
+    controller.newDocumentWithTemplate(PLTemplateStandard);
+    if (!keyStepDone([&controller] { return controller.documents().size() == 1; }))
+        return nullptr;
+    PLDocumentWindow* window = controller.windowForDocument(controller.documents().constFirst());
+    if (!waitForOpenedWindow(window, "the new document's window") || !waitForKeyboard(window))
+        return nullptr;
+    return window;
+}
+
+/// The open panel of the window, once it has the keyboard: the file's path typed and Return.
+::testing::AssertionResult chooseFileInPanel(PLDocumentWindow* window, const QString& path)
+{
+    QFileDialog* panel = nullptr;
+    if (!keyStepDone([&] {
+            panel = window->findChild<QFileDialog*>();
+            return panel && panel->isVisible() && QApplication::activeWindow() == panel;
+        }))
+        return ::testing::AssertionFailure() << "the open panel";
+    if (!typeOnDisplay(path) || !pressKeysOnDisplay({ QStringLiteral("Return") }))
+        return ::testing::AssertionFailure() << "the keys";
+    return ::testing::AssertionSuccess();
+}
+
+/// The sheet of the class over the window once it has the keyboard, or null.
+template <class Sheet> Sheet* activeSheet(PLDocumentWindow* window)
+{
+    Sheet* sheet = nullptr;
+    if (!keyStepDone([&] {
+            sheet = nullptr;
+            for (QDialog* dialog : window->findChildren<QDialog*>())
+                sheet = sheet ? sheet : dynamic_cast<Sheet*>(dialog);
+            return sheet && sheet->isVisible() && QApplication::activeWindow() == sheet;
+        }))
+        return nullptr;
+    return sheet;
+}
+
+/// Return on the sheet of the class over the window once it has the keyboard.
+template <class Sheet>::testing::AssertionResult returnOnSheet(PLDocumentWindow* window)
+{
+    if (!activeSheet<Sheet>(window))
+        return ::testing::AssertionFailure() << "the sheet";
+    if (!pressKeysOnDisplay({ QStringLiteral("Return") }))
+        return ::testing::AssertionFailure() << "Return";
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+// File ▸ Import ▸ Import Tasks… through the menus' keys, the file's name typed, Return on the import sheet:
+// the tasks are there and the sheet has the keyboard. The Edit menu reached with F10 and Right offers what it
+// offers when opened by itself; Escape closes it and Ctrl+A and Ctrl+L go to the sheet.
+TEST(SheetFocusScreen, ImportedTasksLeaveTheKeyboardInTheSheetThroughTheMenus)
+{
+    PL_REQUIRE_WINDOW_MANAGER();
+    PLViewRegistry::registerStandardViews();
+    PLTextImportSheetController::install();
+    QTemporaryDir folder;
+    const QString csv = folder.filePath(QStringLiteral("tasks.csv"));
+    ASSERT_TRUE(writeFixtureFile(csv, "Name,Duration\nAlpha,2d\nBeta,3d\nGamma,1d\n"));
+    PLDocumentController controller;
+    PLDocumentWindow* window = newDocumentWindow(controller);
+    ASSERT_NE(window, nullptr);
+    PLProject* project = window->document()->project();
+    PLGridView* sheet = sheetOf(window);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(keyStepDone([&] { return QApplication::focusWidget() == sheet; })) << focusName();
+
+    QMenuBar* bar = window->menuBar();
+    QMenu* file = bar->actions().at(0)->menu();
+    QMenu* edit = bar->actions().at(1)->menu();
+    ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("alt+") + keyOfMnemonic(bar->actions().at(0)) }));
+    ASSERT_TRUE(keyStepDone([&] { return QApplication::activePopupWidget() == file; })) << "Alt opens File";
+    QAction* import = nullptr;
+    for (QAction* item : file->actions())
+        import = item->menu() && itemOfCommand(item->menu(), PLCommandId::ImportTasks) ? item : import;
+    ASSERT_NE(import, nullptr);
+    ASSERT_TRUE(pressKeysOnDisplay({ keyOfMnemonic(import) }));
+    ASSERT_TRUE(keyStepDone([&] { return QApplication::activePopupWidget() == import->menu(); }));
+    ASSERT_TRUE(pressKeysOnDisplay({ keyOfMnemonic(itemOfCommand(import->menu(), PLCommandId::ImportTasks)) }));
+    ASSERT_TRUE(chooseFileInPanel(window, csv));
+    ASSERT_TRUE(returnOnSheet<PLTextImportSheetController>(window));
+    ASSERT_TRUE(keyStepDone([&] { return project->tasks().size() == 4 && QApplication::activeWindow() == window; }))
+        << "the three tasks are imported";
+    ASSERT_TRUE(waitForDeferredWork("the imported rows show"));
+    EXPECT_EQ(QApplication::focusWidget(), sheet) << focusName();
+
+    // The Edit menu as it opens by itself, then reached from File with Right.
+    Q_EMIT edit->aboutToShow();
+    const std::string offered = offeredItems(edit);
+    for (const char* command : { "copy:", "selectAll:", "performFindPanelAction:" })
+        EXPECT_NE(offered.find(command), std::string::npos) << command << " in " << offered;
+    ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("F10") }));
+    ASSERT_TRUE(keyStepDone([&] { return QApplication::activePopupWidget() == file; })) << "F10 opens File";
+    ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("Right") }));
+    ASSERT_TRUE(keyStepDone([&] { return QApplication::activePopupWidget() == edit; })) << "Right opens Edit";
+    saveScreen(QStringLiteral("screen-sheet-focus-edit-menu"));
+    EXPECT_EQ(offeredItems(edit), offered);
+    ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("Escape") }));
+    ASSERT_TRUE(keyStepDone([] { return !QApplication::activePopupWidget(); }));
+    EXPECT_EQ(QApplication::focusWidget(), sheet) << "after Escape: " << focusName();
+
+    ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("ctrl+a") }));
+    EXPECT_TRUE(keyStepDone([&] { return sheet->selectedEntries().count() == 3; })) << "Ctrl+A selects the tasks";
+    ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("ctrl+l") }));
+    EXPECT_TRUE(keyStepDone([&] { return project->links().size() == 2; })) << "Ctrl+L links them";
+    saveScreen(QStringLiteral("screen-sheet-focus-linked"));
+    controller.closeDocument(window->document());
+}
+
+// The other commands that change the rows from a panel or a sheet give the keyboard back to the sheet.
+TEST(SheetFocusScreen, CommandsThatChangeTheRowsFromAPanelOrSheetLeaveTheKeyboardInTheSheet)
+{
+    PL_REQUIRE_WINDOW_MANAGER();
+    PLViewRegistry::registerStandardViews();
+    PLTextImportSheetController::install();
+    QTemporaryDir folder;
+    const QString plan = folder.filePath(QStringLiteral("plan.xml"));
+    ASSERT_TRUE(copyTestData(QStringLiteral("mspdi/scaling.xml"), plan));
+    const QString csv = folder.filePath(QStringLiteral("tasks.csv"));
+    ASSERT_TRUE(writeFixtureFile(csv, "Name,Duration\nDelta,2d\n"));
+    PLDocumentController controller;
+    PLDocumentWindow* window = newDocumentWindow(controller);
+    ASSERT_NE(window, nullptr);
+    PLDocumentWindowController* commands = window->controller();
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> start;
+        std::function<::testing::AssertionResult()> finish;
+    };
+    const Case cases[] = {
+        { "Import Tasks", [&] { commands->importTasks(); },
+            [&] {
+                if (auto chosen = chooseFileInPanel(window, csv); !chosen)
+                    return chosen;
+                return returnOnSheet<PLTextImportSheetController>(window);
+            } },
+        { "Import Project", [&] { commands->importProject(); }, [&] { return chooseFileInPanel(window, plan); } },
+        { "paste of text",
+            [&] {
+                QGuiApplication::clipboard()->setText(QStringLiteral("Epsilon\t3d\nZeta\t1d\n"));
+                commands->performCommand(PLCommandId::Paste);
+            },
+            [&] { return returnOnSheet<PLTextImportSheetController>(window); } },
+        { "Update Project", [&] { commands->performCommand(PLCommandId::ShowUpdateProjectSheet); },
+            // Return stays in the date field, which has the keyboard: its OK button.
+            [&] {
+                PLUpdateProjectController* update = activeSheet<PLUpdateProjectController>(window);
+                if (!update)
+                    return ::testing::AssertionFailure() << "the sheet";
+                update->okButton()->click();
+                return ::testing::AssertionSuccess();
+            } },
+    };
+    for (const Case& c : cases) {
+        PLGridView* sheet = sheetOf(window);
+        ASSERT_NE(sheet, nullptr) << c.name;
+        sheet->setFocus(Qt::OtherFocusReason);
+        sheet->selectCellAtRow(0, sheet->indexOfColumnWithIdentifier(QStringLiteral("PLTaskNameForDisclosure")), false);
+        ASSERT_TRUE(keyStepDone([&] { return QApplication::focusWidget() == sheet; })) << c.name;
+        const int64_t changes = window->document()->changeCount();
+        c.start();
+        ASSERT_TRUE(c.finish()) << c.name;
+        ASSERT_TRUE(keyStepDone([&] {
+            bool sheetShown = false;
+            for (const QDialog* dialog : window->findChildren<QDialog*>())
+                sheetShown = sheetShown || dialog->isVisible();
+            return !sheetShown && QApplication::activeWindow() == window
+                && window->document()->changeCount() != changes;
+        })) << c.name
+            << " ends";
+        ASSERT_TRUE(waitForDeferredWork(c.name));
+        EXPECT_EQ(QApplication::focusWidget(), sheetOf(window)) << c.name << ": " << focusName();
+    }
+    controller.closeDocument(window->document());
+}
