@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -323,6 +324,16 @@ void PLDatePicker::keyPressEvent(QKeyEvent* event)
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        // In a dialog the key goes on to press its default button once the date is taken, as it does from the
+        // dialog's other fields; a date that does not read keeps it here with its error.
+        if (qobject_cast<QDialog*>(window()) && !isPopoverShown()) {
+            if (!endEditing())
+                return;
+            if (hasFocus())
+                beginEditing(false);
+            event->ignore();
+            return;
+        }
         insertNewline();
         return;
     case Qt::Key_Escape:

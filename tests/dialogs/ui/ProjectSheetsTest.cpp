@@ -270,6 +270,22 @@ TEST_F(ProjectSheets, UpdateProjectProposesTheStatusDateAndChecksOnlyAnEditedDat
     EXPECT_EQ(undoSteps(), 1);
 }
 
+// Return in the date field, which has the keyboard when the sheet opens, takes the date and presses OK, as
+// Return does in the sheet's other fields.
+TEST_F(ProjectSheets, ReturnInTheDateFieldTakesTheDateAndPressesOk)
+{
+    project.setValue(nsDateFromDateTime(at(1, 10)), PLProjectStatusDateKey, false, false);
+    QPointer<PLUpdateProjectController> sheet
+        = PLUpdateProjectController::runModalSheetWithProject(&project, rows({ 2 }), host.get());
+    ASSERT_TRUE(activate(sheet));
+    sheet->selectedTasksButton()->setChecked(true);
+    sheet->datePicker()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(sheet->datePicker(), Qt::Key_Return);
+    EXPECT_TRUE(!sheet || sheet->isEnded());
+    EXPECT_EQ(task(2)->percentComplete(), 100);
+    EXPECT_EQ(undoSteps(), 1);
+}
+
 // Escape cancels the sheet whatever control has the keyboard, the date field with typing in it too; the date
 // field's open calendar closes first, alone.
 TEST_F(ProjectSheets, EscapeCancelsTheUpdateProjectSheetFromEveryControl)
