@@ -5,6 +5,7 @@
 #include "exchange/ui/PLTextImportSheetController.h"
 #include "grid/columns/PLGridTaskColumns.h"
 #include "model/ProjectTestSupport.h"
+#include "platform/PLLocalizedString.h"
 #include "shell/ui/PLDocumentWindowController.h"
 #include "support/TestImages.h"
 #include "support/Waiting.h"
@@ -139,6 +140,10 @@ TEST_F(TextImportSheet, HeaderCaptionsEmptyFieldsAndTheHeaderSwitch)
     const QString path = writeTextFile(folder, QStringLiteral("names.txt"), "name;;Whatever\r\nDesign;x;\r\n");
     PLTextImportSheetController* sheet = openOn(path);
     ASSERT_NE(sheet, nullptr);
+    // The window manager shows what the sheet does, not the program's name.
+    EXPECT_EQ(sheet->windowTitle().toStdString(),
+        PLLocalizedString(QStringLiteral("PLTextImportSheetStrings"), QStringLiteral("ImportTasksTitle"))
+            .toStdString());
     // "name" is no identifier but the caption of the name column, ignoring case.
     EXPECT_EQ(mappedIdentifiers(sheet->mapping()), QStringList({ "PLTaskNameForDisclosure", "-", "-" }));
     EXPECT_TRUE(sheet->btnOk()->isEnabled());

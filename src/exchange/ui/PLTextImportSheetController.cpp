@@ -566,6 +566,7 @@ void PLTextImportSheetController::setEntriesToImport(int64_t entries)
 void PLTextImportSheetController::initTaskFields()
 {
     m_lblPanelTitle->setText(sheetText("ImportTasksTitle"));
+    setWindowTitle(m_lblPanelTitle->text());
     m_mapping.setAvailableColumns(
         m_project ? PLTextImportFieldMapping::taskImportColumns(*m_project) : QList<PLColumnDescriptionPtr>());
     reloadTables();
@@ -574,6 +575,7 @@ void PLTextImportSheetController::initTaskFields()
 void PLTextImportSheetController::initResourceFields()
 {
     m_lblPanelTitle->setText(sheetText("ImportResourcesTitle"));
+    setWindowTitle(m_lblPanelTitle->text());
     m_mapping.setAvailableColumns(
         m_project ? PLTextImportFieldMapping::resourceImportColumns(*m_project) : QList<PLColumnDescriptionPtr>());
     reloadTables();
