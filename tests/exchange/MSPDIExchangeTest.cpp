@@ -7,6 +7,7 @@
 #include "foundation/PLMSPDIElementOrder.h"
 #include "foundation/PLXMLValues.h"
 #include "model/NativeFileTestSupport.h"
+#include "model/ProjectTestSupport.h"
 #include "model/ResourceTestSupport.h"
 #include "model/assignments/PLAssignment.h"
 #include "model/entries/PLBaseline.h"
@@ -179,15 +180,6 @@ protected:
     std::shared_ptr<PLTask> sketch, survey;
     std::shared_ptr<PLResource> surveyor;
 };
-
-std::shared_ptr<PLTask> taskNamed(const PLProject& project, const QString& name)
-{
-    for (const auto& task : project.tasks()) {
-        if (task->name() == name)
-            return task;
-    }
-    return nullptr;
-}
 
 std::shared_ptr<PLResource> resourceNamed(const PLProject& project, const QString& name)
 {

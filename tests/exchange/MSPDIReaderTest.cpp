@@ -1,6 +1,7 @@
 #include "MSPDITestSupport.h"
 #include "foundation/PLCalendar.h"
 #include "model/NativeFileTestSupport.h"
+#include "model/ProjectTestSupport.h"
 #include "model/assignments/PLAssignment.h"
 #include "model/entries/PLBaseline.h"
 #include "model/entries/PLWBSMask.h"
@@ -10,15 +11,6 @@
 #include "model/tasks/PLTask.h"
 
 namespace {
-
-std::shared_ptr<PLTask> taskNamed(const PLProject& project, const QString& name)
-{
-    for (const auto& task : project.tasks()) {
-        if (task->name() == name)
-            return task;
-    }
-    return nullptr;
-}
 
 class MSPDIScalingFixture : public ::testing::Test
 {

@@ -55,6 +55,16 @@ inline void rebuildProject(PLProject& project)
 }
 
 /// The names of the tasks in the rows.
+/// The first task of the project with the name, or null.
+inline std::shared_ptr<PLTask> taskNamed(const PLProject& project, const QString& name)
+{
+    for (const auto& task : project.tasks()) {
+        if (task->name() == name)
+            return task;
+    }
+    return nullptr;
+}
+
 inline QStringList rowNames(const PLProject& project)
 {
     QStringList names;

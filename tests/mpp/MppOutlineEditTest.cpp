@@ -16,15 +16,6 @@
 
 namespace {
 
-std::shared_ptr<PLTask> taskNamed(const PLProject& project, const QString& name)
-{
-    for (const auto& task : project.tasks()) {
-        if (task->name() == name)
-            return task;
-    }
-    return nullptr;
-}
-
 /// Work, actual work, percent complete and whether it started, as the sheet shows them.
 std::string progressOf(const PLTask& task)
 {

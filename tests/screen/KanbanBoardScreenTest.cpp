@@ -1,6 +1,7 @@
 #include "ScreenTestSupport.h"
 #include "document/PLDocument.h"
 #include "document/ui/PLDocumentController.h"
+#include "model/ProjectTestSupport.h"
 #include "model/project/PLKanbanColumn.h"
 #include "model/project/PLProject.h"
 #include "model/tasks/PLTask.h"
@@ -61,15 +62,6 @@ QByteArray boardFixture()
             task->setValue(1.0, QStringLiteral("PLTaskPercentComplete"), true, false, {});
     }
     return project.exportPLPFileAsTemplate(false);
-}
-
-std::shared_ptr<PLTask> taskNamed(const PLProject& project, const QString& name)
-{
-    for (const auto& task : project.tasks()) {
-        if (task->name() == name)
-            return task;
-    }
-    return nullptr;
 }
 
 /// The names of the cards of every column, left to right.

@@ -5,6 +5,7 @@
 #include "document/PLDocument.h"
 #include "document/ui/PLDocumentController.h"
 #include "grid/PLGridNotifications.h"
+#include "model/ProjectTestSupport.h"
 #include "model/exchange/PLPasteboardTypes.h"
 #include "model/project/PLKanbanColumn.h"
 #include "model/project/PLProject.h"
@@ -61,14 +62,7 @@ protected:
         document.undoManager()->removeAllActions();
     }
 
-    std::shared_ptr<PLTask> taskNamed(const QString& name) const
-    {
-        for (const auto& task : project.tasks()) {
-            if (task->name() == name)
-                return task;
-        }
-        return nullptr;
-    }
+    std::shared_ptr<PLTask> taskNamed(const QString& name) const { return ::taskNamed(project, name); }
 
     void setProgress(const QString& name, int64_t percent)
     {
