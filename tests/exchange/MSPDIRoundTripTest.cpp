@@ -252,6 +252,9 @@ TEST(MSPDIRoundTripRules, ResourceIDsAreTheirRowsCountedFromOne)
 {
     // Resources put into the list without a filter pass have no ID of their own yet; the document numbers
     // them by row all the same, and a read document gives them the same rows again.
+    // A read task is created when it is read: the clock stands still, so that a minute ending between the
+    // writing and the reading cannot tell the two documents apart.
+    FixedClock clock;
     struct Case
     {
         const char* name;
