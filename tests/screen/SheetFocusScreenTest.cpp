@@ -224,14 +224,18 @@ TEST(SheetFocusScreen, CommandsThatChangeTheRowsFromAPanelOrSheetLeaveTheKeyboar
         const int64_t changes = window->document()->changeCount();
         c.start();
         ASSERT_TRUE(c.finish()) << c.name;
+        // Each condition on its own, so that a failure says which one never came.
         ASSERT_TRUE(keyStepDone([&] {
             bool sheetShown = false;
             for (const QDialog* dialog : window->findChildren<QDialog*>())
                 sheetShown = sheetShown || dialog->isVisible();
-            return !sheetShown && QApplication::activeWindow() == window
-                && window->document()->changeCount() != changes;
+            return !sheetShown;
         })) << c.name
-            << " ends";
+            << ": the sheet goes";
+        ASSERT_TRUE(keyStepDone([&] { return window->document()->changeCount() != changes; }))
+            << c.name << ": the document changes";
+        ASSERT_TRUE(keyStepDone([&] { return QApplication::activeWindow() == window; }))
+            << c.name << ": the window is active again, not " << focusName();
         ASSERT_TRUE(waitForDeferredWork(c.name));
         EXPECT_EQ(QApplication::focusWidget(), sheetOf(window)) << c.name << ": " << focusName();
     }
