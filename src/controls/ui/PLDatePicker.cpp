@@ -323,19 +323,14 @@ void PLDatePicker::keyPressEvent(QKeyEvent* event)
         deleteCommand();
         return;
     case Qt::Key_Return:
-    case Qt::Key_Enter:
+    case Qt::Key_Enter: {
         // In a dialog the key goes on to press its default button once the date is taken, as it does from the
         // dialog's other fields; a date that does not read keeps it here with its error.
-        if (qobject_cast<QDialog*>(window()) && !isPopoverShown()) {
-            if (!endEditing())
-                return;
-            if (hasFocus())
-                beginEditing(false);
+        const bool passOn = qobject_cast<QDialog*>(window()) && !isPopoverShown();
+        if (insertNewline() && passOn)
             event->ignore();
-            return;
-        }
-        insertNewline();
         return;
+    }
     case Qt::Key_Escape:
         cancelOperation();
         return;
@@ -445,10 +440,13 @@ void PLDatePicker::cancelOperation()
     beginEditing(false);
 }
 
-void PLDatePicker::insertNewline()
+bool PLDatePicker::insertNewline()
 {
-    if (endEditing() && hasFocus())
+    if (!endEditing())
+        return false;
+    if (hasFocus())
         beginEditing(false);
+    return true;
 }
 
 bool PLDatePicker::isPopoverShown() const

@@ -77,8 +77,8 @@ public:
     virtual void pasteCommand();
     /// Escape: closes the calendar, abandons the edit and takes the focus back.
     virtual void cancelOperation();
-    /// Return: commits and keeps the focus.
-    void insertNewline();
+    /// Return: commits and keeps the focus; false when the text does not read (the edit goes on).
+    bool insertNewline();
     /// Ends the edit: commits, or shows the error and beeps; answers whether it ended (also when no edit
     /// was under way). Ending the editing of a window goes through here for date fields.
     bool endEditing();
