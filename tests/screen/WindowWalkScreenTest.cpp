@@ -15,6 +15,8 @@
 #include "shell/ui/PLMainMenuDescription.h"
 #include "shell/ui/PLMenuItemInfo.h"
 #include "shell/ui/PLViewRegistry.h"
+#include "views/gantt/ui/PLBarView.h"
+#include "views/gantt/ui/PLTimelineHeaderView.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -40,6 +42,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -263,15 +266,15 @@ bool tabThrough(QWidget* window, const QString& name, bool backward, WalkLog& lo
 void openAndCloseLists(QWidget* window, const QString& name, WalkLog& log)
 {
     for (QComboBox* combo : window->findChildren<QComboBox*>()) {
-        if (!combo->isVisibleTo(window) || !combo->isEnabled() || !window->isVisible())
+        // An empty box (no resource left to choose) has no list to open.
+        if (!combo->isVisibleTo(window) || !combo->isEnabled() || !window->isVisible() || combo->count() == 0)
             continue;
         combo->showPopup();
         QWidget* list = combo->view() ? combo->view()->window() : nullptr;
         if (!list || !waitUntil([list] { return list->isVisible(); }, "the list opens")) {
             log.fault(name,
-                QStringLiteral("the list of ") + describe(combo) + QStringLiteral(" (%1 items, %2) does not open")
-                    .arg(combo->count())
-                    .arg(combo->objectName()));
+                QStringLiteral("the list of ") + describe(combo)
+                    + QStringLiteral(" (%1 items, %2) does not open").arg(combo->count()).arg(combo->objectName()));
             continue;
         }
         EXPECT_TRUE(waitForDisplay("the list shows"));
@@ -331,17 +334,21 @@ void walkWindow(QWidget* opened, QWidget* owner, const QString& name, WalkLog& l
         return;
     }
     const bool qtsOwn = isQtsOwnWindow(window);
-    const bool takesKeyboard = !window->testAttribute(Qt::WA_ShowWithoutActivating);
-    if (takesKeyboard && !waitForKeyboard(window))
+    // A window that only informs (a message beside a field) leaves the keyboard where it is and goes by itself.
+    if (window->testAttribute(Qt::WA_ShowWithoutActivating)) {
+        log.walked(name, QStringLiteral("a message without the keyboard: ") + className(window));
+        return;
+    }
+    if (!waitForKeyboard(window))
         log.fault(name, QStringLiteral("does not take the keyboard"));
-    if (takesKeyboard && !qtsOwn && QGuiApplication::focusWindow() == window->windowHandle()) {
+    if (!qtsOwn && QGuiApplication::focusWindow() == window->windowHandle()) {
         if (tabThrough(window, name, false, log))
             tabThrough(window, name, true, log);
         openAndCloseLists(window, name, log);
     }
     if (!window)
         return;
-    if (takesKeyboard && QGuiApplication::focusWindow() == window->windowHandle())
+    if (QGuiApplication::focusWindow() == window->windowHandle())
         pressKeysOnDisplay({ QStringLiteral("Escape") });
     if (window && !QTest::qWaitFor([&window] { return !window || !window->isVisible(); }, 3000)) {
         QAbstractButton* cancel = cancelButton(window);
@@ -354,66 +361,9 @@ void walkWindow(QWidget* opened, QWidget* owner, const QString& name, WalkLog& l
     }
     EXPECT_TRUE(waitUntil([&window] { return !window || !window->isVisible(); }, name.toStdString() + " closes"));
     EXPECT_TRUE(waitForDeferredWork("the window " + name.toStdString() + " closed"));
-    if (takesKeyboard && owner && owner->isVisible() && !waitForKeyboard(owner))
+    if (owner && owner->isVisible() && !waitForKeyboard(owner))
         log.fault(name, QStringLiteral("the keyboard does not come back to the document window after it closed"));
     log.walked(name, qtsOwn ? QStringLiteral("opened and closed (Qt's own)") : QStringLiteral("walked"));
-}
-
-/// The widgets of the window that are shown now.
-QSet<QWidget*> shownWidgets(QWidget* window)
-{
-    QSet<QWidget*> shown;
-    for (QWidget* widget : window->findChildren<QWidget*>()) {
-        if (widget->isVisible() && !widget->isWindow())
-            shown.insert(widget);
-    }
-    return shown;
-}
-
-/// Walks a panel shown inside the window (the print preview, the find bar): Escape closes it and leaves the
-/// keyboard in the window. Tab is not stepped there: it goes on into the sheets, which take it for their cells.
-void walkPanel(const QList<QPointer<QWidget>>& panel, QWidget* owner, const QString& name, WalkLog& log)
-{
-    const auto closed = [&panel] {
-        return std::none_of(panel.begin(), panel.end(), [](const QPointer<QWidget>& w) { return w && w->isVisible(); });
-    };
-    if (!waitForKeyboard(owner))
-        log.fault(name, QStringLiteral("the window does not keep the keyboard while the panel shows"));
-    pressKeysOnDisplay({ QStringLiteral("Escape") });
-    if (!QTest::qWaitFor(closed, 3000))
-        log.fault(name, QStringLiteral("Escape does not close the panel"));
-    EXPECT_TRUE(waitForDeferredWork("the panel " + name.toStdString() + " closed"));
-    log.walked(name, QStringLiteral("a panel of the window, closed with Escape"));
-}
-
-/// Runs `open`, then walks each window it showed, or the panel it showed in the owner's window; false when it
-/// showed nothing.
-bool openAndWalk(const std::function<void()>& open, QWidget* owner, const QString& name, WalkLog& log)
-{
-    const QList<QWidget*> before = shownWindows();
-    const QSet<QWidget*> widgetsBefore = shownWidgets(owner);
-    open();
-    EXPECT_TRUE(waitForDeferredWork("the command " + name.toStdString() + " ran"));
-    while (QWidget* popup = QApplication::activePopupWidget())
-        popup->close();
-    bool walked = false;
-    for (QWidget* window : shownWindows()) {
-        if (!before.contains(window)) {
-            walkWindow(window, owner, name, log);
-            walked = true;
-        }
-    }
-    if (walked)
-        return true;
-    QList<QPointer<QWidget>> panel;
-    for (QWidget* widget : shownWidgets(owner)) {
-        if (!widgetsBefore.contains(widget))
-            panel.append(widget);
-    }
-    if (panel.isEmpty())
-        return false;
-    walkPanel(panel, owner, name, log);
-    return true;
 }
 
 /// The plain title of a menu item or menu, without its mnemonic.
@@ -452,6 +402,101 @@ void collectWindowItems(QMenu* menu, const QString& path, QList<QPair<QString, Q
         if (item->text().endsWith(u'…') || opensWindowWithoutEllipsis(item))
             items.append({ title, item });
     }
+}
+
+/// The item of the menu (or of its submenus) at the path of titles, or null.
+QAction* itemAtPath(QMenu* menu, const QString& path, const QString& prefix)
+{
+    for (QAction* item : menu->actions()) {
+        const QString title = prefix + QStringLiteral(" ▸ ") + plainTitle(item);
+        if (title == path)
+            return item;
+        if (item->menu() && path.startsWith(title + QStringLiteral(" ▸ "))) {
+            Q_EMIT item->menu()->aboutToShow();
+            return itemAtPath(item->menu(), path, title);
+        }
+    }
+    return nullptr;
+}
+
+/// The widgets of the window that are shown now.
+QSet<QWidget*> shownWidgets(QWidget* window)
+{
+    QSet<QWidget*> shown;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (widget->isVisible() && !widget->isWindow())
+            shown.insert(widget);
+    }
+    return shown;
+}
+
+/// Walks a panel shown inside the window (the print preview, the find bar): Escape closes it and leaves the
+/// keyboard in the window. Tab is not stepped there: it goes on into the sheets, which take it for their cells.
+void walkPanel(const QList<QPointer<QWidget>>& panel, QWidget* owner, const QString& name, WalkLog& log)
+{
+    const auto closed = [&panel] {
+        return std::none_of(panel.begin(), panel.end(), [](const QPointer<QWidget>& w) { return w && w->isVisible(); });
+    };
+    if (!waitForKeyboard(owner))
+        log.fault(name, QStringLiteral("the window does not keep the keyboard while the panel shows"));
+    pressKeysOnDisplay({ QStringLiteral("Escape") });
+    if (!QTest::qWaitFor(closed, 3000))
+        log.fault(name, QStringLiteral("Escape does not close the panel"));
+    EXPECT_TRUE(waitForDeferredWork("the panel " + name.toStdString() + " closed"));
+    log.walked(name, QStringLiteral("a panel of the window, closed with Escape"));
+}
+
+/// Runs `open`, then walks each window it showed, or the panel it showed in the owner's window; false when it
+/// showed nothing.
+bool openAndWalk(const std::function<void()>& open, QWidget* owner, const QString& name, WalkLog& log)
+{
+    const QList<QWidget*> before = shownWindows();
+    const QSet<QWidget*> widgetsBefore = shownWidgets(owner);
+    open();
+    EXPECT_TRUE(waitForDeferredWork("the command " + name.toStdString() + " ran"));
+    // A menu of kinds (a toolbar button's): the windows of its items are walked, each opened the same way.
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        QList<QPair<QString, QPointer<QAction>>> items;
+        collectWindowItems(menu, name, items);
+        menu->close();
+        for (const auto& entry : items) {
+            const QString& title = entry.first;
+            const auto choose = [&open, &title, &name] {
+                open();
+                auto* again = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (QAction* choice = again ? itemAtPath(again, title, name) : nullptr)
+                    choice->trigger();
+                if (again)
+                    again->close();
+            };
+            if (!openAndWalk(choose, owner, title, log))
+                log.fault(title, QStringLiteral("opens no window"));
+        }
+        return true;
+    }
+    while (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    // A window walked may close others it opened (a message beside a field): each is looked at while it lives.
+    QList<QPointer<QWidget>> opened;
+    for (QWidget* window : shownWindows()) {
+        if (!before.contains(window))
+            opened.append(window);
+    }
+    for (const QPointer<QWidget>& window : opened) {
+        if (window && window->isVisible())
+            walkWindow(window, owner, name, log);
+    }
+    if (!opened.isEmpty())
+        return true;
+    QList<QPointer<QWidget>> panel;
+    for (QWidget* widget : shownWidgets(owner)) {
+        if (!widgetsBefore.contains(widget))
+            panel.append(widget);
+    }
+    if (panel.isEmpty())
+        return false;
+    walkPanel(panel, owner, name, log);
+    return true;
 }
 
 /// The document the walks open: resources, assignments, progress and a hammock task, saved, so that the
@@ -524,6 +569,119 @@ void walkMenu(PLDocumentWindow* window, const QString& titleKey, WalkLog& log)
     }
 }
 
+/// Opens the context menu at a point of the widget with a real right click: the menu, or null.
+QMenu* openContextMenu(QWidget* widget, const QPoint& at)
+{
+    while (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    const QPoint global = widget->mapToGlobal(at);
+    xInput({ QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
+        QStringLiteral("click"), QStringLiteral("3") });
+    // A place without a context menu opens none: the wait ends without one.
+    (void)QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }, 3000);
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+/// Walks the windows that the context menu at a point offers: the menu is opened again for each of them.
+void walkContextMenu(PLDocumentWindow* window, QWidget* widget, const QPoint& at, const QString& where, WalkLog& log)
+{
+    if (!widget || !widget->isVisible())
+        return;
+    QMenu* menu = openContextMenu(widget, at);
+    if (!menu)
+        return;
+    QList<QPair<QString, QPointer<QAction>>> items;
+    collectWindowItems(menu, where, items);
+    menu->close();
+    for (const auto& entry : items) {
+        const QString& name = entry.first;
+        QMenu* again = openContextMenu(widget, at);
+        QAction* item = again ? itemAtPath(again, name, where) : nullptr;
+        if (!item || !item->isEnabled()) {
+            if (again)
+                again->close();
+            log.walked(name, QStringLiteral("disabled here"));
+            continue;
+        }
+        const bool opened = openAndWalk(
+            [again, item] {
+                item->trigger();
+                again->close();
+            },
+            window, name, log);
+        if (!opened)
+            log.fault(name, QStringLiteral("opens no window"));
+    }
+}
+
+/// Walks the context menus of every view of the View menu: in the sheet (on a row and on its header) and in
+/// the view beside it (at the same row and on its timescale).
+void walkContextMenus(PLDocumentWindow* window, WalkLog& log)
+{
+    QList<QAction*> views;
+    focusFirstAssignedTask(window);
+    Q_EMIT window->viewMenu()->aboutToShow();
+    for (QAction* action : window->viewMenu()->actions()) {
+        if (PLMenuItemInfo::commandId(action) == PLCommandId::OnViewEntryClicked && action->isEnabled())
+            views.append(action);
+    }
+    ASSERT_FALSE(views.isEmpty());
+    for (QAction* view : views) {
+        view->trigger();
+        ASSERT_TRUE(waitForDeferredWork("the view " + plainTitle(view).toStdString() + " shows"));
+        focusFirstAssignedTask(window);
+        PLContentView* content = window->controller()->currentView();
+        ASSERT_NE(content, nullptr);
+        const QString title = plainTitle(view);
+        int rowY = 10;
+        if (PLGridView* sheet = sheetOf(window)) {
+            const QRectF row = sheet->rectForRow(sheet->focusedCell().y >= 0 ? uint64_t(sheet->focusedCell().y) : 0)
+                                   .translated(-sheet->documentOrigin());
+            rowY = int(row.center().y());
+            walkContextMenu(
+                window, sheet, QPoint(sheet->width() / 3, rowY), title + QStringLiteral(" ▸ sheet row"), log);
+            if (QWidget* header = sheet->plHeaderView())
+                walkContextMenu(
+                    window, header, header->rect().center(), title + QStringLiteral(" ▸ sheet header"), log);
+        }
+        if (QWidget* beside = content->rightView())
+            walkContextMenu(window, beside, QPoint(beside->width() / 2, std::min(rowY, beside->height() / 2)),
+                title + QStringLiteral(" ▸ chart"), log);
+        if (PLBarView* chart = content->barView())
+            walkContextMenu(window, chart->timelineView(), chart->timelineView()->rect().center(),
+                title + QStringLiteral(" ▸ timescale"), log);
+    }
+}
+
+/// Walks what the toolbar's buttons open, and the lists of its pop-up buttons.
+void walkToolbar(PLDocumentWindow* window, WalkLog& log)
+{
+    QToolBar* toolbar = window->controller()->toolbar();
+    ASSERT_NE(toolbar, nullptr);
+    const QString where = QStringLiteral("Toolbar");
+    for (QAction* item : toolbar->actions()) {
+        const PLCommandId command = PLMenuItemInfo::commandId(item);
+        // The sidebar buttons show and hide parts of the window itself.
+        if (command == PLCommandId::None || command == PLCommandId::ToggleNavigationContainerVisibility
+            || command == PLCommandId::ToggleInspectorContainerVisibility)
+            continue;
+        focusFirstAssignedTask(window);
+        const QString name = where + QStringLiteral(" ▸ ") + item->toolTip();
+        auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(item));
+        if (!button || !button->isVisible() || !item->isEnabled()) {
+            log.walked(name, QStringLiteral("disabled here"));
+            continue;
+        }
+        const auto click = [button] { clickOnDisplay(button, button->rect().center()); };
+        if (!openAndWalk(click, window, name, log))
+            log.fault(name, QStringLiteral("opens no window"));
+    }
+    // The pop-up buttons of the toolbar: their lists open and close in the window.
+    focusFirstAssignedTask(window);
+    openAndCloseLists(toolbar, where, log);
+    log.walked(where + QStringLiteral(" ▸ pop-up buttons"), QStringLiteral("lists opened and closed"));
+}
+
 /// Ends the program as a user does, through File > Quit, and waits in the application's own loop for the end.
 void quitThroughTheMenu(PLDocumentWindow* window)
 {
@@ -554,6 +712,8 @@ std::vector<std::string> walkGroups()
     std::vector<std::string> groups;
     for (const PLMainMenuDescription::Menu& menu : PLMainMenuDescription::mainMenu())
         groups.push_back(std::string("Menu") + menu.titleKey);
+    groups.push_back("ContextMenus");
+    groups.push_back("Toolbar");
     return groups;
 }
 
@@ -586,6 +746,12 @@ TEST(WindowWalkChild, DISABLED_WalkOneGroupThenQuit)
     WalkLog log;
     if (group.startsWith(QLatin1String("Menu")))
         walkMenu(window, group.mid(4), log);
+    else if (group == QLatin1String("ContextMenus"))
+        walkContextMenus(window, log);
+    else if (group == QLatin1String("Toolbar"))
+        walkToolbar(window, log);
+    else
+        FAIL() << "no group " << group.toStdString();
     log.print();
     EXPECT_TRUE(PLLocalizedStringMissingKeys().isEmpty())
         << "keys shown as texts: " << PLLocalizedStringMissingKeys().join(u' ').toStdString();
