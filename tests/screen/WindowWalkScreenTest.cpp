@@ -64,6 +64,8 @@ namespace {
 
 /// The variable that makes a test program a walk of one group of windows (and no other test).
 constexpr const char* WalkGroupVariable = "PLENKO_WINDOW_WALK";
+/// The views' context menus are walked in this many programs, so that none runs for long.
+constexpr int ContextMenuParts = 3;
 
 /// Faults of windows that another change is mending: the walk reports them without failing until then.
 struct PendingException
@@ -614,9 +616,10 @@ void walkContextMenu(PLDocumentWindow* window, QWidget* widget, const QPoint& at
     }
 }
 
-/// Walks the context menus of every view of the View menu: in the sheet (on a row and on its header) and in
-/// the view beside it (at the same row and on its timescale).
-void walkContextMenus(PLDocumentWindow* window, WalkLog& log)
+/// Walks the context menus of the views of the View menu whose places in it are `part` modulo `parts` (the
+/// views are shared among programs that run side by side): in the sheet (on a row and on its header) and in the
+/// view beside it (at the same row and on its timescale).
+void walkContextMenus(PLDocumentWindow* window, int part, int parts, WalkLog& log)
 {
     QList<QAction*> views;
     focusFirstAssignedTask(window);
@@ -625,8 +628,9 @@ void walkContextMenus(PLDocumentWindow* window, WalkLog& log)
         if (PLMenuItemInfo::commandId(action) == PLCommandId::OnViewEntryClicked && action->isEnabled())
             views.append(action);
     }
-    ASSERT_FALSE(views.isEmpty());
-    for (QAction* view : views) {
+    ASSERT_GE(views.size(), parts);
+    for (qsizetype index = part; index < views.size(); index += parts) {
+        QAction* view = views.at(index);
         view->trigger();
         ASSERT_TRUE(waitForDeferredWork("the view " + plainTitle(view).toStdString() + " shows"));
         focusFirstAssignedTask(window);
@@ -712,7 +716,8 @@ std::vector<std::string> walkGroups()
     std::vector<std::string> groups;
     for (const PLMainMenuDescription::Menu& menu : PLMainMenuDescription::mainMenu())
         groups.push_back(std::string("Menu") + menu.titleKey);
-    groups.push_back("ContextMenus");
+    for (int part = 0; part < ContextMenuParts; ++part)
+        groups.push_back("ContextMenus" + std::to_string(part + 1) + "of" + std::to_string(ContextMenuParts));
     groups.push_back("Toolbar");
     return groups;
 }
@@ -746,8 +751,8 @@ TEST(WindowWalkChild, DISABLED_WalkOneGroupThenQuit)
     WalkLog log;
     if (group.startsWith(QLatin1String("Menu")))
         walkMenu(window, group.mid(4), log);
-    else if (group == QLatin1String("ContextMenus"))
-        walkContextMenus(window, log);
+    else if (group.startsWith(QLatin1String("ContextMenus")))
+        walkContextMenus(window, group.mid(12).section(u'o', 0, 0).toInt() - 1, ContextMenuParts, log);
     else if (group == QLatin1String("Toolbar"))
         walkToolbar(window, log);
     else
