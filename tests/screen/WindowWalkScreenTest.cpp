@@ -5,10 +5,12 @@
 #include "document/PLDocument.h"
 #include "document/ui/PLDocumentController.h"
 #include "grid/ui/PLGridView.h"
+#include "inspectors/ui/PLInspectorContainerViewController.h"
 #include "model/project/PLProject.h"
 #include "model/tasks/PLTask.h"
 #include "mpp/MppTestSupport.h"
 #include "platform/PLLocalizedString.h"
+#include "platform/PLUndoManager.h"
 #include "shell/ui/PLContentView.h"
 #include "shell/ui/PLDocumentWindow.h"
 #include "shell/ui/PLDocumentWindowController.h"
@@ -686,6 +688,58 @@ void walkToolbar(PLDocumentWindow* window, WalkLog& log)
     log.walked(where + QStringLiteral(" ▸ pop-up buttons"), QStringLiteral("lists opened and closed"));
 }
 
+/// Walks one page of the inspector: its lists open and close, and each of its buttons either opens a window,
+/// which is walked, or acts in place, which is undone.
+void walkInspectorPage(PLDocumentWindow* window, const QString& page, WalkLog& log)
+{
+    PLInspectorContainerViewController* inspector = window->controller()->inspectorContainerController();
+    ASSERT_NE(inspector, nullptr);
+    ASSERT_TRUE(waitForDeferredWork("the inspector shows " + page.toStdString()));
+    openAndCloseLists(inspector, page, log);
+    PLDocument* document = window->document();
+    QList<QPointer<QAbstractButton>> buttons;
+    for (QAbstractButton* button : inspector->findChildren<QAbstractButton*>()) {
+        // Check boxes, switches and tabs change a value or the page; pop-up buttons were opened above.
+        if (button->isVisible() && button->isEnabled() && !button->isCheckable()
+            && !dynamic_cast<PLPopUpButton*>(button))
+            buttons.append(button);
+    }
+    for (const QPointer<QAbstractButton>& button : buttons) {
+        if (!button || !button->isVisible() || !button->isEnabled())
+            continue;
+        const QString name = page + QStringLiteral(" ▸ ") + describe(button);
+        const bool editedBefore = document->isDocumentEdited();
+        const QString undoBefore = document->undoManager()->undoActionName();
+        if (!openAndWalk([button] { button->click(); }, window, name, log)) {
+            if (document->isDocumentEdited() != editedBefore || document->undoManager()->undoActionName() != undoBefore)
+                document->undoManager()->undo();
+            EXPECT_TRUE(waitForDeferredWork("the button " + name.toStdString() + " is undone"));
+            log.walked(name, QStringLiteral("acts in place"));
+        }
+    }
+}
+
+/// Walks the inspector's pages: the project's, and the entry's for a task with an assignment and for a resource.
+void walkInspector(PLDocumentWindow* window, WalkLog& log)
+{
+    PLDocumentWindowController* controller = window->controller();
+    controller->showInspectorContainer();
+    focusFirstAssignedTask(window);
+    controller->showProjectInfoInspector();
+    walkInspectorPage(window, QStringLiteral("Inspector ▸ Project"), log);
+    focusFirstAssignedTask(window);
+    controller->showEntryInspector();
+    walkInspectorPage(window, QStringLiteral("Inspector ▸ Task"), log);
+    controller->onViewEntryClicked(QStringLiteral("PLResourceSheet"));
+    ASSERT_TRUE(waitForDeferredWork("the resource sheet shows"));
+    if (PLGridView* sheet = sheetOf(window); sheet && sheet->entryCount() > 1) {
+        sheet->selectEntry(sheet->entryAtIndex(1));
+        sheet->setFocus(Qt::OtherFocusReason);
+    }
+    controller->showEntryInspector();
+    walkInspectorPage(window, QStringLiteral("Inspector ▸ Resource"), log);
+}
+
 /// Ends the program as a user does, through File > Quit, and waits in the application's own loop for the end.
 void quitThroughTheMenu(PLDocumentWindow* window)
 {
@@ -719,6 +773,7 @@ std::vector<std::string> walkGroups()
     for (int part = 0; part < ContextMenuParts; ++part)
         groups.push_back("ContextMenus" + std::to_string(part + 1) + "of" + std::to_string(ContextMenuParts));
     groups.push_back("Toolbar");
+    groups.push_back("Inspector");
     return groups;
 }
 
@@ -755,6 +810,8 @@ TEST(WindowWalkChild, DISABLED_WalkOneGroupThenQuit)
         walkContextMenus(window, group.mid(12).section(u'o', 0, 0).toInt() - 1, ContextMenuParts, log);
     else if (group == QLatin1String("Toolbar"))
         walkToolbar(window, log);
+    else if (group == QLatin1String("Inspector"))
+        walkInspector(window, log);
     else
         FAIL() << "no group " << group.toStdString();
     log.print();
