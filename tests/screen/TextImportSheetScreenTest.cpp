@@ -10,6 +10,7 @@
 #include "support/TestImages.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -83,5 +84,54 @@ TEST(TextImportSheetScreen, AnExportedFileOpensMappedInTheImportSheet)
     const QRect text(0, 0, preview->viewport()->width(), preview->fontMetrics().height() * 2);
     EXPECT_TRUE(areaHoldsDrawing(
         grabbed, onImage(preview->viewport(), text), preview->palette().color(QPalette::Base), 40, name));
+    sheet->onButtonCancelClicked();
+}
+
+// File ▸ Import of a CSV file whose dates are written as 2025-03-31 opens the sheet with those fields read: no
+// value is marked as left empty, and the line under the mapping, drawn on the window, names the date columns.
+TEST(TextImportSheetScreen, IsoDatesAreNamedUnderTheMapping)
+{
+    PL_REQUIRE_X_SERVER();
+    PLViewRegistry::registerStandardViews();
+    PLTextImportSheetController::install();
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Bridge.xml"));
+    ASSERT_TRUE(copyTestData(QStringLiteral("mspdi/scaling.xml"), file));
+    PLDocumentController controller;
+    PLDocumentWindow* window = openWindowForFile(controller, file);
+    ASSERT_NE(window, nullptr);
+    const QString csv = folder.filePath(QStringLiteral("Dates.csv"));
+    ASSERT_TRUE(writeFixtureFile(
+        csv, "Name;Start;Finish\r\nSurvey;2025-03-03;2025-03-04 12:00\r\nPiers;2025-03-05T09:00;2025-03-07\r\n"));
+
+    window->controller()->importTasksFromPath(csv);
+    PLTextImportSheetController* sheet = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (sheet = window->findChild<PLTextImportSheetController*>()) && sheet->isVisible(); },
+            "the import sheet opens"));
+    ASSERT_TRUE(waitForWindowShown(sheet, "the import sheet shows"));
+    sheet->raise();
+    sheet->activateWindow();
+    ASSERT_TRUE(waitForWindowManager(sheet, "the import sheet is raised"));
+    ASSERT_TRUE(waitForDeferredWork("the import sheet is drawn"));
+
+    EXPECT_TRUE(sheet->previewProblems().isEmpty());
+    QLabel* line = sheet->lblPreviewIsoDates();
+    ASSERT_TRUE(line->isVisible());
+    for (qsizetype field : { 1, 2 })
+        EXPECT_TRUE(line->text().contains(sheet->mapping().fileFields().at(field).mappedField->caption()));
+    EXPECT_TRUE(sheet->lblPreviewProblems()->text().isEmpty());
+
+    QScreen* screen = sheet->screen();
+    ASSERT_NE(screen, nullptr);
+    const QPoint origin = sheet->mapToGlobal(QPoint(0, 0));
+    const QImage grabbed = screen->grabWindow(0, origin.x(), origin.y(), sheet->width(), sheet->height()).toImage();
+    const QString name = QStringLiteral("screen-text-import-iso-dates");
+    EXPECT_FALSE(saveTestImage(grabbed, name).isEmpty());
+    // The line's text is drawn inside the sheet.
+    const qreal ratio = grabbed.devicePixelRatio();
+    const QRect inSheet = line->rect().translated(line->mapTo(sheet, QPoint(0, 0)));
+    EXPECT_TRUE(areaHoldsDrawing(grabbed, QRect(inSheet.topLeft() * ratio, inSheet.size() * ratio),
+        sheet->palette().color(QPalette::Window), 40, name));
     sheet->onButtonCancelClicked();
 }
