@@ -282,20 +282,34 @@ PLDateTime PLICalRule::nextDaily(PLDateTime d, int64_t n) const
     // Steps of whole weeks keep the weekday.
     if (months == 0 || (n % 7 == 0 && !m_weekDays.isEmpty() && !m_weekDays.contains(weekdayOfDayNumber(start))))
         return PLDistantFutureDateTime;
-    // The days of the steps within a month beginning on a step, bit 0 the 1st.
+    const auto [year0, month0, day0] = civilDateOf(d);
+    const int64_t lastYear = year0 + SearchYears;
+    if (n > 31) {
+        // At most a step a month: step by step.
+        for (int64_t day = start + n;; day += n) {
+            const auto [year, month, dayOfMonth] = PLDateTimeDetail::civilFromDayNumber(day);
+            if (year > lastYear)
+                return PLDistantFutureDateTime;
+            const int64_t firstDay = day - (dayOfMonth - 1);
+            if ((months & monthBit(month))
+                && (daysOfMonth(
+                        PLDateTimeDetail::daysInMonth(year, month), weekdayOfDayNumber(firstDay), 0, DayFilter::Daily)
+                    & dayBit(dayOfMonth)))
+                return dateOf(year, month, dayBit(dayOfMonth), d);
+        }
+    }
+    // Month by month, the days of the steps in each as a mask (bit 0 the 1st).
     uint32_t steps = 0;
     for (int64_t i = 0; i < 32; i += n)
         steps |= uint32_t(1) << i;
-    const auto [year0, month0, day0] = civilDateOf(d);
     int64_t year = year0;
     int64_t month = month0;
     int64_t firstDay = start - (day0 - 1);
-    // Month by month: the rule names months and days of the month.
-    while (year <= year0 + SearchYears) {
+    while (year <= lastYear) {
         const int64_t length = PLDateTimeDetail::daysInMonth(year, month);
         if (months & monthBit(month)) {
             const int64_t firstStep = floorMod(start - firstDay, n);
-            uint32_t days = firstStep < 32 ? steps << firstStep : 0;
+            uint32_t days = steps << firstStep;
             days &= daysOfMonth(length, weekdayOfDayNumber(firstDay), 0, DayFilter::Daily);
             if (year == year0 && month == month0)
                 days &= ~wholeMonth(day0);
@@ -402,6 +416,34 @@ PLDateTime PLICalRule::nextDateGreaterThan(PLDateTime d) const
     default:
         return nextDaily(d, n);
     }
+}
+
+PLDateTime PLICalRule::lastStepBefore(PLDateTime start, PLDateTime limit) const
+{
+    const int64_t n = boundedInterval();
+    if (n < 1 || isNoDate(start) || isNoDate(limit) || limit <= start || start > PLDistantFutureDateTime / 2)
+        return start;
+    if (frequenz == Daily || frequenz == Weekly) {
+        const PLDuration step = n * (frequenz == Weekly ? 7 : 1) * PLMinutesPerDay;
+        return start + (limit - start - 1) / step * step;
+    }
+    const auto [year, month, day] = civilDateOf(start);
+    const auto [limitYear, limitMonth, limitDay] = civilDateOf(limit);
+    const int64_t monthsPerStep = frequenz == Monthly ? n : 12 * n;
+    const int64_t first = year * 12 + month - 1;
+    // Back from the limit's month to one that has start's day: a few periods at most (a leap day's year).
+    const int64_t last = (limitYear * 12 + limitMonth - 1 - first) / monthsPerStep;
+    for (int64_t k = last; k > 0 && k > last - CycleMonths; --k) {
+        const int64_t index = first + k * monthsPerStep;
+        const int64_t y = PLDateTimeDetail::floorDiv(index, 12);
+        const int64_t m = index - y * 12 + 1;
+        if (day > PLDateTimeDetail::daysInMonth(y, m))
+            continue;
+        const PLDateTime step = dateTimeFromYearMonthDay(y, m, day) + minuteOfDay(start);
+        if (step < limit)
+            return step;
+    }
+    return start;
 }
 
 bool PLICalRule::nextOccurrence(PLDateTime d, PLDateTime* next, QString* errorMessage) const

@@ -32,6 +32,11 @@ public:
     PLDateTime nextDateGreaterThan(PLDateTime d) const;
     /// nextDateGreaterThan, or false with a message naming the rule when the result is not later than d.
     bool nextOccurrence(PLDateTime d, PLDateTime* next, QString* errorMessage) const;
+    /// A date before limit, as near to it as the rule's periods from start allow (start when limit is not after
+    /// it), from which stepping gives the occurrences that stepping from start gives after it: one of start's
+    /// periods (days, weeks, months or years of the interval) at start's day and time. An open-ended rule read for
+    /// a window then costs the window, not the centuries between its event and the window.
+    PLDateTime lastStepBefore(PLDateTime start, PLDateTime limit) const;
 
     /// The weekday of the first of MO, TU, WE, TH, FR, SA, SU found in the text; Monday when none.
     static int64_t weekDayFromString(const QString& text);
