@@ -177,27 +177,37 @@ void BM_OPMLFinding(benchmark::State& state)
 }
 BENCHMARK(BM_OPMLFinding)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-/// Passes the file through the program in every iteration, which is the benchmark's time, and the yardstick
-/// beside it in the same run: reports the file's passage, the yardstick's milliseconds and the ratio of the two.
-void passBesideYardstick(benchmark::State& state, const QByteArray& file, const QByteArray& yardstick, Reader reader)
+/// Runs work on the file in every iteration, which is the benchmark's time, and on the yardstick beside it in the
+/// same run (work(true)); reports the yardstick's milliseconds and the ratio of the two, and answers the file's last
+/// result. peak holds the memory of the file's runs.
+template <typename Result, typename Work>
+Result timedBesideYardstick(benchmark::State& state, PLBenchPeakMemory& peak, Work work)
 {
-    Passage passage;
-    PLBenchPeakMemory peak;
+    Result result {};
     double fileMs = 0;
     double yardstickMs = 0;
     for (auto _ : state) {
         peak.begin();
         const PLBenchClock::TimePoint begin = PLBenchClock::now();
-        passage = passThrough(file, reader);
+        result = work(false);
         const double seconds = PLBenchClock::secondsSince(begin);
         peak.end();
         fileMs += seconds * 1e3;
-        yardstickMs += PLBenchClock::millisecondsOf([&] { benchmark::DoNotOptimize(passThrough(yardstick, reader)); });
+        yardstickMs += PLBenchClock::millisecondsOf([&] { benchmark::DoNotOptimize(work(true)); });
         state.SetIterationTime(seconds);
     }
-    reportPassage(state, passage, file.size(), peak);
     state.counters["yardstickMs"] = benchmark::Counter(yardstickMs, benchmark::Counter::kAvgIterations);
     state.counters["timesYardstick"] = fileMs / std::max(yardstickMs, 1e-9);
+    return result;
+}
+
+/// Passes the file through the program beside the yardstick: reports the file's passage and the ratio.
+void passBesideYardstick(benchmark::State& state, const QByteArray& file, const QByteArray& yardstick, Reader reader)
+{
+    PLBenchPeakMemory peak;
+    const Passage passage = timedBesideYardstick<Passage>(
+        state, peak, [&](bool yardstickRun) { return passThrough(yardstickRun ? yardstick : file, reader); });
+    reportPassage(state, passage, file.size(), peak);
 }
 
 /// An iCalendar file of one daily event with `count` occurrences, padded to 100 kB.
@@ -311,25 +321,11 @@ void BM_HolidayFeedRuleShapes(benchmark::State& state)
     const QByteArray yardstick = ordinaryEventsIn100kB();
     PLProject project;
     PLBenchPeakMemory peak;
-    int64_t ranges = 0;
-    double feedMs = 0;
-    double yardstickMs = 0;
-    for (auto _ : state) {
-        peak.begin();
-        const PLBenchClock::TimePoint begin = PLBenchClock::now();
-        ranges = readHolidayFeed(feed, project);
-        const double seconds = PLBenchClock::secondsSince(begin);
-        peak.end();
-        feedMs += seconds * 1e3;
-        yardstickMs
-            += PLBenchClock::millisecondsOf([&] { benchmark::DoNotOptimize(readHolidayFeed(yardstick, project)); });
-        state.SetIterationTime(seconds);
-    }
+    const int64_t ranges = timedBesideYardstick<int64_t>(
+        state, peak, [&](bool yardstickRun) { return readHolidayFeed(yardstickRun ? yardstick : feed, project); });
     state.counters["refused"] = ranges < 0 ? 1 : 0;
     state.counters["ranges"] = double(std::max<int64_t>(ranges, 0));
     state.counters["peakMB"] = peak.megabytes();
-    state.counters["yardstickMs"] = benchmark::Counter(yardstickMs, benchmark::Counter::kAvgIterations);
-    state.counters["timesYardstick"] = feedMs / std::max(yardstickMs, 1e-9);
 }
 BENCHMARK(BM_HolidayFeedRuleShapes)
     ->DenseRange(0, int64_t(std::size(RuleShapes)) - 1)
