@@ -381,7 +381,8 @@ PLDateTime PLICalRule::nextYearly(PLDateTime d, int64_t n) const
         months &= monthBit(month);
     if (months == 0)
         return PLDistantFutureDateTime;
-    const int64_t periods = std::min(SearchYears, SearchYears / std::gcd(n, SearchYears));
+    // After a whole cycle of years the steps fall on the years they fell on before.
+    const int64_t periods = SearchYears / std::gcd(n, SearchYears);
     for (int64_t k = 0; k <= periods; ++k) {
         const int64_t y = year + k * n;
         for (int64_t m = k == 0 ? month : 1; m <= 12; ++m) {
