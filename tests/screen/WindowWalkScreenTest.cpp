@@ -80,8 +80,6 @@ struct PendingException
 const PendingException pendingExceptions[] = {
     { "Task ▸ Assign Resources…", "Tab stays in the first table: the + buttons and OK are never reached",
         "issue 149 item 3" },
-    { "Toolbar ▸ Assign Resources", "Tab stays in the first table: the + buttons and OK are never reached",
-        "issue 149 item 3" },
 };
 
 bool isPending(const QString& window, QString* issue = nullptr)
