@@ -264,6 +264,26 @@ bool tabThrough(QWidget* window, const QString& name, bool backward, WalkLog& lo
     return true;
 }
 
+/// Opens a list (`open` shows `list`, a combo box's or a pop-up button's) and closes it with Escape: the list
+/// goes, and the window stays with the keyboard.
+void openAndCloseList(
+    QWidget* window, const QString& name, const QString& what, const std::function<QWidget*()>& open, WalkLog& log)
+{
+    QPointer<QWidget> list = open();
+    if (!list || !waitUntil([list] { return list && list->isVisible(); }, "the list opens")) {
+        log.fault(name, what + QStringLiteral(" does not open"));
+        return;
+    }
+    EXPECT_TRUE(waitForDisplay("the list shows"));
+    pressKeysOnDisplay({ QStringLiteral("Escape") });
+    if (!waitUntil([list] { return !list || !list->isVisible(); }, "the list closes"))
+        log.fault(name, QStringLiteral("Escape leaves ") + what + QStringLiteral(" open"));
+    if (!window->isVisible())
+        log.fault(name, QStringLiteral("Escape in ") + what + QStringLiteral(" closed the window"));
+    else if (!waitForKeyboard(window))
+        log.fault(name, QStringLiteral("the keyboard does not come back from ") + what);
+}
+
 /// Opens each list of the window (combo boxes and pop-up buttons) and closes it with Escape; the window stays.
 void openAndCloseLists(QWidget* window, const QString& name, WalkLog& log)
 {
@@ -271,42 +291,27 @@ void openAndCloseLists(QWidget* window, const QString& name, WalkLog& log)
         // An empty box (no resource left to choose) has no list to open.
         if (!combo->isVisibleTo(window) || !combo->isEnabled() || !window->isVisible() || combo->count() == 0)
             continue;
-        combo->showPopup();
-        QWidget* list = combo->view() ? combo->view()->window() : nullptr;
-        if (!list || !waitUntil([list] { return list->isVisible(); }, "the list opens")) {
-            log.fault(name,
-                QStringLiteral("the list of ") + describe(combo)
-                    + QStringLiteral(" (%1 items, %2) does not open").arg(combo->count()).arg(combo->objectName()));
-            continue;
-        }
-        EXPECT_TRUE(waitForDisplay("the list shows"));
-        pressKeysOnDisplay({ QStringLiteral("Escape") });
-        if (!waitUntil([list] { return !list->isVisible(); }, "the list closes"))
-            log.fault(name, QStringLiteral("Escape leaves the list of ") + describe(combo) + QStringLiteral(" open"));
-        if (!window->isVisible())
-            log.fault(name, QStringLiteral("Escape in the list of ") + describe(combo) + QStringLiteral(" closed it"));
-        else if (!waitForKeyboard(window))
-            log.fault(name, QStringLiteral("the keyboard does not come back from the list of ") + describe(combo));
+        openAndCloseList(
+            window, name, QStringLiteral("the list of ") + describe(combo),
+            [combo]() -> QWidget* {
+                combo->showPopup();
+                return combo->view() ? combo->view()->window() : nullptr;
+            },
+            log);
     }
     // The pop-up buttons are no meta-object classes of their own: they are told apart by their C++ type.
     for (QAbstractButton* widget : window->findChildren<QAbstractButton*>()) {
         auto* button = dynamic_cast<PLPopUpButton*>(widget);
         if (!button || !button->isVisibleTo(window) || !button->isEnabled() || !window->isVisible())
             continue;
-        button->setFocus(Qt::TabFocusReason);
-        button->showPopUp();
-        QMenu* menu = button->menu();
-        if (!menu || !waitUntil([menu] { return menu->isVisible(); }, "the pop-up opens")) {
-            log.fault(name, QStringLiteral("the pop-up ") + describe(button) + QStringLiteral(" does not open"));
-            continue;
-        }
-        pressKeysOnDisplay({ QStringLiteral("Escape") });
-        if (!waitUntil([menu] { return !menu->isVisible(); }, "the pop-up closes"))
-            log.fault(name, QStringLiteral("Escape leaves the pop-up ") + describe(button) + QStringLiteral(" open"));
-        if (!window->isVisible())
-            log.fault(name, QStringLiteral("Escape in the pop-up ") + describe(button) + QStringLiteral(" closed it"));
-        else if (!waitForKeyboard(window))
-            log.fault(name, QStringLiteral("the keyboard does not come back from the pop-up ") + describe(button));
+        openAndCloseList(
+            window, name, QStringLiteral("the pop-up ") + describe(button),
+            [button]() -> QWidget* {
+                button->setFocus(Qt::TabFocusReason);
+                button->showPopUp();
+                return button->menu();
+            },
+            log);
     }
 }
 
