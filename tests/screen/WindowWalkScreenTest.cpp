@@ -40,6 +40,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
@@ -576,11 +577,17 @@ void walkMenu(PLDocumentWindow* window, const QString& titleKey, WalkLog& log)
     }
 }
 
-/// Opens the context menu at a point of the widget with a real right click: the menu, or null.
+/// Opens the context menu at a point of the widget with a real right click: the menu, or null. A right click
+/// soon after the last one at the same place is a double click, which opens no menu: the pointer first steps
+/// aside, past the double-click distance (inside the widget, so that the application sees the move), and back.
 QMenu* openContextMenu(QWidget* widget, const QPoint& at)
 {
     while (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
+    const int away = QGuiApplication::styleHints()->mouseDoubleClickDistance() + 4;
+    const QPoint aside
+        = widget->mapToGlobal(QPoint(at.x() + away < widget->width() ? at.x() + away : at.x() - away, at.y()));
+    xInput({ QStringLiteral("mousemove"), QString::number(aside.x()), QString::number(aside.y()) });
     const QPoint global = widget->mapToGlobal(at);
     xInput({ QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
         QStringLiteral("click"), QStringLiteral("3") });
@@ -603,10 +610,13 @@ void walkContextMenu(PLDocumentWindow* window, QWidget* widget, const QPoint& at
     for (const auto& entry : items) {
         const QString& name = entry.first;
         QMenu* again = openContextMenu(widget, at);
-        QAction* item = again ? itemAtPath(again, name, where) : nullptr;
+        if (!again) {
+            log.fault(name, QStringLiteral("the context menu does not open again where it opened"));
+            continue;
+        }
+        QAction* item = itemAtPath(again, name, where);
         if (!item || !item->isEnabled()) {
-            if (again)
-                again->close();
+            again->close();
             log.walked(name, QStringLiteral("disabled here"));
             continue;
         }
