@@ -99,7 +99,7 @@ public:
     /// Does a restyle asked for now.
     void flushPendingRestyle();
     /// Runs a requested reload now.
-    void flushPendingReload();
+    void flushPendingReload() override;
 
     // Data access.
     uint64_t rowCount() const { return m_rowInfos.size(); }

@@ -308,6 +308,7 @@ public:
     void setMainMenuItems(PLMainMenuItems* items) { m_mainMenuItems = items; }
 
     // The inspector's questions, answered by the current view.
+    void reloadPendingRows() override;
     PLIndexSet selectedEntries() const override;
     PLEntry* entryAtIndex(uint64_t index) const override;
     void selectPriorEntry() override;
