@@ -339,6 +339,10 @@ public:
     /// Turns the records read for this distribution into periods and baseline cost periods; context gives
     /// the project's minutes per day, minutes per week and days per month of the document being read.
     void normalizeXMLItems(const PLTimephasedXMLRecords& records, const PLTimephasedXMLContext& context);
+    /// Where the calendar read with the records no longer has the working time their done work took (a day
+    /// made a day off since), takes the done part as they hold it, on its own dates, and the remaining work
+    /// after it; answers whether it did. Work done is history: the calendar of today does not move it.
+    bool keepDoneWorkOfXMLRecords(const PLTimephasedXMLRecords& records);
     /// Lays one block of actual overtime over the periods (offset and duration in working minutes).
     void addXMLActualOvertimeWork(double overtimeWork, uint64_t offset, uint64_t duration);
     /// Rebuilds the work periods from the records of an MPP file.
