@@ -360,7 +360,7 @@ QString detectedTextDelimiter(const QString& text, const QString& qualifier)
         qsizetype count = -1;
         bool same = true;
         for (int i = 0; i < records && same; ++i) {
-            const QString record = getNextCSVLine(text, position, qualifier);
+            const QString record = getNextCSVLine(text, position, qualifier, delimiter);
             if (record.isNull())
                 break;
             if (record.isEmpty())
