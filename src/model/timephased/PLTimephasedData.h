@@ -123,6 +123,9 @@ public:
     double work() const { return m_regularWork + m_overtimeWork; }
     double remainingWork() const { return work() - m_actualWork; }
     double remainingOvertimeWork() const { return m_overtimeWork - m_actualOvertimeWork; }
+    /// Some period holds done work: a change of calendar keeps the dates it was done on and lays out only
+    /// what remains.
+    bool holdsDoneWork() const;
     /// Working minutes of the periods that are not splits.
     PLDuration duration() const { return m_duration; }
     PLDuration splitDuration() const { return m_splitDuration; }
@@ -420,10 +423,9 @@ private:
     void recountAfterFinish();
     /// Tasks and baselines spread the remaining regular work flat over the remaining working time.
     void spreadRemainingWorkFlat();
-    /// The calendar reaction of data with done work: the periods up to the last one with done work keep
+    /// The calendar reaction of data that holds done work: the periods up to the last one with done work keep
     /// their dates (that last one cut at completeThrough when it is partly done), the others follow it.
-    /// False, with nothing changed, when no period holds done work.
-    bool layOutRemainingAfterDoneWork();
+    void layOutRemainingAfterDoneWork();
     /// Joins the done part of a cut period and its rest back into one period where that loses nothing.
     static void rejoinCutPeriod(
         PLTimePhasedDataItemList& items, qsizetype doneIndex, const PLTimephasedWorkingTime& time);
