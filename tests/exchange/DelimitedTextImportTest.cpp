@@ -98,6 +98,91 @@ TEST(DelimitedText, FieldsReachTheSetters)
     EXPECT_EQ(lateFinish, lateStart);
 }
 
+// A date in ISO 8601's extended form (four digits of year, two of month and day, a time after a blank or "T")
+// can be read one way only: it is read in every date field whatever the date order, a day alone at its field's
+// default time, and the record says which fields were read so. Other forms stay the order's: a month or day of one
+// digit, the basic form without hyphens, a zone, and days the calendar lacks are refused.
+TEST(DelimitedText, DatesInIsoFormAreReadInAnyDateOrder)
+{
+    struct Case
+    {
+        const char* text;
+        // The start and finish read, or null when the fields are refused.
+        const char* start;
+        const char* finish;
+    };
+    const Case cases[] = {
+        { "2025-03-04", "2025-03-04 08:00", "2025-03-04 17:00" },
+        { "2025-03-04 09:30", "2025-03-04 09:30", "2025-03-04 09:30" },
+        { "2025-03-04T09:30", "2025-03-04 09:30", "2025-03-04 09:30" },
+        { "2025-03-04T09:30:59", "2025-03-04 09:30", "2025-03-04 09:30" },
+        { " 2025-03-04 ", "2025-03-04 08:00", "2025-03-04 17:00" },
+        { "2024-02-29", "2024-02-29 08:00", "2024-02-29 17:00" },
+        { "2025-13-01", nullptr, nullptr },
+        { "2025-02-30", nullptr, nullptr },
+        { "2025-02-29", nullptr, nullptr },
+        { "2025-3-4", nullptr, nullptr },
+        { "20250304", nullptr, nullptr },
+        { "25-03-04", nullptr, nullptr },
+        { "2025-03-04T9:30", nullptr, nullptr },
+        { "2025-03-04T24:00", nullptr, nullptr },
+        { "2025-03-04T09:30Z", nullptr, nullptr },
+        { "2025-03-04T09:30+01:00", nullptr, nullptr },
+        { "2025-03-04T09:30:00.5", nullptr, nullptr },
+    };
+    const struct
+    {
+        int order;
+        const char* delimiter;
+        // The order's own form of 4 March 2025 09:30, which it reads itself.
+        const char* own;
+    } orders[] = { { 0, "/", "03/04/2025 09:30" }, { 1, ".", "04.03.2025 09:30" }, { 2, "/", "2025/03/04 09:30" } };
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order.own);
+        QVariantMap options = textOptions({ "PLTaskName", "PLTaskStart", "PLTaskFinish" }, ";");
+        options.insert(PLTextOptionDateOrder, order.order);
+        options.insert(PLTextOptionDateDelimiter, QLatin1String(order.delimiter));
+        const PLTextImportOptions importOptions(options);
+        PLProject project;
+        project.setNewTaskMode(PLTaskMode::Automatic);
+        const auto read = [&](const QString& date) {
+            auto task = PLTask::taskWithProject(&project);
+            const PLTextLineResult result
+                = loadTaskTextRepresentation(*task, QStringLiteral("Design;%1;%1").arg(date), importOptions);
+            EXPECT_TRUE(result.accepted);
+            return std::make_pair(task, result);
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.text);
+            const auto [task, result] = read(QLatin1String(c.text));
+            if (c.start) {
+                EXPECT_EQ(icsShown(task->start()), QLatin1String(c.start));
+                EXPECT_EQ(icsShown(task->finish()), QLatin1String(c.finish));
+                EXPECT_EQ(result.isoDateFields, (QList<qsizetype> { 1, 2 }));
+                EXPECT_TRUE(result.refusedFields.isEmpty());
+            } else {
+                EXPECT_EQ(result.refusedFields, (QList<qsizetype> { 1, 2 }));
+                EXPECT_TRUE(result.isoDateFields.isEmpty());
+            }
+        }
+        const auto [own, result] = read(QLatin1String(order.own));
+        EXPECT_EQ(icsShown(own->start()), QStringLiteral("2025-03-04 09:30"));
+        EXPECT_TRUE(result.isoDateFields.isEmpty()) << "read in the order's own form";
+    }
+
+    // An order whose own form is ISO's reads the dates itself: nothing to tell.
+    QVariantMap options = textOptions({ "PLTaskName", "PLTaskStart", "PLTaskFinish" }, ";");
+    options.insert(PLTextOptionDateOrder, 2);
+    options.insert(PLTextOptionDateDelimiter, "-");
+    PLProject project;
+    auto task = PLTask::taskWithProject(&project);
+    const PLTextLineResult result = loadTaskTextRepresentation(
+        *task, QStringLiteral("Design;2025-03-04 09:30;2025-03-05 09:30"), PLTextImportOptions(options));
+    EXPECT_TRUE(result.accepted);
+    EXPECT_TRUE(result.refusedFields.isEmpty());
+    EXPECT_TRUE(result.isoDateFields.isEmpty());
+}
+
 TEST(DelimitedText, RefusedRecordsImportNothing)
 {
     struct RefusedCase

@@ -384,3 +384,50 @@ TEST_F(TextImportSheet, TheFixtureOpensWithItsDelimiterAndTheFieldsLeftEmptyAreM
     EXPECT_TRUE(summary->informativeText().contains(QStringLiteral("abc")));
     summary->close();
 }
+
+// Dates in ISO 8601's form are read whatever the date order: the preview leaves none of them empty, a line under
+// the mapping names the columns read so, and the import takes them. A date order whose own form they are reads
+// them itself, and the line names only the columns of the others.
+TEST_F(TextImportSheet, IsoDatesAreReadInAnyDateOrderAndTheSheetSaysWhichFields)
+{
+    const QString path = writeTextFile(folder, QStringLiteral("iso.csv"),
+        "Name;Start;Finish;Notes\r\nDesign;2025-03-03;2025-03-04 12:00;2025-03-09\r\n"
+        "Build;2025-03-05T09:00;2025-03-06;plain\r\n");
+    PLTextImportSheetController* sheet = openOn(path);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(mappedIdentifiers(sheet->mapping()),
+        QStringList({ "PLTaskNameForDisclosure", "PLTaskStart", "PLTaskFinish", "PLTaskNotes" }));
+    EXPECT_TRUE(sheet->previewProblems().isEmpty());
+    // The notes hold such a date too, but as text.
+    EXPECT_EQ(sheet->previewIsoDateFields(), (QList<qsizetype> { 1, 2 }));
+    QLabel* line = sheet->lblPreviewIsoDates();
+    EXPECT_TRUE(line->isVisibleTo(sheet));
+    const QString text = line->text();
+    for (qsizetype field : { 1, 2 })
+        EXPECT_TRUE(text.contains(sheet->mapping().fileFields().at(field).mappedField->caption())) << field;
+    EXPECT_FALSE(text.contains(sheet->mapping().fileFields().at(3).mappedField->caption()));
+
+    sheet->panelAdvancedPbDateOrder()->setCurrentIndex(2);
+    sheet->panelAdvancedEdtDateDelimiter()->setText(QStringLiteral("-"));
+    sheet->onButtonAdvancedOKClicked();
+    EXPECT_EQ(sheet->previewIsoDateFields(), QList<qsizetype> { 1 }) << "only a time after T is not the order's form";
+    EXPECT_FALSE(line->text().contains(sheet->mapping().fileFields().at(2).mappedField->caption()));
+    sheet->panelAdvancedPbDateOrder()->setCurrentIndex(1);
+    sheet->panelAdvancedEdtDateDelimiter()->clear();
+    sheet->onButtonAdvancedOKClicked();
+    EXPECT_TRUE(line->isVisibleTo(sheet));
+
+    const qsizetype before = project.tasks().size();
+    sheet->onButtonOKClicked();
+    ASSERT_TRUE(waitForPostedWork("the import"));
+    ASSERT_EQ(project.tasks().size(), before + 2);
+    QStringList dates;
+    for (qsizetype i = before; i < project.tasks().size(); ++i) {
+        const PLTask& task = *project.tasks().at(i);
+        const bool manual = task.taskMode() == PLTaskMode::Manual;
+        dates.append(icsShown(manual ? task.manualStart() : task.start()) + QStringLiteral(" - ")
+            + icsShown(manual ? task.manualFinish() : task.finish()));
+    }
+    EXPECT_EQ(dates, QStringList({ "2025-03-03 08:00 - 2025-03-04 12:00", "2025-03-05 09:00 - 2025-03-06 17:00" }));
+    EXPECT_EQ(window.findChild<QMessageBox*>(), nullptr) << "nothing was left empty";
+}
