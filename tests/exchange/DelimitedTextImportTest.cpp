@@ -24,6 +24,16 @@ QVariantMap textOptions(const QStringList& mapping, const QString& delimiter = Q
         { PLTextOptionTimeDelimiter, ":" }, { PLTextOptionTextEncoding, 4 } };
 }
 
+/// The path of a file of the folder that holds the bytes.
+QString fileWith(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes)
+{
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+}
+
 } // namespace
 
 TEST(DelimitedText, DateFormatFollowsTheOptions)
@@ -366,13 +376,10 @@ TEST(DelimitedText, ResourceFieldsTakeTheFilesValues)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString path = folder.filePath(QStringLiteral("people.csv"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral("Name,Initials,Group,Max. Units\n\"\u00c5sa \u00d6berg, PM\",A\u00d6,B\u00fcro,100%\n"
-                              "Bob \"the builder\",BB,Site,50%\n5\" pipe fitter,PF,Yard,25%\nDora Day,,Office,75%\n")
-                   .toUtf8());
-    file.close();
+    const QString path = fileWith(folder, QStringLiteral("people.csv"),
+        QStringLiteral("Name,Initials,Group,Max. Units\n\"\u00c5sa \u00d6berg, PM\",A\u00d6,B\u00fcro,100%\n"
+                       "Bob \"the builder\",BB,Site,50%\n5\" pipe fitter,PF,Yard,25%\nDora Day,,Office,75%\n")
+            .toUtf8());
     PLProject project;
     QVariantMap options
         = textOptions({ "PLResourceName", "PLResourceInitials", "PLResourceGroup", "PLResourceMaxUnits" });
@@ -430,11 +437,7 @@ TEST(DelimitedText, DispatchReadsCsvAndTxtFiles)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString path = folder.filePath(QStringLiteral("Plan.CSV"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("Design,2\nBuild,3\n");
-    file.close();
+    const QString path = fileWith(folder, QStringLiteral("Plan.CSV"), "Design,2\nBuild,3\n");
     PLProject project;
     PLError error;
     ASSERT_TRUE(loadTasksFromUrl(project, path, textOptions({ "PLTaskName", "PLTaskDuration" }), 1, &error));

@@ -81,6 +81,18 @@ void expectSameProgress(const Progress& before, const Progress& after)
     EXPECT_EQ(after.duration, before.duration);
 }
 
+/// Compares the progress of the project's first tasks (after the project summary task) with the expected.
+void expectEachTask(const PLProject& project, const QList<Progress>& expected,
+    void (*expect)(const Progress& before, const Progress& after))
+{
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        const PLTask* task = project.tasks().value(i + 1).get();
+        ASSERT_TRUE(task);
+        SCOPED_TRACE(task->name().toStdString());
+        expect(expected[i], Progress::of(*task));
+    }
+}
+
 /// Non-working exceptions on the given days (counted from Monday 2025-03-03).
 void addDaysOff(PLCalendar& calendar, std::initializer_list<int64_t> days)
 {
@@ -380,12 +392,7 @@ TEST(CalendarChangeKeepsProgress, SaveAndReopenKeepTheRecordedAndTheMovedWork)
         const auto reopened = openNativeFile(plan.project.exportPLPFileAsTemplate(false), &error);
         ASSERT_TRUE(reopened);
         settleProject(*reopened);
-        for (qsizetype i = 0; i < saved.size(); ++i) {
-            const PLTask* task = reopened->tasks().value(i + 1).get();
-            ASSERT_TRUE(task);
-            SCOPED_TRACE(task->name().toStdString());
-            expectSameProgress(saved[i], Progress::of(*task));
-        }
+        expectEachTask(*reopened, saved, &expectSameProgress);
     }
 }
 
@@ -418,12 +425,7 @@ TEST(CalendarChangeKeepsProgress, ExchangeFileReadBackKeepsTheRecordedWork)
             << error.localizedFailureReason().toStdString();
         settleProject(read);
         // The tasks Anna works on: the file holds their done work day by day.
-        for (qsizetype i = 0; i < plan.tasks().size(); ++i) {
-            const PLTask* task = read.tasks().value(i + 1).get();
-            ASSERT_TRUE(task);
-            SCOPED_TRACE(task->name().toStdString());
-            expectSameRecord(saved[i], Progress::of(*task));
-        }
+        expectEachTask(read, saved.mid(0, plan.tasks().size()), &expectSameRecord);
         const PLTask& done = *read.tasks().value(1);
         EXPECT_EQ(done.finish(), saved[0].finish);
         EXPECT_EQ(done.duration(), saved[0].duration);

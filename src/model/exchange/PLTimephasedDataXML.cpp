@@ -162,6 +162,24 @@ PLLaidRecord laidRecord(const PLXMLTimephaseDataItem& record, const PLTimephased
     return { start, time.duration(start, record.finish()), valueMinutes(record) };
 }
 
+/// The period of a remaining-work record at the working time the calendar has; an owner without work (a cost
+/// resource without cost) holds none in it. Its offset is the caller's.
+PLTimePhasedDataItem remainingWorkPeriod(
+    const PLXMLTimephaseDataItem& record, const PLTimephasedWorkingTime& time, PLTimephasedDataParent& owner)
+{
+    const PLTimephasedOwnerLinks* links = owner.timephasedOwnerLinks();
+    const bool withoutWork = owner.resourceType() == PLResourceType::Cost && (links ? links->cost() : 0.0) == 0;
+    const PLLaidRecord laid = laidRecord(record, time);
+    const double regular = withoutWork ? 0.0 : laid.minutes;
+    return PLTimePhasedDataItem({
+        .start = laid.start,
+        .finish = time.finish(laid.start, laid.duration),
+        .duration = laid.duration,
+        .regularWork = regular,
+        .isSplit = regular == 0,
+    });
+}
+
 /// Whether a record goes on a run: it starts where the run ends and spreads its work at the run's rate over
 /// its working time (a record without working time never does). The days of the run then keep their values.
 bool continuesRun(const PLLaidRecord& run, const PLLaidRecord& record, const PLTimephasedWorkingTime& time)
@@ -373,20 +391,9 @@ bool PLTimephasedData::keepDoneWorkOfXMLRecords(const PLTimephasedXMLRecords& re
         lastFinish = record.finish();
     }
     // What remains follows as the records give it, at the working time the calendar has now.
-    const PLTimephasedOwnerLinks* links = m_parent->timephasedOwnerLinks();
-    const bool withoutWork = m_parent->resourceType() == PLResourceType::Cost && (links ? links->cost() : 0.0) == 0;
     for (const PLXMLTimephaseDataItem& record : sorted) {
-        if (record.type() != RemainingWorkType || record.start() < lastFinish)
-            continue;
-        const PLLaidRecord laid = laidRecord(record, time);
-        const double regular = withoutWork ? 0.0 : laid.minutes;
-        periods.append(PLTimePhasedDataItem({
-            .start = laid.start,
-            .finish = time.finish(laid.start, laid.duration),
-            .duration = laid.duration,
-            .regularWork = regular,
-            .isSplit = regular == 0,
-        }));
+        if (record.type() == RemainingWorkType && record.start() >= lastFinish)
+            periods.append(remainingWorkPeriod(record, time, *m_parent));
     }
     // Offsets run along the periods; the working time between two of them is a split.
     PLTimePhasedDataItemList laidOut;
@@ -457,21 +464,12 @@ void PLTimephasedData::layEntryRecords(const QList<PLXMLTimephaseDataItem>& reco
     layActualOvertimeRecords(records);
 
     // Remaining work: one period per record after the actual periods.
-    const PLTimephasedOwnerLinks* links = m_parent->timephasedOwnerLinks();
-    const bool withoutWork = m_parent->resourceType() == PLResourceType::Cost && (links ? links->cost() : 0.0) == 0;
     for (const PLXMLTimephaseDataItem& record : records) {
         if (record.type() != RemainingWorkType)
             continue;
-        const PLLaidRecord laid = laidRecord(record, time);
-        const double regular = withoutWork ? 0.0 : laid.minutes;
-        m_data.append(PLTimePhasedDataItem({
-            .start = laid.start,
-            .finish = time.finish(laid.start, laid.duration),
-            .offset = time.duration(m_start, laid.start),
-            .duration = laid.duration,
-            .regularWork = regular,
-            .isSplit = regular == 0,
-        }));
+        PLTimePhasedDataItem period = remainingWorkPeriod(record, time, *m_parent);
+        period.setOffset(time.duration(m_start, period.start()));
+        m_data.append(period);
     }
     if (m_data.isEmpty())
         return;
