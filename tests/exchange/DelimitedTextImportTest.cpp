@@ -1,3 +1,4 @@
+#include "ExchangeTestFiles.h"
 #include "ICalTestSupport.h"
 #include "exchange/PLCSVParser.h"
 #include "exchange/PLProjectImport.h"
@@ -22,16 +23,6 @@ QVariantMap textOptions(const QStringList& mapping, const QString& delimiter = Q
     return { { PLTextOptionDelimiter, delimiter }, { PLTextOptionQualifier, QStringLiteral("\"") },
         { PLTextOptionFieldMappings, fields }, { PLTextOptionDateOrder, 1 }, { PLTextOptionDateDelimiter, "." },
         { PLTextOptionTimeDelimiter, ":" }, { PLTextOptionTextEncoding, 4 } };
-}
-
-/// The path of a file of the folder that holds the bytes.
-QString fileWith(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes)
-{
-    const QString path = folder.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return path;
 }
 
 } // namespace
@@ -376,7 +367,7 @@ TEST(DelimitedText, ResourceFieldsTakeTheFilesValues)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString path = fileWith(folder, QStringLiteral("people.csv"),
+    const QString path = writtenFile(folder, QStringLiteral("people.csv"),
         QStringLiteral("Name,Initials,Group,Max. Units\n\"\u00c5sa \u00d6berg, PM\",A\u00d6,B\u00fcro,100%\n"
                        "Bob \"the builder\",BB,Site,50%\n5\" pipe fitter,PF,Yard,25%\nDora Day,,Office,75%\n")
             .toUtf8());
@@ -437,7 +428,7 @@ TEST(DelimitedText, DispatchReadsCsvAndTxtFiles)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString path = fileWith(folder, QStringLiteral("Plan.CSV"), "Design,2\nBuild,3\n");
+    const QString path = writtenFile(folder, QStringLiteral("Plan.CSV"), "Design,2\nBuild,3\n");
     PLProject project;
     PLError error;
     ASSERT_TRUE(loadTasksFromUrl(project, path, textOptions({ "PLTaskName", "PLTaskDuration" }), 1, &error));

@@ -1,3 +1,4 @@
+#include "ExchangeTestFiles.h"
 #include "ICalTestSupport.h"
 #include "exchange/PLProjectImport.h"
 #include "exchange/PLProjectMSPDI.h"
@@ -103,22 +104,13 @@ void repeatTask(PLProject& project)
     rebuildProject(project);
 }
 
-QString writeFile(const QTemporaryDir& folder, const QString& name, const QByteArray& data)
-{
-    const QString path = folder.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
-    return path;
-}
-
 void importFile(PLProject& project, const QString& name, const QByteArray& data, const QVariantMap& options = {})
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     PLError error;
     ASSERT_TRUE(loadTasksFromUrl(
-        project, writeFile(folder, name, data), options, uint64_t(project.visibleTasks().size()), &error))
+        project, writtenFile(folder, name, data), options, uint64_t(project.visibleTasks().size()), &error))
         << error.localizedFailureReason().toStdString();
     rebuildProject(project);
 }
