@@ -56,7 +56,7 @@ void forEachRecord(
     int64_t read = 0;
     for (bool first = true; read < maximumRecords; first = false) {
         const qsizetype start = position;
-        const QString record = getNextCSVLine(text, position, options.qualifier);
+        const QString record = getNextCSVLine(text, position, options.qualifier, options.delimiter);
         if (record.isNull())
             break;
         if ((first && skipHeader) || record.isEmpty())

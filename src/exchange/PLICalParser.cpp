@@ -213,7 +213,6 @@ void PLICalParser::endEvent(PLiCalFileParser& parser)
     dates.constraintType = PLConstraintType::MustStartOn;
     dates.constraintDate = dates.start;
     task->setDates(dates);
-    task->storedDatesDidChange();
     task->setEstimated(false);
     // An excluded first occurrence makes no task; its rules still go on from it.
     if (!m_eventExcludedDays.contains(startOfDay(dates.start))) {
@@ -384,7 +383,6 @@ bool PLICalParser::expandRules(QString* errorMessage)
             dates.constraintType = PLConstraintType::MustStartOn;
             dates.constraintDate = d;
             task->setDates(dates);
-            task->storedDatesDidChange();
             m_tasks.append(task);
         };
         for (const PLDateTime d : std::as_const(occurrences.at(i)))

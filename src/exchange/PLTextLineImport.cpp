@@ -275,14 +275,15 @@ PLTextLineResult loadTaskTextRepresentation(PLTask& task, const QString& record,
         task.setFinish(task.start());
         task.setDuration(0);
     }
-    task.storedDatesDidChange();
     const bool named = !task.name().isEmpty() && (task.duration() > 0 || task.manualDuration() > 0);
     const PLDateTime start = task.taskMode() == PLTaskMode::Manual ? task.manualStart() : task.start();
     const bool moved = project && start != project->defaultTaskStartDate();
     if (named || moved)
         task.setIsNull(false);
-    // The fields took their progress while the row was still blank, which has no column of its own.
-    task.moveToKanbanColumnOfProject();
+    // A new task has the follow-ups of a made task when it enters the project; a row it was pasted over
+    // has them now.
+    if (project && project->indexOfTask(&task) != PLNotFound)
+        project->taskDidTakeReadValues(task);
     if (saved) {
         if (PLUndoManager* undoManager = project->undoManager()) {
             undoManager->registerUndo(project, [project, saved] { project->updateTasksWithUndoDict(saved); });
@@ -366,7 +367,7 @@ QString detectedTextDelimiter(const QString& text, const QString& qualifier)
         qsizetype count = -1;
         bool same = true;
         for (int i = 0; i < records && same; ++i) {
-            const QString record = getNextCSVLine(text, position, qualifier);
+            const QString record = getNextCSVLine(text, position, qualifier, delimiter);
             if (record.isNull())
                 break;
             if (record.isEmpty())

@@ -1,3 +1,4 @@
+#include "ExchangeTestFiles.h"
 #include "ICalTestSupport.h"
 #include "exchange/PLCSVParser.h"
 #include "exchange/PLProjectImport.h"
@@ -359,6 +360,58 @@ TEST(DelimitedText, ResourcesWithoutNameAreImportedResources)
     EXPECT_FALSE(resources[1]->isNull());
 }
 
+// Every mapped field takes the file's value, also where the program would make one of its own (initials from
+// the name), and keeps it when the resources are taken into the project. A double quote inside a field that
+// does not begin with one is a character of that field, and its line still ends the record.
+TEST(DelimitedText, ResourceFieldsTakeTheFilesValues)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = writtenFile(folder, QStringLiteral("people.csv"),
+        QStringLiteral("Name,Initials,Group,Max. Units\n\"\u00c5sa \u00d6berg, PM\",A\u00d6,B\u00fcro,100%\n"
+                       "Bob \"the builder\",BB,Site,50%\n5\" pipe fitter,PF,Yard,25%\nDora Day,,Office,75%\n")
+            .toUtf8());
+    PLProject project;
+    QVariantMap options
+        = textOptions({ "PLResourceName", "PLResourceInitials", "PLResourceGroup", "PLResourceMaxUnits" });
+    options.insert(PLTextOptionIncludeHeader, true);
+    PLError error;
+    PLImportedResources imported = loadResourcesFromUrl(project, path, options, PLNotFound, &error);
+    ASSERT_TRUE(error.isNull()) << error.localizedFailureReason().toStdString();
+    for (const PLTextFieldProblem& problem : imported.problems)
+        ADD_FAILURE() << "line " << problem.line << " field " << problem.field << ": " << problem.text.toStdString();
+    struct Expected
+    {
+        QString name, initials, group;
+        double maxUnits;
+    };
+    // A file that leaves the initials empty leaves them to the name.
+    const QList<Expected> expected { { QStringLiteral("\u00c5sa \u00d6berg, PM"), QStringLiteral("A\u00d6"),
+                                         QStringLiteral("B\u00fcro"), 1.0 },
+        { QStringLiteral("Bob \"the builder\""), QStringLiteral("BB"), QStringLiteral("Site"), 0.5 },
+        { QStringLiteral("5\" pipe fitter"), QStringLiteral("PF"), QStringLiteral("Yard"), 0.25 },
+        { QStringLiteral("Dora Day"), QStringLiteral("DD"), QStringLiteral("Office"), 0.75 } };
+    const auto check = [&expected](const QList<std::shared_ptr<PLResource>>& resources) {
+        ASSERT_EQ(resources.size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(expected[i].name.toStdString());
+            EXPECT_EQ(resources[i]->name(), expected[i].name);
+            EXPECT_EQ(resources[i]->initials(), expected[i].initials);
+            EXPECT_EQ(resources[i]->group(), expected[i].group);
+            EXPECT_DOUBLE_EQ(resources[i]->maxUnits(), expected[i].maxUnits);
+        }
+    };
+    {
+        SCOPED_TRACE("read");
+        check(imported.resources);
+    }
+    ASSERT_TRUE(project.copyResources(imported.resources, PLNotFound));
+    {
+        SCOPED_TRACE("taken into the project");
+        check(project.resources());
+    }
+}
+
 TEST(DelimitedText, EncodingsByTheirNumbers)
 {
     const QString text = QStringLiteral("Caf\u00e9 \u00fcber");
@@ -375,11 +428,7 @@ TEST(DelimitedText, DispatchReadsCsvAndTxtFiles)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString path = folder.filePath(QStringLiteral("Plan.CSV"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("Design,2\nBuild,3\n");
-    file.close();
+    const QString path = writtenFile(folder, QStringLiteral("Plan.CSV"), "Design,2\nBuild,3\n");
     PLProject project;
     PLError error;
     ASSERT_TRUE(loadTasksFromUrl(project, path, textOptions({ "PLTaskName", "PLTaskDuration" }), 1, &error));

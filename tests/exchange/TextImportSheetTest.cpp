@@ -1,3 +1,4 @@
+#include "ExchangeTestFiles.h"
 #include "ICalTestSupport.h"
 #include "exchange/PLProjectTextExport.h"
 #include "exchange/PLTextImportFieldMapping.h"
@@ -27,15 +28,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString writeTextFile(const QTemporaryDir& folder, const QString& name, const QByteArray& data)
-{
-    const QString path = folder.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
-    return path;
-}
 
 QStringList mappedIdentifiers(const PLTextImportFieldMapping& mapping)
 {
@@ -100,7 +92,7 @@ TEST_F(TextImportSheet, OwnExportMapsEveryFieldAndImportsAgain)
                 "PLTaskName", "PLTaskDuration", "PLTaskStart", "PLTaskFinish", "PLTaskFixedCost", "PLTaskNotes" } },
         { PLTextOptionTextEncoding, 4 } };
     const QString path
-        = writeTextFile(folder, QStringLiteral("Plan.CSV"), exportTextFileWithOptions(source, exportOptions));
+        = writtenFile(folder, QStringLiteral("Plan.CSV"), exportTextFileWithOptions(source, exportOptions));
 
     PLTextImportSheetController* sheet = openOn(path);
     ASSERT_NE(sheet, nullptr);
@@ -137,7 +129,7 @@ TEST_F(TextImportSheet, OwnExportMapsEveryFieldAndImportsAgain)
 
 TEST_F(TextImportSheet, HeaderCaptionsEmptyFieldsAndTheHeaderSwitch)
 {
-    const QString path = writeTextFile(folder, QStringLiteral("names.txt"), "name;;Whatever\r\nDesign;x;\r\n");
+    const QString path = writtenFile(folder, QStringLiteral("names.txt"), "name;;Whatever\r\nDesign;x;\r\n");
     PLTextImportSheetController* sheet = openOn(path);
     ASSERT_NE(sheet, nullptr);
     // The window manager shows what the sheet does, not the program's name.
@@ -159,7 +151,7 @@ TEST_F(TextImportSheet, HeaderCaptionsEmptyFieldsAndTheHeaderSwitch)
 
 TEST_F(TextImportSheet, DroppedColumnsReplaceAndGiveBackTheirColumn)
 {
-    const QString path = writeTextFile(folder, QStringLiteral("drop.csv"), "a;b\r\n1;2\r\n");
+    const QString path = writtenFile(folder, QStringLiteral("drop.csv"), "a;b\r\n1;2\r\n");
     PLTextImportSheetController* sheet = openOn(path);
     ASSERT_NE(sheet, nullptr);
     EXPECT_FALSE(sheet->btnOk()->isEnabled());
@@ -187,7 +179,7 @@ TEST_F(TextImportSheet, DroppedColumnsReplaceAndGiveBackTheirColumn)
 
 TEST_F(TextImportSheet, OtherDelimiterKeepsThePreviousUntilTyped)
 {
-    const QString path = writeTextFile(folder, QStringLiteral("pipes.txt"), "Name|Notes\r\nDesign|n\r\n");
+    const QString path = writtenFile(folder, QStringLiteral("pipes.txt"), "Name|Notes\r\nDesign|n\r\n");
     PLTextImportSheetController* sheet = openOn(path);
     ASSERT_NE(sheet, nullptr);
     ASSERT_EQ(sheet->mapping().fileFields().size(), 1);
@@ -210,7 +202,7 @@ TEST_F(TextImportSheet, OtherDelimiterKeepsThePreviousUntilTyped)
 TEST_F(TextImportSheet, EncodingsAdvancedOptionsAndTheRefusedFile)
 {
     // Not UTF-8: the sheet falls back to Mac OS Roman and shows the text.
-    const QString roman = writeTextFile(folder, QStringLiteral("roman.csv"), "Name\r\nCaf\x8e\r\n");
+    const QString roman = writtenFile(folder, QStringLiteral("roman.csv"), "Name\r\nCaf\x8e\r\n");
     PLTextImportSheetController* sheet = openOn(roman);
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->fileEncoding(), 30);
@@ -239,7 +231,7 @@ TEST_F(TextImportSheet, EncodingsAdvancedOptionsAndTheRefusedFile)
     sheet->onButtonCancelClicked();
 
     // A file refused on OK (a record that does not fit the mapping) imports nothing.
-    const QString broken = writeTextFile(folder, QStringLiteral("broken.csv"), "Name;Notes\r\nA;1\r\nB\r\n");
+    const QString broken = writtenFile(folder, QStringLiteral("broken.csv"), "Name;Notes\r\nA;1\r\nB\r\n");
     sheet = openOn(broken);
     ASSERT_NE(sheet, nullptr);
     const qsizetype before = project.tasks().size();
@@ -299,7 +291,7 @@ TEST_F(TextImportSheet, TheMarksStandOnTheRefusedFieldsWhateverEndsTheLines)
         QByteArray data = lf;
         data.replace("\n", c.lineEnd);
         PLTextImportSheetController* sheet
-            = openOn(writeTextFile(folder, QStringLiteral("tasks-%1.csv").arg(QLatin1String(c.name)), data));
+            = openOn(writtenFile(folder, QStringLiteral("tasks-%1.csv").arg(QLatin1String(c.name)), data));
         ASSERT_NE(sheet, nullptr);
         ASSERT_EQ(sheet->previewProblems().size(), 3);
         QStringList marked;
@@ -321,7 +313,7 @@ TEST(TextImportRefusedFields, TheDispatchReportsTheFieldsLeftEmpty)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString path = writeTextFile(folder, QStringLiteral("dates.csv"), "Design;not a date\r\nBuild;neither\r\n");
+    const QString path = writtenFile(folder, QStringLiteral("dates.csv"), "Design;not a date\r\nBuild;neither\r\n");
     const QVariantMap options { { PLTextOptionDelimiter, QStringLiteral(";") },
         { PLTextOptionFieldMappings, QVariantList { QStringLiteral("PLTaskName"), QStringLiteral("PLTaskStart") } },
         { PLTextOptionTextEncoding, 4 } };
@@ -390,7 +382,7 @@ TEST_F(TextImportSheet, TheFixtureOpensWithItsDelimiterAndTheFieldsLeftEmptyAreM
 // them itself, and the line names only the columns of the others.
 TEST_F(TextImportSheet, IsoDatesAreReadInAnyDateOrderAndTheSheetSaysWhichFields)
 {
-    const QString path = writeTextFile(folder, QStringLiteral("iso.csv"),
+    const QString path = writtenFile(folder, QStringLiteral("iso.csv"),
         "Name;Start;Finish;Notes\r\nDesign;2025-03-03;2025-03-04 12:00;2025-03-09\r\n"
         "Build;2025-03-05T09:00;2025-03-06;plain\r\n");
     PLTextImportSheetController* sheet = openOn(path);
