@@ -623,6 +623,10 @@ bool openAndWalk(const std::function<void()>& open, PLDocumentWindow* owner, con
         menu->close();
         for (const auto& entry : items) {
             const QString& title = entry.first;
+            if (!entry.second || !entry.second->isEnabled()) {
+                log.walked(title, QStringLiteral("disabled here"));
+                continue;
+            }
             const auto choose = [&open, &title, &name] {
                 open();
                 auto* again = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -650,9 +654,11 @@ bool openAndWalk(const std::function<void()>& open, PLDocumentWindow* owner, con
     }
     if (!opened.isEmpty())
         return true;
+    // The inspector changes its page in place (the entry before or after): no panel.
+    const QWidget* inspector = owner->controller()->inspectorContainerController();
     QList<QPointer<QWidget>> panel;
     for (QWidget* widget : shownWidgets(owner)) {
-        if (!widgetsBefore.contains(widget))
+        if (!widgetsBefore.contains(widget) && !(inspector && inspector->isAncestorOf(widget)))
             panel.append(widget);
     }
     if (panel.isEmpty())
@@ -945,13 +951,30 @@ void walkInspectorPage(PLDocumentWindow* window, const QString& page, WalkLog& l
             && !dynamic_cast<PLPopUpButton*>(button))
             buttons.append(button);
     }
+    // The buttons that show the entry before or after change the page: they come last.
+    std::stable_partition(buttons.begin(), buttons.end(), [](const QPointer<QAbstractButton>& button) {
+        return button->text() != QStringLiteral("\u2039") && button->text() != QStringLiteral("\u203A");
+    });
     for (const QPointer<QAbstractButton>& button : buttons) {
         if (!button || !button->isVisible() || !button->isEnabled())
             continue;
         const QString name = page + QStringLiteral(" ▸ ") + describe(button);
         const bool editedBefore = document->isDocumentEdited();
         const QString undoBefore = document->undoManager()->undoActionName();
-        if (!openAndWalk([button] { button->click(); }, window, name, log)) {
+        // A button with a menu runs the menu in a loop of its own when clicked: its menu pops up instead, and
+        // the windows of its items are walked.
+        QMenu* menu = nullptr;
+        if (auto* tool = qobject_cast<QToolButton*>(button))
+            menu = tool->menu();
+        else if (auto* push = qobject_cast<QPushButton*>(button))
+            menu = push->menu();
+        const auto open = [button, menu = QPointer<QMenu>(menu)] {
+            if (menu)
+                menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+            else
+                button->click();
+        };
+        if (!openAndWalk(open, window, name, log)) {
             if (document->isDocumentEdited() != editedBefore || document->undoManager()->undoActionName() != undoBefore)
                 document->undoManager()->undo();
             EXPECT_TRUE(waitForDeferredWork("the button " + name.toStdString() + " is undone"));
