@@ -84,7 +84,7 @@ namespace {
 /// The variable that makes a test program a walk of one group of windows (and no other test).
 constexpr const char* WalkGroupVariable = "PLENKO_WINDOW_WALK";
 /// The views' context menus are walked in this many programs, so that none runs for long.
-constexpr int ContextMenuParts = 4;
+constexpr int ContextMenuParts = 8;
 
 /// Faults of windows that another change is mending: the walk reports them without failing until then.
 struct PendingException
