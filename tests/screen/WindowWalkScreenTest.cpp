@@ -584,6 +584,12 @@ void walkPanel(const QList<QPointer<QWidget>>& panel, PLDocumentWindow* owner, c
     const auto closed = [&panel] {
         return std::none_of(panel.begin(), panel.end(), [](const QPointer<QWidget>& w) { return w && w->isVisible(); });
     };
+    // The panel is named by its outermost widget.
+    QString kind;
+    for (const QPointer<QWidget>& widget : panel) {
+        if (widget && kind.isEmpty() && !panel.contains(QPointer<QWidget>(widget->parentWidget())))
+            kind = className(widget);
+    }
     if (!waitForKeyboard(owner))
         log.fault(name, QStringLiteral("the window does not keep the keyboard while the panel shows"));
     tabThroughPanel(owner, panel, name, log);
@@ -604,7 +610,8 @@ void walkPanel(const QList<QPointer<QWidget>>& panel, PLDocumentWindow* owner, c
     if (!view || !focus || !view->isAncestorOf(focus))
         log.fault(name,
             QStringLiteral("Escape leaves the keyboard at ") + describe(focus) + QStringLiteral(", not in the view"));
-    log.walked(name, QStringLiteral("a panel of the window: Tab through it, closed with Escape"));
+    log.walked(name,
+        QStringLiteral("a panel of the window (") + kind + QStringLiteral("): Tab through it, closed with Escape"));
 }
 
 /// Runs `open`, then walks each window it showed, or the panel it showed in the owner's window; false when it
@@ -661,7 +668,11 @@ bool openAndWalk(const std::function<void()>& open, PLDocumentWindow* owner, con
         if (!widgetsBefore.contains(widget) && !(inspector && inspector->isAncestorOf(widget)))
             panel.append(widget);
     }
-    if (panel.isEmpty())
+    // A panel has controls; widgets without any are what the command changed in the view (a bar, a cell).
+    QList<QWidget*> widgets;
+    for (const QPointer<QWidget>& widget : panel)
+        widgets.append(widget);
+    if (keyboardControls(widgets, owner).empty())
         return false;
     walkPanel(panel, owner, name, log);
     return true;
