@@ -395,6 +395,41 @@ bool PLTimephasedData::keepDoneWorkOfXMLRecords(const PLTimephasedXMLRecords& re
         if (record.type() == RemainingWorkType && record.start() >= lastFinish)
             periods.append(remainingWorkPeriod(record, time, *m_parent));
     }
+    layDoneAndRemainingPeriods(periods, time);
+    return true;
+}
+
+bool PLTimephasedData::keepDoneTimeThroughXMLDate(PLDateTime completeThrough)
+{
+    if (!m_parent || m_parent->timephasedOwnerKind() == PLTimephasedOwnerKind::Baseline || m_actualDuration <= 0
+        || isNoDate(m_start) || isNoDate(completeThrough) || completeThrough <= m_start)
+        return false;
+    const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
+    // A minute's tolerance for the seconds a file leaves out.
+    if (time.duration(m_start, completeThrough) + 1 >= m_actualDuration)
+        return false;
+    const PLDuration remaining = m_duration - m_actualDuration;
+    const double done = m_actualWork;
+    const double left = work() - m_actualWork;
+    PLTimePhasedDataItemList periods { PLTimePhasedDataItem({ .start = m_start,
+        .finish = completeThrough,
+        .duration = m_actualDuration,
+        .regularWork = done,
+        .actualWork = done }) };
+    if (remaining > 0) {
+        const PLDateTime resume = time.startFor(completeThrough);
+        periods.append(PLTimePhasedDataItem({ .start = resume,
+            .finish = time.finish(resume, remaining),
+            .duration = remaining,
+            .regularWork = std::max(left, 0.0) }));
+    }
+    layDoneAndRemainingPeriods(periods, time);
+    return true;
+}
+
+void PLTimephasedData::layDoneAndRemainingPeriods(
+    const PLTimePhasedDataItemList& periods, const PLTimephasedWorkingTime& time)
+{
     // Offsets run along the periods; the working time between two of them is a split.
     PLTimePhasedDataItemList laidOut;
     PLDuration offset = 0;
@@ -420,7 +455,6 @@ bool PLTimephasedData::keepDoneWorkOfXMLRecords(const PLTimephasedXMLRecords& re
     m_finish = m_data.last().finish();
     fitRemainingWorkToOwner();
     updateSummaries();
-    return true;
 }
 
 void PLTimephasedData::layBaselineRecords(const QList<PLXMLTimephaseDataItem>& records)
