@@ -1,4 +1,8 @@
 #include "MppTestSupport.h"
+#include "document/PLDocument.h"
+#include "document/PLDocumentTypes.h"
+#include "exchange/PLExportDispatch.h"
+#include "exchange/PLExportOptions.h"
 #include "exchange/PLProjectMSPDI.h"
 #include "foundation/PLCalendar.h"
 #include "foundation/PLStoredEnum.h"
@@ -11,12 +15,16 @@
 #include "model/resources/PLResourceCostRateTableItem.h"
 #include "model/tasks/PLLink.h"
 #include "model/tasks/PLTask.h"
+#include "model/timephased/PLTimePhasedDataItem.h"
 #include "model/timephased/PLTimephasedData.h"
 #include "mpp/PLProjectMPP.h"
 #include "platform/PLError.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <gtest/gtest.h>
 
@@ -395,4 +403,81 @@ TEST(MppExchangeRoundTrip, AssignmentsStartWhereTheyStarted)
         }
         EXPECT_EQ(starts(exchanged), starts(read));
     }
+}
+
+namespace {
+
+/// Each assignment as Task Usage and the assignment inspector show it, with its periods.
+std::vector<std::string> assignmentTimes(const PLProject& project)
+{
+    std::vector<std::string> lines;
+    for (const auto& assignment : project.assignments()) {
+        const PLTask* task = assignment->task();
+        QString line
+            = QStringLiteral("%1/%2 %3 %4 work %5/%6 delay %7 shown %8 %9")
+                  .arg(task ? task->name() : QString(),
+                      assignment->resource() ? assignment->resource()->name() : QString(), date(assignment->start()),
+                      date(assignment->finish()), number(assignment->work()), number(assignment->actualWork()))
+                  .arg(assignment->delay())
+                  .arg(assignment->stringValueForColumn(QStringLiteral("PLTaskStart"), 0),
+                      assignment->stringValueForColumn(QStringLiteral("PLTaskFinish"), 0));
+        for (const PLTimePhasedDataItem& item : assignment->timephasedData()->data())
+            line += QStringLiteral(" [%1 %2 %3 %4/%5]")
+                        .arg(date(item.start()), date(item.finish()))
+                        .arg(item.duration())
+                        .arg(number(item.work()), number(item.actualWork()));
+        lines.push_back(line.toStdString());
+    }
+    return lines;
+}
+
+/// What File > Open does with the file: the document reads it on a worker thread.
+void openAsDocument(PLDocument& document, const QString& path, const QString& type)
+{
+    PLError error;
+    const bool read = QtConcurrent::run([&] { return document.readFromURL(path, type, &error); }).result();
+    ASSERT_TRUE(read) << qPrintable(error.localizedFailureReason());
+}
+
+} // namespace
+
+// The user's way: File > Open of the MPP file, File > Export as Microsoft Project XML, File > Open of that
+// export. Every assignment starts, ends and holds its work where it did, also one that starts outside
+// working time (the Saturday start of a completed task in the resource samples).
+TEST(MppExchangeRoundTrip, AssignmentsKeepTheirTimesThroughExportAndReopen)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    PLDocument::setReaderForType(PLXMLType, [](PLProject& project, const QString& path, PLError* error) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) && loadXMLFile(project, file.readAll(), error);
+    });
+    PLDocument::setReaderForType(PLMPPType,
+        [](PLProject& project, const QString& path, PLError* error) { return loadMPPFile(project, path, error); });
+    QTemporaryDir folder;
+    const QString exported = folder.filePath(QStringLiteral("exported.xml"));
+    bool startOutsideWorkingTime = false;
+    QDirIterator it(mppSamplesFolder(), { QStringLiteral("*.mpp") }, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        if (file.contains(QLatin1String("password")))
+            continue;
+        SCOPED_TRACE(qPrintable(QDir(mppSamplesFolder()).relativeFilePath(file)));
+        PLDocument opened;
+        ASSERT_NO_FATAL_FAILURE(openAsDocument(opened, file, PLMPPType));
+        PLError error;
+        ASSERT_TRUE(exportDataWithUrl(
+            *opened.project(), exported, { { PLExportOptionFileExtension, QStringLiteral("xml") } }, &error, nullptr))
+            << qPrintable(error.localizedFailureReason());
+        PLDocument reopened;
+        ASSERT_NO_FATAL_FAILURE(openAsDocument(reopened, exported, PLXMLType));
+        EXPECT_EQ(assignmentTimes(*reopened.project()), assignmentTimes(*opened.project()));
+        for (const auto& assignment : opened.project()->assignments()) {
+            PLCalendar* calendar = assignment->calcCalendar();
+            startOutsideWorkingTime = startOutsideWorkingTime
+                || (calendar && assignment->start() != PLNoDate && !calendar->isWorkingTime(assignment->start()));
+        }
+    }
+    EXPECT_TRUE(startOutsideWorkingTime);
+    PLDocument::setReaderForType(PLXMLType, {});
+    PLDocument::setReaderForType(PLMPPType, {});
 }
