@@ -443,10 +443,16 @@ TEST(CalendarChangeKeepsProgress, ExchangeFileReadBackKeepsTheRecordedWork)
         EXPECT_EQ(periodsOf(*done.assignments().front()), savedPeriods);
         // Done alone has neither resources nor work: its dates and duration as recorded are all the file
         // holds of its progress, and they stand, also where its calendar has Tuesday off now.
-        for (const qsizetype k : { 3, 4 }) {
-            const PLTask& task = *read.tasks().value(k + 1);
-            SCOPED_TRACE(task.name().toStdString());
-            expectSameProgress(saved[k], Progress::of(task));
+        // Saved natively from there and reopened, they stay so.
+        const auto reopened = openNativeFile(read.exportPLPFileAsTemplate(false), &error);
+        ASSERT_TRUE(reopened);
+        settleProject(*reopened);
+        for (const PLProject* project : { &read, reopened.get() }) {
+            for (const qsizetype k : { 3, 4 }) {
+                const PLTask& task = *project->tasks().value(k + 1);
+                SCOPED_TRACE(task.name().toStdString());
+                expectSameProgress(saved[k], Progress::of(task));
+            }
         }
     }
 }
