@@ -453,6 +453,9 @@ TEST(MppExchangeRoundTrip, AssignmentsKeepTheirTimesThroughExportAndReopen)
     });
     PLDocument::setReaderForType(PLMPPType,
         [](PLProject& project, const QString& path, PLError* error) { return loadMPPFile(project, path, error); });
+    // The options the export sheet's Microsoft Project XML page gives.
+    const QVariantMap sheetOptions { { PLExportOptionExportType, 0 }, { PLExportOptionEntryType, 0 },
+        { PLExportOptionFileFormat, 0 }, { PLExportOptionFileExtension, QStringLiteral("xml") } };
     QTemporaryDir folder;
     const QString exported = folder.filePath(QStringLiteral("exported.xml"));
     bool startOutsideWorkingTime = false;
@@ -465,8 +468,7 @@ TEST(MppExchangeRoundTrip, AssignmentsKeepTheirTimesThroughExportAndReopen)
         PLDocument opened;
         ASSERT_NO_FATAL_FAILURE(openAsDocument(opened, file, PLMPPType));
         PLError error;
-        ASSERT_TRUE(exportDataWithUrl(
-            *opened.project(), exported, { { PLExportOptionFileExtension, QStringLiteral("xml") } }, &error, nullptr))
+        ASSERT_TRUE(exportDataWithUrl(*opened.project(), exported, sheetOptions, &error, nullptr))
             << qPrintable(error.localizedFailureReason());
         PLDocument reopened;
         ASSERT_NO_FATAL_FAILURE(openAsDocument(reopened, exported, PLXMLType));
