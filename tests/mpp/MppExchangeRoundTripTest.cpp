@@ -6,6 +6,7 @@
 #include "exchange/PLProjectMSPDI.h"
 #include "foundation/PLCalendar.h"
 #include "foundation/PLStoredEnum.h"
+#include "foundation/PLTimescale.h"
 #include "foundation/PLXMLValues.h"
 #include "model/assignments/PLAssignment.h"
 #include "model/entries/PLBaseline.h"
@@ -17,6 +18,7 @@
 #include "model/tasks/PLTask.h"
 #include "model/timephased/PLTimePhasedDataItem.h"
 #include "model/timephased/PLTimephasedData.h"
+#include "model/timephased/PLUsageDetailIdentifiers.h"
 #include "mpp/PLProjectMPP.h"
 #include "platform/PLError.h"
 
@@ -482,4 +484,32 @@ TEST(MppExchangeRoundTrip, AssignmentsKeepTheirTimesThroughExportAndReopen)
     EXPECT_TRUE(startOutsideWorkingTime);
     PLDocument::setReaderForType(PLXMLType, {});
     PLDocument::setReaderForType(PLMPPType, {});
+}
+
+// A day set to no work between two days of done work (Task Usage, 0 h on the Tuesday of Task Three, done on
+// Monday and Wednesday morning) is a day of the done part: read back, the remaining work still follows the
+// done part at once, and the distribution ends where the assignment does.
+TEST(MppExchangeRoundTrip, ADayWithoutWorkInsideTheDonePartStaysThere)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    PLProject project;
+    PLError error;
+    ASSERT_TRUE(
+        loadMPPFile(project, QDir(mppSamplesFolder()).filePath(QStringLiteral("mpp14timephasedsegments.mpp")), &error));
+    PLAssignment* edited = nullptr;
+    for (const auto& assignment : project.assignments()) {
+        if (assignment->task() && assignment->task()->name() == QLatin1String("Task Three"))
+            edited = assignment.get();
+    }
+    ASSERT_TRUE(edited);
+    ASSERT_GT(edited->actualWork(), 0);
+    const PLDateTime tuesday = startOfDay(edited->start()) + PLMinutesPerDay;
+    ASSERT_TRUE(edited->setUsageDetailValue(QStringLiteral("0 h"), PLUsageDetailWork, tuesday,
+        tuesday + PLMinutesPerDay, PLTimelineUnitType::Day, true, true));
+    project.setNeedsRecalc(true);
+    project.recalcProject();
+    PLProject read;
+    ASSERT_TRUE(loadXMLFile(read, exportXMLFileWithOptions(project), &error))
+        << qPrintable(error.localizedFailureReason());
+    EXPECT_EQ(assignmentTimes(read), assignmentTimes(project));
 }

@@ -497,9 +497,13 @@ void PLTimephasedData::layEntryRecords(const QList<PLXMLTimephaseDataItem>& reco
     m_data = actualWorkPeriods(records, m_start, time);
     layActualOvertimeRecords(records);
 
-    // Remaining work: one period per record after the actual periods.
+    // Remaining work: one period per record after the actual periods. A record without work that ends
+    // before the done part does is a day without work inside it: the gap between the done periods holds it.
+    const PLDateTime doneUntil = m_data.isEmpty() ? PLNoDate : m_data.last().finish();
     for (const PLXMLTimephaseDataItem& record : records) {
         if (record.type() != RemainingWorkType)
+            continue;
+        if (!isNoDate(doneUntil) && record.finish() <= doneUntil && !(valueMinutes(record) > 0))
             continue;
         PLTimePhasedDataItem period = remainingWorkPeriod(record, time, *m_parent);
         period.setOffset(time.duration(m_start, period.start()));
