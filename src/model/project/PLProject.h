@@ -1298,8 +1298,12 @@ private:
     /// Inserts the tasks as one block for a row under the parent (null: the rows decide), renumbers once
     /// and shows them when their summary shows its children; answers the first index.
     int64_t insertTaskBlockForRow(const QList<std::shared_ptr<PLTask>>& tasks, int64_t row, PLTask* parent);
-    /// The ordinary tasks (not blank, not summaries) at the rows, or of the whole list for no rows when asked.
-    QList<std::shared_ptr<PLTask>> progressCandidates(const PLIndexSet& rows, bool allForNoRows) const;
+    /// Which tasks a progress update works on: the rows given (typed tracking values), or, for an update through
+    /// a date, the rows or the whole list for no rows, without hammocks, whose dates and progress follow the
+    /// tasks that bound them.
+    enum class ProgressUpdateKind { TrackingValues, ThroughADate };
+    /// The ordinary tasks (not blank, not summaries) that a progress update of the kind works on.
+    QList<std::shared_ptr<PLTask>> progressCandidates(const PLIndexSet& rows, ProgressUpdateKind kind) const;
     /// The end of a progress update that changed tasks: one calculation, the undo step and the notification.
     void finishProgressUpdate(const std::shared_ptr<PLTaskUndoDictionary>& undoDictionary);
     /// Where the tasks of a repetition go: their first index and the summary they join.
