@@ -76,6 +76,8 @@ void PLTask::rebuildCalcCalendar()
         }
         m_calcCalendar = united;
     }
+    for (const auto& assignment : std::as_const(m_assignments))
+        assignment->taskCalcCalendarDidChange();
     if (!m_isNull && m_timephasedData)
         m_timephasedData->entryDidChangeCalendar();
 }
