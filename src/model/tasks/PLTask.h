@@ -713,6 +713,20 @@ public:
     void calculateFinish(PLDateData& dates) const;
     /// The start of the record from its finish, mirroring calculateFinish.
     void calculateStart(PLDateData& dates) const;
+    /// The duration to write into the task so that it ends at the date. A duration edit hands each work
+    /// assignment the duration less its delay, counted in its own calendar: an automatically scheduled task
+    /// scheduled by its work resources gets the least of what they need to work up to the date. Any other task
+    /// gets the working time up to the date in its calculation calendar.
+    PLDuration durationToFinishAt(PLDateTime finish) const;
+    /// Where a duration edit to the duration ends the task: with the last of its work assignments for a task
+    /// scheduled by them, else the duration walked from the start in the calculation calendar.
+    PLDateTime finishAfterDurationEdit(PLDuration duration) const;
+    /// Where a start edit to the date puts the task: the earliest start its work assignments find from the date
+    /// in their own calendars for a task scheduled by them, else the date.
+    PLDateTime startAfterStartEdit(PLDateTime date) const;
+    /// A duration edit reaches the task's finish through its work assignments' own calendars: an automatically
+    /// scheduled task whose dates follow them, in working time.
+    bool durationEditFollowsWorkAssignments() const;
 
     // Date stepping and the early start, in the task's calculation calendar
 
