@@ -105,8 +105,13 @@ public:
     bool estimated() const override;
     /// Marks the duration estimated (not for a finished task) or clears the mark.
     void setEstimated(bool estimated);
-    /// Every task has a bar.
-    bool shouldShowBar() const { return true; }
+    /// A manually scheduled task whose start and finish were left empty (an empty text, not a missing one,
+    /// which would show the dates): it has no dates. Its stored dates are the defaults the first date typed
+    /// starts from; nothing shows or counts them: it draws no bar, gives its summary no span, duration or
+    /// estimate, drives no link and makes no calendar event.
+    bool hasNoDates() const;
+    /// Every task that has dates has a bar.
+    bool shouldShowBar() const { return !hasNoDates(); }
 
     // Comparisons for sorting (-1: the receiver first, 1: after, 0: equal)
 

@@ -141,7 +141,7 @@ PLLinkType linkTypeForDrag(const QPointF& sourcePoint, const QRectF& sourceRect,
 
 bool acceptsLinkTarget(const PLTask* task, const QRectF& trackingRect, const QPointF& point)
 {
-    if (!task || task->isNull() || task->hideBar())
+    if (!task || task->isNull() || task->hideBar() || !task->shouldShowBar())
         return false;
     if (task->entryTypeString() == QLatin1String("PLTaskTypeProjectSummary"))
         return false;
