@@ -178,17 +178,12 @@ void PLMSPDIReader::afterParsing()
     }
     project.checkTasksForCircularReferences();
     project.recalcProject();
-    // The document holds no Kanban columns: the progress just calculated decides them.
-    project.placeTasksInKanbanColumns();
     // Microsoft Project keeps dates from 1984 to 2149; a document with a task or assignment outside them,
     // read or carried there by its duration, is damaged, as an MPP file holding one is.
     PLMppReader::refuseProjectDatesOutOfRange(project);
     project.settleSummaryAssignmentsAfterImport();
     project.settleProgressDatesAfterImport();
-    if (project.wbsMask() && project.wbsMask()->generateCodes()) {
-        if (const auto task = project.projectTask())
-            task->rebuildWbsCodes();
-    }
+    project.enterTasks(project.tasks(), PLProject::TaskEntry::Read);
     project.applyTaskFilter();
 }
 
@@ -571,7 +566,7 @@ bool PLMSPDIReader::addLoadedTask(const std::shared_ptr<PLTask>& task)
     if (!parent)
         parent = projectTask.get();
     // A document nested deeper than a project may be is refused whole.
-    if (parent && parent->outlineLevel() >= PLMaximumOutlineLevel) {
+    if (parent && !outlineLevelFits(parent->outlineLevel() + 1)) {
         m_outlineTooDeep = true;
         if (m_parser)
             m_parser->abortParsing();

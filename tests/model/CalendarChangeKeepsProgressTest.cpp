@@ -1,10 +1,13 @@
 #include "ModelSnapshot.h"
 #include "NativeFileTestSupport.h"
 #include "ProjectTestSupport.h"
+#include "exchange/PLProjectMSPDI.h"
 #include "foundation/PLCalendar.h"
 #include "foundation/PLCalendarException.h"
 #include "model/assignments/PLAssignment.h"
 #include "model/project/PLProjectKeys.h"
+#include "model/timephased/PLTimePhasedDataItem.h"
+#include "model/timephased/PLTimephasedData.h"
 #include "platform/PLUndoManager.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +79,18 @@ void expectSameProgress(const Progress& before, const Progress& after)
     EXPECT_EQ(after.percentComplete, before.percentComplete);
     EXPECT_EQ(after.finish, before.finish);
     EXPECT_EQ(after.duration, before.duration);
+}
+
+/// Compares the progress of the project's first tasks (after the project summary task) with the expected.
+void expectEachTask(const PLProject& project, const QList<Progress>& expected,
+    void (*expect)(const Progress& before, const Progress& after))
+{
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        const PLTask* task = project.tasks().value(i + 1).get();
+        ASSERT_TRUE(task);
+        SCOPED_TRACE(task->name().toStdString());
+        expect(expected[i], Progress::of(*task));
+    }
 }
 
 /// Non-working exceptions on the given days (counted from Monday 2025-03-03).
@@ -377,11 +392,45 @@ TEST(CalendarChangeKeepsProgress, SaveAndReopenKeepTheRecordedAndTheMovedWork)
         const auto reopened = openNativeFile(plan.project.exportPLPFileAsTemplate(false), &error);
         ASSERT_TRUE(reopened);
         settleProject(*reopened);
-        for (qsizetype i = 0; i < saved.size(); ++i) {
-            const PLTask* task = reopened->tasks().value(i + 1).get();
-            ASSERT_TRUE(task);
-            SCOPED_TRACE(task->name().toStdString());
-            expectSameProgress(saved[i], Progress::of(*task));
-        }
+        expectEachTask(*reopened, saved, &expectSameProgress);
+    }
+}
+
+/// The periods of the assignment's distribution: start, finish, working minutes, work and work done.
+QList<QList<double>> periodsOf(const PLAssignment& assignment)
+{
+    QList<QList<double>> periods;
+    for (const PLTimePhasedDataItem& item : assignment.timephasedData()->data())
+        periods.append(
+            { double(item.start()), double(item.finish()), double(item.duration()), item.work(), item.actualWork() });
+    return periods;
+}
+
+// The exchange file holds what was done where it was done; reading it back takes that as it stands,
+// whatever the calendars read with it say of those days now.
+TEST(CalendarChangeKeepsProgress, ExchangeFileReadBackKeepsTheRecordedWork)
+{
+    for (const Change change : kChanges) {
+        SCOPED_TRACE(nameOf(change));
+        Plan plan;
+        plan.apply(change, { 1, 2 });
+        const QList<Progress> saved = plan.progress();
+        // Monday and Tuesday, 16 hours done, though Tuesday is off now.
+        const QList<QList<double>> savedPeriods = periodsOf(*plan.done->assignments().front());
+        ASSERT_EQ(savedPeriods.size(), 1);
+        ASSERT_EQ(savedPeriods[0], (QList<double> { double(at(0, 8)), double(at(1, 17)), 960, 960, 960 }));
+        PLError error;
+        PLProject read;
+        ASSERT_TRUE(loadXMLFile(read, exportXMLFileWithOptions(plan.project), &error))
+            << error.localizedFailureReason().toStdString();
+        settleProject(read);
+        // The tasks Anna works on: the file holds their done work day by day.
+        expectEachTask(read, saved.mid(0, plan.tasks().size()), &expectSameRecord);
+        const PLTask& done = *read.tasks().value(1);
+        EXPECT_EQ(done.finish(), saved[0].finish);
+        EXPECT_EQ(done.duration(), saved[0].duration);
+        EXPECT_EQ(done.percentComplete(), 100);
+        ASSERT_FALSE(done.assignments().isEmpty());
+        EXPECT_EQ(periodsOf(*done.assignments().front()), savedPeriods);
     }
 }

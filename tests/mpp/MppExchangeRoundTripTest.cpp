@@ -363,3 +363,36 @@ TEST(MppExchangeRoundTrip, AssignmentsStartingAfterTheirTaskKeepTheirDelay)
         }
     }
 }
+
+// Every assignment of every sample starts where it started after the exchange file is read back, also once
+// both projects are calculated again; Project 98 files count too.
+TEST(MppExchangeRoundTrip, AssignmentsStartWhereTheyStarted)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    QStringList files = sampleFiles();
+    for (const char* file : { "legacy/sample98.mpp", "mpp8recurring.mpp" })
+        files.append(QDir(mppSamplesFolder()).filePath(QLatin1String(file)));
+    const auto starts = [](const PLProject& project) {
+        std::vector<std::string> lines;
+        for (const auto& assignment : project.assignments())
+            lines.push_back(QStringLiteral("%1/%2 %3 %4")
+                                .arg(assignment->task() ? assignment->task()->name() : QString(),
+                                    assignment->resource() ? assignment->resource()->name() : QString(),
+                                    date(assignment->start()), date(assignment->finish()))
+                                .toStdString());
+        return lines;
+    };
+    for (const QString& file : std::as_const(files)) {
+        SCOPED_TRACE(qPrintable(QDir(mppSamplesFolder()).relativeFilePath(file)));
+        PLProject read;
+        PLProject exchanged;
+        ASSERT_NO_FATAL_FAILURE(readAndExchange(file, read, exchanged));
+        EXPECT_EQ(starts(exchanged), starts(read));
+        for (PLProject* project : { &read, &exchanged }) {
+            project->setNeedsRebuild(true);
+            project->setNeedsRecalc(true);
+            project->recalcProject();
+        }
+        EXPECT_EQ(starts(exchanged), starts(read));
+    }
+}

@@ -1,5 +1,6 @@
 #include "controls/ui/PLDatePicker.h"
 
+#include "controls/ui/PLApplicationLifetime.h"
 #include "controls/ui/PLErrorPopover.h"
 #include "controls/ui/PLMiniCalendar.h"
 #include "controls/ui/PLPopover.h"
@@ -77,7 +78,8 @@ PLNonVibrantPopover* PLDatePicker::sharedPopover()
     if (!popover) {
         auto* calendar = new PLMiniCalendar;
         calendar->setDrawBackground(false);
-        popover = new PLNonVibrantPopover(calendar, qApp);
+        popover = new PLNonVibrantPopover(calendar);
+        keepUntilApplicationEnds(popover);
         popover->setContentSize(QSizeF(calendar->sizeHint()));
         popover->setBehavior(PLPopover::ApplicationDefined);
         popover->setAnimates(true);
