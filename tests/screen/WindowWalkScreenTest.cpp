@@ -77,10 +77,7 @@ struct PendingException
     const char* issue;
 };
 
-const PendingException pendingExceptions[] = {
-    { "Task ▸ Assign Resources…", "Tab stays in the first table: the + buttons and OK are never reached",
-        "issue 149 item 3" },
-};
+const std::vector<PendingException> pendingExceptions {};
 
 bool isPending(const QString& window, QString* issue = nullptr)
 {
