@@ -314,9 +314,6 @@ void PLTask::moveHammockTo(PLDateTime newStart, PLDateTime newFinish)
         for (const auto& assignment : QList<std::shared_ptr<PLAssignment>>(m_assignments))
             assignment->taskActualDurationDidChange();
     }
-    // The distribution spans the new dates too: progress given to the hammock later is laid out over its span,
-    // and its dates are read back from the distribution.
-    m_timephasedData->removeAllItems();
     calculateProgress();
     calculateFixedCosts();
     if (!m_assignments.isEmpty()) {
