@@ -486,6 +486,10 @@ void PLMSPDIReader::taskDidEnd()
     }
     if (task->uid() > 0) {
         task->timephasedData()->removeAllItems();
+        // A task without work has no records of where its done part lies: the file's complete-through date
+        // says it, and the values after the load keep it.
+        if (!(task->work() > 0) && task->timephasedData()->keepDoneTimeThroughXMLDate(task->completeThrough()))
+            task->setHadMppTimephasedWork(true);
         if (m_loadedTaskUIDs.contains(task->uid())) {
             // Links and assignments find tasks by UID: a repeated one would make them ambiguous.
             m_messages.append(parserText("PLParserTaskRepeatsUID").arg(task->name(), QString::number(task->uid())));

@@ -395,6 +395,41 @@ bool PLTimephasedData::keepDoneWorkOfXMLRecords(const PLTimephasedXMLRecords& re
         if (record.type() == RemainingWorkType && record.start() >= lastFinish)
             periods.append(remainingWorkPeriod(record, time, *m_parent));
     }
+    layDoneAndRemainingPeriods(periods, time);
+    return true;
+}
+
+bool PLTimephasedData::keepDoneTimeThroughXMLDate(PLDateTime completeThrough)
+{
+    if (!m_parent || m_parent->timephasedOwnerKind() == PLTimephasedOwnerKind::Baseline || m_actualDuration <= 0
+        || isNoDate(m_start) || isNoDate(completeThrough) || completeThrough <= m_start)
+        return false;
+    const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
+    // A minute's tolerance for the seconds a file leaves out.
+    if (time.duration(m_start, completeThrough) + 1 >= m_actualDuration)
+        return false;
+    const PLDuration remaining = m_duration - m_actualDuration;
+    const double done = m_actualWork;
+    const double left = work() - m_actualWork;
+    PLTimePhasedDataItemList periods { PLTimePhasedDataItem({ .start = m_start,
+        .finish = completeThrough,
+        .duration = m_actualDuration,
+        .regularWork = done,
+        .actualWork = done }) };
+    if (remaining > 0) {
+        const PLDateTime resume = time.startFor(completeThrough);
+        periods.append(PLTimePhasedDataItem({ .start = resume,
+            .finish = time.finish(resume, remaining),
+            .duration = remaining,
+            .regularWork = std::max(left, 0.0) }));
+    }
+    layDoneAndRemainingPeriods(periods, time);
+    return true;
+}
+
+void PLTimephasedData::layDoneAndRemainingPeriods(
+    const PLTimePhasedDataItemList& periods, const PLTimephasedWorkingTime& time)
+{
     // Offsets run along the periods; the working time between two of them is a split.
     PLTimePhasedDataItemList laidOut;
     PLDuration offset = 0;
@@ -420,7 +455,6 @@ bool PLTimephasedData::keepDoneWorkOfXMLRecords(const PLTimephasedXMLRecords& re
     m_finish = m_data.last().finish();
     fitRemainingWorkToOwner();
     updateSummaries();
-    return true;
 }
 
 void PLTimephasedData::layBaselineRecords(const QList<PLXMLTimephaseDataItem>& records)
@@ -463,9 +497,13 @@ void PLTimephasedData::layEntryRecords(const QList<PLXMLTimephaseDataItem>& reco
     m_data = actualWorkPeriods(records, m_start, time);
     layActualOvertimeRecords(records);
 
-    // Remaining work: one period per record after the actual periods.
+    // Remaining work: one period per record after the actual periods. A record without work that ends
+    // before the done part does is a day without work inside it: the gap between the done periods holds it.
+    const PLDateTime doneUntil = m_data.isEmpty() ? PLNoDate : m_data.last().finish();
     for (const PLXMLTimephaseDataItem& record : records) {
         if (record.type() != RemainingWorkType)
+            continue;
+        if (!isNoDate(doneUntil) && record.finish() <= doneUntil && !(valueMinutes(record) > 0))
             continue;
         PLTimePhasedDataItem period = remainingWorkPeriod(record, time, *m_parent);
         period.setOffset(time.duration(m_start, period.start()));

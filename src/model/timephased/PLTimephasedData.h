@@ -346,6 +346,11 @@ public:
     /// made a day off since), takes the done part as they hold it, on its own dates, and the remaining work
     /// after it; answers whether it did. Work done is history: the calendar of today does not move it.
     bool keepDoneWorkOfXMLRecords(const PLTimephasedXMLRecords& records);
+    /// The same for a distribution the file gives no records for (a task without work): the file's
+    /// complete-through date is where its done part ends. Where the calendar has fewer working minutes from
+    /// the start to that date than the done part took, takes that part on those dates and the rest after it;
+    /// answers whether it did.
+    bool keepDoneTimeThroughXMLDate(PLDateTime completeThrough);
     /// Lays one block of actual overtime over the periods (offset and duration in working minutes).
     void addXMLActualOvertimeWork(double overtimeWork, uint64_t offset, uint64_t duration);
     /// Rebuilds the work periods from the records of an MPP file.
@@ -481,6 +486,9 @@ private:
     void layActualOvertimeRecords(const QList<PLXMLTimephaseDataItem>& records);
     /// Scales the work of the periods not done so that with the work done it is the owner's work.
     void fitRemainingWorkToOwner();
+    /// Takes the periods of done and remaining work in their order, with a split over the working time between
+    /// two of them, and fits the remaining work to the owner.
+    void layDoneAndRemainingPeriods(const PLTimePhasedDataItemList& periods, const PLTimephasedWorkingTime& time);
     void normalizeXMLCostItems(const QList<PLXMLTimephaseDataItem>& records);
 
     PLTimephasedDataParent* m_parent = nullptr;
