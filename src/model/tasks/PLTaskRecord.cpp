@@ -1,5 +1,6 @@
 #include "foundation/PLCalendar.h"
 #include "foundation/PLImage.h"
+#include "model/assignments/PLAssignment.h"
 #include "model/entries/PLBaseline.h"
 #include "model/project/PLKanbanColumn.h"
 #include "model/project/PLProject.h"
@@ -26,6 +27,7 @@ void PLTask::updateValues(const PLTask& other)
     setOutlineNumber(other.m_outlineNumber);
     setWbsCode(other.m_wbsCode);
     setWbsLevelString(other.m_wbsLevelString);
+    m_wbsLevel = other.m_wbsLevel;
     setNotes(other.notes());
     setImage(other.image() ? other.image()->copy() : nullptr);
     setTags(other.m_tags);
