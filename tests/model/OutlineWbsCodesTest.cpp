@@ -202,3 +202,32 @@ TEST(OutlineWbsCodes, WithoutGeneratedCodesAMovedTaskKeepsItsCode)
     ASSERT_TRUE(t.project.createTaskAtRow(uint64_t(t.rowOf(QStringLiteral("E")))));
     EXPECT_EQ(t.project.visibleTasks()[t.rowOf(QStringLiteral("E")) - 1]->wbsCode(), QString());
 }
+
+// Sort with "renumber" makes the sorted order the project's own: outline numbers and renumbered WBS codes
+// follow the rows, the children of each summary in their new order; undo brings the old order back for them too.
+TEST(OutlineWbsCodes, RenumberedCodesFollowTheRowsAfterASortForGood)
+{
+    OutlineWithCodes t;
+    const auto rowsWithNumbers = [&t] {
+        QStringList rows;
+        for (const auto& task : t.project.visibleTasks())
+            rows.append(task->name() + QLatin1Char(' ') + task->outlineNumber() + QLatin1Char(' ') + task->wbsCode());
+        return rows.join(u'|').toStdString();
+    };
+    const std::string before = rowsWithNumbers();
+    PLUndoManager* undo = t.undo();
+    undo->beginUndoGrouping();
+    t.project.sortTasks({ QStringLiteral("PLTaskName|desc") });
+    undo->endUndoGrouping();
+    undo->beginUndoGrouping();
+    t.project.rebuildWbsCodeOfTasksAtRows(PLIndexSet(), true);
+    undo->endUndoGrouping();
+    EXPECT_EQ(rowsWithNumbers(),
+        "E 1 PRJ-1|D 2 PRJ-2|D1 2.1 PRJ-2.1|Completed Task 3 PRJ-3|B 4 PRJ-4|A 5 PRJ-5|A2 5.1 PRJ-5.1|A1 5.2 PRJ-5.2");
+
+    undo->undo();
+    undo->undo();
+    EXPECT_EQ(rowsWithNumbers(), before);
+    t.project.rebuildWbsCodeOfTasksAtRows(PLIndexSet(), true);
+    EXPECT_EQ(rowsWithNumbers(), before);
+}
