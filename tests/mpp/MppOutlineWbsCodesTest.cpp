@@ -42,6 +42,14 @@ uint64_t rowNamed(const PLProject& project, const QString& name)
     return PLNotFound;
 }
 
+/// The plan of mpp14resource.mpp in the project.
+void loadResourceSample(PLProject& project)
+{
+    PLError error;
+    ASSERT_TRUE(loadMPPFile(project, QDir(mppSamplesFolder()).filePath(QStringLiteral("mpp14resource.mpp")), &error))
+        << error.localizedFailureReason().toStdString();
+}
+
 } // namespace
 
 // A plan from Microsoft Project with two more tasks after "Completed Task", codes with a prefix made for new
@@ -53,9 +61,7 @@ TEST(MppOutlineWbsCodes, IndentAndOutdentUnderANewTaskKeepTheCodesUnique)
         GTEST_SKIP() << "The MPP samples are not beside the checkout (../shared/mpp-samples); set PLENKO_MPP_SAMPLES.";
     PLDocument document;
     PLProject& project = *document.project();
-    PLError error;
-    ASSERT_TRUE(loadMPPFile(project, QDir(mppSamplesFolder()).filePath(QStringLiteral("mpp14resource.mpp")), &error))
-        << error.localizedFailureReason().toStdString();
+    ASSERT_NO_FATAL_FAILURE(loadResourceSample(project));
     project.wbsMask()->setPrefix(QStringLiteral("PRJ-"));
     project.wbsMask()->setGenerateCodes(true);
     for (const char* name : { "Review", "Publish" }) {
@@ -85,9 +91,7 @@ TEST(MppOutlineWbsCodes, WithTheFilesDefaultDefinitionIndentAndOutdentKeepTheCod
         GTEST_SKIP() << "The MPP samples are not beside the checkout (../shared/mpp-samples); set PLENKO_MPP_SAMPLES.";
     PLDocument document;
     PLProject& project = *document.project();
-    PLError error;
-    ASSERT_TRUE(loadMPPFile(project, QDir(mppSamplesFolder()).filePath(QStringLiteral("mpp14resource.mpp")), &error))
-        << error.localizedFailureReason().toStdString();
+    ASSERT_NO_FATAL_FAILURE(loadResourceSample(project));
     ASSERT_FALSE(project.wbsMask()->generateCodes());
     const QString completed = QStringLiteral("Completed Task");
     const auto task = taskNamed(project, completed);
