@@ -82,62 +82,74 @@ QString faultOfOutline(const PLProject& project)
 
 } // namespace
 
+namespace {
+
+/// A finding, the first row of the selection that is outdented, and where each task must be afterwards.
+struct OutdentFinding
+{
+    const char* name;
+    const char* finding;
+    uint64_t firstRow;
+    std::function<int64_t(int64_t)> levelAfter;
+    /// Which tasks are summaries afterwards, by name and level before.
+    std::function<bool(const QString&, int64_t)> summaryAfter;
+};
+
+class LargeOutlineCommands : public testing::TestWithParam<OutdentFinding>
+{
+};
+
+} // namespace
+
 // A summary with 5,100 children, the children outdented; a chain of 255 summaries with 4,880 leaves at its foot,
 // and 255 levels of 19 leaves and a summary, each all selected and outdented. Where each task goes follows from
 // its level before: the summary's children come up beside it; in the chain every second summary (with what
 // follows it) goes up under the one two above it; in the levels every second level goes up, taking the next.
-TEST(LargeOutlineCommands, TheOutdentFindingsMakeTheirOutlinesAndUndoAndRedoGoBetweenWholeProjects)
+TEST_P(LargeOutlineCommands, TheOutdentFindingMakesItsOutlineAndUndoAndRedoGoBetweenWholeProjects)
 {
-    struct Case
-    {
-        const char* finding;
-        uint64_t firstRow;
-        std::function<int64_t(int64_t)> levelAfter;
-        /// Which tasks are summaries afterwards, by name and level before.
-        std::function<bool(const QString&, int64_t)> summaryAfter;
-    };
-    const QList<Case> cases {
-        { "opml/opml-1-summary-5100-children-97kB-outdent-children-0.9-2.1s.opml.gz", 1, [](int64_t) { return 1; },
-            [](const QString&, int64_t) { return false; } },
-        { "opml/opml-255-chain-4880-leaves-99kB-outdent-all-5s.opml.gz", 0, [](int64_t level) { return level / 2 + 1; },
+    const OutdentFinding& c = GetParam();
+    PLDocument document;
+    PLProject& project = *document.project();
+    importFinding(document, c.finding);
+    ASSERT_GT(project.numberOfTasks(), 5000);
+    ASSERT_EQ(project.visibleTasks().first(), project.tasks()[1]) << "the project summary row is hidden";
+    ASSERT_EQ(faultOfOutline(project).toStdString(), "");
+    QList<int64_t> levelsBefore;
+    for (const auto& task : project.tasks())
+        levelsBefore.append(task->outlineLevel());
+    const QVariantMap before = settledState(project);
+
+    PLIndexSet rows;
+    rows.addRange(c.firstRow, uint64_t(project.visibleTasks().size()) - c.firstRow);
+    project.outdentTasksAtRows(rows);
+    for (qsizetype index = 1; index < project.tasks().size(); ++index) {
+        const PLTask& task = *project.tasks()[index];
+        ASSERT_EQ(task.outlineLevel(), c.levelAfter(levelsBefore[index])) << index;
+        ASSERT_EQ(task.summary(), c.summaryAfter(task.name(), levelsBefore[index])) << index;
+    }
+    EXPECT_EQ(faultOfOutline(project).toStdString(), "");
+    const QVariantMap after = settledState(project);
+
+    PLUndoManager* undo = document.undoManager();
+    ASSERT_TRUE(undo->canUndo());
+    undo->undo();
+    const QVariantMap undone = settledState(project);
+    EXPECT_TRUE(undone == before) << describeSnapshotDifference(before, undone).left(2000).toStdString();
+    undo->redo();
+    const QVariantMap redone = settledState(project);
+    EXPECT_TRUE(redone == after) << describeSnapshotDifference(after, redone).left(2000).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Findings, LargeOutlineCommands,
+    testing::Values(OutdentFinding { "OneSummaryWithManyChildren",
+                        "opml/opml-1-summary-5100-children-97kB-outdent-children-0.9-2.1s.opml.gz", 1,
+                        [](int64_t) { return 1; }, [](const QString&, int64_t) { return false; } },
+        OutdentFinding { "DeepChain", "opml/opml-255-chain-4880-leaves-99kB-outdent-all-5s.opml.gz", 0,
+            [](int64_t level) { return level / 2 + 1; },
             [](const QString& name, int64_t level) { return name == QLatin1String("c") && level % 2 == 1; } },
-        { "opml/opml-255-levels-19-siblings-99kB-outdent-all-1.5s.opml.gz", 0,
+        OutdentFinding { "DeepLevelsWithSiblings", "opml/opml-255-levels-19-siblings-99kB-outdent-all-1.5s.opml.gz", 0,
             [](int64_t level) { return (level + 1) / 2; },
             [](const QString& name, int64_t level) {
                 return name == QLatin1String("c") && level % 2 == 0 && level < 255;
-            } },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.finding);
-        PLDocument document;
-        PLProject& project = *document.project();
-        importFinding(document, c.finding);
-        ASSERT_GT(project.numberOfTasks(), 5000);
-        ASSERT_EQ(project.visibleTasks().first(), project.tasks()[1]) << "the project summary row is hidden";
-        ASSERT_EQ(faultOfOutline(project).toStdString(), "");
-        QList<int64_t> levelsBefore;
-        for (const auto& task : project.tasks())
-            levelsBefore.append(task->outlineLevel());
-        const QVariantMap before = settledState(project);
-
-        PLIndexSet rows;
-        rows.addRange(c.firstRow, uint64_t(project.visibleTasks().size()) - c.firstRow);
-        project.outdentTasksAtRows(rows);
-        for (qsizetype index = 1; index < project.tasks().size(); ++index) {
-            const PLTask& task = *project.tasks()[index];
-            ASSERT_EQ(task.outlineLevel(), c.levelAfter(levelsBefore[index])) << index;
-            ASSERT_EQ(task.summary(), c.summaryAfter(task.name(), levelsBefore[index])) << index;
-        }
-        EXPECT_EQ(faultOfOutline(project).toStdString(), "");
-        const QVariantMap after = settledState(project);
-
-        PLUndoManager* undo = document.undoManager();
-        ASSERT_TRUE(undo->canUndo());
-        undo->undo();
-        const QVariantMap undone = settledState(project);
-        EXPECT_TRUE(undone == before) << describeSnapshotDifference(before, undone).left(2000).toStdString();
-        undo->redo();
-        const QVariantMap redone = settledState(project);
-        EXPECT_TRUE(redone == after) << describeSnapshotDifference(after, redone).left(2000).toStdString();
-    }
-}
+            } }),
+    [](const testing::TestParamInfo<OutdentFinding>& info) { return std::string(info.param.name); });
