@@ -20,6 +20,7 @@
 #include "platform/PLUndoManager.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -65,6 +66,14 @@ void forgetHistory(PLDocument& document)
     endGesture();
     document.undoManager()->removeAllActions();
     document.updateChangeCount(PLDocumentChangeType::Cleared);
+}
+
+/// Brings the whole schedule up to date, as the first command after the reading does; no undo step.
+void settleDocument(PLDocument& document)
+{
+    projectOf(document).setNeedsRecalc(true);
+    projectOf(document).recalcProject();
+    forgetHistory(document);
 }
 
 std::shared_ptr<PLTask> nextSibling(const PLTask& task)
@@ -490,7 +499,9 @@ const QList<UndoableCommand>& projectCommands()
 const QList<KnownDifference>& differencesByDesign()
 {
     static const QList<KnownDifference> table = {
-        { ".", "^state\\.documentChanged$",
+        { "^(indent, outdent|outdent, indent|link to the next task, remove the link|move down, move up|insert above, "
+          "delete|save and reopen|export and read MSPDI)$",
+            "^state\\.documentChanged$",
             "a command and its inverse are two edits, and a document read again is another document: the document "
             "counts as changed" },
         { "^(indent, outdent|outdent, indent)$", "^state\\.model\\.(links|tasks\\.(predecessor|successor)Links)$",
@@ -558,8 +569,24 @@ const QList<KnownDifference>& pendingDifferences()
             "shown\\.tasks\\.PLTask(Late[A-Za-z]*|[A-Za-z]*Slack))$",
             "the late dates and slack of a plan made here differ once a link came and went (cause not found: the "
             "backward pass after a link removal)" },
+        { ".", "^state\\.documentChanged$",
+            "a command that changes nothing (a resource refused by a hammock, a calendar the task has already) marks "
+            "the document changed: the document counts every undo group that closes, also an empty one "
+            "(PLDocument::observeUndoManager)",
+            "no undo step" },
+        { "^read and calculate again$", ".",
+            "a file read is not calculated as the commands calculate it: the first command changes dates, slack, "
+            "finishes at the start of a day and progress dates of tasks it did not touch (the readers' values, "
+            "PLProject::recalcProject after a read; the check calculates every document once before it begins)" },
+        { "^read$", "^state\\.model\\.tasks$",
+            "the MPP reader puts blank rows into the task list out of outline order (a blank child of the project "
+            "between a summary and its child, mpp*nulltasks.mpp): moves and inserts land elsewhere than the rows "
+            "show, and the check takes no such pair on such a file" },
         { "^insert above$", "^state\\.model\\.visibleTasks$",
-            "Redo of a task inserted above a blank row shows the two rows swapped (the rows the redo rebuilds)" },
+            "Redo of a task inserted above a blank row of mpp12nulltasks.mpp shows it below its sibling: the MPP "
+            "reader puts blank rows into the task list out of outline order (a blank child of the project between a "
+            "summary and its child), so the row the insert showed the task at and the rows rebuilt from the "
+            "outline differ" },
         { "^save and reopen$", ".",
             "a native file saved and read again differs from the document in the project summary task's late "
             "dates and distribution, split marks, baselines' distributions and assignments' baseline work "
@@ -578,7 +605,8 @@ QStringList unexplainedDifferences(const CheckFinding& finding, const QList<Know
     for (const QString& line : finding.differences) {
         const QString path = generalPath(line);
         const bool explained = std::any_of(known.begin(), known.end(), [&](const KnownDifference& entry) {
-            return QRegularExpression(QLatin1String(entry.check)).match(finding.check).hasMatch()
+            return (!entry.step || finding.step == QLatin1String(entry.step))
+                && QRegularExpression(QLatin1String(entry.check)).match(finding.check).hasMatch()
                 && QRegularExpression(QLatin1String(entry.path)).match(path).hasMatch();
         });
         if (!explained)
@@ -598,6 +626,15 @@ QString findingClass(const CheckFinding& finding)
         paths = paths.mid(0, 8) + QStringList { QStringLiteral("...") };
     return finding.check + QStringLiteral(" / ") + finding.step + QStringLiteral(": ")
         + paths.join(QLatin1String(", "));
+}
+
+QStringList sampleFilesForCheck(const QString& folder)
+{
+    QStringList paths;
+    for (QDirIterator it(folder, { QStringLiteral("*.mpp") }, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        paths.append(it.next());
+    paths.sort();
+    return paths;
 }
 
 std::unique_ptr<PLDocument> openDocumentForCheck(const QString& path, QString* error)
@@ -745,11 +782,54 @@ std::unique_ptr<PLDocument> makeGeneratedPlan(int variant)
     return document;
 }
 
+namespace {
+
+/// Whether the task list holds every task after its summary and before the next sibling of that summary: the
+/// rows are built from the outline, the commands find their places in the list.
+bool listFollowsOutline(const PLProject& project)
+{
+    QList<const PLTask*> walked;
+    QList<const PLTask*> pending { project.projectTask().get() };
+    QSet<const PLTask*> visited;
+    while (!pending.isEmpty()) {
+        const PLTask* task = pending.takeLast();
+        if (!task || visited.contains(task))
+            continue;
+        visited.insert(task);
+        walked.append(task);
+        const auto& children = task->childTasks();
+        for (auto it = children.crbegin(); it != children.crend(); ++it)
+            pending.append(it->get());
+    }
+    const auto& tasks = project.tasks();
+    if (walked.size() != tasks.size())
+        return false;
+    for (qsizetype i = 0; i < tasks.size(); ++i) {
+        if (walked[i] != tasks[i].get())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 CheckSession::CheckSession(QString file, std::function<std::unique_ptr<PLDocument>()> open)
     : m_file(std::move(file))
     , m_open(std::move(open))
     , m_document(m_open())
-{ }
+{
+    if (!m_document)
+        return;
+    // A document read is calculated again by the first command: what that changes is no command's doing.
+    const QVariantMap read = wholeDocumentState(*m_document);
+    settleDocument(*m_document);
+    record(QStringLiteral("read and calculate again"), "calculation", 0, QString(),
+        snapshotDifferences(read, wholeDocumentState(*m_document)));
+    m_listFollowsOutline = listFollowsOutline(*m_document->project());
+    if (!m_listFollowsOutline)
+        record(QStringLiteral("read"), "outline order", 0, QString(),
+            { QStringLiteral("\"state.model.tasks\" : the task list is not in outline order") });
+}
 
 CheckSession::~CheckSession() = default;
 
@@ -782,11 +862,18 @@ void CheckSession::finishCheck(qsizetype findingsBefore)
     }
     m_document.reset();
     m_document = m_open();
+    if (m_document)
+        settleDocument(*m_document);
     m_beforeValid = false;
 }
 
 bool CheckSession::checkInversePair(const InversePair& pair, uint64_t row)
 {
+    // Moves and inserts find their places in the task list: in a list out of outline order they land elsewhere
+    // than the rows show (a fault of the reader, found at the opening).
+    if (!m_listFollowsOutline
+        && (pair.name.startsWith(QLatin1String("move")) || pair.name.startsWith(QLatin1String("insert"))))
+        return false;
     const qsizetype findingsBefore = m_findings.size();
     const QVariantMap before = stateBefore();
     const auto task = realTaskAtRow(*m_document, row);
@@ -834,6 +921,8 @@ bool CheckSession::checkUndoRedo(const UndoableCommand& command, uint64_t row)
 bool CheckSession::apply(const UndoableCommand& command, uint64_t row)
 {
     const bool applied = command.run(*m_document, row);
+    // The next gesture forgets the change whose alternatives the sheet offers.
+    m_document->project()->resetLastAssignmentChange();
     forgetHistory(*m_document);
     m_beforeValid = false;
     return applied;

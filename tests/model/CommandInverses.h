@@ -63,12 +63,14 @@ struct CheckFinding
 
 /// Differences that are no fault: a command and its inverse that are no identity on purpose, and (in a
 /// table of their own) faults known and not yet mended. A difference line is explained when both patterns
-/// match: the check's name and the path.
+/// match, the check's name and the path, at the entry's step.
 struct KnownDifference
 {
     const char* check;
     const char* path;
     const char* reason;
+    /// The step it is found at ("undo", "no undo step", ...); null for any.
+    const char* step = nullptr;
 };
 
 /// The differences that a command and its inverse, or a file written and read, make on purpose.
@@ -82,6 +84,9 @@ QStringList unexplainedDifferences(const CheckFinding& finding, const QList<Know
 
 /// The class of a finding: the check, its step and the fields that differ without indexes ("tasks.work").
 QString findingClass(const CheckFinding& finding);
+
+/// Every .mpp file under the folder and its subfolders, sorted.
+QStringList sampleFilesForCheck(const QString& folder);
 
 /// Opens a file as the window does (a Microsoft Project file, a native or an XML file); null with the
 /// reason in `error`.
@@ -126,6 +131,7 @@ private:
     /// The document's state while no check changed it.
     QVariantMap m_before;
     bool m_beforeValid = false;
+    bool m_listFollowsOutline = true;
 };
 
 /// The rows the check visits: every row of a task (blank rows too), or at most `limit` of them spread over

@@ -11,7 +11,6 @@
 #include "support/TestSchedulingMessages.h"
 
 #include <QDir>
-#include <QDirIterator>
 
 #include <gtest/gtest.h>
 
@@ -52,11 +51,7 @@ std::vector<CheckedFile> checkedFiles()
         files.push_back({ "mpp_samples", QString(), -2 });
         return files;
     }
-    QStringList paths;
-    for (QDirIterator it(folder, { QStringLiteral("*.mpp") }, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
-        paths.append(it.next());
-    paths.sort();
-    for (const QString& path : paths)
+    for (const QString& path : sampleFilesForCheck(folder))
         files.push_back({ testName(QDir(folder).relativeFilePath(path)), path, -1 });
     return files;
 }
