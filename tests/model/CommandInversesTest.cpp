@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 // Every command against its inverse and against Undo and Redo, on a few rows of every file written by
 // Microsoft Project and of plans made here, and every document saved and reopened, natively and as MSPDI.
 
@@ -164,19 +166,53 @@ TEST(CommandInverseRows, AnIndentAndTheOutdentAfterItGiveBackTheWholeProject)
         { "legacy/sample98.mpp", "Third task" },
         { "generated/assignment-assignments/assignment-assignments-project2016-mpp14.mpp", "Task 2" },
         { "generated/assignment-assignments/assignment-assignments-project2016-mpp14.mpp", "Task 3" },
+        // A task without assignments of its own kept the costs it summed as a summary: Review, a milestone,
+        // came back with the 300 $ of a cost resource below it, and the project with twice that.
+        { nullptr, "Phase" },
+        { "legacy/sample.mpp", "Resource Assignments" },
     };
     FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
     TestSchedulingMessages messages;
     for (const RowCase& c : cases) {
-        SCOPED_TRACE(std::string(c.file) + ", " + c.task);
-        const QString path = QDir(mppSamplesFolder()).filePath(QLatin1String(c.file));
-        CheckSession session(QLatin1String(c.file), [&path] { return openDocumentForCheck(path, nullptr); });
+        // No file: the automatically scheduled plan made here.
+        const QString file = c.file ? QLatin1String(c.file) : QStringLiteral("plan_automatic");
+        SCOPED_TRACE(file.toStdString() + ", " + c.task);
+        const QString path = QDir(mppSamplesFolder()).filePath(file);
+        CheckSession session(file, [&path, &c]() -> std::unique_ptr<PLDocument> {
+            return c.file ? openDocumentForCheck(path, nullptr) : makeGeneratedPlan(0);
+        });
         ASSERT_NE(session.document(), nullptr);
         const uint64_t row = rowOfTaskNamed(*session.document(), QLatin1String(c.task));
         ASSERT_NE(row, PLNotFound);
         ASSERT_TRUE(session.checkInversePair(inversePairs()[0], row));
         expectExplained(session.findings());
     }
+}
+
+/// The command of the undo check with the name.
+const UndoableCommand& undoableCommandNamed(const char* name)
+{
+    const QList<UndoableCommand>& commands = undoableCommands();
+    return *std::find_if(commands.begin(), commands.end(),
+        [name](const UndoableCommand& command) { return command.name == QLatin1String(name); });
+}
+
+// mpp12timephasedsegments.mpp: the tasks start together, and a resource lists their assignments by start. A link
+// (or Update Project) that moved one and the Undo that moved it back once left its assignment after the others
+// in the resource's list, as if it had started later.
+TEST(CommandInverseRows, ACommandAndItsUndoKeepTheOrderOfAResourcesAssignments)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    TestSchedulingMessages messages;
+    const QString path = QDir(mppSamplesFolder()).filePath(QStringLiteral("mpp12timephasedsegments.mpp"));
+    CheckSession session(
+        QStringLiteral("mpp12timephasedsegments.mpp"), [&path] { return openDocumentForCheck(path, nullptr); });
+    ASSERT_NE(session.document(), nullptr);
+    ASSERT_TRUE(session.checkInversePair(inversePairs()[2], 0));
+    ASSERT_TRUE(session.checkUndoRedo(undoableCommandNamed("link to the next task"), 0));
+    ASSERT_TRUE(session.checkUndoRedo(undoableCommandNamed("update project, reschedule the work left"), 0));
+    expectExplained(session.findings());
 }
 
 } // namespace
