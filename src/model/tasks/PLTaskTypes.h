@@ -87,6 +87,11 @@ struct PLTaskValuesAsTask
     int64_t actualWork = 0;
     int64_t overtimeWork = 0;
     int64_t actualOvertimeWork = 0;
+    /// A task without assignments keeps its costs as they are (it has nothing to take them from).
+    double cost = 0;
+    double actualCost = 0;
+    double overtimeCost = 0;
+    double actualOvertimeCost = 0;
     PLDuration actualDuration = 0;
     int64_t percentComplete = 0;
     int64_t percentWorkComplete = 0;

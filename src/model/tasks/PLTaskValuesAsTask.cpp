@@ -31,6 +31,10 @@ void PLTask::keepValuesAsTask()
     kept.actualWork = m_actualWork;
     kept.overtimeWork = m_overtimeWork;
     kept.actualOvertimeWork = m_actualOvertimeWork;
+    kept.cost = m_cost;
+    kept.actualCost = m_actualCost;
+    kept.overtimeCost = m_overtimeCost;
+    kept.actualOvertimeCost = m_actualOvertimeCost;
     kept.actualDuration = m_actualDuration;
     kept.percentComplete = m_percentComplete;
     kept.percentWorkComplete = m_percentWorkComplete;
@@ -100,6 +104,10 @@ void PLTask::takeBackValuesAsTask()
     m_actualWork = kept.actualWork;
     m_overtimeWork = kept.overtimeWork;
     m_actualOvertimeWork = kept.actualOvertimeWork;
+    m_cost = kept.cost;
+    m_actualCost = kept.actualCost;
+    m_overtimeCost = kept.overtimeCost;
+    m_actualOvertimeCost = kept.actualOvertimeCost;
     m_actualDuration = kept.actualDuration;
     m_percentComplete = kept.percentComplete;
     m_percentWorkComplete = kept.percentWorkComplete;
