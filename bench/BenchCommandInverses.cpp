@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QMap>
+#include <QRegularExpression>
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +17,8 @@
 // The long run of the check of commands against their inverses: every row of every sample file and of the
 // generated plans, every pair and every command with Undo, Redo and Undo, then random sequences of commands
 // drawn from a seed (PLENKO_INVERSES_SEED, default 1; PLENKO_INVERSES_STEPS random steps a document, default
-// 40), each followed by the same checks (PLENKO_INVERSES_FILE: only the documents whose name holds it). It prints
+// 40), each followed by the same checks (PLENKO_INVERSES_FILE: only the documents whose name matches that regular
+// expression, to run the files in shards side by side). It prints
 // every class of difference found, with how often it came, whether a table names it (by design or pending) and
 // one example.
 
@@ -121,8 +123,8 @@ void BM_CommandInversesLongRun(benchmark::State& state)
 {
     registerArchiveClasses();
     const uint32_t seed = uint32_t(qEnvironmentVariableIntValue("PLENKO_INVERSES_SEED") ?: 1);
-    // PLENKO_INVERSES_FILE limits the run to the documents whose name holds it.
-    const QString only = qEnvironmentVariable("PLENKO_INVERSES_FILE");
+    // PLENKO_INVERSES_FILE limits the run to the documents whose name matches it.
+    const QRegularExpression only(qEnvironmentVariable("PLENKO_INVERSES_FILE"));
     const int steps = qEnvironmentVariableIsSet("PLENKO_INVERSES_STEPS")
         ? qEnvironmentVariableIntValue("PLENKO_INVERSES_STEPS")
         : 40;
@@ -136,13 +138,16 @@ void BM_CommandInversesLongRun(benchmark::State& state)
         QMap<QString, ClassOfFinding> classes;
         std::mt19937 random(seed);
         for (const auto& [name, open] : documentsOfTheLongRun()) {
-            if (!only.isEmpty() && !name.contains(only))
+            if (!only.match(name).hasMatch())
                 continue;
             CheckSession session(name, open);
             if (!session.document())
                 continue;
             checkEveryRow(session, tally);
             checkRandomSequence(session, tally, random, steps);
+            // A line a document, so that a run stopped early still tells how far it came.
+            std::fprintf(stderr, "%s: %lld tried so far, %lld findings\n", qPrintable(name), (long long)tally.tried,
+                (long long)session.findings().size());
             for (const CheckFinding& finding : session.findings()) {
                 ClassOfFinding& found = classes[findingClass(finding)];
                 if (found.count++ == 0) {

@@ -63,7 +63,7 @@ struct CheckFinding
 
 /// Differences that are no fault: a command and its inverse that are no identity on purpose, and (in a
 /// table of their own) faults known and not yet mended. A difference line is explained when both patterns
-/// match, the check's name and the path, at the entry's step.
+/// match, the check's name and the path, at the entry's step and on the entry's documents.
 struct KnownDifference
 {
     const char* check;
@@ -71,6 +71,8 @@ struct KnownDifference
     const char* reason;
     /// The step it is found at ("undo", "no undo step", ...); null for any.
     const char* step = nullptr;
+    /// A pattern of the documents it is found on (the check's name of the file or plan); null for any.
+    const char* file = nullptr;
 };
 
 /// The differences that a command and its inverse, or a file written and read, make on purpose.
