@@ -3,7 +3,8 @@
 // input of up to 100 kB read, inserted and written within 2 s and 500 MB, what is written growing with the
 // tasks whatever their depth; a file beyond the bounds (the deepest outline a project may hold, the tasks a
 // calendar file of its size may make) refused in about the time it takes to read. The calendar's walk of
-// dated days past their limit grows linearly with its input.
+// dated days past their limit grows linearly with its input. Every iCalendar input of up to 100 kB imports, and
+// reads as a holiday feed, within 1 s and 200 MB, whatever its recurrence rules search for.
 
 #include "BenchClock.h"
 #include "BenchPeakMemory.h"
@@ -16,6 +17,7 @@
 #include "exchange/PLProjectOPML.h"
 #include "foundation/PLCalendar.h"
 #include "foundation/PLCalendarException.h"
+#include "foundation/PLCalendarFormat.h"
 #include "model/project/PLProject.h"
 #include "model/tasks/PLOutlineDepth.h"
 #include "model/tasks/PLTask.h"
@@ -25,6 +27,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -33,9 +36,13 @@ const char* const HolidayFindings[] = {
     "holiday_feed/holiday-feed-1000-year-event-yearly-until-4054-151B-20s.ics",
     "holiday_feed/holiday-feed-885-daily-events-98kB-2.1s-518MB.ics",
     "holiday_feed/holiday-feed-fuzzer-timeout-386B-19s.ics",
+    "icalendar/ical-200-never-matching-daily-rules-10kB-2.9s.ics",
+    "icalendar/ical-1957-never-matching-daily-rules-100kB-26.8s.ics.gz",
+    "icalendar/ical-653-events-never-matching-daily-rule-100kB-8.1s-holiday-2.8s.ics.gz",
 };
 
-// Each feed read and, when it reads, added to a calendar (formerly 19 s, 2.1 s and 20 s).
+// Each feed read and, when it reads, added to a calendar (formerly 19 s, 2.1 s and 20 s; the calendar files of
+// rules that never occur 0.6 s, 6 s and 2.8-4 s).
 void BM_HolidayFeedFinding(benchmark::State& state)
 {
     const QByteArray feed = fuzzFinding(QLatin1String(HolidayFindings[state.range(0)]));
@@ -51,12 +58,15 @@ void BM_HolidayFeedFinding(benchmark::State& state)
         benchmark::DoNotOptimize(parser.ranges().size());
     }
 }
-BENCHMARK(BM_HolidayFeedFinding)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HolidayFeedFinding)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 const char* const ICalendarFindings[] = {
     "icalendar/ical-10-daily-rules-1kB-358k-tasks-2GB.ics",
     "icalendar/ical-3-daily-rules-408B-99999-tasks-6s-675MB-16MB-export.ics",
     "icalendar/ical-fuzzer-timeout-680B-97537-tasks-5.6s-616MB.ics",
+    "icalendar/ical-200-never-matching-daily-rules-10kB-2.9s.ics",
+    "icalendar/ical-1957-never-matching-daily-rules-100kB-26.8s.ics.gz",
+    "icalendar/ical-653-events-never-matching-daily-rule-100kB-8.1s-holiday-2.8s.ics.gz",
 };
 
 const char* const OutlineFindings[] = {
@@ -150,12 +160,13 @@ void passFinding(benchmark::State& state, const char* name, Reader reader)
 }
 
 // The iCalendar findings of rules that ask for far more tasks than their few lines are worth (formerly
-// 358,000 tasks, 3.1 s and 1 GB; about 100,000 tasks, 5-6 s and 616-675 MB each).
+// 358,000 tasks, 3.1 s and 1 GB; about 100,000 tasks, 5-6 s and 616-675 MB each), and of rules that never occur
+// (formerly 2.9 s, 21-27 s and 6-8 s).
 void BM_ICalendarFinding(benchmark::State& state)
 {
     passFinding(state, ICalendarFindings[state.range(0)], Reader::ICalendar);
 }
-BENCHMARK(BM_ICalendarFinding)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ICalendarFinding)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The OPML findings of outlines nested thousands of levels deep (formerly 5,200 levels: 54 MB written;
 // 3,570: 2.4 s, 297 MB and 21 MB of exchange document; 10,000: 20 s, 1.6 GB; 50,000 named: an abort at
@@ -166,27 +177,37 @@ void BM_OPMLFinding(benchmark::State& state)
 }
 BENCHMARK(BM_OPMLFinding)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-/// Passes the file through the program in every iteration, which is the benchmark's time, and the yardstick
-/// beside it in the same run: reports the file's passage, the yardstick's milliseconds and the ratio of the two.
-void passBesideYardstick(benchmark::State& state, const QByteArray& file, const QByteArray& yardstick, Reader reader)
+/// Runs work on the file in every iteration, which is the benchmark's time, and on the yardstick beside it in the
+/// same run (work(true)); reports the yardstick's milliseconds and the ratio of the two, and answers the file's last
+/// result. peak holds the memory of the file's runs.
+template <typename Result, typename Work>
+Result timedBesideYardstick(benchmark::State& state, PLBenchPeakMemory& peak, Work work)
 {
-    Passage passage;
-    PLBenchPeakMemory peak;
+    Result result {};
     double fileMs = 0;
     double yardstickMs = 0;
     for (auto _ : state) {
         peak.begin();
         const PLBenchClock::TimePoint begin = PLBenchClock::now();
-        passage = passThrough(file, reader);
+        result = work(false);
         const double seconds = PLBenchClock::secondsSince(begin);
         peak.end();
         fileMs += seconds * 1e3;
-        yardstickMs += PLBenchClock::millisecondsOf([&] { benchmark::DoNotOptimize(passThrough(yardstick, reader)); });
+        yardstickMs += PLBenchClock::millisecondsOf([&] { benchmark::DoNotOptimize(work(true)); });
         state.SetIterationTime(seconds);
     }
-    reportPassage(state, passage, file.size(), peak);
     state.counters["yardstickMs"] = benchmark::Counter(yardstickMs, benchmark::Counter::kAvgIterations);
     state.counters["timesYardstick"] = fileMs / std::max(yardstickMs, 1e-9);
+    return result;
+}
+
+/// Passes the file through the program beside the yardstick: reports the file's passage and the ratio.
+void passBesideYardstick(benchmark::State& state, const QByteArray& file, const QByteArray& yardstick, Reader reader)
+{
+    PLBenchPeakMemory peak;
+    const Passage passage = timedBesideYardstick<Passage>(
+        state, peak, [&](bool yardstickRun) { return passThrough(yardstickRun ? yardstick : file, reader); });
+    reportPassage(state, passage, file.size(), peak);
 }
 
 /// An iCalendar file of one daily event with `count` occurrences, padded to 100 kB.
@@ -209,6 +230,105 @@ void BM_ICalendarMostTasksOf100kB(benchmark::State& state)
 }
 BENCHMARK(BM_ICalendarMostTasksOf100kB)
     ->Arg(PLICalParser::maximumTasksForFileSize(100000))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+/// Recurrence rules that give few dates or none for much searching, each written into events of about 100 kB in
+/// all: rulesPerEvent copies of the rule in each event, or one event of as many as fit (0).
+struct RuleShape
+{
+    const char* label;
+    const char* rule;
+    int64_t rulesPerEvent;
+    const char* firstDay;
+};
+
+const RuleShape RuleShapes[] = {
+    { "never: the 31st of short months, one event", "FREQ=DAILY;BYMONTH=2,4,6,9,11;BYMONTHDAY=31", 0, "20250101" },
+    { "never: the 31st of short months, an event each", "FREQ=DAILY;BYMONTH=2,4,6,9,11;BYMONTHDAY=31", 1, "20250101" },
+    { "never: steps of 400 years off their day", "FREQ=DAILY;INTERVAL=146097;BYMONTHDAY=1", 0, "20250102" },
+    { "never within 400 years: yearly weeks drifting from June", "FREQ=WEEKLY;INTERVAL=52;BYMONTH=6", 0, "20250701" },
+    { "leap days on Mondays, five each", "FREQ=DAILY;BYMONTH=2;BYMONTHDAY=29;BYDAY=MO;COUNT=5", 1, "20160229" },
+    { "leap days on Mondays from year 1, open", "FREQ=DAILY;BYMONTH=2;BYMONTHDAY=29;BYDAY=MO", 1, "00010101" },
+    { "February weeks from year 1, open", "FREQ=WEEKLY;BYMONTH=2", 1, "00010101" },
+};
+
+QByteArray ruleShapeIn100kB(const RuleShape& shape)
+{
+    const PLDateTime first = dateTimeFromString(QLatin1String(shape.firstDay), QStringLiteral("%Y%M%d"));
+    const QByteArray dates = "DTSTART;VALUE=DATE:" + QByteArray(shape.firstDay) + "\r\nDTEND;VALUE=DATE:"
+        + stringFromDateTime(first + PLMinutesPerDay, QStringLiteral("%Y%M%d")).toLatin1() + "\r\nSUMMARY:x\r\n";
+    const QByteArray rule = "RRULE:" + QByteArray(shape.rule) + "\r\n";
+    const qsizetype size = 100000;
+    QByteArray file = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+    const QByteArray end = "END:VCALENDAR\r\n";
+    for (int64_t event = 0; file.size() < size - end.size() - 200; ++event) {
+        file += "BEGIN:VEVENT\r\nUID:" + QByteArray::number(event) + "\r\n" + dates;
+        for (int64_t i = 0; (shape.rulesPerEvent == 0 || i < shape.rulesPerEvent) && file.size() < size - 200; ++i)
+            file += rule;
+        file += "END:VEVENT\r\n";
+    }
+    return file + end;
+}
+
+/// About 100 kB of ordinary events, an hour each on the days of a year: the yardstick of the rule shapes.
+QByteArray ordinaryEventsIn100kB()
+{
+    QByteArray file = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+    const PLDateTime first = dateTimeFromYearMonthDay(2025, 1, 6) + 9 * 60;
+    for (int64_t event = 0; file.size() < 100000 - 200; ++event) {
+        const PLDateTime start = first + (event % 365) * PLMinutesPerDay;
+        file += "BEGIN:VEVENT\r\nUID:" + QByteArray::number(event)
+            + "\r\nDTSTART:" + stringFromDateTime(start, QStringLiteral("%Y%M%dT%H%m%S")).toLatin1()
+            + "\r\nDTEND:" + stringFromDateTime(start + 60, QStringLiteral("%Y%M%dT%H%m%S")).toLatin1()
+            + "\r\nSUMMARY:Review " + QByteArray::number(event) + "\r\nEND:VEVENT\r\n";
+    }
+    return file + "END:VCALENDAR\r\n";
+}
+
+// Each rule shape imported (read, inserted, written and opened again), beside the same size of ordinary events:
+// a rule costs in proportion to the dates it can give, not to the days it could search.
+void BM_ICalendarRuleShapes(benchmark::State& state)
+{
+    const RuleShape& shape = RuleShapes[state.range(0)];
+    state.SetLabel(shape.label);
+    passBesideYardstick(state, ruleShapeIn100kB(shape), ordinaryEventsIn100kB(), Reader::ICalendar);
+}
+BENCHMARK(BM_ICalendarRuleShapes)
+    ->DenseRange(0, int64_t(std::size(RuleShapes)) - 1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+/// The feed read into ranges of days off and added to a calendar, as the calendar editor does.
+int64_t readHolidayFeed(const QByteArray& feed, PLProject& project)
+{
+    PLICalHolidayParser parser(nullptr);
+    if (!parser.parseFeed(feed))
+        return -1;
+    auto calendar = PLCalendar::createWithProject(&project, QStringLiteral("Holidays"));
+    addWorkFreeExceptions(*calendar, parser.ranges());
+    return parser.ranges().size();
+}
+
+// The same shapes read as holiday feeds, beside the ordinary events read as one.
+void BM_HolidayFeedRuleShapes(benchmark::State& state)
+{
+    const RuleShape& shape = RuleShapes[state.range(0)];
+    state.SetLabel(shape.label);
+    const QByteArray feed = ruleShapeIn100kB(shape);
+    const QByteArray yardstick = ordinaryEventsIn100kB();
+    PLProject project;
+    PLBenchPeakMemory peak;
+    const int64_t ranges = timedBesideYardstick<int64_t>(
+        state, peak, [&](bool yardstickRun) { return readHolidayFeed(yardstickRun ? yardstick : feed, project); });
+    state.counters["refused"] = ranges < 0 ? 1 : 0;
+    state.counters["ranges"] = double(std::max<int64_t>(ranges, 0));
+    state.counters["peakMB"] = peak.megabytes();
+}
+BENCHMARK(BM_HolidayFeedRuleShapes)
+    ->DenseRange(0, int64_t(std::size(RuleShapes)) - 1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

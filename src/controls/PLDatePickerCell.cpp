@@ -153,6 +153,10 @@ PLTextRange PLDatePickerCell::snappedSelection(PLTextRange wished) const
 {
     if (wished.length == m_editorText.size() && wished.location == 0)
         return wished;
+    // An empty field is typed in from its first part, wherever a click put the caret: a date typed in order
+    // would otherwise begin in the year.
+    if (editorShowsPlaceholder())
+        return m_formatter->datePartRangeForLocation(0, nullptr, m_editorText);
     return m_formatter->datePartRangeForLocation(wished.location, nullptr, m_editorText);
 }
 

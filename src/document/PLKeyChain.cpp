@@ -49,7 +49,23 @@ QString PLKeyChain::unavailableReason()
 
 PLError PLKeyChain::errorForResultCode(int32_t status, const QString& key, const QString& forService)
 {
+    PLError error = errorTextForResultCode(status, key, forService);
+    // What the store itself said goes with it.
+    const QString words = PLSecretStore::shared().lastFailureText();
+    if (!words.isEmpty() && status != PLSecretStore::NotAvailable) {
+        QVariantMap info = error.userInfo();
+        info.insert(PLLocalizedFailureReasonErrorKey, words);
+        error = PLError(error.domain(), error.code(), info);
+    }
+    return error;
+}
+
+PLError PLKeyChain::errorTextForResultCode(int32_t status, const QString& key, const QString& forService)
+{
     switch (status) {
+    case PLSecretStore::UserCanceled:
+        return keyChainError(status,
+            QStringLiteral("The keyring's prompt for key '%1' for service '%2' was canceled.").arg(key, forService));
     case PLSecretStore::InteractionNotAllowed:
         return keyChainError(status,
             QStringLiteral("Interaction with key '%1' for service '%2' was not allowed. It is possible that the item "
@@ -157,6 +173,11 @@ bool PLKeyChain::saveItem(const QVariant& item, const QString& forKey, const QSt
         return deleteItemForKey(forKey, forService, error);
 
     PLSecretStore& store = PLSecretStore::shared();
+    // The keyring is made (the first time) or unlocked first: the item is stored once it exists.
+    if (const int32_t ready = store.prepareKeyring(); ready != PLSecretStore::Success) {
+        setError(error, errorForResultCode(ready, forKey, forService));
+        return false;
+    }
     const PLSecretQuery query { forKey, forService, inAccessGroup };
     const int32_t found = store.find(query, nullptr);
     int32_t status = found;
@@ -242,14 +263,18 @@ QString PLKeyChain::rememberPassword(const QString& digest, const QString& guid,
     }
     if (saveItem(digest, guid, service(), title, &error))
         return {};
-    // The store's own texts are written for programmers; the user is told what happened to the keyring.
+    // The store's own texts are written for programmers; the user is told what happened to the keyring, and
+    // what the keyring said where it said something.
     switch (error.code()) {
+    case PLSecretStore::UserCanceled:
+        return PLLocalizedString(QStringLiteral("PLErrorStrings"), QStringLiteral("PLPasswordNotRememberedCanceled"));
     case PLSecretStore::InteractionNotAllowed:
         return PLLocalizedString(QStringLiteral("PLErrorStrings"), QStringLiteral("PLPasswordNotRememberedLocked"));
     case PLSecretStore::NotAvailable:
         return unavailableReason();
     default:
         return PLLocalizedString(QStringLiteral("PLErrorStrings"), QStringLiteral("PLPasswordNotRememberedFailed"))
-            .arg(error.localizedDescription());
+            .arg(error.localizedFailureReason().isEmpty() ? error.localizedDescription()
+                                                          : error.localizedFailureReason());
     }
 }

@@ -42,7 +42,8 @@ public:
         const QString& key, const QString& forService, const QString& inAccessGroup, PLError* error);
 
     /// Stores the archived object under the key and service, replacing an item that is there; an invalid
-    /// item deletes instead. The label is "Plenko - <displayName>" (or "Plenko" for an update without one).
+    /// item deletes instead. The keyring is made or unlocked first where it must be (the person is asked). The label is
+    /// "Plenko - <displayName>" (or "Plenko" for an update without one).
     static bool saveItem(const QVariant& item, const QString& forKey, const QString& forService,
         const QString& displayName, const QString& inAccessGroup, int32_t withAccessibility, PLError* error);
     static bool saveItem(const QVariant& item, const QString& forKey, const QString& forService,
@@ -70,10 +71,12 @@ public:
     /// The title of the alert that gives the reason of rememberPassword.
     static QString passwordNotRememberedText();
 
-    /// The error of a store status, its text filled with the key and the service.
+    /// The error of a store status, its text filled with the key and the service; the store's own words for
+    /// its last failure are its failure reason.
     static PLError errorForResultCode(int32_t status, const QString& key, const QString& forService);
 
 private:
+    static PLError errorTextForResultCode(int32_t status, const QString& key, const QString& forService);
     static bool checkArguments(const char* operation, const QString& key, const QString& forService, PLError* error);
     static int32_t itemAttributesAndDataForKey(
         const QString& key, const QString& forService, const QString& inAccessGroup, QByteArray* data, PLError* error);

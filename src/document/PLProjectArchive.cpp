@@ -130,7 +130,7 @@ QString damageOfDecodedEntries(const QList<std::shared_ptr<PLTask>>& tasks,
     for (const auto& task : tasks) {
         // A task's level follows its summary task's: a level within the bound also bounds the walk up below,
         // which would otherwise cost the square of a deep outline.
-        if (task->outlineLevel() > PLMaximumOutlineLevel)
+        if (!outlineLevelFits(task->outlineLevel()))
             return OutlineTooDeepDamage;
         // Walking up never takes more steps than there are tasks, unless the outline loops.
         qsizetype steps = 0;
@@ -139,7 +139,7 @@ QString damageOfDecodedEntries(const QList<std::shared_ptr<PLTask>>& tasks,
                 return QStringLiteral("a task's summary task is not in the task list");
             if (++steps > tasks.size())
                 return QStringLiteral("the task outline loops");
-            if (steps > PLMaximumOutlineLevel)
+            if (!outlineLevelFits(steps))
                 return OutlineTooDeepDamage;
         }
         for (const auto& child : task->childTasks()) {

@@ -10,6 +10,7 @@
 #include "platform/PLLocalizedString.h"
 #include "platform/PLScopedSwitches.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -55,7 +56,7 @@ void forEachRecord(
     int64_t read = 0;
     for (bool first = true; read < maximumRecords; first = false) {
         const qsizetype start = position;
-        const QString record = getNextCSVLine(text, position, options.qualifier);
+        const QString record = getNextCSVLine(text, position, options.qualifier, options.delimiter);
         if (record.isNull())
             break;
         if ((first && skipHeader) || record.isEmpty())
@@ -112,10 +113,11 @@ bool PLCSVParser::parseRecords(const QByteArray& data, QList<std::shared_ptr<Ent
     return !entries.isEmpty();
 }
 
-QList<PLTextFieldProblem> PLCSVParser::trialProblems(
-    const QString& text, const QVariantMap& options, bool resources, int64_t maximumRecords)
+QList<PLTextFieldProblem> PLCSVParser::trialProblems(const QString& text, const QVariantMap& options, bool resources,
+    int64_t maximumRecords, QList<qsizetype>* isoDateFields)
 {
     QList<PLTextFieldProblem> problems;
+    QList<qsizetype> isoDates;
     if (!m_project)
         return problems;
     const PLTextImportOptions importOptions(options);
@@ -128,10 +130,18 @@ QList<PLTextFieldProblem> PLCSVParser::trialProblems(
                 ? trialResourceTextRepresentation(*PLResource::resourceWithProject(m_project), record, importOptions)
                 : trialTaskTextRepresentation(*PLTask::taskWithProject(m_project), record, importOptions);
             problems.append(textFieldProblems(record, start, line, result, importOptions));
+            for (const qsizetype field : result.isoDateFields) {
+                if (!isoDates.contains(field))
+                    isoDates.append(field);
+            }
             return true;
         });
     m_project->setLastTaskUID(lastTaskUID);
     m_project->setLastResourceUID(lastResourceUID);
+    if (isoDateFields) {
+        std::sort(isoDates.begin(), isoDates.end());
+        *isoDateFields = isoDates;
+    }
     return problems;
 }
 

@@ -34,9 +34,10 @@ public:
 
     /// Reads the decoded text as a parse would, into entities that are thrown away, and answers the fields
     /// that would be left empty and the records that would be refused. The project is left as it was (no
-    /// UID is taken). Records after `maximumRecords` are not read.
-    QList<PLTextFieldProblem> trialProblems(
-        const QString& text, const QVariantMap& options, bool resources, int64_t maximumRecords);
+    /// UID is taken). Records after `maximumRecords` are not read. isoDateFields, when given, receives the
+    /// positions of the fields that some record filled with a date in ISO 8601's form the date order does not read.
+    QList<PLTextFieldProblem> trialProblems(const QString& text, const QVariantMap& options, bool resources,
+        int64_t maximumRecords, QList<qsizetype>* isoDateFields = nullptr);
 
 private:
     template <typename Entity, typename Make, typename Load>

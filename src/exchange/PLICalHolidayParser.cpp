@@ -150,7 +150,7 @@ bool PLICalHolidayParser::addRange(PLDateTime first, PLDateTime last)
 
 bool PLICalHolidayParser::nextOccurrence(PLDateTime& d)
 {
-    // Rules are stepped from their events' own dates, however far before the window those lie.
+    // Rules with COUNT or UNTIL are stepped from their events' own dates, however far before the window those lie.
     if (++m_steps > MaximumSteps) {
         barf(holidayMessage("PLICalHolidayTooManySteps", MaximumSteps));
         return false;
@@ -183,8 +183,10 @@ void PLICalHolidayParser::endEvent()
         windowStart = m_projectStart - HolidayWindow;
         limit = m_projectStart + HolidayWindow;
     }
-    // The event is the first occurrence: a counted rule makes COUNT ranges in all, excluded ones counted.
-    PLDateTime d = m_startDate;
+    // The event is the first occurrence: a counted rule makes COUNT ranges in all, excluded ones counted. An
+    // open-ended rule is read for the window only: stepping begins at its last period before it.
+    PLDateTime d
+        = rule.count <= 0 && rule.untilDate == PLNoDate ? rule.lastStepBefore(m_startDate, windowStart) : m_startDate;
     for (int64_t occurrence = 1; rule.count <= 0 || occurrence <= rule.count; ++occurrence) {
         if (d > limit)
             return;

@@ -41,8 +41,8 @@ public:
         QString hint;
     };
 
-    /// The most steps of recurrence rules the feeds of one parser may take, those before the window of
-    /// open-ended rules included; with the calendar's limit of dated days it bounds the work of any import.
+    /// The most steps of recurrence rules the feeds of one parser may take, those of counted rules before the
+    /// window included; with the calendar's limit of dated days it bounds the work of any import.
     static constexpr int64_t MaximumSteps = 1000000;
 
     explicit PLICalHolidayParser(PLICalHolidayParserDelegate* delegate);

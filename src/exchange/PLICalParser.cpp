@@ -213,7 +213,6 @@ void PLICalParser::endEvent(PLiCalFileParser& parser)
     dates.constraintType = PLConstraintType::MustStartOn;
     dates.constraintDate = dates.start;
     task->setDates(dates);
-    task->storedDatesDidChange();
     task->setEstimated(false);
     // An excluded first occurrence makes no task; its rules still go on from it.
     if (!m_eventExcludedDays.contains(startOfDay(dates.start))) {
@@ -349,14 +348,23 @@ bool PLICalParser::expandRules(QString* errorMessage)
         return true;
     if (saturatingSubtract(m_projectFinish, m_projectStart) <= OneYear - 1)
         m_projectFinish = saturatingAdd(m_projectFinish, OneYear);
-    // Counted first, so that a file that makes too many tasks makes none.
-    for (const Series& series : std::as_const(m_series)) {
-        const auto count = [&](PLDateTime) { return countTask(*series.task, errorMessage); };
-        if (!forEachOccurrence(series, count, errorMessage))
+    // Every rule is stepped once, its occurrences counted as they come: a file that makes too many tasks makes
+    // none, and the dates kept are at most as many as the tasks a file may make.
+    QList<QList<PLDateTime>> occurrences(m_series.size());
+    for (qsizetype i = 0; i < m_series.size(); ++i) {
+        const Series& series = m_series.at(i);
+        QList<PLDateTime>& dates = occurrences[i];
+        const auto keep = [&](PLDateTime d) {
+            if (!countTask(*series.task, errorMessage))
+                return false;
+            dates.append(d);
+            return true;
+        };
+        if (!forEachOccurrence(series, keep, errorMessage))
             return false;
     }
-    for (const Series& series : std::as_const(m_series)) {
-        const PLTask& original = *series.task;
+    for (qsizetype i = 0; i < m_series.size(); ++i) {
+        const PLTask& original = *m_series.at(i).task;
         PLDateData originalDates;
         original.getDates(originalDates);
         const auto copy = [&](PLDateTime d) {
@@ -375,12 +383,10 @@ bool PLICalParser::expandRules(QString* errorMessage)
             dates.constraintType = PLConstraintType::MustStartOn;
             dates.constraintDate = d;
             task->setDates(dates);
-            task->storedDatesDidChange();
             m_tasks.append(task);
-            return true;
         };
-        if (!forEachOccurrence(series, copy, errorMessage))
-            return false;
+        for (const PLDateTime d : std::as_const(occurrences.at(i)))
+            copy(d);
     }
     return true;
 }

@@ -7,7 +7,6 @@
 #include <QStringList>
 
 #include <cstdint>
-#include <optional>
 
 class PLTask;
 
@@ -25,12 +24,19 @@ public:
 
     /// The next occurrence after the occurrence d, at d's time of day. A period (month, year) without the
     /// rule's day is skipped, as the standard says, never rolled into the next one: monthly from 31 January
-    /// gives 31 March, not 3 March. The distant future when no later period has the day (30 February); d itself
-    /// for rules that cannot advance (an interval of 0, lists of BYMONTH or BYMONTHDAY without a month or day):
-    /// callers step with nextOccurrence.
+    /// gives 31 March, not 3 March. The distant future when no later period has the day: at once for parts that
+    /// never meet (30 February), else after the 400 years in which the calendar repeats (a daily or weekly rule
+    /// whose next date lies further on has none). d itself for rules that cannot advance (an interval of 0, lists
+    /// of BYMONTH or BYMONTHDAY without a month or day): callers step with nextOccurrence. The work is that of
+    /// the periods passed: daily rules are searched month by month, never day by day.
     PLDateTime nextDateGreaterThan(PLDateTime d) const;
     /// nextDateGreaterThan, or false with a message naming the rule when the result is not later than d.
     bool nextOccurrence(PLDateTime d, PLDateTime* next, QString* errorMessage) const;
+    /// A date before limit, as near to it as the rule's periods from start allow (start when limit is not after
+    /// it), from which stepping gives the occurrences that stepping from start gives after it: one of start's
+    /// periods (days, weeks, months or years of the interval) at start's day and time. An open-ended rule read for
+    /// a window then costs the window, not the centuries between its event and the window.
+    PLDateTime lastStepBefore(PLDateTime start, PLDateTime limit) const;
 
     /// The weekday of the first of MO, TU, WE, TH, FR, SA, SU found in the text; Monday when none.
     static int64_t weekDayFromString(const QString& text);
@@ -60,16 +66,23 @@ public:
     bool untilIsUtc = false;
 
 private:
+    /// What BYDAY does in a month: nothing, leave out the days of other weekdays, or name one day by its ordinal.
+    enum class DayFilter { Daily = 0, Monthly = 1, MonthDaysOnly = 2 };
+
     /// The interval bounded so that the date arithmetic cannot overflow; far steps end at any limit.
     int64_t boundedInterval() const;
-    /// The months and days of the month the lists name, as numbers.
+    /// The months and days of the month the lists name, as numbers and as masks of days.
     void readLists();
-    bool monthAllowed(int64_t month) const;
-    /// The day of the month of BYDAY's weekday with the rule's ordinal; none when the month lacks it.
-    std::optional<int64_t> byDayOfMonth(int64_t year, int64_t month) const;
-    /// The days of the month on which the rule falls, ascending; day is the day of the occurrence stepped from.
-    /// BYDAY counts where withWeekdays is set.
-    QList<int64_t> daysOfMonth(int64_t year, int64_t month, int64_t day, bool withWeekdays) const;
+    /// The day of the month of BYDAY's weekday with the rule's ordinal, as a mask (bit 0 the 1st); none when the
+    /// month lacks it. A month is given by its length and the weekday of its 1st (0 Monday).
+    uint32_t byDayOfMonth(int64_t length, int64_t firstWeekday) const;
+    /// The days of a month on which the rule falls (bit 0 the 1st); day is the day of the occurrence stepped
+    /// from, which a rule without days of its own keeps.
+    uint32_t daysOfMonth(int64_t length, int64_t firstWeekday, int64_t day, DayFilter filter) const;
+    /// Whether the days come from the occurrence stepped from: no BYMONTHDAY, and no BYDAY that counts.
+    bool keepsTheDay(DayFilter filter) const;
+    /// The months (bit m for month m) in which the rule can fall at all, given the day stepped from.
+    uint32_t possibleMonths(int64_t day, DayFilter filter) const;
     PLDateTime nextDaily(PLDateTime d, int64_t n) const;
     PLDateTime nextWeekly(PLDateTime d, int64_t n) const;
     PLDateTime nextMonthly(PLDateTime d, int64_t n) const;
@@ -85,6 +98,15 @@ private:
     /// The days 1 to 31 and -31 to -1 of BYMONTHDAY, each once; others are left out.
     QList<int64_t> m_monthDays;
     bool m_byDayOrdinal = false;
+    /// The months of BYMONTH (bit m for month m), every month without it.
+    uint32_t m_monthMask = 0;
+    /// The days of BYMONTHDAY in months of 28 to 31 days, and the days of BYDAY's weekdays in a month whose 1st
+    /// is each weekday: bit 0 the 1st.
+    uint32_t m_monthDayMasks[4] = {};
+    uint32_t m_weekdayMasks[7] = {};
+    /// For each filter, the months in which the lists can name a day in some year: a rule whose parts never meet
+    /// (the 31st of February) is known as such without looking through the years.
+    uint32_t m_possibleMonths[3] = {};
     QString m_ruleString;
     PLTask* m_task = nullptr;
 };

@@ -178,17 +178,12 @@ void PLMSPDIReader::afterParsing()
     }
     project.checkTasksForCircularReferences();
     project.recalcProject();
-    // The document holds no Kanban columns: the progress just calculated decides them.
-    project.placeTasksInKanbanColumns();
     // Microsoft Project keeps dates from 1984 to 2149; a document with a task or assignment outside them,
     // read or carried there by its duration, is damaged, as an MPP file holding one is.
     PLMppReader::refuseProjectDatesOutOfRange(project);
     project.settleSummaryAssignmentsAfterImport();
     project.settleProgressDatesAfterImport();
-    if (project.wbsMask() && project.wbsMask()->generateCodes()) {
-        if (const auto task = project.projectTask())
-            task->rebuildWbsCodes();
-    }
+    project.enterTasks(project.tasks(), PLProject::TaskEntry::Read);
     project.applyTaskFilter();
 }
 
@@ -491,6 +486,10 @@ void PLMSPDIReader::taskDidEnd()
     }
     if (task->uid() > 0) {
         task->timephasedData()->removeAllItems();
+        // A task without work has no records of where its done part lies: the file's complete-through date
+        // says it, and the values after the load keep it.
+        if (!(task->work() > 0) && task->timephasedData()->keepDoneTimeThroughXMLDate(task->completeThrough()))
+            task->setHadMppTimephasedWork(true);
         if (m_loadedTaskUIDs.contains(task->uid())) {
             // Links and assignments find tasks by UID: a repeated one would make them ambiguous.
             m_messages.append(parserText("PLParserTaskRepeatsUID").arg(task->name(), QString::number(task->uid())));
@@ -571,7 +570,7 @@ bool PLMSPDIReader::addLoadedTask(const std::shared_ptr<PLTask>& task)
     if (!parent)
         parent = projectTask.get();
     // A document nested deeper than a project may be is refused whole.
-    if (parent && parent->outlineLevel() >= PLMaximumOutlineLevel) {
+    if (parent && !outlineLevelFits(parent->outlineLevel() + 1)) {
         m_outlineTooDeep = true;
         if (m_parser)
             m_parser->abortParsing();

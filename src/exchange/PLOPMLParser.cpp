@@ -44,7 +44,7 @@ bool PLOPMLParser::parseData(const QByteArray& data, QList<std::shared_ptr<PLTas
             }
             // A deeper outline is refused whole before it costs anything: every task holds the numbers of
             // the levels above it.
-            if (openOutlines >= PLMaximumOutlineLevel) {
+            if (!outlineLevelFits(openOutlines + 1)) {
                 setError(error, outlineTooDeepError());
                 m_numberOfTasks = 0;
                 return false;

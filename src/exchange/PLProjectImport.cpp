@@ -94,15 +94,15 @@ bool isDelimitedTextExtension(const QString& extension)
 }
 
 /// Inserts copies of the tasks read at the row; refused, with the error, where they would lie deeper than a
-/// project may be.
-bool copyImportedTasks(
-    PLProject& project, const QList<std::shared_ptr<PLTask>>& tasks, uint64_t rowIndex, PLError* error)
+/// project may be. Tasks a parser made from records enter as made ones, those of a project read as copies.
+bool copyImportedTasks(PLProject& project, const QList<std::shared_ptr<PLTask>>& tasks, uint64_t rowIndex,
+    PLError* error, PLProject::TaskEntry entry = PLProject::TaskEntry::Copied)
 {
     if (!project.copiesFitAtRow(tasks, rowIndex)) {
         setError(error, outlineTooDeepError());
         return false;
     }
-    project.copyTasks(tasks, rowIndex);
+    project.copyTasks(tasks, rowIndex, entry);
     return true;
 }
 
@@ -116,6 +116,7 @@ bool loadTasksFromUrl(PLProject& project, const QString& path, const QVariantMap
     PLProject temporary;
     PLMultipleEntriesScope batch(project, PLMultipleEntries::Tasks);
     bool read = true;
+    PLProject::TaskEntry entry = PLProject::TaskEntry::Copied;
     if (const std::optional<bool> native = readIntoProject(temporary, path, extension, ImportKind::Tasks, error)) {
         read = *native;
         if (read)
@@ -124,6 +125,7 @@ bool loadTasksFromUrl(PLProject& project, const QString& path, const QVariantMap
         || extension == QLatin1String("ics") || extension == QLatin1String("vcs")) {
         QByteArray data;
         read = readFile(path, &data, error);
+        entry = PLProject::TaskEntry::Made;
         if (read && isDelimitedTextExtension(extension)) {
             // A file without records reads nothing, which is no error.
             PLError refused;
@@ -141,7 +143,7 @@ bool loadTasksFromUrl(PLProject& project, const QString& path, const QVariantMap
     }
     batch.restore();
     if (read && !tasks.isEmpty())
-        read = copyImportedTasks(project, tasks, rowIndex, error);
+        read = copyImportedTasks(project, tasks, rowIndex, error, entry);
     return read;
 }
 

@@ -84,7 +84,7 @@ const QHash<QString, FieldKind>& resourceFieldKinds()
         { FieldKind::Rate, { "PLResourceStandardRate", "PLResourceOvertimeRate" } },
         { FieldKind::Text,
             { "PLResourceGuid", "PLResourceName", "PLResourceInitials", "PLResourceMaterialLabel", "PLResourceCode",
-                "PLResourceEmailAddress", "PLResourceNotes" } },
+                "PLResourceGroup", "PLResourceEmailAddress", "PLResourceNotes" } },
     });
     return kinds;
 }

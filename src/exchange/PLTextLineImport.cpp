@@ -60,6 +60,7 @@ struct FieldsRead
 {
     int64_t taken = 0;
     QList<qsizetype> refused;
+    QList<qsizetype> isoDates;
     /// A task's finish or duration came from the record.
     bool finishTaken = false;
     bool durationTaken = false;
@@ -160,8 +161,11 @@ FieldsRead readTaskFields(PLTask& task, const QStringList& fields, const PLTextI
             column = QStringLiteral("PLTaskName");
         const bool money = column == QLatin1String("PLTaskFixedCost") || column == QLatin1String("PLTaskBaseCost");
         const QString text = money ? withDecimalSymbol(fields[i], options) : fields[i];
+        const int64_t isoDatesBefore = options.readOptions.isoDatesRead();
         const bool taken = task.setStringValue(text, column, options.readOptions);
         read.note(i, fields[i], taken);
+        if (taken && options.readOptions.isoDatesRead() > isoDatesBefore)
+            read.isoDates.append(i);
         read.finishTaken = read.finishTaken || (taken && column == QLatin1String("PLTaskFinish"));
         read.durationTaken = read.durationTaken
             || (taken
@@ -223,6 +227,7 @@ PLTextLineResult trialRead(Entity& entity, const QString& record, const PLTextIm
         const FieldsRead fieldsRead = read(entity, *fields, options);
         result.accepted = fieldsRead.taken > 0;
         result.refusedFields = fieldsRead.refused;
+        result.isoDateFields = fieldsRead.isoDates;
     }
     return result;
 }
@@ -245,6 +250,7 @@ PLTextLineResult loadTaskTextRepresentation(PLTask& task, const QString& record,
     }
     const FieldsRead read = readTaskFields(task, *fields, options);
     result.refusedFields = read.refused;
+    result.isoDateFields = read.isoDates;
     if (read.taken == 0)
         return result;
     if (task.constraintType() == PLConstraintType::AsSoonAsPossible
@@ -269,14 +275,15 @@ PLTextLineResult loadTaskTextRepresentation(PLTask& task, const QString& record,
         task.setFinish(task.start());
         task.setDuration(0);
     }
-    task.storedDatesDidChange();
     const bool named = !task.name().isEmpty() && (task.duration() > 0 || task.manualDuration() > 0);
     const PLDateTime start = task.taskMode() == PLTaskMode::Manual ? task.manualStart() : task.start();
     const bool moved = project && start != project->defaultTaskStartDate();
     if (named || moved)
         task.setIsNull(false);
-    // The fields took their progress while the row was still blank, which has no column of its own.
-    task.moveToKanbanColumnOfProject();
+    // A new task has the follow-ups of a made task when it enters the project; a row it was pasted over
+    // has them now.
+    if (project && project->indexOfTask(&task) != PLNotFound)
+        project->taskDidTakeReadValues(task);
     if (saved) {
         if (PLUndoManager* undoManager = project->undoManager()) {
             undoManager->registerUndo(project, [project, saved] { project->updateTasksWithUndoDict(saved); });
@@ -360,7 +367,7 @@ QString detectedTextDelimiter(const QString& text, const QString& qualifier)
         qsizetype count = -1;
         bool same = true;
         for (int i = 0; i < records && same; ++i) {
-            const QString record = getNextCSVLine(text, position, qualifier);
+            const QString record = getNextCSVLine(text, position, qualifier, delimiter);
             if (record.isNull())
                 break;
             if (record.isEmpty())

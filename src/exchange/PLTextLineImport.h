@@ -55,6 +55,9 @@ struct PLTextLineResult
     /// The positions of the fields whose text a setter refused: they are left empty, the others still count.
     /// Blank fields say nothing and are never among them.
     QList<qsizetype> refusedFields;
+    /// The positions of the fields read as dates in ISO 8601's form ("2025-03-31") that the import's date order
+    /// does not read, so that the user learns which fields were read so.
+    QList<qsizetype> isoDateFields;
 };
 
 /// A field of delimited text that does not read as its column's type, so that the import leaves it empty;

@@ -27,6 +27,13 @@ PLDateTime dateTimeFromString(
 PLDateTime exactDateTimeFromString(
     const QString& text, const QString& format = QString(), const PLLocaleDictionary* dictionary = nullptr);
 
+/// Reads a date, or a date and time, in the extended form of ISO 8601: "2025-03-31", "2025-03-31T09:30" or
+/// "2025-03-31 09:30", seconds allowed and dropped, blanks around it ignored. Four digits of year (1 to 5000) and
+/// two of every other part: a text that reads one way in every date order. PLNoDate for any other text, also a day
+/// the calendar lacks (2025-02-30), a zone ("Z", "+01:00") or a fraction. hasTime, when given, says whether the
+/// text names a time of day.
+PLDateTime isoDateTimeFromString(const QString& text, bool* hasTime = nullptr);
+
 /// Reads a clock time ("08:30:00") and answers its minute of the day, -1 for an empty text. A null format
 /// means "%H:%m:%S". The value is not range checked: "25:99" answers 1599, so callers that index by minute
 /// clamp it to 0..1440. A format with a specifier other than H, I, m, S, p and % is a programming error: a

@@ -313,6 +313,40 @@ PLDateTime exactDateTimeFromString(const QString& text, const QString& format, c
     return parsedDateTime(text, format, dictionary, true);
 }
 
+PLDateTime isoDateTimeFromString(const QString& text, bool* hasTime)
+{
+    const QString iso = text.trimmed();
+    const auto number = [&iso](qsizetype at, qsizetype digits, int64_t* value) {
+        *value = 0;
+        for (qsizetype i = at; i < at + digits; ++i) {
+            // ASCII digits only: other scripts' digits are no ISO 8601.
+            if (i >= iso.size() || iso.at(i) < u'0' || iso.at(i) > u'9')
+                return false;
+            *value = *value * 10 + (iso.at(i).unicode() - u'0');
+        }
+        return true;
+    };
+    int64_t year = 0;
+    int64_t month = 0;
+    int64_t day = 0;
+    int64_t hour = 0;
+    int64_t minute = 0;
+    int64_t second = 0;
+    if ((iso.size() != 10 && iso.size() != 16 && iso.size() != 19) || !number(0, 4, &year) || iso.at(4) != u'-'
+        || !number(5, 2, &month) || iso.at(7) != u'-' || !number(8, 2, &day))
+        return PLNoDate;
+    if (iso.size() > 10
+        && ((iso.at(10) != u'T' && iso.at(10) != u' ') || !number(11, 2, &hour) || iso.at(13) != u':'
+            || !number(14, 2, &minute) || (iso.size() == 19 && (iso.at(16) != u':' || !number(17, 2, &second)))))
+        return PLNoDate;
+    if (year < 1 || year > 5000 || month < 1 || month > 12 || day < 1
+        || day > PLDateTimeDetail::daysInMonth(year, month) || hour > 23 || minute > 59 || second > 59)
+        return PLNoDate;
+    if (hasTime)
+        *hasTime = iso.size() > 10;
+    return dateTimeFromYearMonthDay(year, month, day) + 60 * hour + minute;
+}
+
 int64_t strictDateTimeFromString(const QString& text, const QString& format, const PLLocaleDictionary* dictionary)
 {
     if (text.isEmpty())

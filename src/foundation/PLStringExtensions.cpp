@@ -126,18 +126,22 @@ QString stringByQuotingAndEscaping(const QString& text, const QString& delimiter
     return u'"' + escaped + u'"';
 }
 
-QString getNextCSVLine(const QString& text, qsizetype& scanPos, const QString& textQualifier)
+QString getNextCSVLine(const QString& text, qsizetype& scanPos, const QString& textQualifier, const QString& delimiter)
 {
     const QChar qualifier = qualifierCharacter(textQualifier);
     const qsizetype length = text.size();
     qsizetype i = std::clamp<qsizetype>(scanPos, 0, length);
     bool quoted = false;
     QString line;
+    // The field splitting takes a qualifier only where a field begins: a record that has one elsewhere
+    // (Bob "the builder", 5" pipe) still ends at its line's end.
+    const auto atFieldStart
+        = [&line, &delimiter] { return delimiter.isEmpty() || line.isEmpty() || line.endsWith(delimiter); };
     while (i < length) {
         const QChar c = text.at(i);
         // Qualifiers stay in the record, so that the field splitting still sees which delimiters and
         // line breaks were quoted; a doubled one is an escaped qualifier and does not switch.
-        if (c == qualifier) {
+        if (c == qualifier && (quoted || atFieldStart())) {
             if (i + 1 < length && text.at(i + 1) == qualifier) {
                 line += qualifier;
                 line += qualifier;

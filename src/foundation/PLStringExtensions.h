@@ -48,8 +48,10 @@ QString stringByQuotingAndEscaping(const QString& text, const QString& delimiter
 
 /// Reads the next logical line of delimited text from scanPos (which moves past it): doubled qualifiers
 /// give one, single qualifiers switch quoting and vanish, line breaks inside quotes stay. A null string
-/// when the text is used up. A null or empty qualifier means the quotation mark.
-QString getNextCSVLine(const QString& text, qsizetype& scanPos, const QString& textQualifier);
+/// when the text is used up. A null or empty qualifier means the quotation mark. With a delimiter, only a
+/// qualifier that begins a field opens quotes: one inside a field is a character of it.
+QString getNextCSVLine(
+    const QString& text, qsizetype& scanPos, const QString& textQualifier, const QString& delimiter = QString());
 
 /// The fields of one line, at most 201.
 QStringList extractComponents(const QString& line, const QString& delimiter, const QString& textQualifier);

@@ -89,5 +89,16 @@ PLTextReadOptions::PLTextReadOptions(const QVariantMap& options)
 
 bool PLTextReadOptions::scanDate(const QString& text, PLDateTime* date, int64_t defaultMinutes) const
 {
-    return scanDateWithDefaultTime(text, m_dateFormat, date, defaultMinutes, m_dictionary.get());
+    if (scanDateWithDefaultTime(text, m_dateFormat, date, defaultMinutes, m_dictionary.get()))
+        return true;
+    bool hasTime = false;
+    PLDateTime iso = isoDateTimeFromString(text, &hasTime);
+    if (isNoDate(iso))
+        return false;
+    if (!hasTime)
+        iso += defaultMinutes;
+    if (date)
+        *date = iso;
+    ++m_isoDatesRead;
+    return true;
 }

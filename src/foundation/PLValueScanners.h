@@ -42,10 +42,15 @@ public:
 
     const QString& dateFormat() const { return m_dateFormat; }
     const PLLocaleDictionary& dictionary() const { return *m_dictionary; }
-    /// scanDateWithDefaultTime with these options.
+    /// scanDateWithDefaultTime with these options; a text the format does not read may still name a date in
+    /// ISO 8601's form (isoDateTimeFromString), which reads one way in any date order.
     bool scanDate(const QString& text, PLDateTime* date, int64_t defaultMinutes) const;
+    /// How many dates scanDate has read in ISO 8601's form that the format does not read: an import tells which
+    /// of its fields were read so.
+    int64_t isoDatesRead() const { return m_isoDatesRead; }
 
 private:
     std::shared_ptr<const PLLocaleDictionary> m_dictionary;
     QString m_dateFormat;
+    mutable int64_t m_isoDatesRead = 0;
 };

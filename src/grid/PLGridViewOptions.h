@@ -24,6 +24,9 @@ struct PLGridViewOptions
     bool hideSelection = false;
     /// `willDrawCell` hears of each data cell of an entry row before it paints.
     bool shouldCallWillDrawMessages = false;
+    /// Tab past the last cell and Shift+Tab before the first go on to the window's next and previous controls,
+    /// and Ctrl+Tab leaves at once: a table among a dialog's controls. A sheet of the window wraps round.
+    bool tabLeavesAtEnds = false;
 
     bool operator==(const PLGridViewOptions&) const = default;
 };

@@ -31,6 +31,9 @@ class PLInspectorWindowInterface
 public:
     virtual ~PLInspectorWindowInterface() = default;
 
+    /// The current view's rows as it shows them next: a reload it put off to the end of the event-loop turn
+    /// (after rows were inserted or removed) is done now, so that the rows read next hold their new entries.
+    virtual void reloadPendingRows() { }
     /// The selected row indexes of the current view.
     virtual PLIndexSet selectedEntries() const = 0;
     /// The entry shown in a row of the current view, or null.

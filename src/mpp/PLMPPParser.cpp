@@ -206,17 +206,12 @@ void PLMPPParser::finishProject()
         task->calculateAllValuesAfterLoad();
     project.checkTasksForCircularReferences();
     project.recalcProject();
-    // The file holds no Kanban columns: the progress just calculated decides them.
-    project.placeTasksInKanbanColumns();
     // A duration the file holds can carry a task past the last date Microsoft Project keeps as well as a
     // stored date can: the calculated dates are checked too.
     PLMppReader::refuseProjectDatesOutOfRange(project);
     project.settleSummaryAssignmentsAfterImport();
     project.settleProgressDatesAfterImport();
-    if (project.wbsMask() && project.wbsMask()->generateCodes()) {
-        if (const auto task = project.projectTask())
-            task->rebuildWbsCodes();
-    }
+    project.enterTasks(project.tasks(), PLProject::TaskEntry::Read);
     project.applyTaskFilter();
 }
 

@@ -595,7 +595,7 @@ void PLMppReader::addLoadedTasksToProject()
 void PLMppReader::placeLoadedTask(const std::shared_ptr<PLTask>& task, PLTask* parent)
 {
     m_project.addTask(task, parent);
-    if (task->outlineLevel() > PLMaximumOutlineLevel)
+    if (!outlineLevelFits(task->outlineLevel()))
         throw PLException(QStringLiteral("PLOutlineTooDeep"), outlineTooDeepError().localizedFailureReason());
 }
 

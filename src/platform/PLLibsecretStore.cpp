@@ -1,7 +1,10 @@
 // The Secret Service back end of the secret store. libsecret's calls are synchronous over D-Bus with
 // timeouts of many seconds, and an unlock may wait for a prompt nobody answers; each call therefore runs
-// on a worker thread with a cancellable, and the caller waits a bounded time.
+// on a worker thread with a cancellable, and the caller waits a bounded time. Making or unlocking the
+// keyring asks the person through the service's prompt: that step is a call of its own, which waits as
+// long as a person may take to choose a new keyring's password (a call given up cancels its prompt).
 
+#include "platform/PLLocalizedString.h"
 #include "platform/PLSecretStore.h"
 
 #include <QByteArray>
@@ -14,6 +17,9 @@
 #include <thread>
 
 // libsecret's headers use the word "signals" for struct members; the program builds with Qt's keywords off.
+// Making the keyring by its path (which says whether its prompt was dismissed) is in the part of the API that
+// libsecret keeps apart.
+#define SECRET_API_SUBJECT_TO_CHANGE
 #include <libsecret/secret.h>
 
 namespace {
@@ -24,6 +30,8 @@ using namespace std::chrono_literals;
 constexpr auto LibsecretProbeWait = 3s;
 /// How long a caller waits for one call to the service before giving it up.
 constexpr auto LibsecretCallWait = 10s;
+/// How long a caller waits for the person at the prompt that makes or unlocks the keyring.
+constexpr auto LibsecretPromptWait = 300s;
 /// D-Bus timeout of the probe's own questions to the bus, in milliseconds.
 constexpr int LibsecretBusCallTimeoutMs = 2000;
 
@@ -66,8 +74,11 @@ struct LibsecretAttributes
     GHashTable* table;
 };
 
-int32_t libsecretStatusOf(GError* error)
+/// The status of a failed call, and the service's own words for it; frees the error.
+int32_t libsecretStatusOf(GError* error, QString* message = nullptr)
 {
+    if (message)
+        *message = QString::fromUtf8(error->message);
     int32_t status = PLSecretStore::InternalError;
     if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED))
         status = PLSecretStore::InteractionNotAllowed;
@@ -92,18 +103,20 @@ struct LibsecretResult
 {
     int32_t status = PLSecretStore::InternalError;
     PLSecretItem item;
+    /// The service's words for a failure.
+    QString message;
 };
 
 /// One item of the schema that the query names, unlocked; null with the status when there is none.
-SecretItem* libsecretFindItem(
-    SecretService* service, const PLSecretQuery& query, GCancellable* cancellable, int32_t* status)
+SecretItem* libsecretFindItem(SecretService* service, const PLSecretQuery& query, GCancellable* cancellable,
+    int32_t* status, QString* message = nullptr)
 {
     LibsecretAttributes attributes(query);
     GError* error = nullptr;
     GList* items = secret_service_search_sync(
         service, plenkoSecretSchema(), attributes.table, SECRET_SEARCH_ALL, cancellable, &error);
     if (error) {
-        *status = libsecretStatusOf(error);
+        *status = libsecretStatusOf(error, message);
         return nullptr;
     }
     if (!items) {
@@ -116,11 +129,11 @@ SecretItem* libsecretFindItem(
         GList one = { item, nullptr, nullptr };
         const gint unlocked = secret_service_unlock_sync(service, &one, cancellable, nullptr, &error);
         if (error || unlocked == 0) {
-            // A refused or dismissed unlock: the item is there but may not be used now.
-            if (error)
-                g_error_free(error);
+            // A refused unlock, or one the person dismissed: the item is there but may not be used now.
+            *status = error ? libsecretStatusOf(error, message) : PLSecretStore::UserCanceled;
+            if (*status == PLSecretStore::InternalError)
+                *status = PLSecretStore::InteractionNotAllowed;
             g_object_unref(item);
-            *status = PLSecretStore::InteractionNotAllowed;
             return nullptr;
         }
     }
@@ -244,8 +257,8 @@ namespace {
 
 /// Runs a call on a worker thread and waits for it a bounded time; a call that does not end in time is
 /// cancelled and answers InteractionNotAllowed (its thread ends on its own once libsecret returns).
-LibsecretResult libsecretRunBounded(
-    SecretService* service, std::function<LibsecretResult(SecretService*, GCancellable*)> call)
+LibsecretResult libsecretRunBounded(SecretService* service,
+    std::function<LibsecretResult(SecretService*, GCancellable*)> call, std::chrono::seconds wait = LibsecretCallWait)
 {
     struct Job
     {
@@ -272,28 +285,98 @@ LibsecretResult libsecretRunBounded(
         job->finished.notify_all();
     }).detach();
     std::unique_lock lock(job->mutex);
-    if (!job->finished.wait_for(lock, LibsecretCallWait, [&] { return job->done; })) {
+    if (!job->finished.wait_for(lock, wait, [&] { return job->done; })) {
         g_cancellable_cancel(job->cancellable);
-        return { PLSecretStore::InteractionNotAllowed, {} };
+        return { PLSecretStore::InteractionNotAllowed, {},
+            QStringLiteral("The Secret Service did not answer in time.") };
     }
     return job->result;
+}
+
+/// The keyring that new items go into (a new reference), or null with the status: ItemNotFound where there is
+/// none yet, or the failure's.
+SecretCollection* libsecretDefaultKeyring(SecretService* service, GCancellable* cancellable, LibsecretResult* result)
+{
+    GError* error = nullptr;
+    SecretCollection* keyring = secret_collection_for_alias_sync(
+        service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, cancellable, &error);
+    if (error)
+        result->status = libsecretStatusOf(error, &result->message);
+    else if (!keyring)
+        result->status = PLSecretStore::ItemNotFound;
+    return keyring;
+}
+
+/// Whether the keyring that new items go into is there and unlocked: Success, ItemNotFound (there is none
+/// yet) or InteractionNotAllowed (locked).
+LibsecretResult libsecretKeyringState(SecretService* service, GCancellable* cancellable)
+{
+    LibsecretResult state;
+    if (SecretCollection* keyring = libsecretDefaultKeyring(service, cancellable, &state)) {
+        state.status
+            = secret_collection_get_locked(keyring) ? PLSecretStore::InteractionNotAllowed : PLSecretStore::Success;
+        g_object_unref(keyring);
+    }
+    return state;
+}
+
+/// Makes the keyring that new items go into, under the label; the service's prompt asks the person for its
+/// password. A dismissed prompt answers no keyring and no error: UserCanceled.
+LibsecretResult libsecretMakeKeyring(SecretService* service, const QByteArray& label, GCancellable* cancellable)
+{
+    LibsecretResult made;
+    GHashTable* properties
+        = g_hash_table_new_full(g_str_hash, g_str_equal, nullptr, reinterpret_cast<GDestroyNotify>(g_variant_unref));
+    g_hash_table_insert(properties, const_cast<char*>("org.freedesktop.Secret.Collection.Label"),
+        g_variant_ref_sink(g_variant_new_string(label.constData())));
+    GError* error = nullptr;
+    gchar* path = secret_service_create_collection_dbus_path_sync(
+        service, properties, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_CREATE_NONE, cancellable, &error);
+    g_hash_table_unref(properties);
+    if (error)
+        made.status = libsecretStatusOf(error, &made.message);
+    else if (!path || g_strcmp0(path, "/") == 0)
+        made.status = PLSecretStore::UserCanceled;
+    else
+        made.status = PLSecretStore::Success;
+    g_free(path);
+    return made;
+}
+
+/// Unlocks the keyring that new items go into; the service's prompt asks the person for its password.
+LibsecretResult libsecretUnlockKeyring(SecretService* service, GCancellable* cancellable)
+{
+    LibsecretResult unlocked;
+    SecretCollection* keyring = libsecretDefaultKeyring(service, cancellable, &unlocked);
+    if (!keyring)
+        return unlocked;
+    GList one = { keyring, nullptr, nullptr };
+    GError* error = nullptr;
+    const gint count = secret_service_unlock_sync(service, &one, cancellable, nullptr, &error);
+    if (error)
+        unlocked.status = libsecretStatusOf(error, &unlocked.message);
+    else
+        unlocked.status = count > 0 ? PLSecretStore::Success : PLSecretStore::UserCanceled;
+    g_object_unref(keyring);
+    return unlocked;
 }
 
 } // namespace
 
 int32_t PLLibsecretStore::find(const PLSecretQuery& query, PLSecretItem* item)
 {
+    m_lastFailure.clear();
     if (!unavailableReason().isEmpty())
         return NotAvailable;
     const LibsecretResult result
         = libsecretRunBounded(m_state->service, [query](SecretService* service, GCancellable* cancellable) {
               LibsecretResult found;
-              SecretItem* stored = libsecretFindItem(service, query, cancellable, &found.status);
+              SecretItem* stored = libsecretFindItem(service, query, cancellable, &found.status, &found.message);
               if (!stored)
                   return found;
               GError* error = nullptr;
               if (!secret_item_load_secret_sync(stored, cancellable, &error)) {
-                  found.status = libsecretStatusOf(error);
+                  found.status = libsecretStatusOf(error, &found.message);
                   g_object_unref(stored);
                   return found;
               }
@@ -318,42 +401,49 @@ int32_t PLLibsecretStore::find(const PLSecretQuery& query, PLSecretItem* item)
           });
     if (result.status == Success && item)
         *item = result.item;
+    m_lastFailure = result.message;
     return result.status;
 }
 
 int32_t PLLibsecretStore::add(const PLSecretItem& item)
 {
+    m_lastFailure.clear();
     if (!unavailableReason().isEmpty())
         return NotAvailable;
     const PLSecretQuery query { item.account, item.service, item.accessGroup };
-    return libsecretRunBounded(m_state->service, [query, item](SecretService* service, GCancellable* cancellable) {
-        LibsecretResult added;
-        if (SecretItem* existing = libsecretFindItem(service, query, cancellable, &added.status)) {
-            g_object_unref(existing);
-            added.status = DuplicateItem;
+    const LibsecretResult result = libsecretRunBounded(
+        m_state->service, [query, item](SecretService* service, GCancellable* cancellable) {
+            LibsecretResult added;
+            if (SecretItem* existing = libsecretFindItem(service, query, cancellable, &added.status, &added.message)) {
+                g_object_unref(existing);
+                added.status = DuplicateItem;
+                return added;
+            }
+            if (added.status != ItemNotFound)
+                return added;
+            added.message.clear();
+            LibsecretAttributes attributes(query);
+            SecretValue* value = libsecretValueOf(item.data);
+            GError* error = nullptr;
+            const gboolean stored = secret_service_store_sync(service, plenkoSecretSchema(), attributes.table,
+                SECRET_COLLECTION_DEFAULT, item.label.toUtf8().constData(), value, cancellable, &error);
+            secret_value_unref(value);
+            added.status = stored ? Success : (error ? libsecretStatusOf(error, &added.message) : InternalError);
             return added;
-        }
-        if (added.status != ItemNotFound)
-            return added;
-        LibsecretAttributes attributes(query);
-        SecretValue* value = libsecretValueOf(item.data);
-        GError* error = nullptr;
-        const gboolean stored = secret_service_store_sync(service, plenkoSecretSchema(), attributes.table,
-            SECRET_COLLECTION_DEFAULT, item.label.toUtf8().constData(), value, cancellable, &error);
-        secret_value_unref(value);
-        added.status = stored ? Success : (error ? libsecretStatusOf(error) : InternalError);
-        return added;
-    }).status;
+        });
+    m_lastFailure = result.message;
+    return result.status;
 }
 
 int32_t PLLibsecretStore::update(const PLSecretQuery& query, const QByteArray& data, const QString& label)
 {
+    m_lastFailure.clear();
     if (!unavailableReason().isEmpty())
         return NotAvailable;
-    return libsecretRunBounded(m_state->service,
-        [query, data, label](SecretService* service, GCancellable* cancellable) {
+    const LibsecretResult result = libsecretRunBounded(
+        m_state->service, [query, data, label](SecretService* service, GCancellable* cancellable) {
             LibsecretResult updated;
-            SecretItem* stored = libsecretFindItem(service, query, cancellable, &updated.status);
+            SecretItem* stored = libsecretFindItem(service, query, cancellable, &updated.status, &updated.message);
             if (!stored)
                 return updated;
             SecretValue* value = libsecretValueOf(data);
@@ -362,28 +452,60 @@ int32_t PLLibsecretStore::update(const PLSecretQuery& query, const QByteArray& d
                 && secret_item_set_label_sync(stored, label.toUtf8().constData(), cancellable, &error))
                 updated.status = Success;
             else
-                updated.status = error ? libsecretStatusOf(error) : InternalError;
+                updated.status = error ? libsecretStatusOf(error, &updated.message) : InternalError;
             secret_value_unref(value);
             g_object_unref(stored);
             return updated;
-        })
-        .status;
+        });
+    m_lastFailure = result.message;
+    return result.status;
 }
 
 int32_t PLLibsecretStore::remove(const PLSecretQuery& query)
 {
+    m_lastFailure.clear();
     if (!unavailableReason().isEmpty())
         return NotAvailable;
-    return libsecretRunBounded(m_state->service, [query](SecretService* service, GCancellable* cancellable) {
-        LibsecretResult removed;
-        LibsecretAttributes attributes(query);
-        GError* error = nullptr;
-        const gboolean cleared
-            = secret_service_clear_sync(service, plenkoSecretSchema(), attributes.table, cancellable, &error);
-        if (error)
-            removed.status = libsecretStatusOf(error);
-        else
-            removed.status = cleared ? Success : ItemNotFound;
-        return removed;
-    }).status;
+    const LibsecretResult result
+        = libsecretRunBounded(m_state->service, [query](SecretService* service, GCancellable* cancellable) {
+              LibsecretResult removed;
+              LibsecretAttributes attributes(query);
+              GError* error = nullptr;
+              const gboolean cleared
+                  = secret_service_clear_sync(service, plenkoSecretSchema(), attributes.table, cancellable, &error);
+              if (error)
+                  removed.status = libsecretStatusOf(error, &removed.message);
+              else
+                  removed.status = cleared ? Success : ItemNotFound;
+              return removed;
+          });
+    m_lastFailure = result.message;
+    return result.status;
+}
+
+int32_t PLLibsecretStore::prepareKeyring()
+{
+    m_lastFailure.clear();
+    if (!unavailableReason().isEmpty())
+        return NotAvailable;
+    const LibsecretResult state = libsecretRunBounded(m_state->service, libsecretKeyringState);
+    if (state.status != ItemNotFound && state.status != InteractionNotAllowed) {
+        m_lastFailure = state.message;
+        return state.status;
+    }
+    // The first time on a system the keyring is made, then the item is stored in it: made while storing, the
+    // prompt would run under the store's short wait, which gives the prompt up before the person has chosen a
+    // password.
+    const QByteArray label
+        = PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLDefaultKeyringName")).toUtf8();
+    const bool make = state.status == ItemNotFound;
+    const LibsecretResult prepared = libsecretRunBounded(
+        m_state->service,
+        [make, label](SecretService* service, GCancellable* cancellable) {
+            return make ? libsecretMakeKeyring(service, label, cancellable)
+                        : libsecretUnlockKeyring(service, cancellable);
+        },
+        LibsecretPromptWait);
+    m_lastFailure = prepared.message;
+    return prepared.status;
 }

@@ -63,6 +63,12 @@ int32_t PLMemorySecretStore::add(const PLSecretItem& item)
     QMutexLocker locker(&m_mutex);
     if (const int32_t status = refusal())
         return status;
+    if (m_keyring != Keyring::Ready) {
+        // The prompt is answered after the call gave up waiting for it.
+        ++m_promptsShown;
+        m_keyring = Keyring::Ready;
+        return InteractionNotAllowed;
+    }
     const QString key = keyOf(item.account, item.service);
     if (m_items.contains(key))
         return DuplicateItem;
@@ -92,6 +98,20 @@ int32_t PLMemorySecretStore::remove(const PLSecretQuery& query)
     if (found == m_items.end() || (!query.accessGroup.isEmpty() && found->accessGroup != query.accessGroup))
         return ItemNotFound;
     m_items.erase(found);
+    return Success;
+}
+
+int32_t PLMemorySecretStore::prepareKeyring()
+{
+    QMutexLocker locker(&m_mutex);
+    if (const int32_t status = refusal())
+        return status;
+    if (m_keyring == Keyring::Ready)
+        return Success;
+    ++m_promptsShown;
+    if (m_promptDismissed)
+        return UserCanceled;
+    m_keyring = Keyring::Ready;
     return Success;
 }
 

@@ -42,6 +42,8 @@ public:
         NotAvailable = -25291,
         /// The store answered with a failure that has no status of its own.
         InternalError = -2070,
+        /// The person dismissed the keyring's prompt: to make the keyring, or to unlock it.
+        UserCanceled = -128,
     };
 
     virtual ~PLSecretStore() = default;
@@ -57,6 +59,12 @@ public:
     virtual int32_t update(const PLSecretQuery& query, const QByteArray& data, const QString& label) = 0;
     /// Deletes the item the query names.
     virtual int32_t remove(const PLSecretQuery& query) = 0;
+    /// Makes the keyring that new items go into ready to take them: makes it where there is none yet (the first
+    /// time on a system) and unlocks it where it is locked. Either asks the person, who may take their time
+    /// over it; Success once the keyring takes items, UserCanceled when they dismissed the prompt.
+    virtual int32_t prepareKeyring() = 0;
+    /// The store's own words for its last failure; empty when it had none to say or the last call succeeded.
+    virtual QString lastFailureText() const { return {}; }
 
     /// The store of the process: the Secret Service unless another was installed.
     static PLSecretStore& shared();
@@ -73,12 +81,26 @@ public:
     int32_t add(const PLSecretItem& item) override;
     int32_t update(const PLSecretQuery& query, const QByteArray& data, const QString& label) override;
     int32_t remove(const PLSecretQuery& query) override;
+    int32_t prepareKeyring() override;
 
     /// Makes the store behave as a system without a store: every operation answers NotAvailable.
     void setUnavailableReason(const QString& reason) { m_unavailableReason = reason; }
     /// Makes every operation answer this status (Success: normal behaviour again), as a locked store does.
     void setForcedStatus(int32_t status) { m_forcedStatus = status; }
     int count() const;
+
+    /// The keyring that new items go into, as the Secret Service has it: ready, not made yet (the first time on
+    /// a system) or locked.
+    enum class Keyring { Ready, Missing, Locked };
+    /// Makes the store behave as a Secret Service whose keyring is not ready: storing an item asks the person
+    /// to make the keyring (or to unlock it) and gives up before they have answered, as the Secret Service's
+    /// calls do; the keyring is ready afterwards, and nothing was stored (the second try stores).
+    void setKeyring(Keyring keyring) { m_keyring = keyring; }
+    Keyring keyring() const { return m_keyring; }
+    /// How many times the person was asked to make or unlock the keyring.
+    int promptsShown() const { return m_promptsShown; }
+    /// The person dismisses the prompt that would make or unlock the keyring.
+    void setPromptDismissed(bool dismissed) { m_promptDismissed = dismissed; }
 
 private:
     int32_t refusal() const;
@@ -88,11 +110,15 @@ private:
     QHash<QString, PLSecretItem> m_items;
     QString m_unavailableReason;
     int32_t m_forcedStatus = Success;
+    Keyring m_keyring = Keyring::Ready;
+    int m_promptsShown = 0;
+    bool m_promptDismissed = false;
 };
 
 /// The freedesktop Secret Service through libsecret. Whether a service answers is found out once, on a
 /// worker thread, and every call waits for the store a bounded time, so that a missing or hanging
-/// service never blocks the caller for D-Bus's long timeouts.
+/// service never blocks the caller for D-Bus's long timeouts; a call that asks the person (to make or
+/// unlock the keyring) waits as long as a person may take.
 class PLLibsecretStore : public PLSecretStore
 {
 public:
@@ -104,6 +130,8 @@ public:
     int32_t add(const PLSecretItem& item) override;
     int32_t update(const PLSecretQuery& query, const QByteArray& data, const QString& label) override;
     int32_t remove(const PLSecretQuery& query) override;
+    int32_t prepareKeyring() override;
+    QString lastFailureText() const override { return m_lastFailure; }
 
     /// The schema name of the items; its attributes are account, service and group.
     static const char* schemaName();
@@ -111,4 +139,5 @@ public:
 private:
     struct State;
     std::shared_ptr<State> m_state;
+    QString m_lastFailure;
 };

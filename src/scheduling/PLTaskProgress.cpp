@@ -95,6 +95,12 @@ void PLTask::calculateCompleteThrough()
         if (m_actualDuration >= m_duration) {
             m_completeThrough = m_finish;
             m_resume = m_finish;
+        } else if (const PLTimephasedData& data = *m_timephasedData; !m_summary && data.holdsDoneWork()
+                   && data.start() == m_start && data.actualDuration() == m_actualDuration) {
+            // The done periods keep the dates they were done on, also where the calendar has some of them off
+            // now: the calendar of today would put the done part elsewhere.
+            m_completeThrough = data.completeThrough();
+            m_resume = data.resume();
         } else {
             m_completeThrough
                 = m_timephasedData->calculateFinishForDuration(m_actualDuration, m_start, m_calcCalendar.get());

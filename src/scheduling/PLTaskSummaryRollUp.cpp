@@ -302,6 +302,9 @@ void PLTask::moveHammockTo(PLDateTime newStart, PLDateTime newFinish)
     setStart(newStart);
     setFinish(newFinish);
     calculateDuration();
+    // Without assignments the hammock's own distribution is its span, which just moved.
+    if (m_assignments.isEmpty())
+        m_timephasedData->removeAllItems();
     m_cost = m_actualCost = m_overtimeCost = m_actualOvertimeCost = 0;
     m_percentComplete = 0;
     m_percentWorkComplete = 0;

@@ -148,13 +148,6 @@ bool periodWorkDidChange(PLTask& task, PeriodWork kind, double work, double oldW
     return changed > 0;
 }
 
-/// Whether the task's own periods hold done work. Such a task keeps the dates it was done on through a
-/// change of calendar: the distribution lays out only what remains, and the finish follows it.
-bool hasDoneWorkInDistribution(const PLTimephasedData& data)
-{
-    return data.actualWork() > 0 && !data.data().isEmpty();
-}
-
 } // namespace
 
 void PLTask::setOldWork(double work)
@@ -335,7 +328,7 @@ void PLTask::calendarDidChange()
         return;
     }
     rebuildCalcCalendar();
-    if (hasDoneWorkInDistribution(*m_timephasedData)) {
+    if (m_timephasedData->holdsDoneWork()) {
         m_timephasedData->entryDidChangeCalendar();
         m_finish = m_timephasedData->finish();
     } else {
@@ -354,7 +347,7 @@ void PLTask::projectCalendarsDidChange()
         return;
     rebuildCalcCalendar();
     PLTimephasedData& data = *m_timephasedData;
-    if (taskMode() != PLTaskMode::Hammock && hasDoneWorkInDistribution(data)) {
+    if (taskMode() != PLTaskMode::Hammock && data.holdsDoneWork()) {
         data.entryDidChangeCalendar();
         setFinish(data.finish());
         if (taskMode() == PLTaskMode::Manual) {

@@ -2,6 +2,7 @@
 #include "foundation/PLStringExtensions.h"
 #include "platform/PLArchiveWriter.h"
 #include "platform/PLError.h"
+#include "platform/PLLocalizedString.h"
 #include "platform/PLSecretStore.h"
 
 #include <QCoreApplication>
@@ -144,6 +145,36 @@ TEST_F(KeyChainStore, StatusesOfTheStoreBecomeTheirErrors)
     EXPECT_EQ(error.localizedDescription(), PLKeyChain::unavailableReason());
     EXPECT_FALSE(PLKeyChain::saveItem(QStringLiteral("y"), key, service, &error));
     EXPECT_EQ(error.code(), PLSecretStore::NotAvailable);
+}
+
+// The first time on a system there is no keyring yet: remembering a password makes it (its prompt asks the
+// person for the new keyring's password) and stores the password in it, the first time; so for a keyring that
+// is locked. The person is asked once.
+TEST_F(KeyChainStore, RememberingMakesOrUnlocksTheKeyringAndStoresTheFirstTime)
+{
+    const QString digest = sha256Digest(QStringLiteral("harbour"));
+    for (const PLMemorySecretStore::Keyring keyring :
+        { PLMemorySecretStore::Keyring::Missing, PLMemorySecretStore::Keyring::Locked }) {
+        SCOPED_TRACE(int(keyring));
+        m_store = std::make_shared<PLMemorySecretStore>();
+        PLSecretStore::setShared(m_store);
+        m_store->setKeyring(keyring);
+        const QString key = newKey();
+        EXPECT_EQ(PLKeyChain::rememberPassword(digest, key, QStringLiteral("Harbour"), true), QString());
+        EXPECT_EQ(m_store->count(), 1);
+        EXPECT_EQ(m_store->promptsShown(), 1);
+        PLError error;
+        EXPECT_EQ(PLKeyChain::itemForKey(key, PLKeyChain::service(), &error).toString(), digest);
+    }
+
+    // A prompt the person dismissed is told as such, and nothing is stored.
+    m_store = std::make_shared<PLMemorySecretStore>();
+    PLSecretStore::setShared(m_store);
+    m_store->setKeyring(PLMemorySecretStore::Keyring::Missing);
+    m_store->setPromptDismissed(true);
+    EXPECT_EQ(PLKeyChain::rememberPassword(digest, newKey(), QStringLiteral("Harbour"), true),
+        PLLocalizedString(QStringLiteral("PLErrorStrings"), QStringLiteral("PLPasswordNotRememberedCanceled")));
+    EXPECT_EQ(m_store->count(), 0);
 }
 
 TEST_F(KeyChainStore, AnEmptyKeyOrServiceIsRefusedWithoutTouchingTheStore)

@@ -1,3 +1,4 @@
+#include "ExchangeTestFiles.h"
 #include "ICalTestSupport.h"
 #include "exchange/PLCSVParser.h"
 #include "exchange/PLProjectImport.h"
@@ -96,6 +97,91 @@ TEST(DelimitedText, FieldsReachTheSetters)
     const PLDateTime lateFinish = late.taskMode() == PLTaskMode::Manual ? late.manualFinish() : late.finish();
     EXPECT_EQ(icsShown(lateStart), QStringLiteral("2025-03-05 08:00"));
     EXPECT_EQ(lateFinish, lateStart);
+}
+
+// A date in ISO 8601's extended form (four digits of year, two of month and day, a time after a blank or "T")
+// can be read one way only: it is read in every date field whatever the date order, a day alone at its field's
+// default time, and the record says which fields were read so. Other forms stay the order's: a month or day of one
+// digit, the basic form without hyphens, a zone, and days the calendar lacks are refused.
+TEST(DelimitedText, DatesInIsoFormAreReadInAnyDateOrder)
+{
+    struct Case
+    {
+        const char* text;
+        // The start and finish read, or null when the fields are refused.
+        const char* start;
+        const char* finish;
+    };
+    const Case cases[] = {
+        { "2025-03-04", "2025-03-04 08:00", "2025-03-04 17:00" },
+        { "2025-03-04 09:30", "2025-03-04 09:30", "2025-03-04 09:30" },
+        { "2025-03-04T09:30", "2025-03-04 09:30", "2025-03-04 09:30" },
+        { "2025-03-04T09:30:59", "2025-03-04 09:30", "2025-03-04 09:30" },
+        { " 2025-03-04 ", "2025-03-04 08:00", "2025-03-04 17:00" },
+        { "2024-02-29", "2024-02-29 08:00", "2024-02-29 17:00" },
+        { "2025-13-01", nullptr, nullptr },
+        { "2025-02-30", nullptr, nullptr },
+        { "2025-02-29", nullptr, nullptr },
+        { "2025-3-4", nullptr, nullptr },
+        { "20250304", nullptr, nullptr },
+        { "25-03-04", nullptr, nullptr },
+        { "2025-03-04T9:30", nullptr, nullptr },
+        { "2025-03-04T24:00", nullptr, nullptr },
+        { "2025-03-04T09:30Z", nullptr, nullptr },
+        { "2025-03-04T09:30+01:00", nullptr, nullptr },
+        { "2025-03-04T09:30:00.5", nullptr, nullptr },
+    };
+    const struct
+    {
+        int order;
+        const char* delimiter;
+        // The order's own form of 4 March 2025 09:30, which it reads itself.
+        const char* own;
+    } orders[] = { { 0, "/", "03/04/2025 09:30" }, { 1, ".", "04.03.2025 09:30" }, { 2, "/", "2025/03/04 09:30" } };
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order.own);
+        QVariantMap options = textOptions({ "PLTaskName", "PLTaskStart", "PLTaskFinish" }, ";");
+        options.insert(PLTextOptionDateOrder, order.order);
+        options.insert(PLTextOptionDateDelimiter, QLatin1String(order.delimiter));
+        const PLTextImportOptions importOptions(options);
+        PLProject project;
+        project.setNewTaskMode(PLTaskMode::Automatic);
+        const auto read = [&](const QString& date) {
+            auto task = PLTask::taskWithProject(&project);
+            const PLTextLineResult result
+                = loadTaskTextRepresentation(*task, QStringLiteral("Design;%1;%1").arg(date), importOptions);
+            EXPECT_TRUE(result.accepted);
+            return std::make_pair(task, result);
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.text);
+            const auto [task, result] = read(QLatin1String(c.text));
+            if (c.start) {
+                EXPECT_EQ(icsShown(task->start()), QLatin1String(c.start));
+                EXPECT_EQ(icsShown(task->finish()), QLatin1String(c.finish));
+                EXPECT_EQ(result.isoDateFields, (QList<qsizetype> { 1, 2 }));
+                EXPECT_TRUE(result.refusedFields.isEmpty());
+            } else {
+                EXPECT_EQ(result.refusedFields, (QList<qsizetype> { 1, 2 }));
+                EXPECT_TRUE(result.isoDateFields.isEmpty());
+            }
+        }
+        const auto [own, result] = read(QLatin1String(order.own));
+        EXPECT_EQ(icsShown(own->start()), QStringLiteral("2025-03-04 09:30"));
+        EXPECT_TRUE(result.isoDateFields.isEmpty()) << "read in the order's own form";
+    }
+
+    // An order whose own form is ISO's reads the dates itself: nothing to tell.
+    QVariantMap options = textOptions({ "PLTaskName", "PLTaskStart", "PLTaskFinish" }, ";");
+    options.insert(PLTextOptionDateOrder, 2);
+    options.insert(PLTextOptionDateDelimiter, "-");
+    PLProject project;
+    auto task = PLTask::taskWithProject(&project);
+    const PLTextLineResult result = loadTaskTextRepresentation(
+        *task, QStringLiteral("Design;2025-03-04 09:30;2025-03-05 09:30"), PLTextImportOptions(options));
+    EXPECT_TRUE(result.accepted);
+    EXPECT_TRUE(result.refusedFields.isEmpty());
+    EXPECT_TRUE(result.isoDateFields.isEmpty());
 }
 
 TEST(DelimitedText, RefusedRecordsImportNothing)
@@ -274,6 +360,58 @@ TEST(DelimitedText, ResourcesWithoutNameAreImportedResources)
     EXPECT_FALSE(resources[1]->isNull());
 }
 
+// Every mapped field takes the file's value, also where the program would make one of its own (initials from
+// the name), and keeps it when the resources are taken into the project. A double quote inside a field that
+// does not begin with one is a character of that field, and its line still ends the record.
+TEST(DelimitedText, ResourceFieldsTakeTheFilesValues)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = writtenFile(folder, QStringLiteral("people.csv"),
+        QStringLiteral("Name,Initials,Group,Max. Units\n\"\u00c5sa \u00d6berg, PM\",A\u00d6,B\u00fcro,100%\n"
+                       "Bob \"the builder\",BB,Site,50%\n5\" pipe fitter,PF,Yard,25%\nDora Day,,Office,75%\n")
+            .toUtf8());
+    PLProject project;
+    QVariantMap options
+        = textOptions({ "PLResourceName", "PLResourceInitials", "PLResourceGroup", "PLResourceMaxUnits" });
+    options.insert(PLTextOptionIncludeHeader, true);
+    PLError error;
+    PLImportedResources imported = loadResourcesFromUrl(project, path, options, PLNotFound, &error);
+    ASSERT_TRUE(error.isNull()) << error.localizedFailureReason().toStdString();
+    for (const PLTextFieldProblem& problem : imported.problems)
+        ADD_FAILURE() << "line " << problem.line << " field " << problem.field << ": " << problem.text.toStdString();
+    struct Expected
+    {
+        QString name, initials, group;
+        double maxUnits;
+    };
+    // A file that leaves the initials empty leaves them to the name.
+    const QList<Expected> expected { { QStringLiteral("\u00c5sa \u00d6berg, PM"), QStringLiteral("A\u00d6"),
+                                         QStringLiteral("B\u00fcro"), 1.0 },
+        { QStringLiteral("Bob \"the builder\""), QStringLiteral("BB"), QStringLiteral("Site"), 0.5 },
+        { QStringLiteral("5\" pipe fitter"), QStringLiteral("PF"), QStringLiteral("Yard"), 0.25 },
+        { QStringLiteral("Dora Day"), QStringLiteral("DD"), QStringLiteral("Office"), 0.75 } };
+    const auto check = [&expected](const QList<std::shared_ptr<PLResource>>& resources) {
+        ASSERT_EQ(resources.size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(expected[i].name.toStdString());
+            EXPECT_EQ(resources[i]->name(), expected[i].name);
+            EXPECT_EQ(resources[i]->initials(), expected[i].initials);
+            EXPECT_EQ(resources[i]->group(), expected[i].group);
+            EXPECT_DOUBLE_EQ(resources[i]->maxUnits(), expected[i].maxUnits);
+        }
+    };
+    {
+        SCOPED_TRACE("read");
+        check(imported.resources);
+    }
+    ASSERT_TRUE(project.copyResources(imported.resources, PLNotFound));
+    {
+        SCOPED_TRACE("taken into the project");
+        check(project.resources());
+    }
+}
+
 TEST(DelimitedText, EncodingsByTheirNumbers)
 {
     const QString text = QStringLiteral("Caf\u00e9 \u00fcber");
@@ -290,11 +428,7 @@ TEST(DelimitedText, DispatchReadsCsvAndTxtFiles)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString path = folder.filePath(QStringLiteral("Plan.CSV"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("Design,2\nBuild,3\n");
-    file.close();
+    const QString path = writtenFile(folder, QStringLiteral("Plan.CSV"), "Design,2\nBuild,3\n");
     PLProject project;
     PLError error;
     ASSERT_TRUE(loadTasksFromUrl(project, path, textOptions({ "PLTaskName", "PLTaskDuration" }), 1, &error));

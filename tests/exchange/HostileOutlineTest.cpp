@@ -2,6 +2,7 @@
 // are refused whole, with a message, and leave the open project as it was; an outline as deep as a project
 // may be goes through every exchange format and comes back whole.
 
+#include "ExchangeTestFiles.h"
 #include "ICalTestSupport.h"
 #include "MSPDITestSupport.h"
 #include "exchange/PLOPMLParser.h"
@@ -24,15 +25,6 @@ QByteArray outlineChain(int64_t depth)
 {
     return "<opml><body>" + QByteArray("<outline text=\"x\">").repeated(depth)
         + QByteArray("</outline>").repeated(depth) + "</body></opml>";
-}
-
-QString writtenFile(const QTemporaryDir& folder, const QString& name, const QByteArray& data)
-{
-    const QString path = folder.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
-    return path;
 }
 
 QString tooDeepReason()

@@ -132,7 +132,6 @@ TEST(ICalHolidayFeed, RefusedFeedsReportNothing)
         { "an event over a thousand years",
             icsEvents({ { "DTSTART:10240528T090000", "DTEND:20240528T000000", "SUMMARY:Forever" } }) },
         { "daily rules that add too many days together", dailyEvents(130, "20240101") },
-        { "daily rules stepped from the year 1100", dailyEvents(3, "11000101") },
     };
     for (const auto& [label, data] : cases) {
         SCOPED_TRACE(label);
@@ -155,6 +154,34 @@ TEST(ICalHolidayFeed, FeedsOfOneImportAreBoundedTogether)
     EXPECT_TRUE(parser.ranges().isEmpty());
     PLICalHolidayParser another(&collector);
     EXPECT_TRUE(another.parseFeed(feed));
+}
+
+// Open-ended rules are read for the window around the project's start, however long before it their events lie:
+// from centuries back they give the days of the standard within it, and the periods between cost nothing (daily
+// rules from the year 1100 were once refused for the steps they took to reach the window).
+TEST(ICalHolidayFeed, OpenRulesFromCenturiesBackAreReadForTheWindow)
+{
+    HolidayCollector collector(dateTimeFromYearMonthDay(2024, 3, 1));
+    PLICalHolidayParser parser(&collector);
+    ASSERT_TRUE(parser.parseFeed(icsEvents({ { "DTSTART;VALUE=DATE:11000131", "DTEND;VALUE=DATE:11000201",
+                                                 "RRULE:FREQ=MONTHLY;INTERVAL=7", "SUMMARY:Odd" },
+        { "DTSTART;VALUE=DATE:11040229", "DTEND;VALUE=DATE:11040301", "RRULE:FREQ=YEARLY", "SUMMARY:Leap" },
+        { "DTSTART;VALUE=DATE:11000104", "DTEND;VALUE=DATE:11000105",
+            "RRULE:FREQ=WEEKLY;INTERVAL=3;BYDAY=MO,FR;BYMONTH=2", "SUMMARY:Weeks" } })))
+        << parser.failureMessage().toStdString();
+    QStringList days;
+    for (const auto& range : parser.ranges())
+        days.append(icsShown(range.firstDay).left(10) + QLatin1Char(' ') + range.hint);
+    // The days python3-dateutil gives within the window, 2 March 2022 to 1 March 2026.
+    EXPECT_EQ(days,
+        QStringList({ "2024-01-31 Odd", "2024-08-31 Odd", "2025-03-31 Odd", "2025-10-31 Odd", "2024-02-29 Leap",
+            "2023-02-06 Weeks", "2023-02-10 Weeks", "2023-02-27 Weeks", "2024-02-02 Weeks", "2024-02-19 Weeks",
+            "2024-02-23 Weeks", "2025-02-10 Weeks", "2025-02-14 Weeks", "2026-02-02 Weeks", "2026-02-06 Weeks",
+            "2026-02-23 Weeks", "2026-02-27 Weeks" }));
+
+    PLICalHolidayParser daily(&collector);
+    ASSERT_TRUE(daily.parseFeed(dailyEvents(3, "11000101"))) << daily.failureMessage().toStdString();
+    EXPECT_EQ(daily.ranges().size(), 3 * 1461);
 }
 
 TEST(ICalHolidayFeed, WithoutADelegateTheWindowCentresOnToday)

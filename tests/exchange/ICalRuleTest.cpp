@@ -2,6 +2,7 @@
 #include "exchange/PLICalHolidayParser.h"
 #include "exchange/PLICalRule.h"
 #include "foundation/PLCalendarFormat.h"
+#include "support/FuzzFindings.h"
 
 #include <QFile>
 #include <QStringList>
@@ -216,6 +217,50 @@ const QList<StandardCase> standardCases = {
         { "2023-07-04 09:00", "2024-07-04 09:00", "2025-07-04 09:00", "2026-07-04 09:00", "2027-07-04 09:00",
             "2028-07-04 09:00", "2029-07-04 09:00" } },
     { "FREQ=YEARLY;INTERVAL=100;COUNT=2", "20000229T000000", { "2000-02-29 00:00", "2400-02-29 00:00" } },
+    // Rules whose days come rarely, years or decades apart, or only where an interval meets a day of the month or
+    // a weekday: the search passes the periods between them.
+    { "FREQ=DAILY;BYMONTH=2;BYMONTHDAY=29;INTERVAL=3;COUNT=4", "20240229T090000",
+        { "2024-02-29 09:00", "2028-02-29 09:00", "2032-02-29 09:00", "2036-02-29 09:00" } },
+    { "FREQ=DAILY;BYMONTH=2;BYMONTHDAY=29;BYDAY=MO;COUNT=3", "20160229T090000",
+        { "2016-02-29 09:00", "2044-02-29 09:00", "2072-02-29 09:00" } },
+    { "FREQ=DAILY;BYMONTH=2;BYMONTHDAY=-1;COUNT=4", "20230228T090000",
+        { "2023-02-28 09:00", "2024-02-29 09:00", "2025-02-28 09:00", "2026-02-28 09:00" } },
+    { "FREQ=DAILY;INTERVAL=7;BYMONTHDAY=13;BYDAY=FR;COUNT=4", "20241213T090000",
+        { "2024-12-13 09:00", "2025-06-13 09:00", "2026-02-13 09:00", "2026-03-13 09:00" } },
+    { "FREQ=DAILY;INTERVAL=2;BYMONTHDAY=31;COUNT=5", "20250131T090000",
+        { "2025-01-31 09:00", "2025-05-31 09:00", "2025-08-31 09:00", "2025-12-31 09:00", "2026-03-31 09:00" } },
+    { "FREQ=DAILY;BYMONTH=2,4,6,9,11;BYMONTHDAY=30,31;UNTIL=20251130T090000", "20250430T090000",
+        { "2025-04-30 09:00", "2025-06-30 09:00", "2025-09-30 09:00", "2025-11-30 09:00" } },
+    { "FREQ=DAILY;BYMONTH=2;BYMONTHDAY=29;UNTIL=20360301T000000", "20240229T090000",
+        { "2024-02-29 09:00", "2028-02-29 09:00", "2032-02-29 09:00", "2036-02-29 09:00" } },
+    { "FREQ=WEEKLY;INTERVAL=26;BYMONTH=6;COUNT=4", "20240603T090000",
+        { "2024-06-03 09:00", "2025-06-02 09:00", "2026-06-01 09:00", "2149-06-30 09:00" } },
+    { "FREQ=WEEKLY;INTERVAL=3;BYMONTH=2;BYDAY=TH;COUNT=5", "20240201T090000",
+        { "2024-02-01 09:00", "2024-02-22 09:00", "2025-02-13 09:00", "2026-02-05 09:00", "2026-02-26 09:00" } },
+    { "FREQ=MONTHLY;INTERVAL=12;BYMONTH=2;BYMONTHDAY=29;COUNT=3", "20240229T090000",
+        { "2024-02-29 09:00", "2028-02-29 09:00", "2032-02-29 09:00" } },
+    { "FREQ=MONTHLY;INTERVAL=5;BYMONTHDAY=31;COUNT=5", "20240131T090000",
+        { "2024-01-31 09:00", "2026-07-31 09:00", "2026-12-31 09:00", "2027-05-31 09:00", "2027-10-31 09:00" } },
+    { "FREQ=MONTHLY;BYMONTH=2;BYMONTHDAY=29;BYDAY=MO;COUNT=2", "20160229T090000",
+        { "2016-02-29 09:00", "2044-02-29 09:00" } },
+    { "FREQ=MONTHLY;BYDAY=1MO;BYMONTHDAY=7;COUNT=4", "20241007T090000",
+        { "2024-10-07 09:00", "2025-04-07 09:00", "2025-07-07 09:00", "2026-09-07 09:00" } },
+    { "FREQ=MONTHLY;BYDAY=5SU;INTERVAL=2;COUNT=4", "20240331T090000",
+        { "2024-03-31 09:00", "2024-09-29 09:00", "2025-03-30 09:00", "2025-11-30 09:00" } },
+    { "FREQ=MONTHLY;BYMONTHDAY=-1;INTERVAL=3;UNTIL=20250228T090000", "20240229T090000",
+        { "2024-02-29 09:00", "2024-05-31 09:00", "2024-08-31 09:00", "2024-11-30 09:00", "2025-02-28 09:00" } },
+    { "FREQ=YEARLY;INTERVAL=4;COUNT=3", "20240229T090000",
+        { "2024-02-29 09:00", "2028-02-29 09:00", "2032-02-29 09:00" } },
+    { "FREQ=YEARLY;INTERVAL=3;BYMONTH=2;BYMONTHDAY=29;COUNT=3", "20240229T090000",
+        { "2024-02-29 09:00", "2036-02-29 09:00", "2048-02-29 09:00" } },
+    { "FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=-1;UNTIL=20280301T000000", "20240229T090000",
+        { "2024-02-29 09:00", "2025-02-28 09:00", "2026-02-28 09:00", "2027-02-28 09:00", "2028-02-29 09:00" } },
+    { "FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=29;BYDAY=TH;COUNT=3", "20240229T090000",
+        { "2024-02-29 09:00", "2052-02-29 09:00", "2080-02-29 09:00" } },
+    { "FREQ=YEARLY;BYMONTH=2;BYDAY=5TH;COUNT=3", "20240229T090000",
+        { "2024-02-29 09:00", "2052-02-29 09:00", "2080-02-29 09:00" } },
+    { "FREQ=YEARLY;INTERVAL=2;BYMONTH=2,8;BYDAY=-1SU;COUNT=4", "20240225T090000",
+        { "2024-02-25 09:00", "2024-08-25 09:00", "2026-02-22 09:00", "2026-08-30 09:00" } },
 };
 
 PLDateTime startOfCase(const StandardCase& c)
@@ -330,5 +375,88 @@ TEST(ICalRule, TheFuzzFindingsOfMissingDaysGiveTheDaysOfTheStandard)
         for (const auto& range : feed.ranges())
             days.append(icsShown(range.firstDay).left(10));
         EXPECT_EQ(days, c.days);
+    }
+}
+
+// Rules whose parts never meet (the 31st of a short month, a weekday that steps of whole weeks never reach, a
+// month that steps of a year never reach, a leap day in years that are never leap years) have no further date:
+// the stepping ends there without an error. So does a weekly rule whose next date lies more than the calendar's
+// 400 years on.
+TEST(ICalRule, RulesWhosePartsNeverMeetHaveNoFurtherDate)
+{
+    // 2025-01-07 is a Tuesday.
+    const PLDateTime tuesday = ruleDate(2025, 1, 7, 9);
+    const struct
+    {
+        const char* rule;
+        PLDateTime start;
+    } cases[] = {
+        { "FREQ=DAILY;BYMONTH=2,4,6,9,11;BYMONTHDAY=31", tuesday },
+        { "FREQ=DAILY;BYMONTH=2;BYMONTHDAY=30", tuesday },
+        { "FREQ=DAILY;BYMONTH=4;BYMONTHDAY=-31", tuesday },
+        { "FREQ=DAILY;INTERVAL=14;BYDAY=MO,WE", tuesday },
+        { "FREQ=MONTHLY;BYMONTH=2;BYMONTHDAY=30,31", tuesday },
+        { "FREQ=MONTHLY;INTERVAL=12;BYMONTH=3", tuesday },
+        { "FREQ=MONTHLY;BYDAY=1MO;BYMONTHDAY=8,9,10", tuesday },
+        { "FREQ=MONTHLY;BYDAY=-6FR", tuesday },
+        { "FREQ=YEARLY;BYMONTH=9;BYMONTHDAY=31", tuesday },
+        { "FREQ=YEARLY;INTERVAL=4;BYMONTH=2;BYMONTHDAY=29", ruleDate(2025, 2, 28) },
+        { "FREQ=WEEKLY;INTERVAL=20870;BYMONTH=6", tuesday },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const PLICalRule rule = readRule(QLatin1String(c.rule));
+        PLDateTime next = PLNoDate;
+        QString message;
+        ASSERT_TRUE(rule.nextOccurrence(c.start, &next, &message)) << message.toStdString();
+        EXPECT_TRUE(isNoDate(next)) << icsShown(next).toStdString();
+    }
+}
+
+namespace {
+
+class FixedProjectStart : public PLICalHolidayParserDelegate
+{
+public:
+    PLDateTime parserNeedsProjectStartDate(PLICalHolidayParser& /*parser*/) override { return ruleDate(2025, 3, 1); }
+    void parserHadEventFrom(PLICalHolidayParser&, PLDateTime, PLDateTime, const QString&) override { }
+};
+
+} // namespace
+
+// Files once found to take seconds for rules that never occur (FREQ=DAILY on the 31st of short months), walked
+// day by day through 400 years for each rule: 200 and 1,957 of them in one event, and 653 events of one each.
+// Replayed under their names: each event is a task and a day off of its own, and its rules add nothing.
+TEST(ICalRule, TheFuzzFindingsOfRulesThatNeverOccurGiveTheEventsAlone)
+{
+    const struct
+    {
+        const char* file;
+        qsizetype events;
+    } cases[] = {
+        { "ical-200-never-matching-daily-rules-10kB-2.9s.ics", 1 },
+        { "ical-1957-never-matching-daily-rules-100kB-26.8s.ics.gz", 1 },
+        { "ical-653-events-never-matching-daily-rule-100kB-8.1s-holiday-2.8s.ics.gz", 653 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QByteArray data = fuzzFinding(QStringLiteral("icalendar/") + QLatin1String(c.file));
+        ASSERT_FALSE(data.isEmpty());
+        PLProject project;
+        QList<std::shared_ptr<PLTask>> tasks;
+        PLError error;
+        ASSERT_TRUE(loadICalTasks(project, data, tasks, &error)) << error.localizedFailureReason().toStdString();
+        ASSERT_EQ(tasks.size(), c.events);
+        for (const auto& task : tasks)
+            EXPECT_EQ(icsShown(task->start()), QStringLiteral("2025-01-01 08:00"));
+
+        FixedProjectStart delegate;
+        PLICalHolidayParser feed(&delegate);
+        ASSERT_TRUE(feed.parseFeed(data)) << feed.failureMessage().toStdString();
+        ASSERT_EQ(feed.ranges().size(), c.events);
+        for (const auto& range : feed.ranges()) {
+            EXPECT_EQ(range.firstDay, ruleDate(2025, 1, 1));
+            EXPECT_EQ(range.lastDay, ruleDate(2025, 1, 1));
+        }
     }
 }

@@ -1,3 +1,4 @@
+#include "ExchangeTestFiles.h"
 #include "ICalTestSupport.h"
 #include "exchange/PLProjectImport.h"
 #include "exchange/PLProjectOPML.h"
@@ -8,19 +9,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-QString writeImportFile(const QTemporaryDir& folder, const QString& name, const QByteArray& data)
-{
-    const QString path = folder.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
-    return path;
-}
-
-} // namespace
 
 TEST(ImportDispatch, TasksByTheLowerCasedExtension)
 {
@@ -47,7 +35,7 @@ TEST(ImportDispatch, TasksByTheLowerCasedExtension)
         SCOPED_TRACE(c.file);
         PLProject project;
         PLError error;
-        EXPECT_TRUE(loadTasksFromUrl(project, writeImportFile(folder, QString::fromLatin1(c.file), c.data), {},
+        EXPECT_TRUE(loadTasksFromUrl(project, writtenFile(folder, QString::fromLatin1(c.file), c.data), {},
             uint64_t(project.visibleTasks().size()), &error));
         rebuildProject(project);
         QStringList names;
@@ -67,8 +55,7 @@ TEST(ImportDispatch, RefusedFilesInsertNothing)
         + "no colon\r\n";
     PLProject project;
     PLError error;
-    EXPECT_FALSE(
-        loadTasksFromUrl(project, writeImportFile(folder, QStringLiteral("third.ics"), broken), {}, 1, &error));
+    EXPECT_FALSE(loadTasksFromUrl(project, writtenFile(folder, QStringLiteral("third.ics"), broken), {}, 1, &error));
     EXPECT_EQ(project.tasks().size(), 1);
     EXPECT_EQ(error.code(), 2);
     EXPECT_TRUE(error.localizedFailureReason().contains(QStringLiteral("line 14")))
@@ -86,7 +73,7 @@ TEST(ImportDispatch, NativeFilesAsTasksProjectsAndResources)
     appendResource(source, QStringLiteral("Ann"), PLResourceType::Work);
     rebuildProject(source);
     const QByteArray file = source.exportPLPFileAsTemplate(false);
-    const QString plan = writeImportFile(folder, QStringLiteral("plan.plp6"), file);
+    const QString plan = writtenFile(folder, QStringLiteral("plan.plp6"), file);
 
     PLProject project;
     PLError error;
@@ -108,10 +95,9 @@ TEST(ImportDispatch, NativeFilesAsTasksProjectsAndResources)
     const auto resources = loadResourcesFromUrl(other, plan, {}, 0, &error);
     ASSERT_EQ(resources.resources.size(), 1);
     EXPECT_EQ(resources.resources[0]->name(), QStringLiteral("Ann"));
-    EXPECT_TRUE(
-        loadResourcesFromUrl(other, writeImportFile(folder, QStringLiteral("tasks.opml"), "<opml/>"), {}, 0, &error)
-            .resources.isEmpty());
-    EXPECT_TRUE(loadProjectFromUrl(other, writeImportFile(folder, QStringLiteral("tasks.opml"), "<opml/>"), 1, &error)
+    EXPECT_TRUE(loadResourcesFromUrl(other, writtenFile(folder, QStringLiteral("tasks.opml"), "<opml/>"), {}, 0, &error)
+                    .resources.isEmpty());
+    EXPECT_TRUE(loadProjectFromUrl(other, writtenFile(folder, QStringLiteral("tasks.opml"), "<opml/>"), 1, &error)
                     ->tasks()
                     .size()
         <= 1);
@@ -140,7 +126,7 @@ TEST(ImportDispatch, TemplateSwitchesFollowTheExtensionAndTheKindOfImport)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = writeImportFile(folder, QString::fromLatin1(c.name), file);
+        const QString path = writtenFile(folder, QString::fromLatin1(c.name), file);
         PLProject project;
         PLError error;
         const auto resources = loadResourcesFromUrl(project, path, {}, 0, &error);

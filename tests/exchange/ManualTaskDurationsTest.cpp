@@ -1,3 +1,4 @@
+#include "ExchangeTestFiles.h"
 #include "ICalTestSupport.h"
 #include "exchange/PLProjectImport.h"
 #include "exchange/PLProjectMSPDI.h"
@@ -5,7 +6,10 @@
 #include "exchange/PLTextLineImport.h"
 #include "foundation/PLDurationFormat.h"
 #include "model/ProjectTestSupport.h"
+#include "model/project/PLKanbanColumn.h"
 #include "model/tasks/PLRecurringTaskData.h"
+#include "model/timephased/PLTimePhasedDataItem.h"
+#include "model/timephased/PLTimephasedData.h"
 #include "platform/PLScopedSwitches.h"
 #include "support/TaskCommandsTable.h"
 
@@ -100,22 +104,13 @@ void repeatTask(PLProject& project)
     rebuildProject(project);
 }
 
-QString writeFile(const QTemporaryDir& folder, const QString& name, const QByteArray& data)
-{
-    const QString path = folder.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
-    return path;
-}
-
 void importFile(PLProject& project, const QString& name, const QByteArray& data, const QVariantMap& options = {})
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     PLError error;
     ASSERT_TRUE(loadTasksFromUrl(
-        project, writeFile(folder, name, data), options, uint64_t(project.visibleTasks().size()), &error))
+        project, writtenFile(folder, name, data), options, uint64_t(project.visibleTasks().size()), &error))
         << error.localizedFailureReason().toStdString();
     rebuildProject(project);
 }
@@ -244,6 +239,84 @@ TEST(ManualTaskDurations, KeptByEveryCommandWhateverMadeTheTask)
                 // A summary has no duration of its own.
                 EXPECT_EQ(shownDurations(*project, all), command.makesFirstASummary ? made.mid(1) : made);
             }
+        }
+    }
+    templateName = PLTemplate24Hours;
+}
+
+namespace {
+
+/// A hammock task between T1 and T3 of typed tasks, named T2.
+void insertHammock(PLProject& project)
+{
+    typeTasks(project);
+    PLTask* first = taskNamed(project, QStringLiteral("T1")).get();
+    PLTask* last = taskNamed(project, QStringLiteral("T3")).get();
+    project.removeTasksAtIndexes(PLIndexSet(project.indexOfTask(taskNamed(project, QStringLiteral("T2")).get())));
+    ASSERT_TRUE(project.createHammockTaskWithStartTask(first, last, uint64_t(project.visibleTasks().size())));
+    project.tasks().last()->setName(QStringLiteral("T2"));
+    rebuildProject(project);
+}
+
+/// What the follow-ups of a task's entry decide: its column, and its distribution in line with its dates.
+QStringList entryState(const PLTask& task)
+{
+    QStringList state { task.name(), task.kanbanColumn() ? task.kanbanColumn()->identifier() : QStringLiteral("-"),
+        QStringLiteral("%1 %2 %3 %4%")
+            .arg(task.start())
+            .arg(task.finish())
+            .arg(task.duration())
+            .arg(task.percentComplete()) };
+    for (const PLTimePhasedDataItem& period : task.timephasedData()->data())
+        state.append(QStringLiteral("%1-%2 %3 %4")
+                         .arg(period.start())
+                         .arg(period.finish())
+                         .arg(period.duration())
+                         .arg(period.work()));
+    return state;
+}
+
+} // namespace
+
+// However a task enters the project, it comes in with what its entry does for it: the Kanban column of its
+// progress, a distribution that follows its dates, and a WBS code of its own; doing these once more changes
+// nothing.
+TEST(ManualTaskDurations, EveryWayInDoesTheFollowUpsOfTheEntry)
+{
+    QList<CreationPath> paths = creationPaths();
+    paths.append({ "Insert Hammock", &insertHammock, {} });
+    for (const QString& name : { PLTemplate24Hours, PLTemplateStandardAutomatical }) {
+        templateName = name;
+        for (const CreationPath& path : std::as_const(paths)) {
+            SCOPED_TRACE(name.toStdString() + ", " + path.label);
+            const auto project = newProject();
+            path.make(*project);
+            QSet<QString> codes;
+            for (const QString& taskName : all) {
+                SCOPED_TRACE(taskName.toStdString());
+                const std::shared_ptr<PLTask> task = taskNamed(*project, taskName);
+                ASSERT_TRUE(task);
+                EXPECT_EQ(task->kanbanColumn(), project->kanbanColumnForTask(task.get()));
+                const PLTimephasedData& data = *task->timephasedData();
+                if (task->taskMode() != PLTaskMode::Hammock) {
+                    EXPECT_EQ(data.start(), task->start());
+                    EXPECT_EQ(data.finish(), task->finish());
+                    EXPECT_EQ(data.duration(), task->duration());
+                }
+                EXPECT_FALSE(task->wbsCode().isEmpty());
+                EXPECT_FALSE(codes.contains(task->wbsCode())) << task->wbsCode().toStdString();
+                codes.insert(task->wbsCode());
+            }
+            QList<QStringList> before;
+            for (const QString& taskName : all)
+                before.append(entryState(*taskNamed(*project, taskName)));
+            for (const QString& taskName : all)
+                project->taskDidTakeReadValues(*taskNamed(*project, taskName));
+            settleProject(*project);
+            QList<QStringList> again;
+            for (const QString& taskName : all)
+                again.append(entryState(*taskNamed(*project, taskName)));
+            EXPECT_EQ(again, before);
         }
     }
     templateName = PLTemplate24Hours;

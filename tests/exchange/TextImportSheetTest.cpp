@@ -1,3 +1,4 @@
+#include "ExchangeTestFiles.h"
 #include "ICalTestSupport.h"
 #include "exchange/PLProjectTextExport.h"
 #include "exchange/PLTextImportFieldMapping.h"
@@ -27,15 +28,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString writeTextFile(const QTemporaryDir& folder, const QString& name, const QByteArray& data)
-{
-    const QString path = folder.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
-    return path;
-}
 
 QStringList mappedIdentifiers(const PLTextImportFieldMapping& mapping)
 {
@@ -100,7 +92,7 @@ TEST_F(TextImportSheet, OwnExportMapsEveryFieldAndImportsAgain)
                 "PLTaskName", "PLTaskDuration", "PLTaskStart", "PLTaskFinish", "PLTaskFixedCost", "PLTaskNotes" } },
         { PLTextOptionTextEncoding, 4 } };
     const QString path
-        = writeTextFile(folder, QStringLiteral("Plan.CSV"), exportTextFileWithOptions(source, exportOptions));
+        = writtenFile(folder, QStringLiteral("Plan.CSV"), exportTextFileWithOptions(source, exportOptions));
 
     PLTextImportSheetController* sheet = openOn(path);
     ASSERT_NE(sheet, nullptr);
@@ -137,7 +129,7 @@ TEST_F(TextImportSheet, OwnExportMapsEveryFieldAndImportsAgain)
 
 TEST_F(TextImportSheet, HeaderCaptionsEmptyFieldsAndTheHeaderSwitch)
 {
-    const QString path = writeTextFile(folder, QStringLiteral("names.txt"), "name;;Whatever\r\nDesign;x;\r\n");
+    const QString path = writtenFile(folder, QStringLiteral("names.txt"), "name;;Whatever\r\nDesign;x;\r\n");
     PLTextImportSheetController* sheet = openOn(path);
     ASSERT_NE(sheet, nullptr);
     // The window manager shows what the sheet does, not the program's name.
@@ -159,7 +151,7 @@ TEST_F(TextImportSheet, HeaderCaptionsEmptyFieldsAndTheHeaderSwitch)
 
 TEST_F(TextImportSheet, DroppedColumnsReplaceAndGiveBackTheirColumn)
 {
-    const QString path = writeTextFile(folder, QStringLiteral("drop.csv"), "a;b\r\n1;2\r\n");
+    const QString path = writtenFile(folder, QStringLiteral("drop.csv"), "a;b\r\n1;2\r\n");
     PLTextImportSheetController* sheet = openOn(path);
     ASSERT_NE(sheet, nullptr);
     EXPECT_FALSE(sheet->btnOk()->isEnabled());
@@ -187,7 +179,7 @@ TEST_F(TextImportSheet, DroppedColumnsReplaceAndGiveBackTheirColumn)
 
 TEST_F(TextImportSheet, OtherDelimiterKeepsThePreviousUntilTyped)
 {
-    const QString path = writeTextFile(folder, QStringLiteral("pipes.txt"), "Name|Notes\r\nDesign|n\r\n");
+    const QString path = writtenFile(folder, QStringLiteral("pipes.txt"), "Name|Notes\r\nDesign|n\r\n");
     PLTextImportSheetController* sheet = openOn(path);
     ASSERT_NE(sheet, nullptr);
     ASSERT_EQ(sheet->mapping().fileFields().size(), 1);
@@ -210,7 +202,7 @@ TEST_F(TextImportSheet, OtherDelimiterKeepsThePreviousUntilTyped)
 TEST_F(TextImportSheet, EncodingsAdvancedOptionsAndTheRefusedFile)
 {
     // Not UTF-8: the sheet falls back to Mac OS Roman and shows the text.
-    const QString roman = writeTextFile(folder, QStringLiteral("roman.csv"), "Name\r\nCaf\x8e\r\n");
+    const QString roman = writtenFile(folder, QStringLiteral("roman.csv"), "Name\r\nCaf\x8e\r\n");
     PLTextImportSheetController* sheet = openOn(roman);
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->fileEncoding(), 30);
@@ -239,7 +231,7 @@ TEST_F(TextImportSheet, EncodingsAdvancedOptionsAndTheRefusedFile)
     sheet->onButtonCancelClicked();
 
     // A file refused on OK (a record that does not fit the mapping) imports nothing.
-    const QString broken = writeTextFile(folder, QStringLiteral("broken.csv"), "Name;Notes\r\nA;1\r\nB\r\n");
+    const QString broken = writtenFile(folder, QStringLiteral("broken.csv"), "Name;Notes\r\nA;1\r\nB\r\n");
     sheet = openOn(broken);
     ASSERT_NE(sheet, nullptr);
     const qsizetype before = project.tasks().size();
@@ -299,7 +291,7 @@ TEST_F(TextImportSheet, TheMarksStandOnTheRefusedFieldsWhateverEndsTheLines)
         QByteArray data = lf;
         data.replace("\n", c.lineEnd);
         PLTextImportSheetController* sheet
-            = openOn(writeTextFile(folder, QStringLiteral("tasks-%1.csv").arg(QLatin1String(c.name)), data));
+            = openOn(writtenFile(folder, QStringLiteral("tasks-%1.csv").arg(QLatin1String(c.name)), data));
         ASSERT_NE(sheet, nullptr);
         ASSERT_EQ(sheet->previewProblems().size(), 3);
         QStringList marked;
@@ -321,7 +313,7 @@ TEST(TextImportRefusedFields, TheDispatchReportsTheFieldsLeftEmpty)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString path = writeTextFile(folder, QStringLiteral("dates.csv"), "Design;not a date\r\nBuild;neither\r\n");
+    const QString path = writtenFile(folder, QStringLiteral("dates.csv"), "Design;not a date\r\nBuild;neither\r\n");
     const QVariantMap options { { PLTextOptionDelimiter, QStringLiteral(";") },
         { PLTextOptionFieldMappings, QVariantList { QStringLiteral("PLTaskName"), QStringLiteral("PLTaskStart") } },
         { PLTextOptionTextEncoding, 4 } };
@@ -383,4 +375,51 @@ TEST_F(TextImportSheet, TheFixtureOpensWithItsDelimiterAndTheFieldsLeftEmptyAreM
     EXPECT_TRUE(summary->informativeText().contains(QStringLiteral("2025-13-45")));
     EXPECT_TRUE(summary->informativeText().contains(QStringLiteral("abc")));
     summary->close();
+}
+
+// Dates in ISO 8601's form are read whatever the date order: the preview leaves none of them empty, a line under
+// the mapping names the columns read so, and the import takes them. A date order whose own form they are reads
+// them itself, and the line names only the columns of the others.
+TEST_F(TextImportSheet, IsoDatesAreReadInAnyDateOrderAndTheSheetSaysWhichFields)
+{
+    const QString path = writtenFile(folder, QStringLiteral("iso.csv"),
+        "Name;Start;Finish;Notes\r\nDesign;2025-03-03;2025-03-04 12:00;2025-03-09\r\n"
+        "Build;2025-03-05T09:00;2025-03-06;plain\r\n");
+    PLTextImportSheetController* sheet = openOn(path);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(mappedIdentifiers(sheet->mapping()),
+        QStringList({ "PLTaskNameForDisclosure", "PLTaskStart", "PLTaskFinish", "PLTaskNotes" }));
+    EXPECT_TRUE(sheet->previewProblems().isEmpty());
+    // The notes hold such a date too, but as text.
+    EXPECT_EQ(sheet->previewIsoDateFields(), (QList<qsizetype> { 1, 2 }));
+    QLabel* line = sheet->lblPreviewIsoDates();
+    EXPECT_TRUE(line->isVisibleTo(sheet));
+    const QString text = line->text();
+    for (qsizetype field : { 1, 2 })
+        EXPECT_TRUE(text.contains(sheet->mapping().fileFields().at(field).mappedField->caption())) << field;
+    EXPECT_FALSE(text.contains(sheet->mapping().fileFields().at(3).mappedField->caption()));
+
+    sheet->panelAdvancedPbDateOrder()->setCurrentIndex(2);
+    sheet->panelAdvancedEdtDateDelimiter()->setText(QStringLiteral("-"));
+    sheet->onButtonAdvancedOKClicked();
+    EXPECT_EQ(sheet->previewIsoDateFields(), QList<qsizetype> { 1 }) << "only a time after T is not the order's form";
+    EXPECT_FALSE(line->text().contains(sheet->mapping().fileFields().at(2).mappedField->caption()));
+    sheet->panelAdvancedPbDateOrder()->setCurrentIndex(1);
+    sheet->panelAdvancedEdtDateDelimiter()->clear();
+    sheet->onButtonAdvancedOKClicked();
+    EXPECT_TRUE(line->isVisibleTo(sheet));
+
+    const qsizetype before = project.tasks().size();
+    sheet->onButtonOKClicked();
+    ASSERT_TRUE(waitForPostedWork("the import"));
+    ASSERT_EQ(project.tasks().size(), before + 2);
+    QStringList dates;
+    for (qsizetype i = before; i < project.tasks().size(); ++i) {
+        const PLTask& task = *project.tasks().at(i);
+        const bool manual = task.taskMode() == PLTaskMode::Manual;
+        dates.append(icsShown(manual ? task.manualStart() : task.start()) + QStringLiteral(" - ")
+            + icsShown(manual ? task.manualFinish() : task.finish()));
+    }
+    EXPECT_EQ(dates, QStringList({ "2025-03-03 08:00 - 2025-03-04 12:00", "2025-03-05 09:00 - 2025-03-06 17:00" }));
+    EXPECT_EQ(window.findChild<QMessageBox*>(), nullptr) << "nothing was left empty";
 }

@@ -5,6 +5,7 @@
 #include "model/fields/PLTaskFieldValues.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLNull.h"
+#include "support/LogCapture.h"
 #include "support/NotificationRecorder.h"
 
 #include <QStringList>
@@ -157,12 +158,15 @@ TEST_F(AssignmentFields, ValidationMessages)
         { work.get(), "PLAssignmentResourceName", QString(), errorText("PLAssignmentEmptyResourceErrorMsg") },
         { work.get(), "PLAssignmentResourceName", QStringLiteral("Nobody"),
             errorText("PLAssignmentResourceNotFoundErrorMsg").arg(QStringLiteral("Nobody")) },
+        // These texts have no place for the name.
         { work.get(), "PLAssignmentResourceName", QStringLiteral("Fund"),
-            errorText("PLAssignmentBudgetResourceErrorMsg").arg(QStringLiteral("Fund")) },
+            errorText("PLAssignmentBudgetResourceErrorMsg") },
         { work.get(), "PLAssignmentResourceName", QStringLiteral("Sand"),
-            errorText("PLAssignmentMultipleResourcesErrorMsg").arg(QStringLiteral("Sand")) },
+            errorText("PLAssignmentMultipleResourcesErrorMsg") },
+        // The assignment's own resource is no second one.
+        { work.get(), "PLAssignmentResourceName", QStringLiteral("Anna"), QString() },
         { budget.get(), "PLAssignmentResourceName", QStringLiteral("Anna"),
-            errorText("PLAssignmentProjectSummaryErrorMsg").arg(QStringLiteral("Anna")) },
+            errorText("PLAssignmentProjectSummaryErrorMsg") },
         { work.get(), "PLAssignmentEditedResourceName", QStringLiteral("Anna"), QString() },
         { work.get(), "PLAssignmentEditedResourceName", QVariant(), errorText("ValueNotEmpty") },
         { work.get(), "PLAssignmentEditedResourceName", QStringLiteral("Sand"),
@@ -179,12 +183,15 @@ TEST_F(AssignmentFields, ValidationMessages)
         { cost.get(), "PLAssignmentCost", QStringLiteral("12"), errorText("ValueNotEmpty") },
         { budget.get(), "PLAssignmentCostBudget", 0.0, errorText("ValueGreaterThanZero") },
     };
+    // A text is filled only where it has a place for the value (Qt warns of every argument left over).
+    const LogCapture log;
     for (const Case& c : cases) {
         QString message = QStringLiteral("unset");
         const bool valid = c.assignment->isValidValue(c.value, QLatin1String(c.column), &message);
-        EXPECT_EQ(valid, c.message.isEmpty()) << c.column;
+        EXPECT_EQ(valid, c.message.isEmpty()) << c.column << " " << c.value.toString().toStdString();
         EXPECT_EQ(message, c.message) << c.column;
     }
+    EXPECT_TRUE(log.messages().isEmpty()) << log.messages().join(u'\n').toStdString();
 }
 
 TEST_F(AssignmentFields, TheClassCheckWorksWithoutAnAssignment)

@@ -1,10 +1,13 @@
 #include "ModelSnapshot.h"
 #include "NativeFileTestSupport.h"
 #include "ProjectTestSupport.h"
+#include "exchange/PLProjectMSPDI.h"
 #include "foundation/PLCalendar.h"
 #include "foundation/PLCalendarException.h"
 #include "model/assignments/PLAssignment.h"
 #include "model/project/PLProjectKeys.h"
+#include "model/timephased/PLTimePhasedDataItem.h"
+#include "model/timephased/PLTimephasedData.h"
 #include "platform/PLUndoManager.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +81,18 @@ void expectSameProgress(const Progress& before, const Progress& after)
     EXPECT_EQ(after.duration, before.duration);
 }
 
+/// Compares the progress of the project's first tasks (after the project summary task) with the expected.
+void expectEachTask(const PLProject& project, const QList<Progress>& expected,
+    void (*expect)(const Progress& before, const Progress& after))
+{
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        const PLTask* task = project.tasks().value(i + 1).get();
+        ASSERT_TRUE(task);
+        SCOPED_TRACE(task->name().toStdString());
+        expect(expected[i], Progress::of(*task));
+    }
+}
+
 /// Non-working exceptions on the given days (counted from Monday 2025-03-03).
 void addDaysOff(PLCalendar& calendar, std::initializer_list<int64_t> days)
 {
@@ -94,7 +109,7 @@ void addDaysOff(PLCalendar& calendar, std::initializer_list<int64_t> days)
 enum class Change {
     ResourceCalendarEdited, // the resource calendar sheet adds the exceptions to the resource's calendar
     ResourceBaseCalendar, // the resource sheet gives the resource a base calendar with the exceptions
-    TaskCalendar, // each task gets a calendar with the exceptions
+    TaskCalendar, // each task but Alone gets a calendar with the exceptions
     ProjectCalendar, // the project information takes a calendar with the exceptions as project calendar
     ProjectCalendarEdited, // the calendar sheet adds the exceptions to the project calendar in use
 };
@@ -118,7 +133,8 @@ const char* nameOf(Change change)
 
 /// Automatically scheduled tasks from Monday 8:00 on the standard calendar, three of them worked by Anna:
 /// Done (2 days, finished Tuesday 17:00), Half (5 days, 40 %: Monday and Tuesday done), Begun (10 days,
-/// 10 %: Monday done); and Alone (5 days, 40 %) without a resource. A plan per case, since every case
+/// 10 %: Monday done); and without a resource Done alone (2 days, finished Tuesday 17:00) and Alone (5 days,
+/// 40 %). A plan per case, since every case
 /// changes the calendars for good.
 class Plan
 {
@@ -131,6 +147,7 @@ public:
         done = add(QStringLiteral("Done"), 2);
         half = add(QStringLiteral("Half"), 5);
         begun = add(QStringLiteral("Begun"), 10);
+        doneAlone = add(QStringLiteral("Done alone"), 2);
         alone = add(QStringLiteral("Alone"), 5);
         rebuildProject(project);
         project.assignResourcesToTasks({ QStringLiteral("Anna") }, { done, half, begun });
@@ -138,13 +155,14 @@ public:
         setPercent(*done, 1.0);
         setPercent(*half, 0.4);
         setPercent(*begun, 0.1);
+        setPercent(*doneAlone, 1.0);
         setPercent(*alone, 0.4);
         undo()->removeAllActions();
     }
 
     /// The tasks Anna works on.
     QList<PLTask*> tasks() const { return { done.get(), half.get(), begun.get() }; }
-    QList<PLTask*> allTasks() const { return { done.get(), half.get(), begun.get(), alone.get() }; }
+    QList<PLTask*> allTasks() const { return { done.get(), half.get(), begun.get(), doneAlone.get(), alone.get() }; }
     QList<Progress> progress() const
     {
         QList<Progress> result;
@@ -186,7 +204,7 @@ public:
             EXPECT_TRUE(anna->setValue(holidaysIndex, QStringLiteral("PLResourceCalendar"), true, true, {}));
             break;
         case Change::TaskCalendar:
-            for (PLTask* task : tasks())
+            for (PLTask* task : { done.get(), half.get(), begun.get(), doneAlone.get() })
                 EXPECT_TRUE(task->setValue(holidaysIndex + 1, QStringLiteral("PLTaskCalendar"), true, true, {}));
             break;
         case Change::ProjectCalendar:
@@ -215,6 +233,7 @@ public:
     std::shared_ptr<PLTask> done;
     std::shared_ptr<PLTask> half;
     std::shared_ptr<PLTask> begun;
+    std::shared_ptr<PLTask> doneAlone;
     std::shared_ptr<PLTask> alone;
     /// A base calendar like the standard one with the days off.
     std::shared_ptr<PLCalendar> holidays;
@@ -249,14 +268,15 @@ TEST(CalendarChangeKeepsProgress, DaysOffOnDoneWorkChangeNothing)
         SCOPED_TRACE(nameOf(change));
         Plan plan;
         const QList<Progress> before = plan.progress();
-        // Done until Tuesday 17:00 (Done, Half, Alone) and Monday 17:00 (Begun).
+        // Done until Tuesday 17:00 (Done, Half, Done alone, Alone) and Monday 17:00 (Begun).
         ASSERT_EQ(before[0].actualFinish, at(1, 17));
         ASSERT_EQ(before[0].percentComplete, 100);
         ASSERT_EQ(before[1].completeThrough, at(1, 17));
         ASSERT_EQ(before[1].percentComplete, 40);
         ASSERT_EQ(before[2].completeThrough, at(0, 17));
         ASSERT_EQ(before[2].percentComplete, 10);
-        ASSERT_EQ(before[3].completeThrough, at(1, 17));
+        ASSERT_EQ(before[3].actualFinish, at(1, 17));
+        ASSERT_EQ(before[4].completeThrough, at(1, 17));
         plan.apply(change, { 0 });
         const QList<Progress> after = plan.progress();
         for (qsizetype i = 0; i < before.size(); ++i) {
@@ -299,10 +319,14 @@ TEST(CalendarChangeKeepsProgress, DaysOffOnDoneAndRemainingWorkMoveOnlyWhatRemai
         const Progress& done = after[0];
         const Progress& half = after[1];
         const Progress& begun = after[2];
-        const Progress& alone = after[3];
+        const Progress& doneAlone = after[3];
+        const Progress& alone = after[4];
         EXPECT_EQ(done.finish, at(1, 17));
         EXPECT_EQ(done.duration, 960);
         EXPECT_EQ(done.percentComplete, 100);
+        EXPECT_EQ(doneAlone.finish, at(1, 17));
+        EXPECT_EQ(doneAlone.duration, 960);
+        EXPECT_EQ(doneAlone.percentComplete, 100);
         // Half: Wednesday to Friday go to Thursday, Friday and Monday; Begun's nine days to do from Tuesday
         // end two days later.
         EXPECT_EQ(half.finish, c.workMoves ? at(7, 17) : at(4, 17));
@@ -377,11 +401,58 @@ TEST(CalendarChangeKeepsProgress, SaveAndReopenKeepTheRecordedAndTheMovedWork)
         const auto reopened = openNativeFile(plan.project.exportPLPFileAsTemplate(false), &error);
         ASSERT_TRUE(reopened);
         settleProject(*reopened);
-        for (qsizetype i = 0; i < saved.size(); ++i) {
-            const PLTask* task = reopened->tasks().value(i + 1).get();
-            ASSERT_TRUE(task);
-            SCOPED_TRACE(task->name().toStdString());
-            expectSameProgress(saved[i], Progress::of(*task));
+        expectEachTask(*reopened, saved, &expectSameProgress);
+    }
+}
+
+/// The periods of the assignment's distribution: start, finish, working minutes, work and work done.
+QList<QList<double>> periodsOf(const PLAssignment& assignment)
+{
+    QList<QList<double>> periods;
+    for (const PLTimePhasedDataItem& item : assignment.timephasedData()->data())
+        periods.append(
+            { double(item.start()), double(item.finish()), double(item.duration()), item.work(), item.actualWork() });
+    return periods;
+}
+
+// The exchange file holds what was done where it was done; reading it back takes that as it stands,
+// whatever the calendars read with it say of those days now.
+TEST(CalendarChangeKeepsProgress, ExchangeFileReadBackKeepsTheRecordedWork)
+{
+    for (const Change change : kChanges) {
+        SCOPED_TRACE(nameOf(change));
+        Plan plan;
+        plan.apply(change, { 1, 2 });
+        const QList<Progress> saved = plan.progress();
+        // Monday and Tuesday, 16 hours done, though Tuesday is off now.
+        const QList<QList<double>> savedPeriods = periodsOf(*plan.done->assignments().front());
+        ASSERT_EQ(savedPeriods.size(), 1);
+        ASSERT_EQ(savedPeriods[0], (QList<double> { double(at(0, 8)), double(at(1, 17)), 960, 960, 960 }));
+        PLError error;
+        PLProject read;
+        ASSERT_TRUE(loadXMLFile(read, exportXMLFileWithOptions(plan.project), &error))
+            << error.localizedFailureReason().toStdString();
+        settleProject(read);
+        // The tasks Anna works on: the file holds their done work day by day.
+        expectEachTask(read, saved.mid(0, plan.tasks().size()), &expectSameRecord);
+        const PLTask& done = *read.tasks().value(1);
+        EXPECT_EQ(done.finish(), saved[0].finish);
+        EXPECT_EQ(done.duration(), saved[0].duration);
+        EXPECT_EQ(done.percentComplete(), 100);
+        ASSERT_FALSE(done.assignments().isEmpty());
+        EXPECT_EQ(periodsOf(*done.assignments().front()), savedPeriods);
+        // Done alone has neither resources nor work: its dates and duration as recorded are all the file
+        // holds of its progress, and they stand, also where its calendar has Tuesday off now.
+        // Saved natively from there and reopened, they stay so.
+        const auto reopened = openNativeFile(read.exportPLPFileAsTemplate(false), &error);
+        ASSERT_TRUE(reopened);
+        settleProject(*reopened);
+        for (const PLProject* project : { &read, reopened.get() }) {
+            for (const qsizetype k : { 3, 4 }) {
+                const PLTask& task = *project->tasks().value(k + 1);
+                SCOPED_TRACE(task.name().toStdString());
+                expectSameProgress(saved[k], Progress::of(task));
+            }
         }
     }
 }

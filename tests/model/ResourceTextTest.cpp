@@ -59,8 +59,12 @@ TEST_F(ResourceText, ReadingRulesAndRefusals)
     EXPECT_TRUE(read(QStringLiteral("3"), "PLResourceAccrueAt"));
     EXPECT_EQ(resource->accrueAt(), PLCostAccrual::End);
     EXPECT_FALSE(read(QStringLiteral("4"), "PLResourceAccrueAt"));
-    for (const char* column : { "PLResourceGuid", "PLResourceUid", "PLResourceId", "PLResourceGroup" })
+    for (const char* column : { "PLResourceGuid", "PLResourceUid", "PLResourceId" })
         EXPECT_FALSE(read(QStringLiteral("1"), column)) << column;
+    // The group is a field the import sheet offers: it takes the text as it is.
+    EXPECT_TRUE(read(QStringLiteral("B\u00fcro 2"), "PLResourceGroup"));
+    EXPECT_EQ(resource->group(), QStringLiteral("B\u00fcro 2"));
+    EXPECT_EQ(text("PLResourceGroup"), QStringLiteral("B\u00fcro 2"));
     EXPECT_TRUE(read(QStringLiteral("x"), "PLResourceCustomColumnText1"));
     EXPECT_EQ(resource->customColumnValueForKey(QStringLiteral("PLResourceCustomColumnText1")), QStringLiteral("x"));
 

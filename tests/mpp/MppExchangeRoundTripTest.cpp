@@ -1,7 +1,12 @@
 #include "MppTestSupport.h"
+#include "document/PLDocument.h"
+#include "document/PLDocumentTypes.h"
+#include "exchange/PLExportDispatch.h"
+#include "exchange/PLExportOptions.h"
 #include "exchange/PLProjectMSPDI.h"
 #include "foundation/PLCalendar.h"
 #include "foundation/PLStoredEnum.h"
+#include "foundation/PLTimescale.h"
 #include "foundation/PLXMLValues.h"
 #include "model/assignments/PLAssignment.h"
 #include "model/entries/PLBaseline.h"
@@ -11,12 +16,17 @@
 #include "model/resources/PLResourceCostRateTableItem.h"
 #include "model/tasks/PLLink.h"
 #include "model/tasks/PLTask.h"
+#include "model/timephased/PLTimePhasedDataItem.h"
 #include "model/timephased/PLTimephasedData.h"
+#include "model/timephased/PLUsageDetailIdentifiers.h"
 #include "mpp/PLProjectMPP.h"
 #include "platform/PLError.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <gtest/gtest.h>
 
@@ -362,4 +372,144 @@ TEST(MppExchangeRoundTrip, AssignmentsStartingAfterTheirTaskKeepTheirDelay)
             EXPECT_EQ(later[i]->task()->duration(), before[i].second);
         }
     }
+}
+
+// Every assignment of every sample starts where it started after the exchange file is read back, also once
+// both projects are calculated again; Project 98 files count too.
+TEST(MppExchangeRoundTrip, AssignmentsStartWhereTheyStarted)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    QStringList files = sampleFiles();
+    for (const char* file : { "legacy/sample98.mpp", "mpp8recurring.mpp" })
+        files.append(QDir(mppSamplesFolder()).filePath(QLatin1String(file)));
+    const auto starts = [](const PLProject& project) {
+        std::vector<std::string> lines;
+        for (const auto& assignment : project.assignments())
+            lines.push_back(QStringLiteral("%1/%2 %3 %4")
+                                .arg(assignment->task() ? assignment->task()->name() : QString(),
+                                    assignment->resource() ? assignment->resource()->name() : QString(),
+                                    date(assignment->start()), date(assignment->finish()))
+                                .toStdString());
+        return lines;
+    };
+    for (const QString& file : std::as_const(files)) {
+        SCOPED_TRACE(qPrintable(QDir(mppSamplesFolder()).relativeFilePath(file)));
+        PLProject read;
+        PLProject exchanged;
+        ASSERT_NO_FATAL_FAILURE(readAndExchange(file, read, exchanged));
+        EXPECT_EQ(starts(exchanged), starts(read));
+        for (PLProject* project : { &read, &exchanged }) {
+            project->setNeedsRebuild(true);
+            project->setNeedsRecalc(true);
+            project->recalcProject();
+        }
+        EXPECT_EQ(starts(exchanged), starts(read));
+    }
+}
+
+namespace {
+
+/// Each assignment as Task Usage and the assignment inspector show it, with its periods.
+std::vector<std::string> assignmentTimes(const PLProject& project)
+{
+    std::vector<std::string> lines;
+    for (const auto& assignment : project.assignments()) {
+        const PLTask* task = assignment->task();
+        QString line
+            = QStringLiteral("%1/%2 %3 %4 work %5/%6 delay %7 shown %8 %9")
+                  .arg(task ? task->name() : QString(),
+                      assignment->resource() ? assignment->resource()->name() : QString(), date(assignment->start()),
+                      date(assignment->finish()), number(assignment->work()), number(assignment->actualWork()))
+                  .arg(assignment->delay())
+                  .arg(assignment->stringValueForColumn(QStringLiteral("PLTaskStart"), 0),
+                      assignment->stringValueForColumn(QStringLiteral("PLTaskFinish"), 0));
+        for (const PLTimePhasedDataItem& item : assignment->timephasedData()->data())
+            line += QStringLiteral(" [%1 %2 %3 %4/%5]")
+                        .arg(date(item.start()), date(item.finish()))
+                        .arg(item.duration())
+                        .arg(number(item.work()), number(item.actualWork()));
+        lines.push_back(line.toStdString());
+    }
+    return lines;
+}
+
+/// What File > Open does with the file: the document reads it on a worker thread.
+void openAsDocument(PLDocument& document, const QString& path, const QString& type)
+{
+    PLError error;
+    const bool read = QtConcurrent::run([&] { return document.readFromURL(path, type, &error); }).result();
+    ASSERT_TRUE(read) << qPrintable(error.localizedFailureReason());
+}
+
+} // namespace
+
+// The user's way: File > Open of the MPP file, File > Export as Microsoft Project XML, File > Open of that
+// export. Every assignment starts, ends and holds its work where it did, also one that starts outside
+// working time (the Saturday start of a completed task in the resource samples).
+TEST(MppExchangeRoundTrip, AssignmentsKeepTheirTimesThroughExportAndReopen)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    PLDocument::setReaderForType(PLXMLType, [](PLProject& project, const QString& path, PLError* error) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) && loadXMLFile(project, file.readAll(), error);
+    });
+    PLDocument::setReaderForType(PLMPPType,
+        [](PLProject& project, const QString& path, PLError* error) { return loadMPPFile(project, path, error); });
+    // The options the export sheet's Microsoft Project XML page gives.
+    const QVariantMap sheetOptions { { PLExportOptionExportType, 0 }, { PLExportOptionEntryType, 0 },
+        { PLExportOptionFileFormat, 0 }, { PLExportOptionFileExtension, QStringLiteral("xml") } };
+    QTemporaryDir folder;
+    const QString exported = folder.filePath(QStringLiteral("exported.xml"));
+    bool startOutsideWorkingTime = false;
+    QDirIterator it(mppSamplesFolder(), { QStringLiteral("*.mpp") }, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        if (file.contains(QLatin1String("password")))
+            continue;
+        SCOPED_TRACE(qPrintable(QDir(mppSamplesFolder()).relativeFilePath(file)));
+        PLDocument opened;
+        ASSERT_NO_FATAL_FAILURE(openAsDocument(opened, file, PLMPPType));
+        PLError error;
+        ASSERT_TRUE(exportDataWithUrl(*opened.project(), exported, sheetOptions, &error, nullptr))
+            << qPrintable(error.localizedFailureReason());
+        PLDocument reopened;
+        ASSERT_NO_FATAL_FAILURE(openAsDocument(reopened, exported, PLXMLType));
+        EXPECT_EQ(assignmentTimes(*reopened.project()), assignmentTimes(*opened.project()));
+        for (const auto& assignment : opened.project()->assignments()) {
+            PLCalendar* calendar = assignment->calcCalendar();
+            startOutsideWorkingTime = startOutsideWorkingTime
+                || (calendar && assignment->start() != PLNoDate && !calendar->isWorkingTime(assignment->start()));
+        }
+    }
+    EXPECT_TRUE(startOutsideWorkingTime);
+    PLDocument::setReaderForType(PLXMLType, {});
+    PLDocument::setReaderForType(PLMPPType, {});
+}
+
+// A day set to no work between two days of done work (Task Usage, 0 h on the Tuesday of Task Three, done on
+// Monday and Wednesday morning) is a day of the done part: read back, the remaining work still follows the
+// done part at once, and the distribution ends where the assignment does.
+TEST(MppExchangeRoundTrip, ADayWithoutWorkInsideTheDonePartStaysThere)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    PLProject project;
+    PLError error;
+    ASSERT_TRUE(
+        loadMPPFile(project, QDir(mppSamplesFolder()).filePath(QStringLiteral("mpp14timephasedsegments.mpp")), &error));
+    PLAssignment* edited = nullptr;
+    for (const auto& assignment : project.assignments()) {
+        if (assignment->task() && assignment->task()->name() == QLatin1String("Task Three"))
+            edited = assignment.get();
+    }
+    ASSERT_TRUE(edited);
+    ASSERT_GT(edited->actualWork(), 0);
+    const PLDateTime tuesday = startOfDay(edited->start()) + PLMinutesPerDay;
+    ASSERT_TRUE(edited->setUsageDetailValue(QStringLiteral("0 h"), PLUsageDetailWork, tuesday,
+        tuesday + PLMinutesPerDay, PLTimelineUnitType::Day, true, true));
+    project.setNeedsRecalc(true);
+    project.recalcProject();
+    PLProject read;
+    ASSERT_TRUE(loadXMLFile(read, exportXMLFileWithOptions(project), &error))
+        << qPrintable(error.localizedFailureReason());
+    EXPECT_EQ(assignmentTimes(read), assignmentTimes(project));
 }

@@ -147,6 +147,17 @@ TEST(PreviewPageLabel, SevenNumbersFillTheFormatByPosition)
         QStringLiteral("1/4 × 2/3 (14)"));
 }
 
+// The preview shows and numbers every page of the grid, the empty ones greyed: its counter counts them too, so
+// that an empty page after the last printed one never reads "Page 2 of 1".
+TEST(PreviewPageLabel, TheCounterCountsTheEmptyPagesItShows)
+{
+    const QString format
+        = PLLocalizedString(QStringLiteral("PLPrintPreviewViewStrings"), QStringLiteral("PageFromPagesLabelFormat"));
+    // Two pages across, the second empty and not printed: one printed page, two in the grid.
+    const QString label = PLPrintPreviewViewController::pageLabel(format, { 2, 1, 2, 2, 2, 1, 1 });
+    EXPECT_TRUE(label.startsWith(QStringLiteral("Page 2 of 2"))) << label.toStdString();
+}
+
 TEST(PreviewZoom, StandardZoomComesFromThePhysicalOrElseTheLogicalDotsPerInch)
 {
     EXPECT_DOUBLE_EQ(PLPrintPreviewViewController::standardZoomForDotsPerInch(144, 96), 2.0);

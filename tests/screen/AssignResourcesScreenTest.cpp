@@ -1,4 +1,5 @@
 #include "ScreenTestSupport.h"
+#include "controls/ui/PLFilteringMenu.h"
 #include "dialogs/ui/PLAssignmentTableView.h"
 #include "dialogs/ui/PLNewAssignmentsController.h"
 #include "document/PLDocument.h"
@@ -14,8 +15,12 @@
 #include "support/PixelChecks.h"
 #include "support/TestImages.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -46,6 +51,18 @@ bool writePlanWithFreeResource(const QString& path)
     return !data.isEmpty() && writeFixtureFile(path, data);
 }
 
+/// The window of a generated plan with the free resource "Extra", written into the folder and opened through
+/// the document controller; null, with a failure, when it does not open.
+PLDocumentWindow* openPlanWithFreeResource(PLDocumentController& owner, const QTemporaryDir& folder)
+{
+    const QString file = folder.filePath(QStringLiteral("Assign.plp6"));
+    if (!writePlanWithFreeResource(file)) {
+        ADD_FAILURE() << "the plan is not written";
+        return nullptr;
+    }
+    return openWindowForFile(owner, file);
+}
+
 } // namespace
 
 // The assign-resources dialog over the real window for a task of the Gantt view, with one work resource to
@@ -55,10 +72,8 @@ TEST(AssignResourcesScreen, TheDialogShowsTheTaskAndTheNewRowsDefaults)
     PL_REQUIRE_X_SERVER();
     PLViewRegistry::registerStandardViews();
     QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("Assign.plp6"));
-    ASSERT_TRUE(writePlanWithFreeResource(file));
     auto owner = std::make_unique<PLDocumentController>();
-    PLDocumentWindow* window = openWindowForFile(*owner, file);
+    PLDocumentWindow* window = openPlanWithFreeResource(*owner, folder);
     ASSERT_NE(window, nullptr);
     PLProject* project = window->document()->project();
     PLTask* task = project->visibleTasks().at(1).get();
@@ -68,7 +83,7 @@ TEST(AssignResourcesScreen, TheDialogShowsTheTaskAndTheNewRowsDefaults)
     auto* sheet = PLNewAssignmentsController::showForTask(task, { extra }, window);
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(waitForWindowShown(sheet, "the assign-resources sheet shows"));
-    EXPECT_TRUE(sheet->titleLabel()->text().contains(task->name().toUpper()));
+    EXPECT_TRUE(sheet->titleLabel()->text().endsWith(QLatin1Char(' ') + task->name()));
     PLAssignmentTableView* first = sheet->assignmentsTable();
     PLAssignmentTableView* work = sheet->tableForType(PLResourceType::Work);
     ASSERT_EQ(first->entryCount(), 2u);
@@ -101,6 +116,63 @@ TEST(AssignResourcesScreen, TheDialogShowsTheTaskAndTheNewRowsDefaults)
             << column;
     }
     sheet->cancelButton()->click();
+    window->document()->updateChangeCount(PLDocumentChangeType::Cleared);
+    owner.reset();
+    PLUserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("PLDocumentWindowRestorableStates"));
+}
+
+// The dialog by keys alone, under a window manager: Tab goes on from the options through each table's buttons
+// and cells to Cancel and OK; Space on a "+" opens its menu; Return on OK assigns the new row.
+TEST(AssignResourcesScreen, TabReachesTheButtonsAndOkAssignsByKeysAlone)
+{
+    PL_REQUIRE_WINDOW_MANAGER();
+    PLViewRegistry::registerStandardViews();
+    QTemporaryDir folder;
+    auto owner = std::make_unique<PLDocumentController>();
+    PLDocumentWindow* window = openPlanWithFreeResource(*owner, folder);
+    ASSERT_NE(window, nullptr);
+    PLProject* project = window->document()->project();
+    PLTask* task = project->visibleTasks().at(1).get();
+    PLResource* extra = project->resources().last().get();
+    const qsizetype assignmentsBefore = task->assignments().size();
+
+    QPointer<PLNewAssignmentsController> sheet = PLNewAssignmentsController::showForTask(task, { extra }, window);
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(waitForWindowShown(sheet, "the assign-resources sheet shows"));
+    ASSERT_TRUE(waitForKeyboard(sheet));
+    sheet->effortDrivenBox()->setFocus(Qt::TabFocusReason);
+    QList<QWidget*> reached;
+    for (int i = 0; i < 40 && QApplication::focusWidget() != sheet->okButton(); ++i) {
+        ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("Tab") }));
+        reached << QApplication::focusWidget();
+    }
+    ASSERT_EQ(QApplication::focusWidget(), sheet->okButton()) << "Tab reaches OK";
+    for (QWidget* control : { static_cast<QWidget*>(sheet->addButton(PLResourceType::Work)),
+             static_cast<QWidget*>(sheet->tableForType(PLResourceType::Work)),
+             static_cast<QWidget*>(sheet->addButton(PLResourceType::Cost)),
+             static_cast<QWidget*>(sheet->cancelButton()) })
+        EXPECT_TRUE(reached.contains(control)) << control->metaObject()->className();
+
+    // Back to the work table's "+" with Shift+Tab; Space opens its menu, Escape closes it.
+    for (int i = 0; i < 40 && QApplication::focusWidget() != sheet->addButton(PLResourceType::Work); ++i) {
+        ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("shift+Tab") }));
+    }
+    ASSERT_EQ(QApplication::focusWidget(), sheet->addButton(PLResourceType::Work)) << "Shift+Tab comes back";
+    ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("space") }));
+    ASSERT_TRUE(keyStepDone([&] { return QApplication::activePopupWidget() == sheet->resourceMenu(); }))
+        << "Space on + opens the menu of resources";
+    saveTestImage(
+        QGuiApplication::primaryScreen()->grabWindow(0).toImage(), QStringLiteral("screen-assign-resources-keys"));
+    ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("Escape") }));
+    ASSERT_TRUE(keyStepDone([] { return !QApplication::activePopupWidget(); }));
+    ASSERT_TRUE(sheet && sheet->isVisible()) << "Escape closed the menu, not the sheet";
+
+    for (int i = 0; i < 40 && QApplication::focusWidget() != sheet->okButton(); ++i) {
+        ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("Tab") }));
+    }
+    ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("Return") }));
+    ASSERT_TRUE(keyStepDone([&] { return !sheet || !sheet->isVisible(); })) << "Return on OK ends the sheet";
+    EXPECT_EQ(task->assignments().size(), assignmentsBefore + 1);
     window->document()->updateChangeCount(PLDocumentChangeType::Cleared);
     owner.reset();
     PLUserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("PLDocumentWindowRestorableStates"));

@@ -7,6 +7,7 @@
 #include "support/TestImages.h"
 
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTest>
 #include <QTimeZone>
@@ -73,6 +74,49 @@ TEST(DateFieldScreen, TheCalendarOpensBelowTheFieldThatKeepsTheKeyboard)
 
     field->closePopover();
     EXPECT_TRUE(waitForDeferredWork("the calendar closes"));
+}
+
+// A user's click in the middle of an empty field, then a date typed in order with real keys: typing starts at
+// the field's first part wherever the caret landed, and Alt+Down (the key of a combo box's list) opens the
+// calendar without stepping a part.
+TEST(DateFieldScreen, AClickIntoAnEmptyFieldTypesFromItsFirstPartAndAltDownOpensTheCalendar)
+{
+    PL_REQUIRE_WINDOW_MANAGER();
+    QWidget window;
+    window.setGeometry(100, 100, 420, 200);
+    auto* field = new PLDatePicker(&window);
+    field->setGeometry(30, 30, 260, 24);
+    auto* other = new QLineEdit(&window);
+    other->setGeometry(30, 100, 260, 24);
+    window.show();
+    ASSERT_TRUE(waitForWindowShown(&window));
+    window.activateWindow();
+    ASSERT_TRUE(waitForKeyboard(&window));
+    other->setFocus(Qt::OtherFocusReason);
+    PLDatePicker::sharedPopover()->setAnimates(false);
+
+    const QString placeholder = field->cell().formatter().placeHolderString();
+    const int middle = field->fontMetrics().horizontalAdvance(placeholder) * 2 / 3;
+    ASSERT_TRUE(clickOnDisplay(field, QPoint(middle, field->height() / 2)));
+    ASSERT_TRUE(keyStepDone([field] { return field->hasFocus() && field->isEditing(); }));
+    EXPECT_EQ(field->selectionStart(), 0) << "the click in an empty field selects its first part";
+    ASSERT_TRUE(typeOnDisplay(QStringLiteral("9/8/06")));
+    ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("Tab") }));
+    ASSERT_TRUE(keyStepDone([field] { return !field->hasFocus(); }));
+    EXPECT_EQ(field->dateValue().date(), QDate(2006, 9, 8)) << field->text().toStdString();
+
+    // Back in the field, Alt+Down opens the calendar and leaves the text; Alt+Down again closes it.
+    field->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(keyStepDone([field] { return field->isEditing(); }));
+    const QString text = field->text();
+    ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("alt+Down") }));
+    ASSERT_TRUE(keyStepDone([field] { return field->isPopoverShown(); })) << "Alt+Down opens the calendar";
+    EXPECT_EQ(field->text(), text);
+    EXPECT_TRUE(field->hasFocus());
+    saveTestImage(window.screen()->grabWindow(0).toImage(), QStringLiteral("screen-date-field-alt-down"));
+    ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("alt+Down") }));
+    ASSERT_TRUE(keyStepDone([field] { return !field->isPopoverShown(); }));
+    EXPECT_EQ(field->text(), text);
 }
 
 } // namespace

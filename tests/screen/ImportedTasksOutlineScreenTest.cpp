@@ -1,14 +1,20 @@
 #include "ScreenTestSupport.h"
 #include "dialogs/PLNewAssignmentsModel.h"
+#include "dialogs/ui/PLCreateMultipleTasksController.h"
+#include "dialogs/ui/PLProjectOptionsController.h"
 #include "document/PLDocument.h"
 #include "exchange/ui/PLTextImportSheetController.h"
 #include "grid/ui/PLGridView.h"
+#include "inspectors/ui/PLEntryInspectorController.h"
+#include "inspectors/ui/PLInspectorContainerViewController.h"
+#include "inspectors/ui/PLTaskInspectorController.h"
 #include "model/assignments/PLAssignment.h"
 #include "model/project/PLProject.h"
 #include "model/resources/PLResource.h"
 #include "model/tasks/PLTask.h"
 #include "mpp/MppTestSupport.h"
 #include "platform/PLCommandId.h"
+#include "platform/PLUndoManager.h"
 #include "shell/ui/PLContentView.h"
 #include "shell/ui/PLDocumentWindowController.h"
 #include "shell/ui/PLViewRegistry.h"
@@ -16,12 +22,13 @@
 #include "support/TestImages.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 
-// The steps of faults as a user takes them in the window: tasks imported into a "24 Hours" document and linked,
-// and a new task above a finished one of an MPP plan given that one as its child and back.
+// The steps of faults as a user takes them in the window: tasks imported into a "24 Hours" document and
+// linked, and a new task above a finished one of an MPP plan given that one as its child and back.
 
 namespace {
 
@@ -44,6 +51,24 @@ std::string shownCells(PLGridView* sheet, const QString& column, const QStringLi
             cells.append(task->name() + QStringLiteral(": ") + sheet->valueForCellAtRow(row, index).toString());
     }
     return cells.join(QStringLiteral("; ")).toStdString();
+}
+
+/// The row of the sheet's task of the name, or PLNotFound.
+uint64_t rowOfTask(const PLGridView* sheet, const QString& name)
+{
+    for (uint64_t row = 0; row < sheet->entryCount(); ++row) {
+        const auto* task = dynamic_cast<const PLTask*>(sheet->entryAtIndex(row));
+        if (task && task->name() == name)
+            return row;
+    }
+    return PLNotFound;
+}
+
+/// The window of the MPP sample with resources, opened through the document controller; null, with a failure,
+/// when it does not open.
+PLDocumentWindow* openResourceSample(PLDocumentController& controller)
+{
+    return openWindowForFile(controller, QDir(mppSamplesFolder()).filePath(QStringLiteral("mpp14resource.mpp")));
 }
 
 /// The available column of the import sheet with one of the identifiers.
@@ -127,21 +152,13 @@ TEST(ImportedTasksOutlineScreen, AnOutdentLeavesTheFormerSummaryWithoutItsChilds
         GTEST_SKIP() << "The MPP samples are not beside the checkout (../shared/mpp-samples); set PLENKO_MPP_SAMPLES.";
     PLViewRegistry::registerStandardViews();
     PLDocumentController controller;
-    PLDocumentWindow* window
-        = openWindowForFile(controller, QDir(mppSamplesFolder()).filePath(QStringLiteral("mpp14resource.mpp")));
+    PLDocumentWindow* window = openResourceSample(controller);
     ASSERT_NE(window, nullptr);
     window->controller()->onViewEntryClicked(QStringLiteral("PLTaskGanttTracking"));
     ASSERT_TRUE(waitForDeferredWork("the tracking Gantt shows"));
     PLGridView* tasks = sheetOf(window);
     ASSERT_NE(tasks, nullptr);
-    const auto rowOf = [&](const QString& name) {
-        for (uint64_t row = 0; row < tasks->entryCount(); ++row) {
-            const auto* task = dynamic_cast<const PLTask*>(tasks->entryAtIndex(row));
-            if (task && task->name() == name)
-                return row;
-        }
-        return PLNotFound;
-    };
+    const auto rowOf = [&](const QString& name) { return rowOfTask(tasks, name); };
     const auto selectOnly = [&](uint64_t row) {
         tasks->setFocus();
         PLIndexSet rows;
@@ -188,6 +205,93 @@ TEST(ImportedTasksOutlineScreen, AnOutdentLeavesTheFormerSummaryWithoutItsChilds
     saveScreen(window, QStringLiteral("screen-write-report-outdented"));
 }
 
+// The inspector shows the entry the sheet has selected, at once: after a recurring task is inserted above the
+// selected "Completed Task" (the new row selected), and after Project Options changes the hours of a day (the
+// durations read anew) and after its undo.
+TEST(ImportedTasksOutlineScreen, TheInspectorFollowsInsertedRowsAndChangedOptionsAtOnce)
+{
+    PL_REQUIRE_X_SERVER();
+    if (mppSamplesFolder().isEmpty())
+        GTEST_SKIP() << "The MPP samples are not beside the checkout (../shared/mpp-samples); set PLENKO_MPP_SAMPLES.";
+    PLViewRegistry::registerStandardViews();
+    PLDocumentController controller;
+    PLDocumentWindow* window = openResourceSample(controller);
+    ASSERT_NE(window, nullptr);
+    PLProject* project = window->document()->project();
+    // The inspector first, then a view: the view's sheet hears of changes after the inspector does.
+    window->controller()->showEntryInspector();
+    ASSERT_TRUE(waitForDeferredWork("the inspector shows"));
+    window->controller()->onViewEntryClicked(QStringLiteral("PLTaskSheet"));
+    ASSERT_TRUE(waitForDeferredWork("the task sheet shows"));
+    PLGridView* tasks = sheetOf(window);
+    ASSERT_NE(tasks, nullptr);
+    const auto inspector = [&]() -> PLTaskInspectorController* {
+        auto* page = dynamic_cast<PLEntryInspectorController*>(
+            window->controller()->inspectorContainerController()->pages().at(1));
+        return page ? dynamic_cast<PLTaskInspectorController*>(page->currentInspectorController()) : nullptr;
+    };
+    const auto selectedTask = [&]() -> PLTask* {
+        const PLIndexSet rows = tasks->selectedEntries();
+        return rows.isEmpty() ? nullptr : dynamic_cast<PLTask*>(tasks->entryAtIndex(rows.firstIndex()));
+    };
+    const uint64_t completed = rowOfTask(tasks, QStringLiteral("Completed Task"));
+    ASSERT_NE(completed, PLNotFound);
+    tasks->setFocus();
+    tasks->selectRowIndexes(PLIndexSet(completed));
+    ASSERT_TRUE(waitForDeferredWork("the row is selected"));
+    ASSERT_NE(inspector(), nullptr);
+    ASSERT_EQ(inspector()->nameField()->text(), QStringLiteral("Completed Task"));
+
+    const qsizetype before = project->tasks().size();
+    ASSERT_TRUE(window->controller()->performCommand(PLCommandId::CreateNewRecurringTask));
+    PLCreateMultipleTasksController* recurring = nullptr;
+    ASSERT_TRUE(keyStepDone([&] {
+        recurring = window->findChild<PLCreateMultipleTasksController*>();
+        return recurring && recurring->isVisible();
+    }));
+    recurring->okButton()->click();
+    ASSERT_TRUE(keyStepDone([&] { return project->tasks().size() > before; })) << "the recurring task is made";
+    ASSERT_TRUE(waitForDeferredWork("the recurring task shows"));
+    ASSERT_NE(selectedTask(), nullptr);
+    EXPECT_NE(selectedTask()->name(), QStringLiteral("Completed Task")) << "the new row is selected";
+    ASSERT_NE(inspector(), nullptr);
+    EXPECT_EQ(inspector()->nameField()->text(), selectedTask()->name());
+    saveScreen(window, QStringLiteral("screen-inspector-after-recurring"));
+
+    // Project Options: 6 hours a day instead of 8. The inspector's duration is the sheet's.
+    tasks->selectRowIndexes(PLIndexSet(completed + 1 < tasks->entryCount() ? completed + 1 : completed));
+    ASSERT_TRUE(waitForDeferredWork("another row is selected"));
+    const int64_t durationColumn = tasks->indexOfColumnWithIdentifier(QStringLiteral("PLTaskDurationString"));
+    const auto sheetDuration = [&] {
+        const PLIndexSet rows = tasks->selectedEntries();
+        return durationColumn < 0 || rows.isEmpty()
+            ? QString()
+            : tasks->valueForCellAtRow(rows.firstIndex(), durationColumn).toString();
+    };
+    ASSERT_FALSE(sheetDuration().isEmpty());
+    ASSERT_EQ(inspector()->durationField()->text(), sheetDuration());
+    ASSERT_TRUE(window->controller()->performCommand(PLCommandId::ShowProjectOptions));
+    PLProjectOptionsController* options = nullptr;
+    ASSERT_TRUE(keyStepDone([&] {
+        options = window->findChild<PLProjectOptionsController*>();
+        return options && options->isVisible();
+    }));
+    const QString durationBefore = sheetDuration();
+    options->hoursPerDayField()->setText(QStringLiteral("6"));
+    options->okButton()->click();
+    ASSERT_TRUE(keyStepDone([&] { return project->minutesPerDay() == 360; }));
+    ASSERT_TRUE(waitForDeferredWork("the durations show anew"));
+    EXPECT_NE(sheetDuration(), durationBefore);
+    EXPECT_EQ(inspector()->durationField()->text(), sheetDuration());
+    window->document()->undoManager()->undo();
+    ASSERT_TRUE(keyStepDone([&] { return project->minutesPerDay() == 480; }));
+    ASSERT_TRUE(waitForDeferredWork("the durations show as before"));
+    EXPECT_EQ(sheetDuration(), durationBefore);
+    EXPECT_EQ(inspector()->durationField()->text(), sheetDuration());
+    window->document()->updateChangeCount(PLDocumentChangeType::Cleared);
+    controller.closeDocument(window->document());
+}
+
 // mpp14resource.mpp: "Write report" inserted above "Completed Task" and given 20 h of Brian Leach (night shift)
 // at 50 % as the assign dialog hands them over; Ctrl+I on "Completed Task", then Ctrl+Shift+I: Brian's
 // assignment keeps its 20 h, 2,000 $ and 0 %, and the sheet offers no alternatives to a duration no one typed.
@@ -198,20 +302,11 @@ TEST(ImportedTasksOutlineScreen, IndentAndOutdentKeysBelowANightShiftAssignmentK
         GTEST_SKIP() << "The MPP samples are not beside the checkout (../shared/mpp-samples); set PLENKO_MPP_SAMPLES.";
     PLViewRegistry::registerStandardViews();
     PLDocumentController controller;
-    PLDocumentWindow* window
-        = openWindowForFile(controller, QDir(mppSamplesFolder()).filePath(QStringLiteral("mpp14resource.mpp")));
+    PLDocumentWindow* window = openResourceSample(controller);
     ASSERT_NE(window, nullptr);
     PLProject* project = window->document()->project();
     PLGridView* tasks = sheetOf(window);
     ASSERT_NE(tasks, nullptr);
-    const auto rowOf = [&](const QString& name) {
-        for (uint64_t row = 0; row < tasks->entryCount(); ++row) {
-            const auto* task = dynamic_cast<const PLTask*>(tasks->entryAtIndex(row));
-            if (task && task->name() == name)
-                return row;
-        }
-        return PLNotFound;
-    };
     const auto selectOnly = [&](uint64_t row) {
         tasks->setFocus();
         PLIndexSet rows;
@@ -219,7 +314,7 @@ TEST(ImportedTasksOutlineScreen, IndentAndOutdentKeysBelowANightShiftAssignmentK
         tasks->selectRowIndexes(rows);
         EXPECT_TRUE(waitForDeferredWork("the row is selected"));
     };
-    const uint64_t completedRow = rowOf(QStringLiteral("Completed Task"));
+    const uint64_t completedRow = rowOfTask(tasks, QStringLiteral("Completed Task"));
     ASSERT_NE(completedRow, PLNotFound);
     selectOnly(completedRow);
     ASSERT_TRUE(window->controller()->performCommand(QStringLiteral("createNewTask:")));
@@ -260,7 +355,7 @@ TEST(ImportedTasksOutlineScreen, IndentAndOutdentKeysBelowANightShiftAssignmentK
     saveScreen(window, QStringLiteral("screen-night-shift-assigned"));
 
     ASSERT_TRUE(waitForKeyboard(window));
-    selectOnly(rowOf(QStringLiteral("Completed Task")));
+    selectOnly(rowOfTask(tasks, QStringLiteral("Completed Task")));
     ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("ctrl+i") }));
     ASSERT_TRUE(keyStepDone([&] { return writeReport->summary(); })) << "Ctrl+I made no summary";
     ASSERT_TRUE(waitForDeferredWork("the indented rows show"));

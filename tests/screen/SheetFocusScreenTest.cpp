@@ -4,6 +4,7 @@
 #include "exchange/ui/PLTextImportSheetController.h"
 #include "grid/ui/PLGridView.h"
 #include "model/project/PLProject.h"
+#include "model/resources/PLResource.h"
 #include "model/tasks/PLTask.h"
 #include "platform/PLCommandId.h"
 #include "shell/ui/PLContentView.h"
@@ -239,5 +240,36 @@ TEST(SheetFocusScreen, CommandsThatChangeTheRowsFromAPanelOrSheetLeaveTheKeyboar
         ASSERT_TRUE(waitForDeferredWork(c.name));
         EXPECT_EQ(QApplication::focusWidget(), sheetOf(window)) << c.name << ": " << focusName();
     }
+    controller.closeDocument(window->document());
+}
+
+// F7 shows the Resource Sheet with its current cell in its first editable column: names typed right away,
+// each ended with Return, make resources (the keys never go to the read-only indicators).
+TEST(SheetFocusScreen, NamesTypedRightAfterF7MakeResources)
+{
+    PL_REQUIRE_WINDOW_MANAGER();
+    PLViewRegistry::registerStandardViews();
+    PLDocumentController controller;
+    PLDocumentWindow* window = newDocumentWindow(controller);
+    ASSERT_NE(window, nullptr);
+    PLProject* project = window->document()->project();
+    ASSERT_TRUE(project->resources().isEmpty());
+    ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("F7") }));
+    ASSERT_TRUE(keyStepDone([&] { return project->currentViewName() == QStringLiteral("PLResourceSheet"); }));
+    ASSERT_TRUE(waitForDeferredWork("the resource sheet shows"));
+    PLGridView* sheet = sheetOf(window);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(keyStepDone([&] { return QApplication::focusWidget() == sheet; })) << focusName();
+    saveScreen(QStringLiteral("screen-sheet-focus-f7"));
+    EXPECT_EQ(sheet->focusedCell().y, 0) << "the sheet shows its current cell";
+    ASSERT_TRUE(typeOnDisplay(QStringLiteral("Alice")));
+    ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("Return") }));
+    ASSERT_TRUE(typeOnDisplay(QStringLiteral("Bob")));
+    ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("Return") }));
+    ASSERT_TRUE(keyStepDone([&] { return project->resources().size() == 2; }))
+        << project->resources().size() << " resources";
+    EXPECT_EQ(project->resources().at(0)->name(), QStringLiteral("Alice"));
+    EXPECT_EQ(project->resources().at(1)->name(), QStringLiteral("Bob"));
+    window->document()->updateChangeCount(PLDocumentChangeType::Cleared);
     controller.closeDocument(window->document());
 }

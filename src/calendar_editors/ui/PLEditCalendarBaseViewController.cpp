@@ -96,6 +96,8 @@ void PLEditCalendarBaseViewController::initControls()
 {
     const QSignalBlocker blocker(m_pbBaseCalendar);
     m_pbBaseCalendar->clear();
+    // A base calendar has no base: its row folds to nothing, and its pop-up leaves the keyboard's way.
+    m_pbBaseCalendar->setEnabled(m_curCalendar && !m_curCalendar->isBaseCalendar());
     if (!m_curCalendar || m_curCalendar->isBaseCalendar()) {
         setBaseCalendarRowHeight(0);
         return;

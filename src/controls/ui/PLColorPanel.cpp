@@ -1,6 +1,7 @@
 #include "controls/ui/PLColorPanel.h"
 
 #include <QColorDialog>
+#include <QWidget>
 
 namespace {
 
@@ -55,9 +56,19 @@ bool PLColorPanel::isVisible() const
     return m_dialog && m_dialog->isVisible();
 }
 
-void PLColorPanel::orderFront()
+void PLColorPanel::orderFront(QWidget* opener)
 {
     QColorDialog* panel = dialog();
+    // A panel without a parent is a window of its own that a window manager may map under the one it serves,
+    // where clicks meant for it land in the sheet. It goes with the window that opens it (and with it).
+    QWidget* window = opener ? opener->window() : nullptr;
+    if (window && panel->parentWidget() != window) {
+        const QPoint at = panel->pos();
+        const bool placed = panel->testAttribute(Qt::WA_Moved);
+        panel->setParent(window, panel->windowFlags() | Qt::Dialog);
+        if (placed)
+            panel->move(at);
+    }
     panel->show();
     panel->raise();
     panel->activateWindow();

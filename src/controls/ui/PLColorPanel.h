@@ -6,6 +6,7 @@
 #include <QString>
 
 class QColorDialog;
+class QWidget;
 
 /// Told by the shared colour panel about the colour the user picks and about the panel closing.
 class PLColorPanelDelegate
@@ -30,8 +31,9 @@ public:
 
     QColorDialog* dialog();
     bool isVisible() const;
-    /// Shows the panel and brings it to the front.
-    void orderFront();
+    /// Shows the panel over the window of `opener` (it belongs to that window, which the window manager keeps
+    /// it above) and gives it the keyboard.
+    void orderFront(QWidget* opener);
     void close();
     PLColorPtr color() const;
     /// Sets the shown colour without reporting it.

@@ -168,7 +168,7 @@ void PLColorPickerCell::showColorPanel()
     PLColorPanel& panel = PLColorPanel::shared();
     panel.setDelegate(this);
     panel.setColor(m_currentColor);
-    panel.orderFront();
+    panel.orderFront(this);
     m_colorPanelActive = true;
     setColorPickerPanelActive(true);
     selectItemAtIndex(PLColorPickerGeometry::currentIndex);

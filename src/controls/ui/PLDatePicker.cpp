@@ -1,5 +1,6 @@
 #include "controls/ui/PLDatePicker.h"
 
+#include "controls/ui/PLApplicationLifetime.h"
 #include "controls/ui/PLErrorPopover.h"
 #include "controls/ui/PLMiniCalendar.h"
 #include "controls/ui/PLPopover.h"
@@ -77,7 +78,8 @@ PLNonVibrantPopover* PLDatePicker::sharedPopover()
     if (!popover) {
         auto* calendar = new PLMiniCalendar;
         calendar->setDrawBackground(false);
-        popover = new PLNonVibrantPopover(calendar, qApp);
+        popover = new PLNonVibrantPopover(calendar);
+        keepUntilApplicationEnds(popover);
         popover->setContentSize(QSizeF(calendar->sizeHint()));
         popover->setBehavior(PLPopover::ApplicationDefined);
         popover->setAnimates(true);
@@ -282,6 +284,29 @@ bool PLDatePicker::handleTypedText(const QString& text)
     return true;
 }
 
+namespace {
+
+/// Alt+Down, Alt+Up and F4: the keys of a combo box's list.
+bool isCalendarKey(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    if (event.key() == Qt::Key_F4)
+        return modifiers == Qt::NoModifier;
+    return (event.key() == Qt::Key_Down || event.key() == Qt::Key_Up) && modifiers == Qt::AltModifier;
+}
+
+} // namespace
+
+bool PLDatePicker::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride && m_cell->drawsImage()
+        && isCalendarKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QLineEdit::event(event);
+}
+
 void PLDatePicker::keyPressEvent(QKeyEvent* event)
 {
     if (event == QKeySequence::Copy) {
@@ -299,6 +324,11 @@ void PLDatePicker::keyPressEvent(QKeyEvent* event)
     if (event == QKeySequence::SelectAll) {
         QLineEdit::keyPressEvent(event);
         snapSelectionToPart();
+        return;
+    }
+    // The calendar opens and closes by the keys of a combo box's list; the arrows alone step the part.
+    if (isCalendarKey(*event)) {
+        toggleCalendarByKey();
         return;
     }
     switch (event->key()) {
@@ -485,6 +515,16 @@ void PLDatePicker::closePopover()
         sharedPopover()->close();
     if (m_cell->isEditing() && !hasFocus())
         setFocus(Qt::OtherFocusReason);
+}
+
+void PLDatePicker::toggleCalendarByKey()
+{
+    if (!m_cell->drawsImage() || !isEnabled())
+        return;
+    if (isPopoverShown())
+        closePopover();
+    else
+        showPopover();
 }
 
 void PLDatePicker::didClickWithinButton()

@@ -18,7 +18,8 @@ inline const QString PLDatePBoardType = QStringLiteral("application/x-plenko.PLD
 /// A single-line field for a date, or a date and time, edited part by part: every selection is a whole part
 /// (select-all stays), digits roll into the selected part, a typed separator moves to the next part, up and
 /// down step the part, left and right move between parts, Backspace and Delete show the placeholder. A button
-/// at the right end opens the shared month calendar below the field, which keeps the keyboard.
+/// at the right end, or Alt+Down (Alt+Up, F4), opens the shared month calendar below the field, which keeps
+/// the keyboard.
 ///
 /// The value is a system date (`QDateTime` in UTC) or nothing; it is committed by Return, Tab or the loss of
 /// focus. While the field is not edited it shows the display text of its value.
@@ -65,6 +66,8 @@ public:
     void closePopover();
     /// A click on the button: opens the calendar, or closes it and selects the first part.
     void didClickWithinButton();
+    /// Alt+Down, Alt+Up or F4: opens the calendar, or closes it with the selection kept.
+    void toggleCalendarByKey();
 
     // Commands of the editor.
     void incDatePart();
@@ -86,6 +89,8 @@ public:
 protected:
     PLDatePicker(std::unique_ptr<PLDatePickerCell> cell, QWidget* parent);
 
+    /// Claims the calendar's keys before the window's menus (the views' F keys) can take them.
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

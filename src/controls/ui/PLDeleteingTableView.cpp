@@ -12,6 +12,9 @@ PLDeleteingTableView::PLDeleteingTableView(QWidget* parent)
     : QTableView(parent)
 {
     setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The arrows move through the rows; Tab goes on to the next control (through the pop-up buttons in cells,
+    // which otherwise hand Tab back to the table and keep the keyboard in it).
+    setTabKeyNavigation(false);
 }
 
 void PLDeleteingTableView::keyPressEvent(QKeyEvent* event)

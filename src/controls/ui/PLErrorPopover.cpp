@@ -1,5 +1,7 @@
 #include "controls/ui/PLErrorPopover.h"
 
+#include "controls/ui/PLApplicationLifetime.h"
+
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -72,11 +74,11 @@ PLErrorPopover::PLErrorPopover()
 
 PLErrorPopover* PLErrorPopover::sharedPopover()
 {
-    // Kept for the life of the application; destroyed with it, before the widgets' world goes.
+    // Kept for the life of the application; deleted as it ends, before its windows go.
     static QPointer<PLErrorPopover> shared;
     if (!shared) {
         shared = new PLErrorPopover;
-        shared->setParent(qApp);
+        keepUntilApplicationEnds(shared);
     }
     return shared;
 }
@@ -118,7 +120,7 @@ PLTooltipPopover* PLTooltipPopover::sharedPopover()
     static QPointer<PLTooltipPopover> shared;
     if (!shared) {
         shared = new PLTooltipPopover;
-        shared->setParent(qApp);
+        keepUntilApplicationEnds(shared);
     }
     return shared;
 }

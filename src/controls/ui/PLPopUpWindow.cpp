@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QWindow>
 
 PLPopUpWindow::PLPopUpWindow()
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
@@ -29,6 +30,10 @@ void PLPopUpWindow::showPopUpWindow()
         qApp->installEventFilter(this);
         m_filterInstalled = true;
     }
+    // Above the window of its control: a window manager keeps a window over the one it is transient for.
+    winId();
+    if (windowHandle() && m_controlWindow && m_controlWindow->windowHandle())
+        windowHandle()->setTransientParent(m_controlWindow->windowHandle());
     show();
     raise();
 }

@@ -145,7 +145,7 @@ void PLSystemColorPickerCell::showColorPanel()
     PLColorPanel& panel = PLColorPanel::shared();
     panel.setDelegate(this);
     panel.setColor(color);
-    panel.orderFront();
+    panel.orderFront(this);
 }
 
 void PLSystemColorPickerCell::colorPanelDidChangeColor(const PLColorPtr& color)

@@ -42,6 +42,8 @@ PLAssignmentTableView::PLAssignmentTableView(PLDocumentInterface* document, QWid
     setAllowsColReordering(false);
     setAllowsColSizing(false);
     setAllowsColSelection(false);
+    // A table among the dialog's controls: Tab goes on past its last cell.
+    setTabLeavesAtEnds(true);
     if (QWidget* corner = tableCornerView())
         corner->hide();
     if (QWidget* strip = tableIndikatorView())

@@ -124,7 +124,7 @@ void PLNewAssignmentsController::buildControls()
     PLTask* task = m_model->task();
     setWindowTitle(newAssignmentsText("NewAssignmentTitle") + task->name());
     auto* layout = new QVBoxLayout(this);
-    m_lblTitle = new QLabel(newAssignmentsText("NewAssignmentTitle") + task->name().toUpper(), this);
+    m_lblTitle = new QLabel(newAssignmentsText("NewAssignmentTitle") + task->name(), this);
     QFont bold = m_lblTitle->font();
     bold.setBold(true);
     m_lblTitle->setFont(bold);
@@ -154,22 +154,7 @@ void PLNewAssignmentsController::buildControls()
         config->setCurrentTableName(QLatin1String(kNewAssignmentsTableSetups[i].tableName));
         config->setScaleFactor(1.5);
         m_configs[i] = config;
-        auto* table = new PLAssignmentTableView(document);
-        if (i == 0) {
-            table->setAllowsEditing(false);
-            table->setAllowsSelection(false);
-            table->setContentStyleName(PLTaskAssignmentsStyleType);
-        }
-        table->setDisplayConfig(config.get());
-        table->setScaleFactor(1.5);
-        m_tables[i] = table;
-        auto* scrollView = new PLScrollView(this);
-        scrollView->setDocumentView(table);
-        if (i > 0)
-            scrollView->setHasVerticalScroller(true);
-        scrollView->setMinimumSize(720, i == 0 ? 90 : 110);
-        m_scrollViews[i] = scrollView;
-
+        // The header's buttons are made before the table below them: Tab goes in the order they show.
         auto* header = new QHBoxLayout;
         header->addWidget(new QLabel(newAssignmentsText(labels[i]), this));
         header->addStretch(1);
@@ -188,6 +173,26 @@ void PLNewAssignmentsController::buildControls()
             connect(add, &QPushButton::clicked, this, [this, type] { onBtnAddResourceClicked(type); });
             connect(remove, &QPushButton::clicked, this, [this, type] { onBtnRemoveResourceClicked(type); });
         }
+
+        auto* table = new PLAssignmentTableView(document);
+        if (i == 0) {
+            table->setAllowsEditing(false);
+            table->setAllowsSelection(false);
+            table->setContentStyleName(PLTaskAssignmentsStyleType);
+            // The task's preview can be neither selected nor edited: the keyboard has nothing to do there.
+            table->setFocusPolicy(Qt::NoFocus);
+        }
+        table->setDisplayConfig(config.get());
+        table->setScaleFactor(1.5);
+        m_tables[i] = table;
+        auto* scrollView = new PLScrollView(this);
+        // The table takes the keyboard, not the scroll view around it.
+        scrollView->setFocusPolicy(Qt::NoFocus);
+        scrollView->setDocumentView(table);
+        if (i > 0)
+            scrollView->setHasVerticalScroller(true);
+        scrollView->setMinimumSize(720, i == 0 ? 90 : 110);
+        m_scrollViews[i] = scrollView;
         layout->addLayout(header);
         layout->addWidget(scrollView, 1);
     }

@@ -243,7 +243,8 @@ void PLDocumentController::quitWhenNothingIsOpen()
 void PLDocumentController::openDocument()
 {
     closeTemplateChooser();
-    auto* panel = new QFileDialog(nullptr, QString());
+    // Over the document window it was asked from, which the window manager keeps it above.
+    auto* panel = new QFileDialog(activeDocumentWindow(), QString());
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->setFileMode(QFileDialog::ExistingFiles);
     panel->setNameFilters(fileTypeFilters(importableTypesForProjects(), true));

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScrollArea>
 
 namespace {
 
@@ -86,6 +87,10 @@ void PLTemplateChooserSheetController::begin(std::function<void(int)> handler)
         sheet->setWindowModality(Qt::ApplicationModal);
         sheet->show();
     }
+    // Picking starts with the keyboard on the cards, as the chooser of a new document does: the arrows choose
+    // at once. Saving a template starts in its name.
+    if (!m_addTemplate)
+        viewController()->collectionView()->setFocus(Qt::OtherFocusReason);
 }
 
 void PLTemplateChooserSheetController::finish(int answer)

@@ -310,6 +310,9 @@ void PLTextImportSheetController::buildControls()
     m_lblPreviewProblems->setWordWrap(true);
     m_lblPreviewProblems->setMinimumHeight(2 * m_lblPreviewProblems->fontMetrics().lineSpacing());
     m_lblPreviewProblems->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_lblPreviewIsoDates = new QLabel(this);
+    m_lblPreviewIsoDates->setWordWrap(true);
+    m_lblPreviewIsoDates->hide();
     m_btnOk = new QPushButton(sheetText("OK"), this);
     m_btnCancel = new QPushButton(sheetText("Cancel"), this);
     m_btnOk->setDefault(true);
@@ -346,6 +349,7 @@ void PLTextImportSheetController::buildControls()
     layout->addWidget(m_lblMappingDescription);
     layout->addLayout(tables, 1);
     layout->addWidget(m_lblPreviewProblems);
+    layout->addWidget(m_lblPreviewIsoDates);
     layout->addLayout(buttons);
     layout->addWidget(m_tvDataPreview);
     layout->setSizeConstraint(QLayout::SetNoConstraint);
@@ -669,10 +673,12 @@ void PLTextImportSheetController::initFileFields()
 void PLTextImportSheetController::updatePreviewMarks()
 {
     m_previewProblems.clear();
+    m_previewIsoDateFields.clear();
     if (m_project && m_mapping.hasMapping() && !m_previewDataString.isEmpty()) {
-        m_previewProblems = PLCSVParser(m_project).trialProblems(
-            m_previewDataString, options(), m_entriesToImport == Resources, MaximumPreviewRecords);
+        m_previewProblems = PLCSVParser(m_project).trialProblems(m_previewDataString, options(),
+            m_entriesToImport == Resources, MaximumPreviewRecords, &m_previewIsoDateFields);
     }
+    updatePreviewIsoDates();
     // The problems count the characters of the file's text, where a CR LF pair is two; the preview shows
     // every line end as one character.
     QList<qsizetype> pairEnds;
@@ -707,6 +713,20 @@ void PLTextImportSheetController::updatePreviewMarks()
     m_tvDataPreview->setExtraSelections(marks);
     m_lblPreviewProblems->setText(problemsHeadline(m_previewProblems, true));
     m_lblPreviewProblems->setToolTip(problemsText(m_previewProblems));
+}
+
+void PLTextImportSheetController::updatePreviewIsoDates()
+{
+    QStringList columns;
+    for (const qsizetype field : std::as_const(m_previewIsoDateFields)) {
+        if (field >= 0 && field < m_mapping.fileFields().size()) {
+            if (const PLColumnDescriptionPtr& mapped = m_mapping.fileFields().at(field).mappedField)
+                columns.append(mapped->caption());
+        }
+    }
+    m_lblPreviewIsoDates->setText(
+        columns.isEmpty() ? QString() : sheetText("PLTextImportISODates").arg(columns.join(QStringLiteral(", "))));
+    m_lblPreviewIsoDates->setVisible(!columns.isEmpty());
 }
 
 QString PLTextImportSheetController::problemText(const PLTextFieldProblem& problem) const

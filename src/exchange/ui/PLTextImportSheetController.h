@@ -89,6 +89,9 @@ public:
     /// (its tool tip lists them).
     void updatePreviewMarks();
     const QList<PLTextFieldProblem>& previewProblems() const { return m_previewProblems; }
+    /// The positions of the fields that the preview's records fill with dates in ISO 8601's form the date order
+    /// does not read: they are read all the same, and a line under the mapping names their columns.
+    const QList<qsizetype>& previewIsoDateFields() const { return m_previewIsoDateFields; }
     /// "3 fields in 2 rows …": the headline of the problems, for the sheet's line (preview) or the summary at
     /// the end of an import; empty without problems.
     QString problemsHeadline(const QList<PLTextFieldProblem>& problems, bool preview = false) const;
@@ -122,6 +125,7 @@ public:
     QTableView* tvPlenkoFields() const { return m_tvPlenkoFields; }
     QPlainTextEdit* tvDataPreview() const { return m_tvDataPreview; }
     QLabel* lblPreviewProblems() const { return m_lblPreviewProblems; }
+    QLabel* lblPreviewIsoDates() const { return m_lblPreviewIsoDates; }
     QPushButton* btnAdvancedSettings() const { return m_btnAdvancedSettings; }
     QPushButton* btnTogglePreview() const { return m_btnTogglePreview; }
     QPushButton* btnOk() const { return m_btnOk; }
@@ -145,6 +149,8 @@ private:
     void showPreviewText(const QString& text);
     QString qualifierText() const;
     QString problemText(const PLTextFieldProblem& problem) const;
+    /// Names the columns of the fields read as ISO 8601 dates in the line under the mapping, or hides it.
+    void updatePreviewIsoDates();
     /// Opens the sheet on the window with the completion of its road.
     static PLTextImportSheetController* begin(
         PLTextImportSheetController* sheet, std::function<void(PLTextImportSheetController&, int)> done);
@@ -176,6 +182,8 @@ private:
     QPlainTextEdit* m_tvDataPreview = nullptr;
     QLabel* m_lblPreviewProblems = nullptr;
     QList<PLTextFieldProblem> m_previewProblems;
+    QLabel* m_lblPreviewIsoDates = nullptr;
+    QList<qsizetype> m_previewIsoDateFields;
     QPushButton* m_btnAdvancedSettings = nullptr;
     QPushButton* m_btnTogglePreview = nullptr;
     QPushButton* m_btnOk = nullptr;

@@ -273,6 +273,12 @@ bool PLFormatViewController::event(QEvent* event)
             event->accept();
             return true;
         }
+        // Escape that no control of the panel took closes it, as it cancels a dialog.
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (event->type() == QEvent::KeyPress && plain && key->key() == Qt::Key_Escape) {
+            close();
+            return true;
+        }
     }
     return QWidget::event(event);
 }
@@ -500,6 +506,8 @@ void PLFormatViewController::showWindow()
         observeDocument();
     show();
     raise();
+    // A panel with fields: it takes the keyboard as it opens (a window manager leaves a tool window without).
+    activateWindow();
     if (m_rowToSelect.isValid()) {
         std::weak_ptr<bool> alive = m_alive;
         QTimer::singleShot(SelectDelayMs, this, [this, alive] {

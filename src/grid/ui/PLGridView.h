@@ -99,7 +99,7 @@ public:
     /// Does a restyle asked for now.
     void flushPendingRestyle();
     /// Runs a requested reload now.
-    void flushPendingReload();
+    void flushPendingReload() override;
 
     // Data access.
     uint64_t rowCount() const { return m_rowInfos.size(); }
@@ -490,6 +490,18 @@ public:
     /// Moves the focus right to the focused row's first editable cell, stopping where a move is refused;
     /// answers whether the focused cell is editable.
     bool selectFirstEditableCellOfFocusedRow();
+    /// Whether a key starts at the first row's first editable cell: typing or Return while nothing is current.
+    bool startsAtFirstEditableCell(const QString& characters) const;
+    /// Whether Tab (forwards) or Shift+Tab leaves a grid whose Tab leaves at its ends: no cell to go to, or the
+    /// focused cell is the last (first) one.
+    bool tabLeavesGrid(bool forwards) const;
+    /// Hands the keyboard to the window's next (previous) control.
+    void leaveGridByTab(bool forwards);
+    /// Tab (forwards) or Shift+Tab in a grid whose Tab leaves at its ends: the next (previous) cell of its
+    /// entries, into the grid from no cell, out of it from its last (first) cell.
+    void tabThroughTable(bool forwards);
+    /// Selects the first cell of the entries (or the last).
+    void enterTableAtEnd(bool atStart);
 
     // Mouse: clicks select, extend, toggle and edit; a double click below the rows appends rows.
     /// A click at a document point with its click count (2: double click).
@@ -686,6 +698,8 @@ public:
     void setHideSelection(bool hide) { m_options.hideSelection = hide; }
     bool shouldCallWillDrawMessages() const { return m_options.shouldCallWillDrawMessages; }
     void setShouldCallWillDrawMessages(bool calls) { m_options.shouldCallWillDrawMessages = calls; }
+    bool tabLeavesAtEnds() const { return m_options.tabLeavesAtEnds; }
+    void setTabLeavesAtEnds(bool leaves) { m_options.tabLeavesAtEnds = leaves; }
 
     // The press and drag state: at most one resize, press or move runs (`PLGridDragState`).
     const PLGridDragState& dragState() const { return m_drag; }
@@ -742,8 +756,12 @@ protected:
     virtual void companionSizesDidChange() { }
 
     void keyPressEvent(QKeyEvent* event) override;
-    /// Tab and Backtab move between the grid's cells: they never take the keyboard to the window's next control.
+    /// Tab and Backtab move between the grid's cells; only a grid whose Tab leaves at its ends passes the
+    /// keyboard on to the window's next control, from its last cell or its first.
     bool focusNextPrevChild(bool next) override;
+    /// Entered by Tab (Shift+Tab) with no cell focused, a grid whose Tab leaves at its ends starts at its first
+    /// (last) cell.
+    void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

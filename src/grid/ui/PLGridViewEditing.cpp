@@ -515,13 +515,19 @@ void PLGridView::textDidEndEditing(int movement, bool shift)
             m_selection._selectNextRowAfterCell(from);
         break;
     case PLTabTextMovement:
-        if (!m_selection._selectNextCellAfterCell(from) && onLeaveGrid)
-            onLeaveGrid(true);
+    case PLBacktabTextMovement: {
+        const bool forwards = movement == PLTabTextMovement;
+        if (m_options.tabLeavesAtEnds) {
+            setFocus(Qt::OtherFocusReason);
+            tabThroughTable(forwards);
+            return;
+        }
+        const bool moved
+            = forwards ? m_selection._selectNextCellAfterCell(from) : m_selection._selectPreviousCellAfterCell(from);
+        if (!moved && onLeaveGrid)
+            onLeaveGrid(forwards);
         break;
-    case PLBacktabTextMovement:
-        if (!m_selection._selectPreviousCellAfterCell(from) && onLeaveGrid)
-            onLeaveGrid(false);
-        break;
+    }
     default:
         break;
     }

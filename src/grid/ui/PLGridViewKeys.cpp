@@ -6,6 +6,7 @@
 #include "grid/ui/PLGridView.h"
 #include "platform/PLKeys.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -84,9 +85,83 @@ bool isOptionKeyOfTheGrid(const QString& characters)
 
 } // namespace
 
+bool PLGridView::startsAtFirstEditableCell(const QString& characters) const
+{
+    if (characters.isEmpty() || m_focusedCell.x >= 0 || !m_selectedCells.isEmpty() || !m_selectedRows.isEmpty()
+        || !m_selectedCols.isEmpty() || !m_options.allowsSelection || rowCount() == 0 || columnCount() == 0)
+        return false;
+    const char16_t first = characters.front().unicode();
+    if (first == PLKeys::Return || first == PLKeys::Enter || first == PLKeys::LineFeed)
+        return true;
+    // Typed text; the keys' own characters (arrows, F keys, Home) lie in the private-use area.
+    return characters.front().isPrint() && !(first >= 0xE000 && first <= 0xF8FF);
+}
+
 bool PLGridView::focusNextPrevChild(bool)
 {
     return false;
+}
+
+bool PLGridView::tabLeavesGrid(bool forwards) const
+{
+    // A table among a dialog's controls walks its entries' cells; the empty rows below take no Tab.
+    if (!m_options.allowsSelection || entryCount() == 0 || columnCount() == 0)
+        return true;
+    const int64_t lastRow = int64_t(lastRowForEndKey());
+    const PLGridCoord at = m_focusedCell;
+    // From no cell (or one below the entries) Tab goes into the table.
+    if (at.x < 0 || at.y < 0 || at.y > lastRow)
+        return false;
+    if (forwards)
+        return at.y == lastRow && uint64_t(at.x) + 1 >= columnCount();
+    return at.y == 0 && at.x == 0;
+}
+
+void PLGridView::tabThroughTable(bool forwards)
+{
+    if (tabLeavesGrid(forwards)) {
+        leaveGridByTab(forwards);
+        return;
+    }
+    const PLGridCoord at = m_focusedCell;
+    const int64_t lastRow = int64_t(lastRowForEndKey());
+    if (at.x < 0 || at.y < 0 || at.y > lastRow) {
+        enterTableAtEnd(forwards);
+        return;
+    }
+    if (forwards)
+        m_selection._selectNextCellAfterCell(at);
+    else
+        m_selection._selectPreviousCellAfterCell(at);
+    // A cell the table refuses ends the walk there.
+    if (m_focusedCell == at)
+        leaveGridByTab(forwards);
+}
+
+void PLGridView::enterTableAtEnd(bool atStart)
+{
+    const int64_t lastRow = int64_t(lastRowForEndKey());
+    selectCellAtRow(atStart ? 0 : lastRow, atStart ? 0 : int64_t(columnCount()) - 1, false);
+}
+
+void PLGridView::leaveGridByTab(bool forwards)
+{
+    // The grid's own override keeps Tab inside; the window's focus chain is the plain widget's.
+    if (!hasFocus())
+        setFocus(Qt::OtherFocusReason);
+    QWidget::focusNextPrevChild(forwards);
+}
+
+void PLGridView::focusInEvent(QFocusEvent* event)
+{
+    PLContentClientView::focusInEvent(event);
+    const bool byTab = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    if (!m_options.tabLeavesAtEnds || !byTab || !m_options.allowsSelection || entryCount() == 0 || columnCount() == 0
+        || !m_selectedRows.isEmpty() || !m_selectedCols.isEmpty())
+        return;
+    const PLGridCoord at = m_focusedCell;
+    if (at.x < 0 || at.y < 0 || at.y > int64_t(lastRowForEndKey()))
+        enterTableAtEnd(event->reason() == Qt::TabFocusReason);
 }
 
 void PLGridView::keyPressEvent(QKeyEvent* event)
@@ -127,6 +202,12 @@ bool PLGridView::keyDown(QKeyEvent* event)
     default:
         break;
     }
+    // Ctrl+Tab leaves a table among a dialog's controls at once, wherever its current cell is.
+    if (m_options.tabLeavesAtEnds && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
+        && (event->modifiers() & Qt::ControlModifier)) {
+        leaveGridByTab(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+        return true;
+    }
     const QString characters = PLKeys::charactersForKey(event->key(), event->text());
     PLKeys::Modifiers modifiers = PLKeys::modifiersFromQt(event->modifiers());
     // Alt with a letter or digit is a menu's mnemonic on Linux, never a character to type: a key no menu took
@@ -164,6 +245,17 @@ bool PLGridView::handleKeyCharacters(const QString& characters, const PLKeys::Mo
     // Command keys belong to the menus.
     if (modifiers.command)
         return false;
+    // A sheet with nothing current (one just shown) takes typing and Return at its first row's first editable
+    // cell: no key lands in a read-only column before it (the indicators).
+    if (startsAtFirstEditableCell(characters)) {
+        selectCellAtRow(0, 0, false);
+        selectFirstEditableCellOfFocusedRow();
+        pc = m_focusedCell.x;
+        pr = m_focusedCell.y;
+        if (characters.front().unicode() == PLKeys::Return || characters.front().unicode() == PLKeys::Enter
+            || characters.front().unicode() == PLKeys::LineFeed)
+            return true;
+    }
 
     const PLIndexSet& rowSet = modifiers.option ? m_selectedRows : m_selectedCells;
     const PLIndexSet& colSet = modifiers.option ? m_selectedCols : m_selectedCells;
@@ -235,17 +327,18 @@ bool PLGridView::handleKeyCharacters(const QString& characters, const PLKeys::Mo
             move = false;
             break;
         case PLKeys::Tab:
-            if (!isEditing()) {
+        case PLKeys::BackTab: {
+            if (isEditing())
+                break;
+            const bool forwards = ch.unicode() == PLKeys::Tab;
+            if (m_options.tabLeavesAtEnds)
+                tabThroughTable(forwards);
+            else if (forwards)
                 m_selection._selectNextCellAfterCell(m_focusedCell);
-                return true;
-            }
-            break;
-        case PLKeys::BackTab:
-            if (!isEditing()) {
+            else
                 m_selection._selectPreviousCellAfterCell(m_focusedCell);
-                return true;
-            }
-            break;
+            return true;
+        }
         default:
             break;
         }

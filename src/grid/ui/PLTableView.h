@@ -119,6 +119,8 @@ public:
     std::vector<QRectF> rectsForCharacterRange(const PLTextRange& range) const override;
     void drawCharactersInRange(const PLTextRange& range, QPainter& painter) override;
     void scrollRangeToVisible(const PLTextRange& range) override;
+    /// The cell of the match becomes the selected cell.
+    void selectFoundRange(const PLTextRange& range) override;
     QWidget* finderContentView() override { return this; }
 
     // Drops on the rows (what each drop does is the sheets' business, through the grid's two hooks).

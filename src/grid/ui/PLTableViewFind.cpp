@@ -200,6 +200,16 @@ void PLTableView::scrollRangeToVisible(const PLTextRange& range)
     scrollColumnToVisible(entry->colIndex);
 }
 
+void PLTableView::selectFoundRange(const PLTextRange& range)
+{
+    const PLTextFinderIndexEntry* entry
+        = range.location < 0 ? nullptr : m_textFinderIndex.entryForCharacterIndex(uint64_t(range.location));
+    if (!entry || entry->rowIndex >= rowCount() || entry->colIndex >= columnCount())
+        return;
+    // The bar keeps the keyboard for the next Return; the sheet gets it back when the bar closes.
+    selectCellAtRow(int64_t(entry->rowIndex), int64_t(entry->colIndex), false);
+}
+
 void PLTableView::keyPressEvent(QKeyEvent* event)
 {
     // Escape with the find bar shown closes the bar and goes no further.

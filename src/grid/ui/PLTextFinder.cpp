@@ -266,8 +266,10 @@ void PLTextFinder::step(int direction)
 
 void PLTextFinder::showCurrent()
 {
-    if (m_client && m_current >= 0)
-        m_client->scrollRangeToVisible(m_matches[size_t(m_current)]);
+    if (!m_client || m_current < 0)
+        return;
+    m_client->scrollRangeToVisible(m_matches[size_t(m_current)]);
+    m_client->selectFoundRange(m_matches[size_t(m_current)]);
 }
 
 std::vector<PLTextRange> PLTextFinder::visibleMatches() const

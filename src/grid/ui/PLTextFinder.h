@@ -16,7 +16,7 @@ class QPainter;
 class QWidget;
 
 /// What a view offers the text finder: its text as one string made of pieces, the geometry of a range, a
-/// drawing of it, and scrolling to it. The finder only reads; nothing is selected or replaced through it.
+/// drawing of it, and scrolling to it. The finder replaces nothing; going to a match selects where it is.
 class PLTextFinderClient
 {
 public:
@@ -32,6 +32,9 @@ public:
     /// Draws what holds the range (the cell, whole) into a painter in the content view's widget coordinates.
     virtual void drawCharactersInRange(const PLTextRange& range, QPainter& painter) = 0;
     virtual void scrollRangeToVisible(const PLTextRange& range) = 0;
+    /// The user went to the match (next, previous, Return in the bar): the view selects what holds it, so that
+    /// the keyboard is there once the bar closes. Nothing by default.
+    virtual void selectFoundRange(const PLTextRange& range) { (void)range; }
     /// The view the matches are shown over.
     virtual QWidget* finderContentView() = 0;
 };

@@ -77,10 +77,11 @@ void PLEntryInspectorController::viewWillShow()
         // A filter, and rows inserted or removed above it (a recurring task, an undo), change which entry a
         // selected row shows without changing the selection; an undo or a delete takes the shown entry out of
         // the project while its row may stay selected. A change of the project (Move Project, say) moves the
-        // dates of every entry without a change notice of each.
+        // dates of every entry without a change notice of each, and one of its options (the hours of a day)
+        // changes how every duration and work reads.
         for (const QString& name : { DocumentDidFinishLoading, CurrentViewDidChange, PLTableSelectionDidChanged,
                  PLCurrentFilterDidChange, PLNumberOfTasksDidChange, PLNumberOfResourcesDidChange,
-                 PLNumberOfAssignmentsDidChange, PLProjectInfoDidChange })
+                 PLNumberOfAssignmentsDidChange, PLProjectInfoDidChange, PLProjectOptionsDidChange })
             observers().push_back(center.observe(name, documentObject(), follow));
     }
     initCurrentInspector();
@@ -154,6 +155,10 @@ int PLEntryInspectorController::widthForControls()
 void PLEntryInspectorController::initCurrentInspector()
 {
     PLInspectorWindowInterface* window = windowInterface();
+    // A view reloads its rows once per event-loop turn, and may not have yet after rows were inserted above the
+    // selection (a recurring task): its selected row would still hold the entry that was there.
+    if (window)
+        window->reloadPendingRows();
     const PLIndexSet selection = window ? window->selectedEntries() : PLIndexSet();
     PLEntry* first = selection.isEmpty() ? nullptr : window->entryAtIndex(selection.firstIndex());
     // A task the filter has just hidden is no entry to show, though its sheet has not reloaded its rows yet

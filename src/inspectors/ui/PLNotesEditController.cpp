@@ -41,6 +41,8 @@ PLNotesEditController::PLNotesEditController()
     m_lblTitle->setFont(bold);
     layout->addWidget(m_lblTitle);
     m_edtNotes->setMinimumSize(260, 140);
+    // Tab goes on to Done, as in every field of the program; a note holds no tab stops of its own.
+    m_edtNotes->setTabChangesFocus(true);
     layout->addWidget(m_edtNotes, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

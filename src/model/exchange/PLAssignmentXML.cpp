@@ -395,7 +395,8 @@ void PLAssignment::XMLHandler::didEndOwnElement(PLXMLDocumentReader&, const QStr
         }
         if (!ownRecords.workItems().isEmpty()) {
             task.timephasedData()->setWorkContour(a.m_timephasedData->workContour());
-            task.timephasedData()->normalizeXMLItems(ownRecords, timephased);
+            if (!task.timephasedData()->keepDoneWorkOfXMLRecords(ownRecords))
+                task.timephasedData()->normalizeXMLItems(ownRecords, timephased);
             task.timephasedDataDidChange();
             // The records are the task's own distribution (its splits): the values after the load keep it.
             task.setHadMppTimephasedWork(true);
@@ -457,6 +458,9 @@ void PLAssignment::XMLHandler::didEndOwnElement(PLXMLDocumentReader&, const QStr
         a.m_timephasedData->removeAllItems();
         a.m_timephasedData->setWorkContour(contour);
     }
+    // Work done stays where the file says it was done, also on days the calendar read with it has off now.
+    if (!fromRecords && a.m_actualWork > 0)
+        a.m_timephasedData->keepDoneWorkOfXMLRecords(ownRecords);
     takeBaselineRecords(a);
     a.calculateAllValuesAfterLoad();
 }

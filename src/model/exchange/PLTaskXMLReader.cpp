@@ -155,6 +155,9 @@ void PLTask::XMLHandler::readField(const QString& name)
         t.m_actualOvertimeWork = truncatedWorkMinutes(mspdiWork(value));
     } else if (is("ActualDuration")) {
         t.m_actualDuration = mspdiDuration(value);
+    } else if (is("Stop")) {
+        // Where the done part ends: a task without work has no records to say it.
+        date(t.m_completeThrough);
     } else if (is("EffortDriven")) {
         t.m_effortDriven = value == QLatin1String("1");
     } else if (is("OverAllocated")) {
@@ -244,8 +247,12 @@ void PLTask::XMLHandler::didEndOwnElement(PLXMLDocumentReader&, const QString&)
         PLDateData dates;
         t.getDates(dates);
         if (hadFinish && t.m_finish != PLNoDate) {
-            calendar->calculateDuration(dates);
-            t.m_duration = checkedFileDuration(dates.duration);
+            // A task with progress keeps the duration the file gives with its dates: its done part took the
+            // time it took, also where the calendar read with it has some of those days off now.
+            if (!hadDuration || t.m_actualDuration <= 0) {
+                calendar->calculateDuration(dates);
+                t.m_duration = checkedFileDuration(dates.duration);
+            }
         } else {
             calendar->calculateFinish(dates);
             t.m_finish = dates.finish;

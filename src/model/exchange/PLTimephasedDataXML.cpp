@@ -4,6 +4,7 @@
 #include "foundation/PLException.h"
 #include "foundation/PLXMLElementWriter.h"
 #include "foundation/PLXMLValues.h"
+#include "model/entries/PLWorkArithmetic.h"
 #include "model/exchange/PLTimephasedXMLContext.h"
 #include "model/exchange/PLTimephasedXMLRecords.h"
 #include "model/timephased/PLTimephasedData.h"
@@ -161,6 +162,24 @@ PLLaidRecord laidRecord(const PLXMLTimephaseDataItem& record, const PLTimephased
     return { start, time.duration(start, record.finish()), valueMinutes(record) };
 }
 
+/// The period of a remaining-work record at the working time the calendar has; an owner without work (a cost
+/// resource without cost) holds none in it. Its offset is the caller's.
+PLTimePhasedDataItem remainingWorkPeriod(
+    const PLXMLTimephaseDataItem& record, const PLTimephasedWorkingTime& time, PLTimephasedDataParent& owner)
+{
+    const PLTimephasedOwnerLinks* links = owner.timephasedOwnerLinks();
+    const bool withoutWork = owner.resourceType() == PLResourceType::Cost && (links ? links->cost() : 0.0) == 0;
+    const PLLaidRecord laid = laidRecord(record, time);
+    const double regular = withoutWork ? 0.0 : laid.minutes;
+    return PLTimePhasedDataItem({
+        .start = laid.start,
+        .finish = time.finish(laid.start, laid.duration),
+        .duration = laid.duration,
+        .regularWork = regular,
+        .isSplit = regular == 0,
+    });
+}
+
 /// Whether a record goes on a run: it starts where the run ends and spreads its work at the run's rate over
 /// its working time (a record without working time never does). The days of the run then keep their values.
 bool continuesRun(const PLLaidRecord& run, const PLLaidRecord& record, const PLTimephasedWorkingTime& time)
@@ -310,6 +329,134 @@ void PLTimephasedData::normalizeXMLWorkItems(
         m_workContour = contour;
 }
 
+namespace {
+
+/// The records of done work, in order, each with the working minutes it took: those of the calendar between
+/// its dates, or, where the calendar has fewer than its work needs at the owner's units, the minutes of that
+/// work. Empty when every record lies in working time, as it does unless the calendar changed since, and
+/// where done overtime makes the work of a record exceed its working time anyway.
+QList<std::pair<PLXMLTimephaseDataItem, PLDuration>> doneRecordsOutsideCalendar(
+    const QList<PLXMLTimephaseDataItem>& records, const PLTimephasedWorkingTime& time, double units)
+{
+    QList<std::pair<PLXMLTimephaseDataItem, PLDuration>> done;
+    bool outside = false;
+    for (const PLXMLTimephaseDataItem& record : records) {
+        const double minutes = valueMinutes(record);
+        if (record.type() == ActualOvertimeWorkType && minutes > 0)
+            return {};
+        if (record.type() != ActualWorkType || !(minutes > 0))
+            continue;
+        const PLDuration calendarMinutes = time.duration(record.start(), record.finish());
+        const PLDuration needed = truncatedWorkMinutes(units > 0 ? minutes / units : minutes);
+        // A minute's tolerance for the seconds a file leaves out.
+        const bool beyondCalendar = needed > calendarMinutes + 1;
+        outside = outside || beyondCalendar;
+        done.append({ record, beyondCalendar ? needed : calendarMinutes });
+    }
+    if (!outside)
+        done.clear();
+    return done;
+}
+
+} // namespace
+
+bool PLTimephasedData::keepDoneWorkOfXMLRecords(const PLTimephasedXMLRecords& records)
+{
+    if (!m_parent || m_parent->timephasedOwnerKind() == PLTimephasedOwnerKind::Baseline)
+        return false;
+    const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
+    const QList<PLXMLTimephaseDataItem> sorted = sortedByStart(recordsWithinReach(records.workItems(), m_start));
+    const auto done = doneRecordsOutsideCalendar(sorted, time, m_parent->units());
+    if (done.isEmpty())
+        return false;
+    // Records that follow one another at one rate are one period, from the first's start to the last's finish.
+    PLTimePhasedDataItemList periods;
+    PLDateTime lastFinish = PLNoDate;
+    for (const auto& [record, minutes] : done) {
+        const double work = valueMinutes(record);
+        if (!periods.isEmpty() && record.start() == lastFinish && minutes > 0 && periods.last().duration() > 0
+            && periods.last().work() * double(minutes) == work * double(periods.last().duration())) {
+            PLTimePhasedDataItem& run = periods.last();
+            run.setFinish(record.finish());
+            run.setDuration(run.duration() + minutes);
+            run.setRegularWork(run.regularWork() + work);
+            run.setActualWork(run.actualWork() + work);
+        } else {
+            periods.append(PLTimePhasedDataItem({ .start = record.start(),
+                .finish = record.finish(),
+                .duration = minutes,
+                .regularWork = work,
+                .actualWork = work }));
+        }
+        lastFinish = record.finish();
+    }
+    // What remains follows as the records give it, at the working time the calendar has now.
+    for (const PLXMLTimephaseDataItem& record : sorted) {
+        if (record.type() == RemainingWorkType && record.start() >= lastFinish)
+            periods.append(remainingWorkPeriod(record, time, *m_parent));
+    }
+    layDoneAndRemainingPeriods(periods, time);
+    return true;
+}
+
+bool PLTimephasedData::keepDoneTimeThroughXMLDate(PLDateTime completeThrough)
+{
+    if (!m_parent || m_parent->timephasedOwnerKind() == PLTimephasedOwnerKind::Baseline || m_actualDuration <= 0
+        || isNoDate(m_start) || isNoDate(completeThrough) || completeThrough <= m_start)
+        return false;
+    const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
+    // A minute's tolerance for the seconds a file leaves out.
+    if (time.duration(m_start, completeThrough) + 1 >= m_actualDuration)
+        return false;
+    const PLDuration remaining = m_duration - m_actualDuration;
+    const double done = m_actualWork;
+    const double left = work() - m_actualWork;
+    PLTimePhasedDataItemList periods { PLTimePhasedDataItem({ .start = m_start,
+        .finish = completeThrough,
+        .duration = m_actualDuration,
+        .regularWork = done,
+        .actualWork = done }) };
+    if (remaining > 0) {
+        const PLDateTime resume = time.startFor(completeThrough);
+        periods.append(PLTimePhasedDataItem({ .start = resume,
+            .finish = time.finish(resume, remaining),
+            .duration = remaining,
+            .regularWork = std::max(left, 0.0) }));
+    }
+    layDoneAndRemainingPeriods(periods, time);
+    return true;
+}
+
+void PLTimephasedData::layDoneAndRemainingPeriods(
+    const PLTimePhasedDataItemList& periods, const PLTimephasedWorkingTime& time)
+{
+    // Offsets run along the periods; the working time between two of them is a split.
+    PLTimePhasedDataItemList laidOut;
+    PLDuration offset = 0;
+    for (PLTimePhasedDataItem period : std::as_const(periods)) {
+        if (!laidOut.isEmpty()) {
+            const PLTimePhasedDataItem& previous = laidOut.last();
+            offset = previous.offset() + previous.duration();
+            const PLDuration gap = time.duration(previous.finish(), period.start());
+            if (gap > 0) {
+                laidOut.append(PLTimePhasedDataItem({ .start = time.startFor(previous.finish()),
+                    .finish = period.start(),
+                    .offset = offset,
+                    .duration = gap,
+                    .isSplit = true }));
+                offset += gap;
+            }
+        }
+        period.setOffset(offset);
+        laidOut.append(period);
+    }
+    m_data = laidOut;
+    m_start = m_data.first().start();
+    m_finish = m_data.last().finish();
+    fitRemainingWorkToOwner();
+    updateSummaries();
+}
+
 void PLTimephasedData::layBaselineRecords(const QList<PLXMLTimephaseDataItem>& records)
 {
     const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
@@ -350,22 +497,17 @@ void PLTimephasedData::layEntryRecords(const QList<PLXMLTimephaseDataItem>& reco
     m_data = actualWorkPeriods(records, m_start, time);
     layActualOvertimeRecords(records);
 
-    // Remaining work: one period per record after the actual periods.
-    const PLTimephasedOwnerLinks* links = m_parent->timephasedOwnerLinks();
-    const bool withoutWork = m_parent->resourceType() == PLResourceType::Cost && (links ? links->cost() : 0.0) == 0;
+    // Remaining work: one period per record after the actual periods. A record without work that ends
+    // before the done part does is a day without work inside it: the gap between the done periods holds it.
+    const PLDateTime doneUntil = m_data.isEmpty() ? PLNoDate : m_data.last().finish();
     for (const PLXMLTimephaseDataItem& record : records) {
         if (record.type() != RemainingWorkType)
             continue;
-        const PLLaidRecord laid = laidRecord(record, time);
-        const double regular = withoutWork ? 0.0 : laid.minutes;
-        m_data.append(PLTimePhasedDataItem({
-            .start = laid.start,
-            .finish = time.finish(laid.start, laid.duration),
-            .offset = time.duration(m_start, laid.start),
-            .duration = laid.duration,
-            .regularWork = regular,
-            .isSplit = regular == 0,
-        }));
+        if (!isNoDate(doneUntil) && record.finish() <= doneUntil && !(valueMinutes(record) > 0))
+            continue;
+        PLTimePhasedDataItem period = remainingWorkPeriod(record, time, *m_parent);
+        period.setOffset(time.duration(m_start, period.start()));
+        m_data.append(period);
     }
     if (m_data.isEmpty())
         return;

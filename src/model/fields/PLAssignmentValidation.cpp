@@ -25,7 +25,8 @@ bool refuseAssignmentValue(QString* errorDescription, const char* key, const QSt
 {
     if (errorDescription) {
         QString text = PLLocalizedString(QStringLiteral("PLErrorStrings"), QLatin1String(key));
-        if (!argument.isNull())
+        // A text without a place for the value says it without it.
+        if (!argument.isNull() && text.contains(QLatin1String("%1")))
             text = text.arg(argument);
         *errorDescription = text;
     }
@@ -244,7 +245,8 @@ bool PLAssignment::isValidValue(const QVariant& rawValue, const QString& forColu
             return refuseAssignmentValue(errorDescription, "PLAssignmentBudgetResourceErrorMsg", name);
         if (!resource->budget() && onProjectTask)
             return refuseAssignmentValue(errorDescription, "PLAssignmentProjectSummaryErrorMsg", name);
-        if (m_task && m_task->hasAssignmentWithResource(resource.get()))
+        // The assignment's own resource is no second assignment of it.
+        if (m_task && resource.get() != m_resource && m_task->hasAssignmentWithResource(resource.get()))
             return refuseAssignmentValue(errorDescription, "PLAssignmentMultipleResourcesErrorMsg", name);
         return true;
     }

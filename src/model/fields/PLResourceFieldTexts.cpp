@@ -107,6 +107,8 @@ QString PLResource::stringValueForColumn(const QString& forColumn, uint64_t opti
         return m_materialLabel.isNull() ? QString() : m_materialLabel;
     case R::Code:
         return m_code.isNull() ? QString() : m_code;
+    case R::Group:
+        return group().isNull() ? QString() : group();
     case R::EmailAddress:
         return m_emailAddress.isNull() ? QString() : m_emailAddress;
     case R::Notes:
@@ -235,6 +237,9 @@ bool PLResource::setStringValue(const QString& value, const QString& forColumn, 
         return true;
     case R::Code:
         m_code = value;
+        return true;
+    case R::Group:
+        setGroup(value);
         return true;
     case R::EmailAddress:
         m_emailAddress = value;

@@ -361,6 +361,25 @@ public:
 
     // Task operations
 
+    /// What made tasks that enter the project, which decides the follow-ups the entry still does.
+    enum class TaskEntry {
+        /// Made from values by a command or a reader (new rows, milestones, hammocks, recurring occurrences,
+        /// records of text, outlines and events): the distribution follows the stored dates, and the task
+        /// takes the Kanban column of its progress.
+        Made,
+        /// Copies of tasks of a project (rows copied or pasted, another project's tasks): they bring their
+        /// distributions and columns.
+        Copied,
+        /// A whole project read from a file, calculated: every task takes the column of its progress, and
+        /// the WBS codes follow the definition where it generates them.
+        Read,
+    };
+    /// The one way in of new tasks: the follow-ups of the entry, once for each task. The outline depth is
+    /// bounded where the tasks are placed (outlineLevelFits), their WBS codes where they join a summary.
+    void enterTasks(const QList<std::shared_ptr<PLTask>>& tasks, TaskEntry entry);
+    /// A task of the project whose values a reader replaced (text pasted over a row): the follow-ups of
+    /// a made task.
+    void taskDidTakeReadValues(PLTask& task);
     /// Appends a task at the end of the list under the last summary, with undo.
     bool addTask(const std::shared_ptr<PLTask>& task);
     /// Places a task read from a file under the summary (null: the one its outline number or the task read
@@ -424,7 +443,7 @@ public:
     /// project) at the row, with the links among them, their assignments, calendars and custom styles. Other
     /// documents' resources go through the check of copied resources, which may ask first. Nothing is
     /// inserted where the copies would lie deeper than a project may be (copiesFitAtRow).
-    void copyTasks(const QList<std::shared_ptr<PLTask>>& tasks, uint64_t toRow);
+    void copyTasks(const QList<std::shared_ptr<PLTask>>& tasks, uint64_t toRow, TaskEntry entry = TaskEntry::Copied);
     /// Whether copies of the tasks inserted at the row, each under its copied summary task or else under
     /// the row's, all stay within the deepest level a project may hold.
     bool copiesFitAtRow(const QList<std::shared_ptr<PLTask>>& tasks, uint64_t toRow) const;
@@ -1167,8 +1186,6 @@ public:
     PLKanbanColumn* kanbanColumnForTask(const PLTask* task) const;
     /// As kanbanColumnForTask with the column the task counts as sitting in (null: none).
     PLKanbanColumn* kanbanColumnForTask(const PLTask* task, PLKanbanColumn* presentColumn) const;
-    /// Puts every task into the column the rule gives it: the tasks of a file that holds no columns.
-    void placeTasksInKanbanColumns();
     std::shared_ptr<PLKanbanColumn> kanbanColumnWithIdentifier(const QString& identifier) const;
     /// PLNotFound when no column has the identifier.
     uint64_t kanbanColumnIndexWithIdentifier(const QString& identifier) const;

@@ -202,12 +202,6 @@ PLKanbanColumn* PLProject::kanbanColumnForTask(const PLTask* task, PLKanbanColum
     return answer;
 }
 
-void PLProject::placeTasksInKanbanColumns()
-{
-    for (const auto& task : std::as_const(m_tasks))
-        task->setKanbanColumn(kanbanColumnForTask(task.get()));
-}
-
 std::shared_ptr<PLKanbanColumn> PLProject::kanbanColumnWithIdentifier(const QString& identifier) const
 {
     if (identifier.isEmpty())

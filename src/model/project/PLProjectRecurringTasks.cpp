@@ -61,6 +61,7 @@ void PLProject::insertRecurrenceBlock(
         parent->sortChildTasks();
         parent->rebuildOutlineNumbers();
     }
+    enterTasks(block, TaskEntry::Made);
     insertedIndexes.addRange(uint64_t(index), uint64_t(block.size()));
     m_needsRebuild = true;
     m_needsRecalc = true;

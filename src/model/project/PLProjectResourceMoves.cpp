@@ -152,7 +152,9 @@ QList<std::shared_ptr<PLResource>> PLProject::plCopyResources(
                 continue;
             const std::shared_ptr<PLResource> copy = source->copy();
             copy->removeAllAssignments();
+            // A unique name, and the initials the resource has: setting a name would make new ones of it.
             copy->setName(validResourceNameWithName(copy->name()));
+            copy->setInitials(source->initials());
             if (source->project() != this) {
                 copy->setProject(this);
                 adoptCalendarOfCopiedResource(*copy);

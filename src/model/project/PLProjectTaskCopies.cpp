@@ -73,14 +73,14 @@ bool PLProject::copiesFitAtRow(const QList<std::shared_ptr<PLTask>>& tasks, uint
             continue;
         const auto summary = levels.constFind(task->summaryTask());
         const int64_t level = (summary != levels.cend() ? *summary : rowLevel) + 1;
-        if (level > PLMaximumOutlineLevel)
+        if (!outlineLevelFits(level))
             return false;
         levels.insert(task.get(), level);
     }
     return true;
 }
 
-void PLProject::copyTasks(const QList<std::shared_ptr<PLTask>>& tasks, uint64_t toRow)
+void PLProject::copyTasks(const QList<std::shared_ptr<PLTask>>& tasks, uint64_t toRow, TaskEntry entry)
 {
     if (tasks.isEmpty() || m_tasks.isEmpty() || (toRow == 0 && isIsProjectTaskVisible()))
         return;
@@ -186,6 +186,7 @@ void PLProject::copyTasks(const QList<std::shared_ptr<PLTask>>& tasks, uint64_t 
         copy->predecessor()->addSuccessorLink(copy);
         copy->successor()->addPredecessorLink(copy);
     }
+    enterTasks(copies, entry);
     m_multipleResources = true;
     auto finish = [this, indexes]() {
         m_multipleResources = false;

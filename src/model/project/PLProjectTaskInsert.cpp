@@ -159,6 +159,7 @@ bool PLProject::finishCreatingTasks(const QList<std::shared_ptr<PLTask>>& tasks,
     {
         QScopedValueRollback multipleTasks(m_multipleTasks, true);
         index = insertTaskBlockForRow(tasks, signedRow(row), nullptr);
+        enterTasks(tasks, TaskEntry::Made);
     }
     recalcProject();
     PLIndexSet indexes;
@@ -196,8 +197,6 @@ bool PLProject::createMilestoneAtRow(uint64_t row)
         // A manually scheduled task shows its manual dates: they say the same.
         milestone.setManualFinish(milestone.start());
         milestone.setManualDuration(0);
-        // The distribution too, or the first move takes a new task's day back from it.
-        milestone.storedDatesDidChange();
     });
     return finishCreatingTasks({ task }, row);
 }
@@ -238,6 +237,7 @@ void PLProject::insertTasks(const QList<std::shared_ptr<PLTask>>& tasks, int64_t
     }
     // All of them go under the one summary that the rows give the first.
     const int64_t index = insertTaskBlockForRow(tasks, atRow, nullptr);
+    enterTasks(tasks, TaskEntry::Copied);
     PLIndexSet indexes;
     indexes.addRange(uint64_t(index), uint64_t(tasks.size()));
     if (m_registerUndo)
@@ -268,6 +268,7 @@ void PLProject::importTasks(const QList<std::shared_ptr<PLTask>>& tasks, int64_t
     renumberTasksFromIndex(index);
     // The block is a subtree: its root joins the parent, the others keep their summaries.
     parent->addChildTask(tasks.first());
+    enterTasks(tasks, TaskEntry::Copied);
     m_needsRebuild = true;
     m_needsRecalc = true;
     multipleTasks.reset();
@@ -287,6 +288,7 @@ bool PLProject::addTask(const std::shared_ptr<PLTask>& task)
     task->setTaskId(uint64_t(index));
     appendTask(task);
     parent->addChildTask(task);
+    enterTasks({ task }, TaskEntry::Made);
     if (m_registerUndo)
         registerInverse([index](PLProject& project) { project.removeTasksAtIndexes(PLIndexSet(uint64_t(index))); },
             PLUndoActionInsertTasks);

@@ -1,5 +1,6 @@
 #include "foundation/PLCalendar.h"
 #include "foundation/PLImage.h"
+#include "model/assignments/PLAssignment.h"
 #include "model/entries/PLBaseline.h"
 #include "model/project/PLKanbanColumn.h"
 #include "model/project/PLProject.h"

@@ -123,6 +123,9 @@ public:
     double work() const { return m_regularWork + m_overtimeWork; }
     double remainingWork() const { return work() - m_actualWork; }
     double remainingOvertimeWork() const { return m_overtimeWork - m_actualOvertimeWork; }
+    /// Some period holds done work: a change of calendar keeps the dates it was done on and lays out only
+    /// what remains.
+    bool holdsDoneWork() const;
     /// Working minutes of the periods that are not splits.
     PLDuration duration() const { return m_duration; }
     PLDuration splitDuration() const { return m_splitDuration; }
@@ -339,6 +342,15 @@ public:
     /// Turns the records read for this distribution into periods and baseline cost periods; context gives
     /// the project's minutes per day, minutes per week and days per month of the document being read.
     void normalizeXMLItems(const PLTimephasedXMLRecords& records, const PLTimephasedXMLContext& context);
+    /// Where the calendar read with the records no longer has the working time their done work took (a day
+    /// made a day off since), takes the done part as they hold it, on its own dates, and the remaining work
+    /// after it; answers whether it did. Work done is history: the calendar of today does not move it.
+    bool keepDoneWorkOfXMLRecords(const PLTimephasedXMLRecords& records);
+    /// The same for a distribution the file gives no records for (a task without work): the file's
+    /// complete-through date is where its done part ends. Where the calendar has fewer working minutes from
+    /// the start to that date than the done part took, takes that part on those dates and the rest after it;
+    /// answers whether it did.
+    bool keepDoneTimeThroughXMLDate(PLDateTime completeThrough);
     /// Lays one block of actual overtime over the periods (offset and duration in working minutes).
     void addXMLActualOvertimeWork(double overtimeWork, uint64_t offset, uint64_t duration);
     /// Rebuilds the work periods from the records of an MPP file.
@@ -416,10 +428,9 @@ private:
     void recountAfterFinish();
     /// Tasks and baselines spread the remaining regular work flat over the remaining working time.
     void spreadRemainingWorkFlat();
-    /// The calendar reaction of data with done work: the periods up to the last one with done work keep
+    /// The calendar reaction of data that holds done work: the periods up to the last one with done work keep
     /// their dates (that last one cut at completeThrough when it is partly done), the others follow it.
-    /// False, with nothing changed, when no period holds done work.
-    bool layOutRemainingAfterDoneWork();
+    void layOutRemainingAfterDoneWork();
     /// Joins the done part of a cut period and its rest back into one period where that loses nothing.
     static void rejoinCutPeriod(
         PLTimePhasedDataItemList& items, qsizetype doneIndex, const PLTimephasedWorkingTime& time);
@@ -475,6 +486,9 @@ private:
     void layActualOvertimeRecords(const QList<PLXMLTimephaseDataItem>& records);
     /// Scales the work of the periods not done so that with the work done it is the owner's work.
     void fitRemainingWorkToOwner();
+    /// Takes the periods of done and remaining work in their order, with a split over the working time between
+    /// two of them, and fits the remaining work to the owner.
+    void layDoneAndRemainingPeriods(const PLTimePhasedDataItemList& periods, const PLTimephasedWorkingTime& time);
     void normalizeXMLCostItems(const QList<PLXMLTimephaseDataItem>& records);
 
     PLTimephasedDataParent* m_parent = nullptr;

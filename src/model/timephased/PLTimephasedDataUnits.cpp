@@ -51,15 +51,21 @@ void PLTimephasedData::entryDidChangeUnits()
 
 void PLTimephasedData::entryDidChangeCalendar()
 {
-    if (m_actualWork > 0 && layOutRemainingAfterDoneWork()) {
-        updateSummaries();
-        return;
-    }
-    entryDidChangeStart();
+    if (holdsDoneWork())
+        layOutRemainingAfterDoneWork();
+    else
+        entryDidChangeStart();
     updateSummaries();
 }
 
-bool PLTimephasedData::layOutRemainingAfterDoneWork()
+bool PLTimephasedData::holdsDoneWork() const
+{
+    return m_actualWork > 0 && std::any_of(m_data.cbegin(), m_data.cend(), [](const PLTimePhasedDataItem& item) {
+        return item.actualWork() > 0;
+    });
+}
+
+void PLTimephasedData::layOutRemainingAfterDoneWork()
 {
     // Work done is history: a calendar that no longer has the working time it was done in changes
     // neither where nor how long it was done. Only what remains is scheduled on the new calendar.
@@ -69,7 +75,7 @@ bool PLTimephasedData::layOutRemainingAfterDoneWork()
             lastDone = i;
     }
     if (lastDone < 0)
-        return false;
+        return;
     const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
     PLTimePhasedDataItemList result = m_data.mid(0, lastDone + 1);
     PLTimePhasedDataItem& boundary = result.last();
@@ -116,7 +122,6 @@ bool PLTimephasedData::layOutRemainingAfterDoneWork()
         rejoinCutPeriod(result, lastDone, time);
     m_data = result;
     m_finish = m_data.last().finish();
-    return true;
 }
 
 void PLTimephasedData::rejoinCutPeriod(

@@ -71,6 +71,8 @@ public:
 
     // Life cycle, forwarded by the host.
     virtual void reloadData() { }
+    /// Runs a reload the view put off to the end of the event-loop turn now; nothing without one.
+    virtual void flushPendingReload() { }
     virtual void documentDidFinishLoading() { }
     /// Marks the whole view for redisplay.
     virtual void currentThemeDidChange() { update(); }

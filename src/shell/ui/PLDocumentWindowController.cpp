@@ -377,6 +377,16 @@ bool PLDocumentWindowController::windowShouldClose() const
     return !m_document || m_document->didFinishLoading();
 }
 
+void PLDocumentWindowController::reloadPendingRows()
+{
+    if (!m_currentView)
+        return;
+    for (PLContentClientView* view : { m_currentView->leftView(), m_currentView->rightView() }) {
+        if (view)
+            view->flushPendingReload();
+    }
+}
+
 PLIndexSet PLDocumentWindowController::selectedEntries() const
 {
     return m_currentView ? m_currentView->selectedEntries() : PLIndexSet();

@@ -25,6 +25,7 @@ class PLDocument;
 class PLDocumentWindow;
 class PLFilterPopUpButton;
 class PLFormatViewController;
+class PLGridView;
 class PLImagePreviewView;
 struct PLMainMenuItems;
 class PLInspectorContainerViewController;
@@ -307,6 +308,7 @@ public:
     void setMainMenuItems(PLMainMenuItems* items) { m_mainMenuItems = items; }
 
     // The inspector's questions, answered by the current view.
+    void reloadPendingRows() override;
     PLIndexSet selectedEntries() const override;
     PLEntry* entryAtIndex(uint64_t index) const override;
     void selectPriorEntry() override;
@@ -350,6 +352,8 @@ public:
     /// Gives the keyboard to the current view's sheet. In a new, empty document it goes to the first row's
     /// first cell that takes typing, so that typed text makes the first task.
     void giveKeyboardToSheet();
+    /// An empty sheet with nothing selected shows its current cell in its first row's first editable column.
+    static void showCurrentCellInEmptySheet(PLGridView* grid);
     /// The window became or stopped being the main window.
     void windowDidBecomeMain();
     void windowDidResignMain();

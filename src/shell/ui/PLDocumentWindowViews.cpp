@@ -112,8 +112,11 @@ void PLDocumentWindowController::showViewWithConfig(PLContentViewDisplayConfig* 
     m_currentView = view;
     m_contentLayoutView->setContentView(view);
     view->documentDidFinishLoading();
-    if (PLContentClientView* left = view->leftView())
+    if (PLContentClientView* left = view->leftView()) {
         left->setFocus(Qt::OtherFocusReason);
+        // A sheet shown by its key or menu shows where typing goes.
+        showCurrentCellInEmptySheet(dynamic_cast<PLGridView*>(left));
+    }
     // A view built without a notification (a view state put back) still shows its scale.
     if (m_zoomButton)
         m_zoomButton->updateZoomButton();
@@ -354,10 +357,15 @@ void PLDocumentWindowController::giveKeyboardToSheet()
     // keeps no focus for a widget of a hidden window.
     m_keyboardGiven = m_window && m_window->isActiveWindow();
     left->setFocus(Qt::OtherFocusReason);
-    // Only into an empty sheet: a cell of a task would take the typing over its text.
-    auto* grid = dynamic_cast<PLGridView*>(left);
     const bool newDocument = m_document->filePath().isEmpty() && m_document->loadedURL().isEmpty();
-    if (!grid || !newDocument || grid->entryCount() > 0 || grid->rowCount() == 0 || grid->columnCount() == 0
+    if (newDocument)
+        showCurrentCellInEmptySheet(dynamic_cast<PLGridView*>(left));
+}
+
+void PLDocumentWindowController::showCurrentCellInEmptySheet(PLGridView* grid)
+{
+    // Only into an empty sheet: a cell of an entry would take the typing over its text.
+    if (!grid || grid->entryCount() > 0 || grid->rowCount() == 0 || grid->columnCount() == 0
         || !grid->selectedCells().isEmpty() || !grid->selectedRows().isEmpty() || !grid->selectedCols().isEmpty())
         return;
     grid->selectCellAtRow(0, 0, false);

@@ -138,8 +138,12 @@ PLFeedbackPopoverController::PLFeedbackPopoverController()
     QObject::connect(m_btnSend, &QPushButton::clicked, m_view, [this] { onBtnSendClicked(); });
 
     m_popover = std::make_unique<PLFeedbackPopover>(m_view);
-    // A click into its document window closes it; Escape does not (see the popover).
+    // A click into its document window closes it; Escape only while nothing is written (see the popover).
     m_popover->setBehavior(PLPopover::SemiTransient);
+    m_popover->setHoldsWriting([this] {
+        return !m_edtMessage->toPlainText().trimmed().isEmpty() || !m_edtEmail->text().trimmed().isEmpty()
+            || !m_attachments.empty();
+    });
     m_popover->setDelegate(this);
 }
 

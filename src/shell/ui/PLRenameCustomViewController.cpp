@@ -1,5 +1,6 @@
 #include "shell/ui/PLRenameCustomViewController.h"
 
+#include "controls/ui/PLApplicationLifetime.h"
 #include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
 #include "viewconfig/PLGridViewDisplayConfig.h"
@@ -31,8 +32,7 @@ PLRenameCustomViewController::PLRenameCustomViewController()
     content->adjustSize();
 
     m_popover = new PLNonVibrantPopover(content);
-    // Destroyed with the application, before the widgets' world goes.
-    m_popover->setParent(qApp);
+    keepUntilApplicationEnds(m_popover);
     m_popover->setBehavior(PLPopover::Transient);
     m_popover->setCanBecomeKey(true);
     m_popover->setContentSize(content->sizeHint());

@@ -86,19 +86,23 @@ bool PLSharingServices::runMailProgram(
             *error = cannotStart;
         return false;
     }
-    // The outcome is told once: by the program's end, or by the delay while it still runs.
+    // A hand-over is told once: by the program's good end, or by the delay while it still runs. A failure is
+    // told whenever the program ends badly, also after the delay: xdg-email tries every mail program and browser
+    // it knows before it gives up, which on a busy machine takes longer than the delay.
     auto tell = std::make_shared<MailOutcome>(std::move(outcome));
-    const auto report = [tell](bool handedOver, const QString& message) {
-        if (MailOutcome run = std::exchange(*tell, {}))
-            run(handedOver, message);
-    };
-    QObject::connect(
-        process, &QProcess::finished, process, [process, report](int exitCode, QProcess::ExitStatus status) {
+    auto handedOverTold = std::make_shared<bool>(false);
+    QObject::connect(process, &QProcess::finished, process,
+        [process, tell, handedOverTold](int exitCode, QProcess::ExitStatus status) {
             process->deleteLater();
             const bool handedOver = status == QProcess::NormalExit && exitCode == 0;
-            report(handedOver, handedOver ? QString() : lastLine(process->readAllStandardError()));
+            if (!*tell || (handedOver && *handedOverTold))
+                return;
+            (*tell)(handedOver, handedOver ? QString() : lastLine(process->readAllStandardError()));
         });
-    QTimer::singleShot(mailHandOverDelay, process, [report] { report(true, {}); });
+    QTimer::singleShot(mailHandOverDelay, process, [tell, handedOverTold] {
+        if (*tell && !std::exchange(*handedOverTold, true))
+            (*tell)(true, {});
+    });
     return true;
 }
 

@@ -26,8 +26,9 @@ public:
     static QList<Service> sharingServices();
     /// The service of the identifier, when installed.
     static bool serviceWithIdentifier(const QString& identifier, Service* service);
-    /// Told once how a mail program did: handed over (it ended well, or still runs after a few seconds, the
-    /// mail client it started being open), or failed with what the program said (perhaps nothing).
+    /// Told how a mail program did: handed over, once (it ended well, or still runs after a few seconds, the
+    /// mail client it started being open); failed with what the program said (perhaps nothing) when it ends
+    /// badly, even after a hand-over was told, as a program slow to look for a mail client gives up late.
     using MailOutcome = std::function<void(bool handedOver, const QString& message)>;
     /// Hands the files to the service (its program runs with an argument list); false with a message when it
     /// could not be started. A program that starts and then gives up (xdg-email without a mail client: "no

@@ -1,5 +1,6 @@
 #include "viewconfig/ui/PLCustomTimelineRangeViewController.h"
 
+#include "controls/ui/PLApplicationLifetime.h"
 #include "controls/ui/PLDatePicker.h"
 #include "model/project/PLDocumentInterface.h"
 #include "model/project/PLProject.h"
@@ -75,7 +76,7 @@ PLCustomTimelineRangeViewController* PLCustomTimelineRangeViewController::shared
     static QPointer<PLCustomTimelineRangeViewController> shared;
     if (!shared) {
         shared = new PLCustomTimelineRangeViewController;
-        shared->setParent(qApp);
+        keepUntilApplicationEnds(shared);
     }
     return shared;
 }

@@ -1,5 +1,6 @@
 #include "viewconfig/ui/PLFormatTimescaleViewController.h"
 
+#include "controls/ui/PLApplicationLifetime.h"
 #include "controls/ui/PLDatePicker.h"
 #include "foundation/PLCalendar.h"
 #include "model/project/PLProject.h"
@@ -187,7 +188,7 @@ PLFormatTimescaleViewController* PLFormatTimescaleViewController::sharedControll
     static QPointer<PLFormatTimescaleViewController> shared;
     if (!shared) {
         shared = new PLFormatTimescaleViewController;
-        shared->setParent(qApp);
+        keepUntilApplicationEnds(shared);
     }
     return shared;
 }

@@ -109,6 +109,32 @@ uint64_t PLUsageSheetRows::priorOwnerProjectRow(uint64_t row) const
     return owner == PLNotFound || owner <= m_lowerBound ? m_lowerBound : m_rows[owner].projectRow;
 }
 
+PLIndexSet PLUsageSheetRows::rowsOfSelection(const PLIndexSet& selectedRows, const PLIndexSet& selectedCells,
+    uint64_t columns, const PLIndexSet& chosenBeside) const
+{
+    if (!selectedRows.isEmpty())
+        return selectedRows;
+    PLIndexSet entries;
+    if (columns == 0)
+        return entries;
+    // Cells of one row follow one another: each range of cells covers a run of rows.
+    for (const PLIndexSet::Range& range : selectedCells.ranges()) {
+        const uint64_t first = range.location / columns;
+        const uint64_t last = std::min((range.end() - 1) / columns + 1, entryCount());
+        for (uint64_t row = first; row < last; ++row)
+            entries.add(row);
+    }
+    if (!entries.isEmpty() || !selectedCells.isEmpty())
+        return entries;
+    // The commands that the selection allows act on what the view beside the sheet chose.
+    PLIndexSet chosen;
+    for (uint64_t row : chosenBeside.indexes()) {
+        if (row < entryCount())
+            chosen.add(row);
+    }
+    return chosen;
+}
+
 PLIndexSet PLUsageSheetRows::projectRowsOfRows(const PLIndexSet& rows) const
 {
     PLIndexSet projectRows;

@@ -60,6 +60,10 @@ public:
     /// above it; a row past the entries as it is.
     uint64_t priorOwnerProjectRow(uint64_t row) const;
 
+    /// The rows a sheet's selection covers: its whole rows, else the rows of its cells (of `columns` each), else
+    /// the entries chosen in the view beside it (a click there selects no row or cell of the sheet).
+    PLIndexSet rowsOfSelection(const PLIndexSet& selectedRows, const PLIndexSet& selectedCells, uint64_t columns,
+        const PLIndexSet& chosenBeside) const;
     /// The project rows of the owners among the sheet rows.
     PLIndexSet projectRowsOfRows(const PLIndexSet& rows) const;
     /// The sheet rows among `rows` of one kind.

@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,28 @@ TEST(ColorPicker, OtherWithoutColourOpensThePanelOnWhite)
     PLColorPanel::shared().dialog()->setCurrentColor(QColor(10, 20, 30));
     EXPECT_EQ(w.first->currentColor()->color(), QColor(10, 20, 30));
     EXPECT_EQ(w.actions.size(), 1);
+}
+
+// The panel belongs to the window it was opened from (a window manager keeps it above that window, never behind
+// it) and comes up with the keyboard; opened from another window it goes with that one.
+TEST(ColorPicker, ThePanelComesUpOverTheWindowThatOpenedItWithTheKeyboard)
+{
+    PickerWindow w;
+    w.first->showColorPanel();
+    QColorDialog* panel = PLColorPanel::shared().dialog();
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_TRUE(panel->isWindow());
+    EXPECT_EQ(panel->parentWidget(), &w.window);
+    ASSERT_TRUE(panel->windowHandle());
+    EXPECT_EQ(panel->windowHandle()->transientParent(), w.window.windowHandle());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(panel)) << "the panel takes the keyboard";
+
+    PickerWindow other;
+    other.first->showColorPanel();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->parentWidget(), &other.window);
+    EXPECT_EQ(panel->windowHandle()->transientParent(), other.window.windowHandle());
+    // The panel outlives the windows it served.
 }
 
 TEST(ColorPicker, LinkPassesToTheSecondPickerAndClosingClearsTheFlag)

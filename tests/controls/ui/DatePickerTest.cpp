@@ -125,6 +125,54 @@ TEST(DatePicker, ClicksSelectWholePartsAndBackspaceShowsThePlaceholder)
     EXPECT_FALSE(w.field->objectValue().isValid()) << "ending the edit commits no date";
 }
 
+// Typing into an empty field starts at its first part wherever the click put the caret: a date typed in
+// order never lands with its month in the year.
+TEST(DatePicker, TypingIntoAnEmptyFieldStartsAtItsFirstPart)
+{
+    FieldWindow<PLDatePicker> w;
+    if (!w.active)
+        GTEST_SKIP() << "the platform does not activate windows";
+    w.field->setShowsTime(false);
+    const QString placeholder = w.field->cell().formatter().placeHolderString();
+    const QPoint middle(w.field->fontMetrics().horizontalAdvance(placeholder.left(placeholder.size() - 2)), 12);
+    QTest::mouseClick(w.field, Qt::LeftButton, {}, middle);
+    ASSERT_TRUE(w.field->isEditing());
+    EXPECT_EQ(w.field->selectionStart(), 0) << w.field->selectedText().toStdString();
+    QTest::keyClicks(w.field, QStringLiteral("9/8/06"));
+    QTest::keyClick(w.field, Qt::Key_Tab);
+    EXPECT_EQ(w.field->dateValue().date(), QDate(2006, 9, 8)) << w.field->text().toStdString();
+}
+
+// The keys of a combo box's list, which Qt's own date editors with a calendar take too: Alt+Down (or Alt+Up)
+// and F4 open the calendar and close it again; the part stays as it was and the field keeps the keyboard.
+TEST(DatePicker, AltDownAndF4OpenAndCloseTheCalendar)
+{
+    FieldWindow<PLDatePicker> w;
+    if (!w.active)
+        GTEST_SKIP() << "the platform does not activate windows";
+    w.field->setObjectValue(fieldUtc(2024, 5, 12, 14, 30));
+    w.focusField();
+    const QString text = w.field->text();
+    struct Key
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (const Key& key : { Key { Qt::Key_Down, Qt::AltModifier }, Key { Qt::Key_Up, Qt::AltModifier },
+             Key { Qt::Key_F4, Qt::NoModifier } }) {
+        QTest::keyClick(w.field, key.key, key.modifiers);
+        EXPECT_TRUE(w.field->isPopoverShown()) << key.key;
+        EXPECT_TRUE(w.field->hasFocus());
+        EXPECT_EQ(w.field->text(), text) << "no part is stepped";
+        QTest::keyClick(w.field, key.key, key.modifiers);
+        EXPECT_FALSE(w.field->isPopoverShown()) << key.key;
+        EXPECT_EQ(w.field->text(), text);
+    }
+    // Down alone still steps the part.
+    QTest::keyClick(w.field, Qt::Key_Down);
+    EXPECT_NE(w.field->text(), text);
+}
+
 TEST(DatePicker, EscapeAbandonsTheEdit)
 {
     FieldWindow<PLDatePicker> w;

@@ -8,7 +8,9 @@
 #include "model/AssignmentTestSupport.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
+#include "support/Waiting.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QTest>
 
 #include <memory>
 
@@ -112,7 +115,9 @@ TEST_F(AssignResourcesSheets, TheDialogShowsTheTaskAndANewRowWithItsDefaultsAsPl
 {
     auto* sheet = openDialog({ resource.get() });
     ASSERT_NE(sheet, nullptr);
-    EXPECT_TRUE(sheet->titleLabel()->text().endsWith(QStringLiteral("BUILD")));
+    // The heading names the task as it is written.
+    EXPECT_TRUE(sheet->titleLabel()->text().endsWith(QStringLiteral(" Build")))
+        << sheet->titleLabel()->text().toStdString();
     // The window's title names the task too, as it is written: no title ends in a bare "to".
     EXPECT_TRUE(sheet->windowTitle().endsWith(QStringLiteral(" ") + task->name()))
         << sheet->windowTitle().toStdString();
@@ -229,6 +234,72 @@ TEST_F(AssignResourcesSheets, FixedWorkSwitchesEffortDrivenOnAndLocksIt)
     // Nothing of the dialog's reached the task.
     EXPECT_FALSE(task->effortDriven());
     EXPECT_EQ(task->taskType(), PLTaskType::FixedUnits);
+}
+
+// By keys alone: Tab goes through the options, each table's add and remove buttons, the cells of a table with
+// rows and on past its last cell, to Cancel and OK, and round again; Shift+Tab goes back the same way. The
+// task's preview, which can neither be selected nor edited, is no stop, and Ctrl+Tab leaves a table at once.
+TEST_F(AssignResourcesSheets, TabReachesEveryControlAndGoesOnPastTheTables)
+{
+    auto* sheet = openDialog({ resource.get() });
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([sheet] { return QApplication::activeWindow() == sheet; }, TestWaitBoundMs));
+    PLAssignmentTableView* work = sheet->tableForType(PLResourceType::Work);
+    const auto walk = [&](Qt::Key key, QWidget* from, QWidget* to) {
+        from->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> reached;
+        for (int i = 0; i < 40 && (reached.isEmpty() || QApplication::focusWidget() != to); ++i) {
+            QTest::keyClick(
+                QApplication::focusWidget(), key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            reached << QApplication::focusWidget();
+        }
+        return reached;
+    };
+    const QList<QWidget*> forward = walk(Qt::Key_Tab, sheet->effortDrivenBox(), sheet->okButton());
+    const auto names = [](const QList<QWidget*>& widgets) {
+        QStringList list;
+        for (const QWidget* widget : widgets)
+            list << (widget ? QString::fromLatin1(widget->metaObject()->className()) : QStringLiteral("none"))
+                    + (widget && dynamic_cast<const PLGridView*>(widget)
+                            ? QStringLiteral("(grid %1,%2 of %3x%4)")
+                                  .arg(static_cast<const PLGridView*>(widget)->focusedCell().x)
+                                  .arg(static_cast<const PLGridView*>(widget)->focusedCell().y)
+                                  .arg(static_cast<const PLGridView*>(widget)->columnCount())
+                                  .arg(static_cast<const PLGridView*>(widget)->rowCount())
+                            : QString());
+        return list.join(u' ').toStdString();
+    };
+    ASSERT_EQ(forward.last(), sheet->okButton()) << "Tab never reached OK: " << names(forward);
+    const auto order = [&](const QList<QWidget*>& reached, std::initializer_list<QWidget*> expected) {
+        qsizetype at = -1;
+        for (QWidget* widget : expected) {
+            const qsizetype next = reached.indexOf(widget, at + 1);
+            if (next < 0)
+                return false;
+            at = next;
+        }
+        return true;
+    };
+    EXPECT_TRUE(order(forward,
+        { sheet->addButton(PLResourceType::Work), sheet->removeButton(PLResourceType::Work), work,
+            sheet->addButton(PLResourceType::Material), sheet->addButton(PLResourceType::Cost),
+            sheet->removeButton(PLResourceType::Cost), sheet->cancelButton(), sheet->okButton() }));
+    EXPECT_FALSE(forward.contains(sheet->assignmentsTable()));
+    // The work table's one row is walked cell by cell before Tab goes on.
+    EXPECT_EQ(forward.count(work), qsizetype(work->columnCount()));
+    EXPECT_EQ(work->focusedCell(), (PLGridCoord { int64_t(work->columnCount()) - 1, 0 }));
+
+    const QList<QWidget*> backward = walk(Qt::Key_Backtab, sheet->okButton(), sheet->effortDrivenBox());
+    ASSERT_EQ(backward.last(), sheet->effortDrivenBox()) << "Shift+Tab never came back";
+    EXPECT_TRUE(order(backward,
+        { sheet->cancelButton(), sheet->addButton(PLResourceType::Cost), sheet->addButton(PLResourceType::Material),
+            work, sheet->removeButton(PLResourceType::Work), sheet->addButton(PLResourceType::Work) }));
+    EXPECT_FALSE(backward.contains(sheet->assignmentsTable()));
+
+    work->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(work, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), sheet->addButton(PLResourceType::Material));
+    sheet->cancelButton()->click();
 }
 
 TEST_F(AssignResourcesSheets, OkAddsEveryRowAsOneUndoStepAndCancelChangesNothing)

@@ -398,3 +398,26 @@ TEST_F(GridKeyboard, InAWindowTabStaysInTheGridAndCtrlHomeAndEndReachTheDocument
     EXPECT_FALSE(press(Qt::Key_C, Qt::ControlModifier, QStringLiteral("c")));
     sheet->setParent(nullptr);
 }
+
+// A sheet just shown has no current cell: the first key starts at the first row's first editable cell, never in
+// a read-only column before it (the indicators), so that "Alice" Return "Bob" Return makes two entries.
+TEST_F(GridKeyboard, WithoutACurrentCellTheKeysStartInTheFirstEditableColumn)
+{
+    int64_t editable = 0;
+    while (uint64_t(editable) < sheet->columnCount() && !sheet->dataCellAtIndex(uint64_t(editable))->isEditable())
+        ++editable;
+    ASSERT_GT(editable, 0) << "the sheet's first column is read-only";
+    ASSERT_LT(editable, int64_t(sheet->columnCount()));
+
+    ASSERT_EQ(sheet->focusedCell().x, -1);
+    EXPECT_TRUE(press(Qt::Key_A, Qt::NoModifier, QStringLiteral("A")));
+    ASSERT_TRUE(sheet->isEditing());
+    EXPECT_EQ(sheet->focusedCell(), (PLGridCoord { editable, 0 }));
+    sheet->abortEditing();
+
+    // Return first: the cell it goes to is editable too.
+    sheet->unselectAll();
+    ASSERT_EQ(sheet->focusedCell().x, -1);
+    EXPECT_TRUE(press(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")));
+    EXPECT_EQ(sheet->focusedCell().x, editable);
+}

@@ -143,3 +143,26 @@ TEST_F(TableViewFind, EscapeClosesTheBarAndGoesNoFurther)
     EXPECT_EQ(sheet->selectedRows(), PLIndexSet(1));
     EXPECT_FALSE(sheet->validateTextFinderAction(PLTextFinder::HideFindInterface));
 }
+
+// Return in the bar (and next, previous) goes to the match: its cell becomes the sheet's selected cell, so
+// that the keyboard is on the found row once the bar closes. Typing only lights the matches.
+TEST_F(TableViewFind, GoingToAMatchSelectsItsCell)
+{
+    sheet->selectCellAtRow(1, int64_t(name), false);
+    sheet->performTextFinderAction(PLTextFinder::ShowFindInterface);
+    QLineEdit* field = finder()->findBar()->searchField();
+    QTest::keyClicks(field, QStringLiteral("ship"));
+    EXPECT_EQ(sheet->focusedCell(), (PLGridCoord { int64_t(name), 1 })) << "typing leaves the selection";
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(sheet->focusedCell(), (PLGridCoord { int64_t(name), 3 }));
+    EXPECT_EQ(sheet->selectedEntries(), PLIndexSet(3));
+
+    field->setText(QStringLiteral("design"));
+    sheet->performTextFinderAction(PLTextFinder::NextMatch);
+    EXPECT_EQ(sheet->focusedCell(), (PLGridCoord { int64_t(name), 2 }));
+    sheet->performTextFinderAction(PLTextFinder::PreviousMatch);
+    EXPECT_EQ(sheet->focusedCell(), (PLGridCoord { int64_t(name), 0 }));
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_FALSE(finder()->isFindBarVisible());
+    EXPECT_EQ(sheet->focusedCell(), (PLGridCoord { int64_t(name), 0 }));
+}

@@ -246,6 +246,36 @@ TEST_F(FeedbackForm, AMailProgramWithoutAMailClientLeavesTheFormOpenWithWhatItSa
     EXPECT_TRUE(form->sendButton()->isEnabled());
 }
 
+// Escape leaves a form opened by mistake, but never throws away what was written in one.
+TEST_F(FeedbackForm, EscapeClosesOnlyAFormWithNothingWritten)
+{
+    struct Case
+    {
+        const char* message;
+        const char* email;
+        bool closes;
+    };
+    const Case cases[] = { { "", "", true }, { "  \n", " ", true }, { "The chart is slow", "", false },
+        { "", "me@example.org", false } };
+    for (const Case& c : cases) {
+        PLFeedbackPopoverController* form = open(1);
+        ASSERT_TRUE(form->popoverVisible());
+        form->messageField()->setPlainText(QString::fromUtf8(c.message));
+        form->emailField()->setText(QString::fromUtf8(c.email));
+        QTest::keyClick(form->popover()->popoverWindow(), Qt::Key_Escape);
+        // A closed form goes with its popover: it is looked up again rather than kept.
+        const auto shown = [] {
+            PLFeedbackPopoverController* shared = PLFeedbackPopoverController::sharedFeedbackController();
+            return shared && shared->popoverVisible();
+        };
+        EXPECT_EQ(QTest::qWaitFor([&] { return !shown(); }, c.closes ? TestWaitBoundMs : 0), c.closes)
+            << "message \"" << c.message << "\", address \"" << c.email << '"';
+        if (PLFeedbackPopoverController* shared = PLFeedbackPopoverController::sharedFeedbackController())
+            shared->hidePopover();
+        ASSERT_TRUE(waitForPostedWork("the form's end"));
+    }
+}
+
 TEST_F(FeedbackForm, AClickIntoItsWindowClosesTheFormThatHoldsTheKeyboard)
 {
     QWidget window;

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -129,6 +130,8 @@ TEST_F(PreferencesWindowTest, ChangeTemplatePicksWithTheChooserSheet)
     PLTemplateChooserSheetController* sheet = window->templateSheet();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->onWindow(), window);
+    // The keyboard starts on the cards, as in the chooser of a new document: the arrows choose at once.
+    EXPECT_EQ(sheet->window()->focusWidget(), static_cast<QWidget*>(sheet->viewController()->collectionView()));
     // The current template is the selected card.
     EXPECT_EQ(sheet->selectedTemplate(), QStringLiteral("PLTemplateStandardAutomatical"));
     sheet->viewController()->setSelectedTemplate(QStringLiteral("PLTemplate24Hours"));

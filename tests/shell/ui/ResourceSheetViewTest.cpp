@@ -1,4 +1,5 @@
 #include "DocumentWindowTestSupport.h"
+#include "grid/cells/PLTextGridCell.h"
 #include "printing/PLPrintInfo.h"
 #include "printing/views/PLPrintOutput.h"
 #include "printing/views/PLPrintTableView.h"
@@ -74,4 +75,23 @@ TEST_F(DocumentWindowTest, TheResourceSheetViewShowsTheResourcesAndPrintsThem)
     EXPECT_FALSE(rangeText.contains(QStringLiteral("Quentin"))) << rangeText.toStdString();
     EXPECT_TRUE(rangeText.contains(QStringLiteral("Rosalind"))) << rangeText.toStdString();
     EXPECT_TRUE(rangeText.contains(QStringLiteral("Siegfried"))) << rangeText.toStdString();
+}
+
+// A sheet shown by its key (F7 here) shows its current cell in the first editable column of its first row when
+// nothing is selected in it: the names typed at once make resources.
+TEST_F(DocumentWindowTest, AnEmptySheetShownByItsKeyHasItsCurrentCellInTheFirstEditableColumn)
+{
+    project().removeAllResources();
+    project().applyResourceFilter();
+    openWindow();
+    controller()->showView(5);
+    auto* sheet = dynamic_cast<PLResourcesView*>(currentView()->leftView());
+    ASSERT_TRUE(sheet);
+    QApplication::processEvents();
+    int64_t editable = 0;
+    while (uint64_t(editable) < sheet->columnCount() && !sheet->dataCellAtIndex(uint64_t(editable))->isEditable())
+        ++editable;
+    ASSERT_LT(editable, int64_t(sheet->columnCount()));
+    EXPECT_EQ(sheet->focusedCell(), (PLGridCoord { editable, 0 }));
+    EXPECT_EQ(window->focusWidget(), sheet);
 }

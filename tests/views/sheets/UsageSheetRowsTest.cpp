@@ -106,6 +106,35 @@ TEST_F(UsageSheetRowsTest, SelectionsConvertByKind)
     EXPECT_EQ(rows.sheetRowsOfProjectRows(PLIndexSet { 0, 2 }), (PLIndexSet { 0, 4 }));
 }
 
+// What a command acts on: whole rows first, then the rows of selected cells, and else the entry the chart beside
+// the sheet chose (a right click there selects no row or cell of the sheet, yet its menu offers the commands).
+TEST_F(UsageSheetRowsTest, TheRowsASelectionCovers)
+{
+    const PLUsageSheetRows rows = layout({ 2, 0 }); // owner, assignment, assignment, owner
+    const uint64_t columns = 3;
+    const auto span = [](uint64_t location, uint64_t length) {
+        PLIndexSet set;
+        set.addRange(location, length);
+        return set;
+    };
+    struct Case
+    {
+        const char* what;
+        PLIndexSet rows, cells, chosenBeside, covered;
+    };
+    const Case cases[] = {
+        { "whole rows", PLIndexSet(1), PLIndexSet(0), PLIndexSet(3), PLIndexSet(1) },
+        { "cells of two rows", {}, span(5, 2), PLIndexSet(3), span(1, 2) },
+        { "cells past the entries", {}, PLIndexSet(30), PLIndexSet(3), {} },
+        { "chosen beside the sheet", {}, {}, PLIndexSet(3), PLIndexSet(3) },
+        { "chosen beside, past the entries", {}, {}, PLIndexSet(9), {} },
+        { "nothing", {}, {}, {}, {} },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rows.rowsOfSelection(c.rows, c.cells, columns, c.chosenBeside), c.covered) << c.what;
+    EXPECT_EQ(rows.rowsOfSelection({}, PLIndexSet(4), 0, PLIndexSet(3)), PLIndexSet()) << "no columns";
+}
+
 TEST_F(UsageSheetRowsTest, WhereANewOwnerGoes)
 {
     // Rows: 0 owner A, 1 assignment of A, 2 owner B, 3 assignment of B, 4 owner C; 5 the first empty row.

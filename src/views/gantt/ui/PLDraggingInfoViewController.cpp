@@ -1,5 +1,6 @@
 #include "views/gantt/ui/PLDraggingInfoViewController.h"
 
+#include "controls/ui/PLApplicationLifetime.h"
 #include "model/tasks/PLTask.h"
 #include "platform/PLLocalizedString.h"
 #include "views/gantt/PLBarEditingInfo.h"
@@ -34,7 +35,7 @@ PLDraggingInfoViewController* PLDraggingInfoViewController::sharedController()
     static QPointer<PLDraggingInfoViewController> shared;
     if (!shared) {
         shared = new PLDraggingInfoViewController;
-        shared->setParent(qApp);
+        keepUntilApplicationEnds(shared);
     }
     return shared;
 }

@@ -1,5 +1,6 @@
 #include "views/gantt/ui/PLLinkInfoViewController.h"
 
+#include "controls/ui/PLApplicationLifetime.h"
 #include "model/tasks/PLTask.h"
 #include "views/gantt/PLBarEditing.h"
 #include "views/gantt/PLBarEditingInfo.h"
@@ -23,7 +24,7 @@ PLLinkInfoViewController* PLLinkInfoViewController::sharedController()
     static QPointer<PLLinkInfoViewController> shared;
     if (!shared) {
         shared = new PLLinkInfoViewController;
-        shared->setParent(qApp);
+        keepUntilApplicationEnds(shared);
     }
     return shared;
 }

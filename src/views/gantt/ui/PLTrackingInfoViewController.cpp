@@ -1,5 +1,6 @@
 #include "views/gantt/ui/PLTrackingInfoViewController.h"
 
+#include "controls/ui/PLApplicationLifetime.h"
 #include "grid/ui/PLGridView.h"
 #include "model/tasks/PLTask.h"
 #include "platform/PLLocalizedString.h"
@@ -35,7 +36,7 @@ PLTrackingInfoViewController* PLTrackingInfoViewController::sharedController()
     static QPointer<PLTrackingInfoViewController> shared;
     if (!shared) {
         shared = new PLTrackingInfoViewController;
-        shared->setParent(qApp);
+        keepUntilApplicationEnds(shared);
     }
     return shared;
 }

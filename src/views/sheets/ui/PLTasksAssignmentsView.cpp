@@ -224,22 +224,7 @@ void PLTasksAssignmentsView::doubleClickedRow(uint64_t row)
 
 PLIndexSet PLTasksAssignmentsView::allSelectedEntries() const
 {
-    const PLIndexSet rows = selectedRows();
-    if (!rows.isEmpty())
-        return rows;
-    const uint64_t columns = columnCount();
-    PLIndexSet entries;
-    if (columns == 0)
-        return entries;
-    // Cells of one row follow one another: each range of cells covers a run of rows.
-    const PLIndexSet cells = selectedCells();
-    for (const PLIndexSet::Range& range : cells.ranges()) {
-        const uint64_t first = range.location / columns;
-        const uint64_t last = std::min((range.end() - 1) / columns + 1, m_rows.entryCount());
-        for (uint64_t row = first; row < last; ++row)
-            entries.add(row);
-    }
-    return entries;
+    return m_rows.rowsOfSelection(selectedRows(), selectedCells(), columnCount(), selectedEntries());
 }
 
 PLIndexSet PLTasksAssignmentsView::selectedTasksRowIndexes() const

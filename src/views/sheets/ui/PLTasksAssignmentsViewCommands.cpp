@@ -1,6 +1,7 @@
 // The commands of the task usage sheet: the task sheet's commands on the project rows of the selected task
 // rows, with the assignment rows taking part in the notes, image and timephased-data commands.
 
+#include "dialogs/ui/PLReplaceResourceAssignmentSheetController.h"
 #include "grid/ui/PLTableViewPartner.h"
 #include "inspectors/ui/PLNotesEditController.h"
 #include "model/assignments/PLAssignment.h"
@@ -310,6 +311,15 @@ bool PLTasksAssignmentsView::performUsageCommand(PLCommandId command, int64_t ta
             QRectF(widgetPointFromDocument(rect.topLeft()), rect.size()), this, owner, selected, 3);
         return true;
     }
+    case Id::TaskReplaceResource:
+        // An assignment row offers its own resource to replace; a task row goes the task sheet's way.
+        if (auto* assignment = first == PLNotFound ? nullptr : dynamic_cast<PLAssignment*>(entryOfRow(first))) {
+            if (entries.count() == 1 && assignment->task())
+                PLReplaceResourceAssignmentSheetController::runModalSheetWithProject(
+                    owner, assignment->task(), assignment, window());
+            return true;
+        }
+        return false;
     case Id::TaskRemoveSplits:
     case Id::TaskSplit:
     case Id::EditRecurringData:

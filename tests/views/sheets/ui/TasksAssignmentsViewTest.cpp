@@ -1,4 +1,5 @@
 #include "SmallOutline.h"
+#include "dialogs/ui/PLReplaceResourceAssignmentSheetController.h"
 #include "document/ui/PLDocumentController.h"
 #include "foundation/PLImage.h"
 #include "grid/PLRowDrop.h"
@@ -17,6 +18,7 @@
 #include "views/sheets/ui/PLTasksAssignmentsView.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
@@ -261,6 +263,20 @@ TEST_F(TaskUsageSheet, CommandRulesOfTaskAndAssignmentRows)
     selectRows(PLIndexSet(2));
     EXPECT_TRUE(sheet->validateCommand(PLCommandId::GotoEntry, nullptr));
     EXPECT_FALSE(sheet->validateCommand(PLCommandId::TaskGotoTask, nullptr));
+}
+
+// Replace Resource is offered on an assignment row (the chart beside the sheet selects one with a right click):
+// it opens the sheet for that assignment, not nothing.
+TEST_F(TaskUsageSheet, ReplaceResourceOnAnAssignmentRowOpensItsSheet)
+{
+    appendResource(project, QStringLiteral("Cid"), PLResourceType::Work);
+    selectRows(PLIndexSet(rowOf(assignmentOf(a, 1).get())));
+    ASSERT_TRUE(sheet->validateCommand(PLCommandId::TaskReplaceResource, nullptr));
+    sheet->performCommand(PLCommandId::TaskReplaceResource, nullptr);
+    auto* replace = sheet->findChild<PLReplaceResourceAssignmentSheetController*>();
+    ASSERT_NE(replace, nullptr) << "no sheet opened";
+    EXPECT_EQ(replace->replaceBox()->currentText(), QStringLiteral("Bob"));
+    replace->cancelSheet();
 }
 
 TEST_F(TaskUsageSheet, AnEditKeepsDeletingForTheEditorAndDoubleClicksOpenTheEntrysInspector)

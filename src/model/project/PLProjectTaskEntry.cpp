@@ -1,0 +1,48 @@
+// The one way in of new tasks: whatever made them (a command, a reader, a paste, an import, a copy, a
+// repetition), the follow-ups of their entry are done here, once for each task.
+
+#include "model/entries/PLWBSMask.h"
+#include "model/project/PLKanbanColumn.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLTask.h"
+
+void PLProject::enterTasks(const QList<std::shared_ptr<PLTask>>& tasks, TaskEntry entry)
+{
+    switch (entry) {
+    case TaskEntry::Made:
+        for (const auto& task : tasks) {
+            if (task)
+                taskDidTakeReadValues(*task);
+        }
+        return;
+    case TaskEntry::Copied:
+        // A copy keeps the column it was in where that column is on this board, else it takes the one of
+        // its progress.
+        for (const auto& task : tasks) {
+            if (task)
+                task->setKanbanColumn(kanbanColumnOnBoard(this, *task, task->kanbanColumn()));
+        }
+        return;
+    case TaskEntry::Read:
+        // The file holds no Kanban columns: the progress just calculated decides them.
+        for (const auto& task : tasks) {
+            if (task)
+                task->setKanbanColumn(kanbanColumnForTask(task.get()));
+        }
+        if (m_wbsMask && m_wbsMask->generateCodes()) {
+            if (const auto task = projectTask())
+                task->rebuildWbsCodes();
+        }
+        return;
+    }
+}
+
+void PLProject::taskDidTakeReadValues(PLTask& task)
+{
+    // A summary's distribution is its children's; a made task's follows the dates it was given, which its
+    // maker stored without the reactions of an edit.
+    if (!task.summary())
+        task.storedDatesDidChange();
+    // The values came while the row was still blank, which has no column of its own.
+    task.moveToKanbanColumnOfProject();
+}
