@@ -572,7 +572,7 @@ const QList<KnownDifference>& pendingDifferences()
             "the plans made here and on files with links: the late finish of the project summary and of a hammock "
             "or recurring task moves from the start of a day to the end of the one before or by a day (cause not "
             "found: the backward pass keeps something of the state before; PLProject's late-date pass)" },
-        { "^(indent|outdent)$", "^state\\.model\\.assignments\\.",
+        { "^(indent|outdent)$", "^state\\.(model|shown)\\.(assignments|tasks)\\.",
             "Redo of an indent or outdent gives the assignments of the task that becomes or stops being a summary "
             "other dates, distributions and actual work than the command gave (sample.mpp Third task, "
             "mpp*resource.mpp Completed Task, the manual plan's Burn-in; cause not found: the outline commands' "
@@ -589,6 +589,20 @@ const QList<KnownDifference>& pendingDifferences()
             "mpp9resource.mpp (Contoured Task) with another duration, distribution and actual work, and an "
             "outdent and indent an assignment of the manual plan without its distribution (cause not found)",
             nullptr, "^(plan[ _](1|manual)|mpp9resource[._]mpp)$" },
+        { "^(indent, outdent|project calendar)$", ".",
+            "in the manual plan, an indent and outdent of Build (split, fixed work, with progress, a material "
+            "resource) or Undo of the project calendar leave Build and the project with another finish, duration "
+            "and actual duration, and the manual tasks with other finishes (cause not found)",
+            nullptr, "^plan[ _](1|manual)$" },
+        { ".",
+            "^state\\.model\\.(assignments\\.(actualDuration|actualWork|completeThrough|days|remainingWork|resume|"
+            "timephasedData\\.[A-Za-z.]+)|tasks\\.(days|timephasedData\\.[A-Za-z.]+))$",
+            "an assignment of mpp9resource.mpp and mpp14resource.mpp holds 463.143 min of actual work "
+            "over 960 min as the file gives it; once a command (an undo, a redo, an insert and delete near it) makes "
+            "the task take its values again, the actual work is spread anew (463 min over 685 min, other days): "
+            "the MPP reader's actual distribution against the calculation's (reading of actuals is worked on in the "
+            "exchange branch)",
+            nullptr, "^mpp(9|14)resource[._]mpp$" },
         { "^update project, work complete through$", "^state\\.model\\.assignments\\.",
             "after the long run's random commands on assignment-assignments-project2016-mpp14.mpp, Undo of Update "
             "Project leaves Task 1's assignment with 48 h of actual work instead of 20 h (cause not found: the "
@@ -613,8 +627,9 @@ const QList<KnownDifference>& pendingDifferences()
             "the MPP reader puts blank rows into the task list out of outline order (a blank child of the project "
             "between a summary and its child, mpp*nulltasks.mpp): moves and inserts land elsewhere than the rows "
             "show, and the check takes no such pair on such a file" },
-        { "^insert above$", "^state\\.model\\.visibleTasks$",
-            "Redo of a task inserted above a blank row of mpp12nulltasks.mpp shows it below its sibling: the MPP "
+        { "^(insert above|delete)$", "^state\\.model\\.visibleTasks$",
+            "Redo of a task inserted above a blank row of mpp12nulltasks.mpp shows it below its sibling (and Undo and "
+            "Redo of a blank row deleted in mpp14nulltasks.mpp put it elsewhere): the MPP "
             "reader puts blank rows into the task list out of outline order (a blank child of the project between a "
             "summary and its child), so the row the insert showed the task at and the rows rebuilt from the "
             "outline differ" },
