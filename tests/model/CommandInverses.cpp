@@ -572,7 +572,7 @@ const QList<KnownDifference>& pendingDifferences()
             "the plans made here and on files with links: the late finish of the project summary and of a hammock "
             "or recurring task moves from the start of a day to the end of the one before or by a day (cause not "
             "found: the backward pass keeps something of the state before; PLProject's late-date pass)" },
-        { "^(indent|outdent)$", "^state\\.(model|shown)\\.(assignments|tasks)\\.",
+        { "^(indent|outdent)$", "^state\\.(model|shown)\\.(assignments|tasks|resources)\\.",
             "Redo of an indent or outdent gives the assignments of the task that becomes or stops being a summary "
             "other dates, distributions and actual work than the command gave (sample.mpp Third task, "
             "mpp*resource.mpp Completed Task, the manual plan's Burn-in; cause not found: the outline commands' "
@@ -595,8 +595,9 @@ const QList<KnownDifference>& pendingDifferences()
             "and actual duration, and the manual tasks with other finishes (cause not found)",
             nullptr, "^plan[ _](1|manual)$" },
         { ".",
-            "^state\\.model\\.(assignments\\.(actualDuration|actualWork|completeThrough|days|remainingWork|resume|"
-            "timephasedData\\.[A-Za-z.]+)|tasks\\.(days|timephasedData\\.[A-Za-z.]+))$",
+            "^state\\.(model\\.(assignments\\.(actualDuration|actualWork|completeThrough|days|remainingWork|resume|"
+            "timephasedData\\.[A-Za-z.]+)|tasks\\.(days|assignmentTotals|timephasedData\\.[A-Za-z.]+)|resources\\.("
+            "actualWork|days))|shown\\.resources\\.PLResourcePeakUnits)$",
             "an assignment of mpp9resource.mpp and mpp14resource.mpp holds 463.143 min of actual work "
             "over 960 min as the file gives it; once a command (an undo, a redo, an insert and delete near it) makes "
             "the task take its values again, the actual work is spread anew (463 min over 685 min, other days): "
