@@ -58,7 +58,7 @@ QByteArray exportICalFileWithOptions(PLProject& project, const QVariantMap& opti
         const PLTask& task = *tasks[i];
         if (onlySelected && !selected.contains(uint64_t(i)))
             continue;
-        if (task.isNull() || task.summary())
+        if (task.isNull() || task.summary() || task.hasNoDates())
             continue;
         if (resource && !task.hasAssignmentWithResource(resource.get()))
             continue;

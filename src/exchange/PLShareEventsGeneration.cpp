@@ -341,8 +341,8 @@ PLShareEventsJob shareEventsJob(PLProject& project, const PLGenerateEventsOption
     for (const auto& entry : option.entries()) {
         if (option.entryType() == PLGenerateEventsOption::Tasks) {
             auto* task = dynamic_cast<PLTask*>(entry.get());
-            if (!task || task == projectTask || task->isNull() || task->summary() || task->start() == PLNoDate
-                || task->finish() == PLNoDate)
+            if (!task || task == projectTask || task->isNull() || task->summary() || task->hasNoDates()
+                || task->start() == PLNoDate || task->finish() == PLNoDate)
                 continue;
             job.tasks.append({ entry, options.titleForTask(*task), option.includeNotes() ? task->notes() : QString(),
                 task->iCalIdentifiers(), { taskEvent(*task, option.eventType()) } });

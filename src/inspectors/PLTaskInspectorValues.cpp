@@ -35,6 +35,14 @@ template <class T> void keepSharedValueIfEqual(std::optional<T>& shared, const T
         shared.reset();
 }
 
+/// The manual start or finish text of a manually scheduled task (none for other tasks, whose texts show nothing).
+QString manualText(const PLTask& task, bool finish)
+{
+    if (task.taskMode() != PLTaskMode::Manual)
+        return {};
+    return finish ? task.manualFinishText() : task.manualStartText();
+}
+
 /// The default dates of a multiple selection: a day of the project calendar from the current date.
 void taskValuesMultipleSelectionDefaults(const PLProject& project, PLTaskSelectionValues& values)
 {
@@ -75,8 +83,8 @@ PLTaskSelectionValues PLTaskInspectorValues::merge(
     values.estimated = first.estimated();
     values.elapsed = first.durationEnumerated();
     values.inactive = first.inactive();
-    values.manualStartText = first.manualStartText();
-    values.manualFinishText = first.manualFinishText();
+    values.manualStartText = manualText(first, false);
+    values.manualFinishText = manualText(first, true);
     values.start = first.start();
     values.finish = first.finish();
     values.deadline = first.deadline();
@@ -113,8 +121,8 @@ PLTaskSelectionValues PLTaskInspectorValues::merge(
         keepSharedValueIfEqual(values.estimated, task->estimated());
         keepSharedValueIfEqual(values.elapsed, task->durationEnumerated());
         keepSharedValueIfEqual(values.inactive, task->inactive());
-        keepSharedValueIfEqual(values.manualStartText, task->manualStartText());
-        keepSharedValueIfEqual(values.manualFinishText, task->manualFinishText());
+        keepSharedValueIfEqual(values.manualStartText, manualText(*task, false));
+        keepSharedValueIfEqual(values.manualFinishText, manualText(*task, true));
         if (values.start && task->start() != first.start()) {
             if (!firstStartText)
                 firstStartText = textOf(first, false);

@@ -10,13 +10,11 @@
 
 // Small pieces shared by the early-date and the late-date side of the passes and by the roll-up.
 
-/// A manually scheduled task that has no dates yet: its start, finish and duration were left empty (an
-/// empty text, not a missing one, which would show the dates). Its stored dates are a default, no schedule.
+/// A manually scheduled task that has no dates yet (PLTask::hasNoDates): its stored dates are a default, no
+/// schedule.
 inline bool isPlaceholder(const PLTask& task)
 {
-    const auto empty = [](const QString& text) { return !text.isNull() && text.isEmpty(); };
-    return task.taskMode() == PLTaskMode::Manual && empty(task.manualStartText()) && empty(task.manualFinishText())
-        && empty(task.manualDurationText());
+    return task.hasNoDates();
 }
 
 /// Whether a task's dates count for the tasks around it: an inactive task and a placeholder keep dates of

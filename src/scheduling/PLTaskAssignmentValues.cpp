@@ -194,8 +194,11 @@ void PLTask::calculateAllValuesFromAssignments()
                 m_actualOvertimeCost += assignment.actualOvertimeCost();
             }
             break;
+        // Material and cost are used while the task works: with work assignments the work resources alone
+        // say when that is.
         case PLResourceType::Cost:
-            takeSpan();
+            if (m_workAssignmentsCount == 0)
+                takeSpan();
             takeProgress();
             m_assignmentActualDuration = saturatingAdd(m_assignmentActualDuration, assignment.actualDuration());
             addCosts();
@@ -203,7 +206,8 @@ void PLTask::calculateAllValuesFromAssignments()
                 m_costBudget += assignment.costBudget();
             break;
         case PLResourceType::Material:
-            takeSpan();
+            if (m_workAssignmentsCount == 0)
+                takeSpan();
             // Material progress counts only while no work resource reports its own.
             if (m_workAssignmentsCount == 0)
                 takeProgress();

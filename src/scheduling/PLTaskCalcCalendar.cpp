@@ -76,6 +76,8 @@ void PLTask::rebuildCalcCalendar()
         }
         m_calcCalendar = united;
     }
+    for (const auto& assignment : std::as_const(m_assignments))
+        assignment->taskCalcCalendarDidChange();
     if (!m_isNull && m_timephasedData)
         m_timephasedData->entryDidChangeCalendar();
 }
@@ -216,6 +218,87 @@ void PLTask::calculateOwnFinish(PLDateData& dates) const
         return;
     }
     walked(m_calcCalendar->calculateFinish(dates));
+}
+
+bool PLTask::durationEditFollowsWorkAssignments() const
+{
+    return taskMode() == PLTaskMode::Automatic && datesFollowWorkAssignments() && !durationEnumerated();
+}
+
+PLDuration PLTask::durationToFinishAt(PLDateTime finish) const
+{
+    if (isNoDate(m_start) || isNoDate(finish) || finish <= m_start)
+        return 0;
+    if (durationEditFollowsWorkAssignments()) {
+        PLDuration least = -1;
+        for (const auto& assignment : std::as_const(m_assignments)) {
+            PLCalendar* calendar = assignment->calcCalendar();
+            const PLTimephasedData* data = assignment->timephasedData();
+            if (!isWorkAssignment(*assignment) || !calendar || !data || isNoDate(assignment->start())
+                || assignment->start() >= finish)
+                continue;
+            PLDateData own;
+            own.start = assignment->start();
+            own.finish = finish;
+            own.splitDuration = data->splitDurationInMinutesFromDate(own.start, finish, calendar);
+            calendar->calculateDuration(own);
+            const PLDuration needed = saturatingAdd(std::max<PLDuration>(own.duration, 0), assignment->delay());
+            if (least < 0 || needed < least)
+                least = needed;
+        }
+        if (least >= 0)
+            return least;
+    }
+    // The inverse of the walk of finishAfterDurationEdit, which passes every split of the task.
+    PLDateData dates;
+    dates.durationEnumerated = durationEnumerated();
+    dates.start = m_start;
+    dates.finish = finish;
+    dates.splitDuration = m_splitDuration;
+    if (m_calcCalendar)
+        m_calcCalendar->calculateDuration(dates);
+    else
+        dates.duration = finish - m_start - dates.splitDuration;
+    return std::max<PLDuration>(dates.duration, 0);
+}
+
+PLDateTime PLTask::startAfterStartEdit(PLDateTime date) const
+{
+    if (isNoDate(date) || !durationEditFollowsWorkAssignments())
+        return date;
+    PLDateTime earliest = PLNoDate;
+    for (const auto& assignment : std::as_const(m_assignments)) {
+        if (!isWorkAssignment(*assignment) || !assignment->calcCalendar())
+            continue;
+        const PLDateTime start = assignment->startForDate(date, 0);
+        if (!isNoDate(start) && (earliest == PLNoDate || start < earliest))
+            earliest = start;
+    }
+    return earliest == PLNoDate ? date : earliest;
+}
+
+PLDateTime PLTask::finishAfterDurationEdit(PLDuration duration) const
+{
+    if (duration <= 0 || isNoDate(m_start))
+        return m_start;
+    if (durationEditFollowsWorkAssignments()) {
+        PLDateTime latest = PLNoDate;
+        for (const auto& assignment : std::as_const(m_assignments)) {
+            PLCalendar* calendar = assignment->calcCalendar();
+            const PLTimephasedData* data = assignment->timephasedData();
+            if (!isWorkAssignment(*assignment) || !calendar || !data || isNoDate(assignment->start()))
+                continue;
+            // As the assignment takes a new task duration: what is left after its delay, from its start.
+            const PLDuration own = duration - assignment->delay();
+            const PLDateTime finish
+                = own > 0 ? data->calculateFinishForDuration(own, assignment->start(), calendar) : assignment->start();
+            if (!isNoDate(finish) && (latest == PLNoDate || finish > latest))
+                latest = finish;
+        }
+        if (latest != PLNoDate)
+            return latest;
+    }
+    return calcCalendarFinish(m_start, duration, m_splitDuration);
 }
 
 void PLTask::calculateOwnStart(PLDateData& dates) const

@@ -110,7 +110,7 @@ void PLTask::rollUpFromChildren()
         if (drivesOtherTasks(child))
             addChildSpan(child);
         addChildSums(child);
-        if (child.estimated() && !estimated())
+        if (child.estimated() && !estimated() && !isPlaceholder(child))
             setEstimated(true);
     }
     if (m_start == PLDistantFutureDateTime)
@@ -180,7 +180,8 @@ void PLTask::addChildSums(const PLTask& child)
         m_summaryDuration += child.summaryDuration();
         m_summaryWork = saturatingAdd(m_summaryWork, child.summaryWork());
         m_summaryActualDuration += child.summaryActualDuration();
-    } else {
+    } else if (!isPlaceholder(child)) {
+        // A task without dates has no duration to add, only its work and costs.
         const double childDuration = double(child.duration());
         m_summaryDuration += childDuration;
         m_summaryWork = saturatingAdd(m_summaryWork, int64_t(child.work()));

@@ -275,6 +275,62 @@ TEST_F(NewAssignmentsModel, MaterialAndCostRowsTakeTheirWorkFromUnitsAccrualAndC
     EXPECT_DOUBLE_EQ(travel->assignments().first()->cost(), 1000);
 }
 
+// Ben works nights: his task starts with his first night, in no working hour of the day's calendar. Material and
+// cost added to it keep to its dates: the dialog proposes them, and adding them moves nothing.
+TEST_F(NewAssignmentsModel, MaterialAndCostTakeTheDatesOfANightShiftTask)
+{
+    shapeTask(1, 0, true);
+    ben->setBaseCalendar(project.calendarWithName(QStringLiteral("Night Shift")));
+    ben->calendarDidChange(true);
+    {
+        PLNewAssignmentsModel model(task.get());
+        model.initAssignmentsList({ ben.get() });
+        type(*model.rows(PLResourceType::Work).at(0), "PLAssignmentEditedWork", workText(1200));
+        ASSERT_TRUE(model.assignResources());
+    }
+    settleProject(project);
+    undo()->removeAllActions();
+    const PLDateTime start = task->start();
+    const PLDateTime finish = task->finish();
+    const PLDuration duration = task->duration();
+    ASSERT_GT(start, at(0, 17)) << "the task starts in Ben's first night";
+    ASSERT_EQ(task->assignments().first()->start(), start);
+    const QStringList before = taskState();
+
+    struct Case
+    {
+        const char* what;
+        PLResource* resource;
+        const char* column;
+        QVariant value;
+    };
+    const Case cases[] = {
+        { "5 of a material", wood.get(), "PLAssignmentEditedUnits", QStringLiteral("5") },
+        { "a cost", travel.get(), "PLAssignmentEditedCost", 250.0 },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        PLNewAssignmentsModel model(task.get());
+        model.initAssignmentsList({ test.resource });
+        PLAssignment& row = *model.rows(test.resource->type()).at(0);
+        type(row, test.column, test.value);
+        EXPECT_EQ(row.dialogValues().defaultStart, start);
+        EXPECT_EQ(row.dialogValues().defaultFinish, finish);
+        ASSERT_TRUE(model.assignResources());
+        settleProject(project);
+        EXPECT_EQ(task->start(), start);
+        EXPECT_EQ(task->finish(), finish);
+        EXPECT_EQ(task->duration(), duration);
+        ASSERT_EQ(test.resource->assignments().size(), 1);
+        const auto& added = test.resource->assignments().first();
+        EXPECT_EQ(added->start(), start);
+        EXPECT_EQ(added->finish(), finish);
+        undo()->undo();
+        settleProject(project);
+        EXPECT_EQ(taskState(), before);
+    }
+}
+
 TEST_F(NewAssignmentsModel, PresentCostAssignmentsEndWithTheShortenedTaskAndKeepTheirCost)
 {
     shapeTask(5, 0, false);

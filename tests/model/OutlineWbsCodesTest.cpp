@@ -167,3 +167,67 @@ TEST(OutlineWbsCodes, EveryOutlineChangeAndItsUndoKeepTheCodesUnique)
         }
     }
 }
+
+// A file from Microsoft Project whose WBS definition was never changed has a mask that makes no codes for new
+// tasks; its tasks hold the codes the file gave them. A task that moves in the outline keeps its code then
+// (indent and outdent emptied it), and a new task has none.
+TEST(OutlineWbsCodes, WithoutGeneratedCodesAMovedTaskKeepsItsCode)
+{
+    OutlineWithCodes t;
+    t.project.wbsMask()->setGenerateCodes(false);
+    const QStringList before = t.codes();
+    ASSERT_EQ(before.join(u'|').toStdString(),
+        "Untitled Project PRJ-|A PRJ-1|A1 PRJ-1.1|A2 PRJ-1.2|B PRJ-2|Completed Task PRJ-3|D PRJ-4|D1 PRJ-4.1|E PRJ-5");
+    const auto indent = [&t](const char* name) { t.project.indentTasksAtRows(t.rowsOf(QLatin1String(name))); };
+    const auto outdent = [&t](const char* name) { t.project.outdentTasksAtRows(t.rowsOf(QLatin1String(name))); };
+    const QList<std::pair<const char*, std::function<void()>>> steps {
+        { "indent a task", [&] { indent("Completed Task"); } },
+        { "outdent it again", [&] { outdent("Completed Task"); } },
+        { "indent a summary", [&] { indent("D"); } },
+        { "outdent a subtask, which takes its later sibling", [&] { outdent("A1"); } },
+    };
+    PLUndoManager* undo = t.undo();
+    for (const auto& [what, step] : steps) {
+        undo->beginUndoGrouping();
+        step();
+        undo->endUndoGrouping();
+        EXPECT_EQ(t.codes().join(u'|').toStdString(), before.join(u'|').toStdString()) << what;
+    }
+    EXPECT_EQ(taskNamed(t.project, QStringLiteral("Completed Task"))->outlineLevel(), 1);
+    EXPECT_EQ(taskNamed(t.project, QStringLiteral("D"))->outlineLevel(), 2);
+    while (undo->canUndo())
+        undo->undo();
+    EXPECT_EQ(t.codes().join(u'|').toStdString(), before.join(u'|').toStdString());
+
+    ASSERT_TRUE(t.project.createTaskAtRow(uint64_t(t.rowOf(QStringLiteral("E")))));
+    EXPECT_EQ(t.project.visibleTasks()[t.rowOf(QStringLiteral("E")) - 1]->wbsCode(), QString());
+}
+
+// Sort with "renumber" makes the sorted order the project's own: outline numbers and renumbered WBS codes
+// follow the rows, the children of each summary in their new order; undo brings the old order back for them too.
+TEST(OutlineWbsCodes, RenumberedCodesFollowTheRowsAfterASortForGood)
+{
+    OutlineWithCodes t;
+    const auto rowsWithNumbers = [&t] {
+        QStringList rows;
+        for (const auto& task : t.project.visibleTasks())
+            rows.append(task->name() + QLatin1Char(' ') + task->outlineNumber() + QLatin1Char(' ') + task->wbsCode());
+        return rows.join(u'|').toStdString();
+    };
+    const std::string before = rowsWithNumbers();
+    PLUndoManager* undo = t.undo();
+    undo->beginUndoGrouping();
+    t.project.sortTasks({ QStringLiteral("PLTaskName|desc") });
+    undo->endUndoGrouping();
+    undo->beginUndoGrouping();
+    t.project.rebuildWbsCodeOfTasksAtRows(PLIndexSet(), true);
+    undo->endUndoGrouping();
+    EXPECT_EQ(rowsWithNumbers(),
+        "E 1 PRJ-1|D 2 PRJ-2|D1 2.1 PRJ-2.1|Completed Task 3 PRJ-3|B 4 PRJ-4|A 5 PRJ-5|A2 5.1 PRJ-5.1|A1 5.2 PRJ-5.2");
+
+    undo->undo();
+    undo->undo();
+    EXPECT_EQ(rowsWithNumbers(), before);
+    t.project.rebuildWbsCodeOfTasksAtRows(PLIndexSet(), true);
+    EXPECT_EQ(rowsWithNumbers(), before);
+}

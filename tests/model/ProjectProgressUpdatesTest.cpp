@@ -153,6 +153,86 @@ TEST_F(ProjectProgressUpdates, CompleteThroughADate)
     EXPECT_SAME_STATE(before, state());
 }
 
+TEST_F(ProjectProgressUpdates, AHammockKeepsItsSpanAndProgressWhileItsTasksAreCompletedThroughADate)
+{
+    // A hammock over Long and Later: Monday 8:00 to Friday 17:00.
+    ASSERT_TRUE(project.createHammockTaskWithStartTask(longTask.get(), later.get(), 6));
+    const auto hammock = project.taskAtRow(6);
+    ASSERT_EQ(hammock->taskMode(), PLTaskMode::Hammock);
+    settleProject(project);
+    undo()->removeAllActions();
+    ASSERT_EQ(hammock->start(), at(0, 8));
+    ASSERT_EQ(hammock->finish(), at(4, 17));
+    const PLDuration span = hammock->duration();
+    ASSERT_EQ(span, 5 * 480);
+    const QVariantMap before = state();
+
+    // Whether the date falls inside the hammock or after it, and whether the hammock is a row of its own or one
+    // among all: its tasks take the progress, the hammock keeps the span they give it and its own progress.
+    struct Case
+    {
+        const char* label;
+        PLDateTime date;
+        PLIndexSet rows;
+    };
+    for (const Case& c : { Case { "Tuesday noon, every task", at(1, 12), PLIndexSet {} },
+             Case { "Tuesday noon, the hammock's row", at(1, 12), PLIndexSet { 6 } },
+             Case { "after the finish", at(7, 17), PLIndexSet {} } }) {
+        SCOPED_TRACE(c.label);
+        project.updateCompleteThrough(c.date, c.rows);
+        settleProject(project);
+        EXPECT_EQ(hammock->start(), at(0, 8));
+        EXPECT_EQ(hammock->finish(), at(4, 17));
+        EXPECT_EQ(hammock->duration(), span);
+        EXPECT_EQ(hammock->actualDuration(), 0);
+        EXPECT_EQ(hammock->percentComplete(), 0);
+        EXPECT_EQ(hammock->actualStart(), PLNoDate);
+        if (undo()->canUndo())
+            undo()->undo();
+        EXPECT_SAME_STATE(before, state());
+        undo()->removeAllActions();
+    }
+}
+
+TEST_F(ProjectProgressUpdates, AHammocksOwnProgressLeavesItsSpan)
+{
+    ASSERT_TRUE(project.createHammockTaskWithStartTask(longTask.get(), later.get(), 6));
+    const auto hammock = project.taskAtRow(6);
+    settleProject(project);
+    undo()->removeAllActions();
+    const QVariantMap before = state();
+    struct Case
+    {
+        const char* label;
+        QString column;
+        QVariant value;
+        PLDuration actual;
+        int64_t percent;
+    };
+    // Progress typed into the hammock's row, or given in Update Tasks, is a share of the span its tasks give it.
+    for (const Case& c :
+        { Case { "actual duration typed", QStringLiteral("PLTaskActualDuration"), qint64(720), 720, 30 },
+            Case { "percent typed", QStringLiteral("PLTaskPercentComplete"), 0.5, 1200, 50 },
+            Case { "percent in Update Tasks", QString(), 0.5, 1200, 50 } }) {
+        SCOPED_TRACE(c.label);
+        if (c.column.isEmpty())
+            project.updateTaskTrackingValues(
+                { { QStringLiteral("PLTaskPercentComplete"), c.value } }, PLIndexSet { 6 });
+        else
+            ASSERT_TRUE(hammock->setValue(c.value, c.column, true, true, {}));
+        settleProject(project);
+        EXPECT_EQ(hammock->start(), at(0, 8));
+        EXPECT_EQ(hammock->finish(), at(4, 17));
+        EXPECT_EQ(hammock->duration(), 5 * 480);
+        EXPECT_EQ(hammock->actualDuration(), c.actual);
+        EXPECT_EQ(hammock->percentComplete(), c.percent);
+        ASSERT_TRUE(undo()->canUndo());
+        undo()->undo();
+        EXPECT_SAME_STATE(before, state());
+        undo()->removeAllActions();
+    }
+}
+
 TEST_F(ProjectProgressUpdates, CompleteThroughADateCountsOnlyTheWorkingPartsOfASplitTask)
 {
     // Long works Monday, splits Tuesday and Wednesday, and works Thursday and Friday.

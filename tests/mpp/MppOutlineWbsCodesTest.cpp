@@ -2,6 +2,7 @@
 
 #include "MppTestSupport.h"
 #include "document/PLDocument.h"
+#include "model/ProjectTestSupport.h"
 #include "model/entries/PLWBSMask.h"
 #include "model/project/PLProject.h"
 #include "model/tasks/PLTask.h"
@@ -41,6 +42,14 @@ uint64_t rowNamed(const PLProject& project, const QString& name)
     return PLNotFound;
 }
 
+/// The plan of mpp14resource.mpp in the project.
+void loadResourceSample(PLProject& project)
+{
+    PLError error;
+    ASSERT_TRUE(loadMPPFile(project, QDir(mppSamplesFolder()).filePath(QStringLiteral("mpp14resource.mpp")), &error))
+        << error.localizedFailureReason().toStdString();
+}
+
 } // namespace
 
 // A plan from Microsoft Project with two more tasks after "Completed Task", codes with a prefix made for new
@@ -52,9 +61,7 @@ TEST(MppOutlineWbsCodes, IndentAndOutdentUnderANewTaskKeepTheCodesUnique)
         GTEST_SKIP() << "The MPP samples are not beside the checkout (../shared/mpp-samples); set PLENKO_MPP_SAMPLES.";
     PLDocument document;
     PLProject& project = *document.project();
-    PLError error;
-    ASSERT_TRUE(loadMPPFile(project, QDir(mppSamplesFolder()).filePath(QStringLiteral("mpp14resource.mpp")), &error))
-        << error.localizedFailureReason().toStdString();
+    ASSERT_NO_FATAL_FAILURE(loadResourceSample(project));
     project.wbsMask()->setPrefix(QStringLiteral("PRJ-"));
     project.wbsMask()->setGenerateCodes(true);
     for (const char* name : { "Review", "Publish" }) {
@@ -74,4 +81,27 @@ TEST(MppOutlineWbsCodes, IndentAndOutdentUnderANewTaskKeepTheCodesUnique)
     EXPECT_EQ(repeatedCodes(project).toStdString(), "");
     project.outdentTasksAtRows(PLIndexSet(rowNamed(project, completed)));
     EXPECT_EQ(repeatedCodes(project).toStdString(), "");
+}
+
+// The file's WBS definition was never changed: its mask makes no codes for new tasks. "Completed Task" indented
+// under "Contoured Task" and outdented again keeps the code the file gave it (it was emptied).
+TEST(MppOutlineWbsCodes, WithTheFilesDefaultDefinitionIndentAndOutdentKeepTheCode)
+{
+    if (mppSamplesFolder().isEmpty())
+        GTEST_SKIP() << "The MPP samples are not beside the checkout (../shared/mpp-samples); set PLENKO_MPP_SAMPLES.";
+    PLDocument document;
+    PLProject& project = *document.project();
+    ASSERT_NO_FATAL_FAILURE(loadResourceSample(project));
+    ASSERT_FALSE(project.wbsMask()->generateCodes());
+    const QString completed = QStringLiteral("Completed Task");
+    const auto task = taskNamed(project, completed);
+    ASSERT_NE(task, nullptr);
+    ASSERT_EQ(task->wbsCode(), QStringLiteral("3"));
+
+    project.indentTasksAtRows(PLIndexSet(rowNamed(project, completed)));
+    EXPECT_EQ(task->outlineLevel(), 2);
+    EXPECT_EQ(task->wbsCode(), QStringLiteral("3"));
+    project.outdentTasksAtRows(PLIndexSet(rowNamed(project, completed)));
+    EXPECT_EQ(task->outlineLevel(), 1);
+    EXPECT_EQ(task->wbsCode(), QStringLiteral("3"));
 }

@@ -209,10 +209,12 @@ TEST_F(CalcCalendar, AssignmentsOnTheSameCalendarsShareOneCopyUntilASourceChange
     EXPECT_TRUE(second->calcCalendar()->isWorkday(at(Sunday, 10)));
     EXPECT_FALSE(first->calcCalendar()->isWorkday(at(Sunday, 10)));
 
-    // A material resource's assignments compute on the task's calendar.
-    const auto stone = resourceOn(QStringLiteral("Stone"), sixDays);
+    // A material resource's assignments compute on the task's calculation calendar: they are used whenever its
+    // work resources work (the builder's Saturdays too), whatever calendar the material itself has.
+    const auto stone = resourceOn(QStringLiteral("Stone"), project.projectCalendar());
     stone->setType(PLResourceType::Material);
     const auto material = assign(*a, *stone);
-    EXPECT_FALSE(material->calcCalendar()->isWorkday(at(Saturday, 10)));
+    ASSERT_TRUE(a->calcCalendar()->isWorkday(at(Saturday, 10)));
+    EXPECT_TRUE(material->calcCalendar()->isWorkday(at(Saturday, 10)));
     EXPECT_NE(material->calcCalendarObject(), first->calcCalendarObject());
 }

@@ -1,4 +1,5 @@
 #include "ScreenTestSupport.h"
+#include "TaskInspectorPage.h"
 #include "controls/ui/PLTextView.h"
 #include "document/PLDocument.h"
 #include "document/ui/PLDocumentController.h"
@@ -215,14 +216,8 @@ TEST(NewUserWalkScreen, FromTheCommandLineToTheLastWindowClosed)
         if (sheet->isEditing())
             sheet->abortEditing();
     }
-    auto* entryPage = dynamic_cast<PLEntryInspectorController*>(
-        window->controller()->inspectorContainerController()->pages().at(1));
-    ASSERT_NE(entryPage, nullptr);
-    ASSERT_TRUE(waitUntil(
-        [entryPage] { return entryPage->currentInspectorController() != nullptr; }, "the inspector shows the task"));
-    auto* page = dynamic_cast<PLTaskInspectorController*>(entryPage->currentInspectorController());
+    PLTaskInspectorController* page = shownTaskInspectorPage(window);
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(waitForDeferredWork("the task page is filled"));
     EXPECT_EQ(page->nameField()->text(), typed->name());
     const PLDateTime finish = typed->finish();
     page->durationStepper()->stepUp();
@@ -239,7 +234,7 @@ TEST(NewUserWalkScreen, FromTheCommandLineToTheLastWindowClosed)
     ASSERT_TRUE(waitForDeferredWork("Ctrl+A in the name field"));
     EXPECT_EQ(window->controller()->currentView()->selectedEntries(), selectedBefore);
     EXPECT_EQ(page->nameField()->selectedText(), page->nameField()->text());
-    EXPECT_EQ(entryPage->currentInspectorController(), page);
+    EXPECT_EQ(shownTaskInspectorPage(window), page);
 
     // Every view of the View menu, and zoom in and out where there is a timescale.
     QList<QAction*> views;

@@ -328,6 +328,19 @@ void PLCostRateTableSheetController::reloadTable()
         if (QLineEdit* overtime = cellField(row, OvertimeRate))
             overtime->setEnabled(workResource);
     }
+    // Tab goes through the cells row by row, as they show: the view puts the fields it makes into the focus
+    // chain in an order of its own, which took the keyboard from a new row back into the rows above. The view
+    // also selects each field's text as it makes the field, which then showed in every cell as selected.
+    QWidget* previous = m_costRateTable;
+    for (int row = 0; row < m_model->rowCount(QModelIndex()); ++row) {
+        for (int column = 0; column < 4; ++column) {
+            if (QLineEdit* field = cellField(row, column)) {
+                field->deselect();
+                QWidget::setTabOrder(previous, field);
+                previous = field;
+            }
+        }
+    }
 }
 
 QLineEdit* PLCostRateTableSheetController::cellField(int row, int column) const

@@ -83,6 +83,16 @@ bool isOptionKeyOfTheGrid(const QString& characters)
     }
 }
 
+/// Whether the key types a character into a cell: the keys without a character of their own (the private-use
+/// characters of the key table) and control characters such as Escape's do not.
+bool typesACharacter(const QString& characters)
+{
+    return std::any_of(characters.begin(), characters.end(), [](QChar ch) {
+        const bool keyWithoutCharacter = ch.unicode() >= PLKeys::UpArrow && ch.unicode() <= 0xF8FF;
+        return !keyWithoutCharacter && ch.isPrint();
+    });
+}
+
 } // namespace
 
 bool PLGridView::startsAtFirstEditableCell(const QString& characters) const
@@ -390,6 +400,9 @@ bool PLGridView::handleKeyCharacters(const QString& characters, const PLKeys::Mo
         if (focusedColumnCell && focusedColumnCell->isEditable()) {
             if (m_selectedCells.count() != 1)
                 return true;
+            // Escape, the function keys and the like type nothing: they make no entries and start no edit.
+            if (!isDelete && !(isReturn && modifiers.option) && !typesACharacter(characters))
+                return false;
             const PLRowInfo* info = rowInfoForRow(uint64_t(std::max<int64_t>(m_focusedCell.y, 0)));
             if ((!info || !info->entry) && !isDelete) {
                 const uint64_t entries = entryCount();

@@ -592,11 +592,13 @@ void PLTaskInspectorController::showValues()
     m_dpFinish->setManualMode(v.anyManual);
     const auto showDate2 = [](PLDatePicker2* picker, const std::optional<PLDateTime>& date,
                                const std::optional<QString>& manualText, bool manual) {
-        if (manual && manualText && !manualText->isEmpty())
+        // A manual text shows as it is, an empty one as a date left empty.
+        const bool text = manual && manualText && !manualText->isNull();
+        if (text)
             picker->setObjectValue(*manualText);
         else
             picker->setObjectValue(date ? taskPageDateValue(*date) : QVariant());
-        picker->setIsMultiple(!date && !(manual && manualText && !manualText->isEmpty()));
+        picker->setIsMultiple(!date && !text);
     };
     showDate2(m_dpStart, v.start, v.manualStartText, v.anyManual);
     showDate2(m_dpFinish, v.finish, v.manualFinishText, v.anyManual);

@@ -202,9 +202,10 @@ void PLTaskPropsViewController::initControls()
     case PLTaskMode::Manual:
         m_lblModusValue->setText(PLLocalizedString(modes, QStringLiteral("PLTaskModeManuallyScheduled")));
         fillFigures();
-        m_lblStartValue->setText(task->manualStartText().isEmpty() ? date(task->start()) : task->manualStartText());
-        m_lblFinishValue->setText(task->manualFinishText().isEmpty() ? date(task->finish()) : task->manualFinishText());
-        if (!task->manualDurationText().isEmpty())
+        // A text shows as it is, an empty one as a value left empty.
+        m_lblStartValue->setText(task->manualStartText().isNull() ? date(task->start()) : task->manualStartText());
+        m_lblFinishValue->setText(task->manualFinishText().isNull() ? date(task->finish()) : task->manualFinishText());
+        if (!task->manualDurationText().isNull())
             m_lblDurationValue->setText(task->manualDurationText());
         break;
     case PLTaskMode::Hammock:

@@ -124,7 +124,8 @@ void PLAssignment::commonInit(PLProject* project, PLTask* task, PLResource* reso
 
     if (task) {
         applyCalendarRule();
-        m_taskStart = m_calcCalendar->startForDate(task->start(), 0, task->duration() == 0, task->durationEnumerated());
+        m_taskStart = m_calcCalendar->startForDate(
+            workedTaskStart(task->start()), 0, task->duration() == 0, task->durationEnumerated());
         placeInTask();
     } else {
         applyCalendarRule();
@@ -214,6 +215,12 @@ void PLAssignment::applyCalendarRule()
                                          : PLCalendar::createWithProject(owner, AssignmentCalcCalendarName);
         return;
     }
+    // Material and cost are used while the task works, at whatever hours its work resources give it: they
+    // compute in the task's own calculation calendar, which holds those hours.
+    if (m_resource && m_resource->type() != PLResourceType::Work && m_task->calcCalendar()) {
+        m_calcCalendar = copyOf(*m_task->calcCalendar(), nullptr);
+        return;
+    }
     PLCalendar* taskCalendar = m_task->calendar();
     if (!m_task->ignoreResourceCalendar() && m_resource && m_resource->type() == PLResourceType::Work
         && m_resource->calendar()) {
@@ -236,6 +243,27 @@ void PLAssignment::rebuildCalcCalendar()
     applyCalendarRule();
     if (m_task)
         m_task->rebuildCalcCalendar();
+}
+
+void PLAssignment::taskCalcCalendarDidChange()
+{
+    if (m_task && m_resource && m_resource->type() != PLResourceType::Work)
+        applyCalendarRule();
+}
+
+PLDateTime PLAssignment::workedTaskStart(PLDateTime date) const
+{
+    if (!m_task || !m_resource || m_resource->type() == PLResourceType::Work || m_task->ignoreResourceCalendar())
+        return date;
+    PLDateTime earliest = PLNoDate;
+    for (const auto& other : m_task->assignments()) {
+        if (!other || other.get() == this || other->resourceType() != PLResourceType::Work)
+            continue;
+        const PLDateTime start = other->startForDate(date, 0);
+        if (earliest == PLNoDate || start < earliest)
+            earliest = start;
+    }
+    return earliest == PLNoDate ? date : earliest;
 }
 
 PLTimephasedData* PLAssignment::taskTimephasedData() const

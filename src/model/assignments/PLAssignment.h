@@ -184,6 +184,12 @@ public:
     const std::shared_ptr<PLCalendar>& calcCalendarObject() const { return m_calcCalendar; }
     /// Builds the calculation calendar again, then the task's.
     void rebuildCalcCalendar();
+    /// The task built its calculation calendar again: a material or cost assignment takes it over.
+    void taskCalcCalendarDidChange();
+    /// Where the task starts for a date as its work resources' hours let it: a material or cost assignment of
+    /// a task with work assignments starts there, whatever its own calendar would say. The date itself for a
+    /// work assignment or a task without work assignments.
+    PLDateTime workedTaskStart(PLDateTime date) const;
     /// Elapsed durations follow the task's.
     bool durationEnumerated() const override;
     PLDateTime startForDate(PLDateTime date, PLDuration offset) const;

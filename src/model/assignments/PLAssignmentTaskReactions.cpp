@@ -25,7 +25,7 @@ void PLAssignment::taskStartDidChange()
 {
     if (!m_task)
         return;
-    m_taskStart = startForDate(m_task->start(), 0);
+    m_taskStart = startForDate(workedTaskStart(m_task->start()), 0);
     const PLDateTime start = startForDate(m_taskStart, m_delay);
     if (start == m_start)
         return;

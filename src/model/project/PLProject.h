@@ -47,6 +47,7 @@ class PLGridTaskUsageColumns;
 class PLKeyedArchiver;
 class PLKeyedUnarchiver;
 class PLMenuDescription;
+class PLOutlineEdit;
 class PLPrintInfo;
 class PLShareAppointmentsOptions;
 class PLStyleManager;
@@ -516,7 +517,7 @@ public:
     bool indentTasksAtRowsChanged(const PLIndexSet& rows);
     bool outdentTasksAtRowsChanged(const PLIndexSet& rows);
     /// Takes out the links of the task that its new level no longer allows, recording them for undo.
-    void checkLinksForIndentTask(PLTask& task, PLTaskUndoDictionary& undoDictionary);
+    void checkLinksForIndentTask(PLTask& task, PLOutlineEdit& edit, PLTaskUndoDictionary& undoDictionary);
     /// Gives every child of the task the level, and each level below one more.
     static void setChildTasksLevel(int64_t level, PLTask& task);
 
@@ -708,8 +709,10 @@ public:
     void removeLinksForUndo(const PLProjectLinksUndoRecord& record);
     /// Whether the rules allow a link of the type between the tasks; otherwise false with the reason.
     /// checkExisting refuses a second link between the same tasks; oldLink is passed over (an edited link).
+    /// knownOffCycles: the caller knows that no chain of links leads from the successor back to the predecessor
+    /// (an existing link found on no cycle stays so while links are only taken away).
     bool canCreateLinkFromTask(const PLTask* predecessor, const PLTask* successor, PLLinkType type, QString* error,
-        bool checkExisting, const PLLink* oldLink = nullptr) const;
+        bool checkExisting, const PLLink* oldLink = nullptr, bool knownOffCycles = false) const;
     /// The judgement of a changed copy of an existing link.
     bool canCreateLinkFromTask(const PLTask* predecessor, const PLTask* successor, PLLinkType type, QString* error,
         const PLLink* oldLink) const
@@ -1242,12 +1245,16 @@ private:
     /// Puts removed tasks back at their recorded indexes in one pass over the list.
     void mergeTasksAtPreDeleteIndexes(const QList<std::shared_ptr<PLTask>>& tasks);
     void setOutlineActionName(const char* key);
+    /// Orders every summary's children as the task list orders them, after the list was sorted.
+    void orderChildListsAsTaskList();
     bool collectAndSetExpanded(const PLIndexSet& rows, bool expand);
     void setTasksExpanded(const QList<std::shared_ptr<PLTask>>& tasks, bool expanded);
     void setTasksAtIndexesExpanded(const PLIndexSet& indexes, bool expanded);
-    void snapshotOutlineSubtree(PLTask* task, PLTaskUndoDictionary& undoDictionary);
-    void moveUnderSummary(PLTask& summary, const std::shared_ptr<PLTask>& task, PLTaskUndoDictionary& undoDictionary);
-    void moveBlankChildrenUp(PLTask& summary, PLTaskUndoDictionary& changes);
+    /// One move of indent or outdent: the task goes under the summary, and loses the links its new place forbids.
+    void moveInOutline(PLTask& summary, const std::shared_ptr<PLTask>& task, PLOutlineEdit& edit,
+        PLTaskUndoDictionary& undoDictionary);
+    /// The blank rows that are all the summary has left go up beside it.
+    void moveBlankChildrenUp(PLTask& summary, PLOutlineEdit& edit, PLTaskUndoDictionary& undoDictionary);
     void finishOutlineChange(const std::shared_ptr<PLTaskUndoDictionary>& undoDictionary);
     /// One step of the link replacement: hooks in and checks the link at index, then the next.
     void updateLinksOfTask(QList<std::shared_ptr<PLLink>> links, qsizetype index, int64_t count, bool wasMultipleLinks,
@@ -1315,8 +1322,12 @@ private:
     /// Inserts the tasks as one block for a row under the parent (null: the rows decide), renumbers once
     /// and shows them when their summary shows its children; answers the first index.
     int64_t insertTaskBlockForRow(const QList<std::shared_ptr<PLTask>>& tasks, int64_t row, PLTask* parent);
-    /// The ordinary tasks (not blank, not summaries) at the rows, or of the whole list for no rows when asked.
-    QList<std::shared_ptr<PLTask>> progressCandidates(const PLIndexSet& rows, bool allForNoRows) const;
+    /// Which tasks a progress update works on: the rows given (typed tracking values), or, for an update through
+    /// a date, the rows or the whole list for no rows, without hammocks, whose dates and progress follow the
+    /// tasks that bound them.
+    enum class ProgressUpdateKind { TrackingValues, ThroughADate };
+    /// The ordinary tasks (not blank, not summaries) that a progress update of the kind works on.
+    QList<std::shared_ptr<PLTask>> progressCandidates(const PLIndexSet& rows, ProgressUpdateKind kind) const;
     /// The end of a progress update that changed tasks: one calculation, the undo step and the notification.
     void finishProgressUpdate(const std::shared_ptr<PLTaskUndoDictionary>& undoDictionary);
     /// Where the tasks of a repetition go: their first index and the summary they join.

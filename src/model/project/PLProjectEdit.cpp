@@ -92,6 +92,13 @@ void PLProject::updateTasksWithUndoDict(const std::shared_ptr<PLTaskUndoDictiona
         return;
     const PLTaskUndoDictionary& saved = *undoDictionary;
     const std::shared_ptr<PLTaskUndoDictionary> present = taskUndoDictionary();
+    present->childListsKept = saved.childListsKept;
+    for (const auto& place : saved.places) {
+        if (!place.task)
+            continue;
+        present->places.append(place.task->outlinePlace());
+        present->places.last().task = place.task;
+    }
     for (const auto& snapshot : saved.tasks) {
         if (const auto task = taskWithUID(uint64_t(snapshot->uid())))
             addTaskToUndoDictionary(task, *present, true);
@@ -100,13 +107,33 @@ void PLProject::updateTasksWithUndoDict(const std::shared_ptr<PLTaskUndoDictiona
     restoreAssignmentsToLists(saved);
 
     PLTaskPtrList restored;
+    // The tasks whose child lists come back: their children are numbered again.
+    QList<PLTask*> lists;
+    for (const auto& place : saved.places) {
+        if (!place.task)
+            continue;
+        place.task->restoreOutlinePlace(place);
+        restored.append(place.task);
+        lists.append(place.task.get());
+    }
+    // Every task's place first, so that no snapshot meets children whose levels are not yet put back (it would
+    // walk their subtrees to set them).
+    if (saved.childListsKept) {
+        for (const auto& snapshot : saved.tasks) {
+            if (const auto task = taskWithUID(uint64_t(snapshot->uid()))) {
+                task->restoreOutlinePlace(snapshot->outlinePlace());
+                lists.append(task.get());
+            }
+        }
+    }
     for (const auto& snapshot : saved.tasks) {
         const auto task = taskWithUID(uint64_t(snapshot->uid()));
         if (!task)
             continue;
         restored.append(task);
-        // The child lists come back with the summaries' own snapshots.
-        if (PLTask* summary = task->summaryTask(); summary && summary != snapshot->summaryTask())
+        // The child lists come back with the summaries' own snapshots (and places).
+        if (PLTask* summary = task->summaryTask();
+            !saved.childListsKept && summary && summary != snapshot->summaryTask())
             summary->removeChildTask(task.get());
         task->updateValues(*snapshot);
         const auto assignments = saved.updateAssignments.constFind(snapshot->guid());
@@ -114,7 +141,7 @@ void PLProject::updateTasksWithUndoDict(const std::shared_ptr<PLTaskUndoDictiona
             task->setAssignmentsUndoDictionaries(*assignments);
     }
 
-    if (present->tasks.isEmpty())
+    if (present->tasks.isEmpty() && present->places.isEmpty())
         return;
     // A link that came back is hooked to both its ends, also to an end that no snapshot restored.
     for (const auto& link : saved.links) {
@@ -149,7 +176,10 @@ void PLProject::updateTasksWithUndoDict(const std::shared_ptr<PLTaskUndoDictiona
     }
     takeAssignmentsOutOfList(dropped);
     // The numbers of the siblings that a moved task left behind or joined follow the child lists again.
-    if (saved.outlineChanged) {
+    if (saved.childListsKept) {
+        present->outlineChanged = saved.outlineChanged;
+        PLTask::rebuildOutlineNumbersBelow(lists);
+    } else if (saved.outlineChanged) {
         present->outlineChanged = true;
         projectTask()->rebuildOutlineNumbers();
     }

@@ -232,7 +232,7 @@ void PLProject::removeLinksForUndo(const PLProjectLinksUndoRecord& record)
 // Rules
 
 bool PLProject::canCreateLinkFromTask(const PLTask* predecessor, const PLTask* successor, PLLinkType type,
-    QString* error, bool checkExisting, const PLLink* oldLink) const
+    QString* error, bool checkExisting, const PLLink* oldLink, bool knownOffCycles) const
 {
     auto refuse = [error](const char* key) {
         if (error)
@@ -248,7 +248,7 @@ bool PLProject::canCreateLinkFromTask(const PLTask* predecessor, const PLTask* s
     if (predecessor == successor)
         return refuse("PLLinkPredecessorEqualsSuccessor");
     const bool successorIsSummary = successor->summary();
-    const bool circular = predecessor->isSuccessorOfTask(successor)
+    const bool circular = (!knownOffCycles && predecessor->isSuccessorOfTask(successor))
         || predecessor->summaryIsSuccessorOfSummary(successor->summaryTask())
         || predecessor->summaryIsSuccessorOfTask(successor)
         || (successorIsSummary

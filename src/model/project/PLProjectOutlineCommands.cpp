@@ -2,25 +2,23 @@
 #include "model/project/PLProject.h"
 #include "model/project/PLSchedulingMessagesPresenter.h"
 #include "model/tasks/PLLink.h"
+#include "model/tasks/PLOutlineDepth.h"
+#include "model/tasks/PLOutlineEdit.h"
 #include "model/tasks/PLTask.h"
-#include "model/tasks/PLTaskOutlineWalk.h"
 #include "model/undo/PLTaskUndoDictionary.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLLog.h"
 #include "platform/PLUndoManager.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 // Collapsing and expanding summary tasks, and indenting and outdenting rows by one outline level.
 
 namespace {
-
-std::shared_ptr<PLTask> sharedOutlineTask(PLTask* task)
-{
-    return task ? std::static_pointer_cast<PLTask>(task->shared_from_this()) : nullptr;
-}
 
 QList<std::shared_ptr<PLTask>> childrenInListOrder(const PLTask& summary)
 {
@@ -32,11 +30,36 @@ QList<std::shared_ptr<PLTask>> childrenInListOrder(const PLTask& summary)
     return children;
 }
 
-bool allChildrenBlank(const PLTask& summary)
+/// How many levels the deepest task below top lies under it, each subtree measured once for all the tasks
+/// asked about (a loop of a damaged outline counts no deeper).
+int64_t levelsBelow(const PLTask& top, QHash<const PLTask*, int64_t>& measured)
 {
-    const auto& children = summary.childTasks();
-    return !children.isEmpty()
-        && std::all_of(children.begin(), children.end(), [](const auto& child) { return child->isNull(); });
+    if (const auto known = measured.constFind(&top); known != measured.cend())
+        return known.value();
+    QList<std::pair<const PLTask*, qsizetype>> pending { { &top, 0 } };
+    QSet<const PLTask*> onTheWay { &top };
+    while (!pending.isEmpty()) {
+        const PLTask* task = pending.last().first;
+        const qsizetype next = pending.last().second++;
+        const auto& children = task->childTasks();
+        if (next < children.size()) {
+            const PLTask* child = children[next].get();
+            if (child && !measured.contains(child) && !onTheWay.contains(child)) {
+                onTheWay.insert(child);
+                pending.append({ child, 0 });
+            }
+            continue;
+        }
+        int64_t levels = 0;
+        for (const auto& child : children) {
+            if (child)
+                levels = std::max(levels, measured.value(child.get(), 0) + 1);
+        }
+        measured.insert(task, levels);
+        onTheWay.remove(task);
+        pending.removeLast();
+    }
+    return measured.value(&top);
 }
 
 } // namespace
@@ -180,38 +203,29 @@ void PLProject::setChildTasksLevel(int64_t level, PLTask& task)
     }
 }
 
-void PLProject::snapshotOutlineSubtree(PLTask* task, PLTaskUndoDictionary& undoDictionary)
-{
-    if (!task)
-        return;
-    addTaskToUndoDictionary(sharedOutlineTask(task), undoDictionary, true);
-    // The levels below a moved task change with it: their snapshots put them back.
-    walkOutlineBelow(*task, [&](const std::shared_ptr<PLTask>& child) {
-        addTaskToUndoDictionary(child, undoDictionary, true);
-        return true;
-    });
-}
-
-void PLProject::moveUnderSummary(
-    PLTask& summary, const std::shared_ptr<PLTask>& task, PLTaskUndoDictionary& undoDictionary)
-{
-    summary.addChildTask(task);
-    // The child list stays in outline order (the list order does not change while the outline does).
-    summary.sortChildTasks();
-    setChildTasksLevel(task->outlineLevel() + 1, *task);
-    checkLinksForIndentTask(*task, undoDictionary);
-}
-
-void PLProject::checkLinksForIndentTask(PLTask& task, PLTaskUndoDictionary& undoDictionary)
+void PLProject::checkLinksForIndentTask(PLTask& task, PLOutlineEdit& edit, PLTaskUndoDictionary& undoDictionary)
 {
     for (const bool predecessors : { true, false }) {
         const QList<std::shared_ptr<PLLink>> links = predecessors ? task.predecessorLinks() : task.successorLinks();
         for (const auto& link : links) {
-            if (!link || canCreateLinkFromTask(link->predecessor(), link->successor(), link->type(), nullptr, false))
+            if (!link)
                 continue;
+            // The link rules read the children of both ends.
+            if (PLTask* predecessor = link->predecessor())
+                edit.settleChildList(*predecessor);
+            if (PLTask* successor = link->successor())
+                edit.settleChildList(*successor);
+            // A link that is on no chain of links back to its predecessor stays so: the command only takes links
+            // away. Checking that once is enough.
+            const bool offCycles = edit.linkKnownOffCycles(link.get());
+            if (canCreateLinkFromTask(
+                    link->predecessor(), link->successor(), link->type(), nullptr, false, nullptr, offCycles)) {
+                edit.noteLinkOffCycles(link.get());
+                continue;
+            }
             // The snapshots of both ends hold the link and put it back into their lists on undo.
-            addTaskToUndoDictionary(sharedOutlineTask(link->predecessor()), undoDictionary, true);
-            addTaskToUndoDictionary(sharedOutlineTask(link->successor()), undoDictionary, true);
+            edit.snapshot(link->predecessor());
+            edit.snapshot(link->successor());
             if (!undoDictionary.linkObjects.contains(link.get())) {
                 undoDictionary.linkObjects.insert(link.get());
                 undoDictionary.links.append(link);
@@ -222,10 +236,16 @@ void PLProject::checkLinksForIndentTask(PLTask& task, PLTaskUndoDictionary& undo
     }
 }
 
+void PLProject::moveInOutline(
+    PLTask& summary, const std::shared_ptr<PLTask>& task, PLOutlineEdit& edit, PLTaskUndoDictionary& undoDictionary)
+{
+    edit.moveUnder(summary, task);
+    checkLinksForIndentTask(*task, edit, undoDictionary);
+}
+
 void PLProject::finishOutlineChange(const std::shared_ptr<PLTaskUndoDictionary>& undoDictionary)
 {
     undoDictionary->outlineChanged = true;
-    projectTask()->rebuildOutlineNumbers();
     m_needsRebuild = true;
     m_needsRecalc = true;
     if (!m_multipleTasks) {
@@ -250,8 +270,6 @@ bool PLProject::indentTasksAtRowsChanged(const PLIndexSet& rows)
 {
     if (rows.isEmpty())
         return false;
-    const auto undoDictionary = taskUndoDictionary();
-    PLTaskUndoDictionary& changes = *undoDictionary;
     PLIndexSet selection;
     int64_t blankRows = 0;
     // Rows beyond the row list are passed over.
@@ -314,31 +332,35 @@ bool PLProject::indentTasksAtRowsChanged(const PLIndexSet& rows)
         newParent = sibling;
         break;
     }
-    if (newParent) {
-        // Only blank rows would go under a task without children.
-        if (newParent->childTasks().isEmpty() && blankRows >= int64_t(selection.count()))
-            return false;
-        // Nothing goes deeper than a project may be, which no file could bring back.
-        for (uint64_t row : selection.indexes()) {
-            const auto task = row < first ? nullptr : taskAtRow(int64_t(row));
-            if (task && !task->fitsInOutlineUnder(*newParent))
-                return false;
-        }
-        addTaskToUndoDictionary(newParent, changes, true);
-        for (uint64_t row : selection.indexes()) {
-            if (row < first)
-                continue;
-            const auto task = taskAtRow(int64_t(row));
-            if (!task || task == newParent)
-                continue;
-            addTaskToUndoDictionary(sharedOutlineTask(task->summaryTask()), changes, true);
-            snapshotOutlineSubtree(task.get(), changes);
-            moveUnderSummary(*newParent, task, changes);
-            newParent->setIsExpanded(true);
-        }
-    }
-    if (changes.tasks.isEmpty())
+    if (!newParent)
         return false;
+    // Only blank rows would go under a task without children.
+    if (newParent->childTasks().isEmpty() && blankRows >= int64_t(selection.count()))
+        return false;
+    // Nothing goes deeper than a project may be, which no file could bring back.
+    const int64_t room = PLMaximumOutlineLevel - newParent->outlineLevel() - 1;
+    QHash<const PLTask*, int64_t> measured;
+    for (uint64_t row : selection.indexes()) {
+        const auto task = row < first ? nullptr : taskAtRow(int64_t(row));
+        if (task && (room < 0 || levelsBelow(*task, measured) > room))
+            return false;
+    }
+    const auto undoDictionary = taskUndoDictionary();
+    PLOutlineEdit edit(*this, *undoDictionary);
+    edit.snapshot(newParent.get());
+    for (uint64_t row : selection.indexes()) {
+        if (row < first)
+            continue;
+        const auto task = taskAtRow(int64_t(row));
+        if (!task || task == newParent)
+            continue;
+        edit.snapshot(task->summaryTask());
+        moveInOutline(*newParent, task, edit, *undoDictionary);
+        edit.expand(*newParent);
+    }
+    if (!edit.changed())
+        return false;
+    edit.finish();
     finishOutlineChange(undoDictionary);
     return true;
 }
@@ -351,18 +373,15 @@ void PLProject::outdentTasksAtRows(const PLIndexSet& rows)
         setOutlineActionName("PLUndoActionTaskOutdent");
 }
 
-void PLProject::moveBlankChildrenUp(PLTask& summary, PLTaskUndoDictionary& changes)
+void PLProject::moveBlankChildrenUp(PLTask& summary, PLOutlineEdit& edit, PLTaskUndoDictionary& undoDictionary)
 {
     PLTask* above = summary.summaryTask();
     if (!above)
         return;
-    addTaskToUndoDictionary(sharedOutlineTask(&summary), changes, true);
-    addTaskToUndoDictionary(sharedOutlineTask(above), changes, true);
-    const QList<std::shared_ptr<PLTask>> blanks = childrenInListOrder(summary);
-    for (const auto& blank : blanks) {
-        addTaskToUndoDictionary(blank, changes, true);
-        moveUnderSummary(*above, blank, changes);
-    }
+    edit.snapshot(&summary);
+    edit.snapshot(above);
+    for (const auto& blank : edit.childrenOf(summary))
+        moveInOutline(*above, blank, edit, undoDictionary);
 }
 
 bool PLProject::outdentTasksAtRowsChanged(const PLIndexSet& rows)
@@ -371,8 +390,6 @@ bool PLProject::outdentTasksAtRowsChanged(const PLIndexSet& rows)
         schedulingBeep();
         return false;
     }
-    const auto undoDictionary = taskUndoDictionary();
-    PLTaskUndoDictionary& changes = *undoDictionary;
     uint64_t first = rows.firstIndex();
     if (first == 0) {
         first = PLNotFound;
@@ -420,78 +437,66 @@ bool PLProject::outdentTasksAtRowsChanged(const PLIndexSet& rows)
         const uint64_t row = rowForTask(task);
         return row != PLNotFound && handled.contains(row);
     };
+    const auto undoDictionary = taskUndoDictionary();
+    PLOutlineEdit edit(*this, *undoDictionary);
     for (uint64_t row : handled.indexes()) {
         const auto outdented = taskAtRow(int64_t(row));
-        if (!outdented || outdented->outlineLevel() <= 1)
-            continue;
-        PLTask* formerParent = outdented->summaryTask();
+        // A task at the top level (its summary task the project summary task) has no level to go up.
+        PLTask* formerParent = outdented ? outdented->summaryTask() : nullptr;
         PLTask* above = formerParent ? formerParent->summaryTask() : nullptr;
         if (!above)
             continue;
-        snapshotOutlineSubtree(outdented.get(), changes);
-        addTaskToUndoDictionary(sharedOutlineTask(formerParent), changes, true);
-        addTaskToUndoDictionary(sharedOutlineTask(above), changes, true);
-        moveUnderSummary(*above, outdented, changes);
-        const QList<std::shared_ptr<PLTask>> laterSiblings = childrenInListOrder(*formerParent);
+        edit.snapshot(formerParent);
+        edit.snapshot(above);
+        moveInOutline(*above, outdented, edit, *undoDictionary);
         if (outdented->summary()) {
-            int64_t blanks = 0;
             bool stopped = false;
-            for (const auto& sibling : laterSiblings) {
-                if (sibling->taskId() <= outdented->taskId()) {
-                    blanks += sibling->isNull() ? 1 : 0;
-                    continue;
-                }
+            edit.forEachChildAfter(*formerParent, *outdented, [&](const std::shared_ptr<PLTask>& sibling) {
                 if (selectedRow(sibling.get())) {
                     stopped = true;
-                    break;
+                    return false;
                 }
-                snapshotOutlineSubtree(sibling.get(), changes);
-                moveUnderSummary(*outdented, sibling, changes);
-            }
-            if (!stopped && allChildrenBlank(*formerParent) && blanks == int64_t(formerParent->childTasks().size()))
-                moveBlankChildrenUp(*formerParent, changes);
+                moveInOutline(*outdented, sibling, edit, *undoDictionary);
+                return true;
+            });
+            if (!stopped && edit.hasOnlyBlankChildren(*formerParent))
+                moveBlankChildrenUp(*formerParent, edit, *undoDictionary);
             continue;
         }
         // The outdented task takes its later siblings; a blank one passes them on to the first real one.
         std::shared_ptr<PLTask> receiver = outdented->isNull() ? nullptr : outdented;
         bool milestone = receiver ? receiver->milestone() : false;
         bool stopped = false;
-        int64_t blanks = 0;
-        for (const auto& sibling : laterSiblings) {
-            if (sibling->taskId() <= outdented->taskId()) {
-                blanks += sibling->isNull() ? 1 : 0;
-                continue;
-            }
+        edit.forEachChildAfter(*formerParent, *outdented, [&](const std::shared_ptr<PLTask>& sibling) {
             if (selectedRow(sibling.get())) {
                 stopped = true;
-                break;
+                return false;
             }
-            snapshotOutlineSubtree(sibling.get(), changes);
             if (receiver) {
-                addTaskToUndoDictionary(receiver, changes, true);
-                moveUnderSummary(*receiver, sibling, changes);
-                receiver->setIsExpanded(true);
+                edit.snapshot(receiver.get());
+                moveInOutline(*receiver, sibling, edit, *undoDictionary);
+                edit.expand(*receiver);
             } else {
-                addTaskToUndoDictionary(sharedOutlineTask(formerParent), changes, true);
-                addTaskToUndoDictionary(sharedOutlineTask(above), changes, true);
-                moveUnderSummary(*above, sibling, changes);
+                moveInOutline(*above, sibling, edit, *undoDictionary);
                 if (!sibling->isNull())
                     receiver = sibling;
                 milestone = sibling->milestone();
             }
-        }
+            return true;
+        });
         if (receiver) {
-            if (allChildrenBlank(*receiver))
-                moveBlankChildrenUp(*receiver, changes);
+            if (edit.hasOnlyBlankChildren(*receiver))
+                moveBlankChildrenUp(*receiver, edit, *undoDictionary);
             // Taking children made it a summary; a milestone stays one.
             if (milestone)
-                receiver->setMilestone(true);
+                edit.makeMilestone(*receiver);
         }
-        if (!stopped && allChildrenBlank(*formerParent) && blanks == int64_t(formerParent->childTasks().size()))
-            moveBlankChildrenUp(*formerParent, changes);
+        if (!stopped && edit.hasOnlyBlankChildren(*formerParent))
+            moveBlankChildrenUp(*formerParent, edit, *undoDictionary);
     }
-    if (changes.tasks.isEmpty())
+    if (!edit.changed())
         return false;
+    edit.finish();
     finishOutlineChange(undoDictionary);
     return true;
 }

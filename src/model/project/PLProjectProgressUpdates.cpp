@@ -80,13 +80,17 @@ void addSilentSplit(PLTask& task, PLDateTime from, PLDateTime to)
 
 } // namespace
 
-QList<std::shared_ptr<PLTask>> PLProject::progressCandidates(const PLIndexSet& rows, bool allForNoRows) const
+QList<std::shared_ptr<PLTask>> PLProject::progressCandidates(const PLIndexSet& rows, ProgressUpdateKind kind) const
 {
+    const bool throughADate = kind == ProgressUpdateKind::ThroughADate;
     QList<std::shared_ptr<PLTask>> candidates;
-    const QList<std::shared_ptr<PLTask>> tasks = rows.isEmpty() && allForNoRows ? m_tasks : tasksAtRows(rows);
+    const QList<std::shared_ptr<PLTask>> tasks = rows.isEmpty() && throughADate ? m_tasks : tasksAtRows(rows);
     for (const auto& task : tasks) {
-        if (task && !task->isNull() && !task->summary())
-            candidates.append(task);
+        if (!task || task->isNull() || task->summary())
+            continue;
+        if (throughADate && task->taskMode() == PLTaskMode::Hammock)
+            continue;
+        candidates.append(task);
     }
     return candidates;
 }
@@ -115,7 +119,7 @@ void PLProject::updateTaskTrackingValues(const QVariantMap& values, const PLInde
     const std::shared_ptr<PLTaskUndoDictionary> undoDictionary = taskUndoDictionary();
     m_multipleTasks = true;
     int64_t applied = 0;
-    for (const auto& task : progressCandidates(rows, false)) {
+    for (const auto& task : progressCandidates(rows, ProgressUpdateKind::TrackingValues)) {
         QList<qsizetype> changed;
         for (qsizetype which = 0; which < qsizetype(trackingValueColumns.size()); ++which) {
             const auto it = values.constFind(trackingValueColumns[size_t(which)]);
@@ -145,7 +149,7 @@ void PLProject::updateCompleteThrough(PLDateTime date, const PLIndexSet& rows)
         return;
     const std::shared_ptr<PLTaskUndoDictionary> undoDictionary = taskUndoDictionary();
     int64_t changed = 0;
-    for (const auto& task : progressCandidates(rows, true)) {
+    for (const auto& task : progressCandidates(rows, ProgressUpdateKind::ThroughADate)) {
         if (task->duration() != 0) {
             if (task->actualDuration() >= task->duration())
                 continue;
@@ -182,7 +186,7 @@ void PLProject::moveUncompletedPartsToStartAfter(PLDateTime date, const PLIndexS
     m_multipleTasks = true;
     m_multipleAssignments = true;
     int64_t candidates = 0;
-    for (const auto& task : progressCandidates(rows, true)) {
+    for (const auto& task : progressCandidates(rows, ProgressUpdateKind::ThroughADate)) {
         if (task->taskMode() != PLTaskMode::Automatic || task->start() >= date || task->percentComplete() > 99)
             continue;
         ++candidates;
@@ -215,7 +219,7 @@ void PLProject::moveCompletedPartsToFinishOn(PLDateTime date, const PLIndexSet& 
     m_multipleTasks = true;
     m_multipleAssignments = true;
     int64_t changed = 0;
-    for (const auto& task : progressCandidates(rows, true)) {
+    for (const auto& task : progressCandidates(rows, ProgressUpdateKind::ThroughADate)) {
         PLCalendar* calendar = task->calcCalendar();
         if (task->actualDuration() <= 0 || !calendar)
             continue;

@@ -211,6 +211,7 @@ void PLProject::sortTasks(const QStringList& sortKeys)
         }
     }
     setTasks(sorted);
+    orderChildListsAsTaskList();
     m_needsRecalc = true;
     m_needsRebuild = true;
     recalcProject();
@@ -219,11 +220,25 @@ void PLProject::sortTasks(const QStringList& sortKeys)
         postNotification(PLNumberOfTasksDidChange);
 }
 
+void PLProject::orderChildListsAsTaskList()
+{
+    // Outline numbers, renumbered WBS codes and the commands that walk a summary's children all take them in
+    // the order of the list: numbered by their places, each summary's children follow it.
+    renumberTasksFromIndex(0);
+    for (const auto& task : std::as_const(m_tasks)) {
+        if (task->childTasks().size() > 1)
+            task->sortChildTasks();
+    }
+    if (const auto projectTask = this->projectTask())
+        projectTask->rebuildOutlineNumbers();
+}
+
 void PLProject::undoSortTasks(const QList<std::shared_ptr<PLTask>>& tasks)
 {
     const QList<std::shared_ptr<PLTask>> present = m_tasks;
     registerInverse([present](PLProject& project) { project.undoSortTasks(present); });
     setTasks(tasks);
+    orderChildListsAsTaskList();
     m_needsRecalc = true;
     m_needsRebuild = true;
     recalcProject();

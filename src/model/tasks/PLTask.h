@@ -43,6 +43,9 @@ enum class PLTaskField : uint8_t;
 /// The name of every task's calculation calendar.
 inline const QString PLTaskCalcCalendarName = QStringLiteral("TaskCalcCalendar");
 
+/// A WBS code from its parts in one piece: the summary task's code, its separator and the task's level text.
+QString joinedWbsCode(const QString& parentCode, const QString& separator, const QString& levelText);
+
 /// One row of a project's task outline: an ordinary task, a summary task, a milestone, a hammock task or
 /// the project summary task (element 0 of the project's task list). Dates are PLDateTime minutes (PLNoDate
 /// when absent), durations and task work whole minutes, amounts doubles. A task owns its distribution of
@@ -105,8 +108,13 @@ public:
     bool estimated() const override;
     /// Marks the duration estimated (not for a finished task) or clears the mark.
     void setEstimated(bool estimated);
-    /// Every task has a bar.
-    bool shouldShowBar() const { return true; }
+    /// A manually scheduled task whose start and finish were left empty (an empty text, not a missing one,
+    /// which would show the dates): it has no dates. Its stored dates are the defaults the first date typed
+    /// starts from; nothing shows or counts them: it draws no bar, gives its summary no span, duration or
+    /// estimate, drives no link and makes no calendar event.
+    bool hasNoDates() const;
+    /// Every task that has dates has a bar.
+    bool shouldShowBar() const { return !hasNoDates(); }
 
     // Comparisons for sorting (-1: the receiver first, 1: after, 0: equal)
 
@@ -284,9 +292,14 @@ public:
     PLTask* summaryTaskWithLevel(int64_t level) const;
     /// 1 + the number of children that are not placeholder rows.
     int64_t nextOutlineNumber() const;
-    void rebuildOutlineNumbersOfChildTasks();
+    /// Renumbers the children; changedSummaries, when given, gets the children with children whose number
+    /// changed.
+    void rebuildOutlineNumbersOfChildTasks(QList<PLTask*>* changedSummaries = nullptr);
     /// Renumbers the whole subtree below the task.
     void rebuildOutlineNumbers();
+    /// Renumbers the children of the summaries, and the subtrees below every task whose number changed: after
+    /// the child lists of these summaries changed.
+    static void rebuildOutlineNumbersBelow(const QList<PLTask*>& summaries);
     /// Hands the task's complete-through date down: summary children take it directly, others as a field
     /// edit with undo.
     void updateCompleteThroughOfChildren();
@@ -389,6 +402,11 @@ public:
     /// Whether the task with its subtree, as a child of parent, stays within the deepest level a project
     /// may hold.
     bool fitsInOutlineUnder(const PLTask& parent) const;
+    /// The task's place in the outline, as an outline command keeps it to put it back (the caller names the
+    /// task in it).
+    PLTaskOutlinePlace outlinePlace() const;
+    /// Puts back what outlinePlace() kept, as it was: the child lists and levels of other tasks are theirs.
+    void restoreOutlinePlace(const PLTaskOutlinePlace& place);
     int64_t wbsLevel() const { return m_wbsLevel; }
     void setWbsLevel(int64_t level)
     {
@@ -713,6 +731,20 @@ public:
     void calculateFinish(PLDateData& dates) const;
     /// The start of the record from its finish, mirroring calculateFinish.
     void calculateStart(PLDateData& dates) const;
+    /// The duration to write into the task so that it ends at the date. A duration edit hands each work
+    /// assignment the duration less its delay, counted in its own calendar: an automatically scheduled task
+    /// scheduled by its work resources gets the least of what they need to work up to the date. Any other task
+    /// gets the working time up to the date in its calculation calendar.
+    PLDuration durationToFinishAt(PLDateTime finish) const;
+    /// Where a duration edit to the duration ends the task: with the last of its work assignments for a task
+    /// scheduled by them, else the duration walked from the start in the calculation calendar.
+    PLDateTime finishAfterDurationEdit(PLDuration duration) const;
+    /// Where a start edit to the date puts the task: the earliest start its work assignments find from the date
+    /// in their own calendars for a task scheduled by them, else the date.
+    PLDateTime startAfterStartEdit(PLDateTime date) const;
+    /// A duration edit reaches the task's finish through its work assignments' own calendars: an automatically
+    /// scheduled task whose dates follow them, in working time.
+    bool durationEditFollowsWorkAssignments() const;
 
     // Date stepping and the early start, in the task's calculation calendar
 
@@ -1117,6 +1149,9 @@ public:
     void calculateFixedCosts(PLUsageDetailValue* value, PLDateTime fromDate, PLDateTime toDate) override;
 
 private:
+    // Outline commands move many tasks at once and bring subtrees and child lists up to date only once.
+    friend class PLOutlineEdit;
+
     /// This task's own earned value once its children have added theirs (a summary: its fixed cost and
     /// its own BCWS), then its share added to its summary task.
     void completeEVValues(PLDateTime statusDate);
@@ -1282,7 +1317,15 @@ private:
     const QList<std::shared_ptr<PLLink>>& linksForCalc(bool predecessors);
     bool parseLinksString(const QString& text, bool predecessors, QList<std::shared_ptr<PLLink>>* resultArray,
         QString* errorDescription) const;
-    void giveNewChildWbsCode(PLTask& child);
+    /// The code of a child that has just joined: from the mask, after the highest position among its siblings;
+    /// a child that moved here from elsewhere in the outline keeps its code when the mask makes none.
+    void giveNewChildWbsCode(PLTask& child, bool moved);
+    /// The same without the codes below the child; answers whether the child got a new code, which its
+    /// children's codes must then follow.
+    bool takeChildWbsCode(PLTask& child, bool moved, const QString& separator);
+    /// Gives the child the position after `highest` and the code it makes (with this task's separator for its
+    /// children), and keeps the highest position.
+    void placeChildWbsCode(PLTask& child, int64_t highest, const QString& separator);
     /// The highest WBS position among the non-blank children other than `excluded`, each child's the higher of
     /// its number and the position its level text reads as; 0 when there is none.
     int64_t highestChildWbsLevel(const PLTask* excluded) const;
@@ -1343,6 +1386,10 @@ private:
     /// The highest WBS position among the children, found once and kept while children get codes one by one
     /// (a count on every insertion would cost the square of a long list); -1 until found again.
     mutable int64_t m_highestChildWbsLevel = -1;
+    /// The outline edit that last kept the task (PLOutlineEdit), and where: its place's index in that edit's
+    /// record, or -1 for a copy of the whole task.
+    uint64_t m_outlineEditMark = 0;
+    qsizetype m_outlineEditPlace = -1;
     QList<std::shared_ptr<PLTask>> m_visibleChildTasks;
     QList<std::shared_ptr<PLTask>> m_hammockChildTasksStart;
     QList<std::shared_ptr<PLTask>> m_hammockChildTasksFinish;

@@ -136,6 +136,20 @@ bool reaches(const PLTask* from, const PLTask* target, bool forward)
     }
 }
 
+/// Whether a summary task above the task has links from predecessors; without one no summary relation of
+/// the link rules holds. A loop in damaged data ends after as many steps as the project has tasks.
+bool anAncestorHasPredecessors(const PLTask& task)
+{
+    const qsizetype bound = task.project() ? task.project()->tasks().size() + 1 : qsizetype(1) << 20;
+    qsizetype steps = 0;
+    for (const PLTask* ancestor = task.summaryTask(); ancestor && steps < bound;
+         ancestor = ancestor->summaryTask(), ++steps) {
+        if (!ancestor->predecessorLinks().isEmpty())
+            return true;
+    }
+    return false;
+}
+
 /// The task's summary task and its ancestors, nearest first; a loop in damaged data ends the list.
 QList<const PLTask*> ancestorsOf(const PLTask& task)
 {
@@ -319,7 +333,7 @@ bool PLTask::isSuccessorOfTask(const PLTask* other) const
 
 bool PLTask::summaryIsSuccessorOfSummary(const PLTask* other) const
 {
-    if (!other || !m_summaryTask)
+    if (!other || !m_summaryTask || !anAncestorHasPredecessors(*this))
         return false;
     QList<const PLTask*> others { other };
     others.append(ancestorsOf(*other));
@@ -337,7 +351,7 @@ bool PLTask::summaryIsSuccessorOfSummary(const PLTask* other) const
 
 bool PLTask::summaryIsSuccessorOfTask(const PLTask* other) const
 {
-    if (!other || !m_summaryTask || other->m_successorLinks.isEmpty())
+    if (!other || !m_summaryTask || other->m_successorLinks.isEmpty() || !anAncestorHasPredecessors(*this))
         return false;
     const QList<const PLTask*> ancestors = ancestorsOf(*this);
     return std::any_of(other->m_successorLinks.begin(), other->m_successorLinks.end(),

@@ -51,6 +51,7 @@ void PLTask::addChildTask(const std::shared_ptr<PLTask>& child)
     // the list is needed only for tasks that were taken out and kept their pointer.
     const bool present = child->summaryTask() == this && containsObjectIdenticalTo(m_childTasks, child.get());
     if (!present) {
+        const bool moved = child->summaryTask() != nullptr;
         const int64_t number = nextOutlineNumber();
         m_childTasks.append(child);
         if (PLTask* previous = child->summaryTask(); previous && previous != this)
@@ -70,7 +71,7 @@ void PLTask::addChildTask(const std::shared_ptr<PLTask>& child)
                 m_outlineLevel < 1 ? QString::number(number) : m_outlineNumber + QStringLiteral(".%1").arg(number));
             // A new code counts the child among its siblings' positions; else they are counted again.
             if (!project() || !project()->inFileLoad())
-                giveNewChildWbsCode(*child);
+                giveNewChildWbsCode(*child, moved);
             else
                 m_highestChildWbsLevel = -1;
         }
@@ -111,26 +112,72 @@ void PLTask::releaseOutlineLists()
     m_highestChildWbsLevel = -1;
 }
 
-void PLTask::giveNewChildWbsCode(PLTask& child)
+void PLTask::giveNewChildWbsCode(PLTask& child, bool moved)
 {
-    // Codes come from the project's WBS mask; without one that generates codes a child has none.
+    if (takeChildWbsCode(child, moved, childWbsSeparator()) && child.summary())
+        child.rebuildWbsCodes();
+}
+
+bool PLTask::takeChildWbsCode(PLTask& child, bool moved, const QString& separator)
+{
+    // Codes come from the project's WBS mask. Without one that generates codes a new child has none, and a
+    // task moved here keeps the code it has (a code the file or the user gave it is not lost by a move).
     const PLWBSMask* mask = project() ? project()->wbsMask().get() : nullptr;
     if (!mask || !mask->generateCodes()) {
-        child.setWbsCode(QString());
-        child.setWbsLevelString(QString());
-        return;
+        if (moved) {
+            m_highestChildWbsLevel = -1;
+        } else {
+            child.setWbsCode(QString());
+            child.setWbsLevelString(QString());
+        }
+        return false;
     }
+    placeChildWbsCode(child, highestChildWbsLevel(&child), separator);
+    return true;
+}
+
+QString joinedWbsCode(const QString& parentCode, const QString& separator, const QString& levelText)
+{
+    QString code;
+    code.reserve(parentCode.size() + separator.size() + levelText.size());
+    code.append(parentCode).append(separator).append(levelText);
+    return code;
+}
+
+void PLTask::placeChildWbsCode(PLTask& child, int64_t highest, const QString& separator)
+{
+    const PLWBSMask* mask = project() ? project()->wbsMask().get() : nullptr;
+    if (!mask)
+        return;
     // The position after the highest one among its siblings: a count of the children would give the code of
     // a sibling again once a task left the list or came into it from elsewhere. The position lives in the
     // level text; a number kept from the task's former place would only mislead.
-    const int64_t highest = highestChildWbsLevel(&child);
     child.m_wbsLevel = 0;
     child.setWbsLevelString(mask->wbsCodeForLevel(m_outlineLevel + 1, highest + 1, child.wbsLevelString()));
-    child.setWbsCode(m_wbsCode + childWbsSeparator() + child.wbsLevelString());
+    child.setWbsCode(joinedWbsCode(m_wbsCode, separator, child.wbsLevelString()));
     // Kept for the next child, so that a long run of insertions counts the list once.
     m_highestChildWbsLevel = std::max(highest, childWbsLevel(child));
-    if (child.summary())
-        child.rebuildWbsCodes();
+}
+
+PLTaskOutlinePlace PLTask::outlinePlace() const
+{
+    return PLTaskOutlinePlace { nullptr, m_summaryTask, m_childTasks, m_rollupTasks, m_outlineLevel, m_wbsCode,
+        m_wbsLevelString, m_wbsLevel, m_isExpanded };
+}
+
+void PLTask::restoreOutlinePlace(const PLTaskOutlinePlace& place)
+{
+    m_summaryTask = place.summaryTask;
+    m_childTasks = place.childTasks;
+    m_rollupTasks = place.rollupTasks;
+    m_outlineLevel = place.outlineLevel;
+    m_wbsCode = place.wbsCode;
+    m_wbsLevelString = place.wbsLevelString;
+    m_wbsLevel = place.wbsLevel;
+    m_isExpanded = place.isExpanded;
+    // What was counted of the children is counted again.
+    m_numberedChildCount = -1;
+    m_highestChildWbsLevel = -1;
 }
 
 bool PLTask::isProjectTask() const
@@ -210,7 +257,30 @@ bool PLTask::fitsInOutlineUnder(const PLTask& parent) const
     return true;
 }
 
-void PLTask::rebuildOutlineNumbersOfChildTasks()
+void PLTask::rebuildOutlineNumbersBelow(const QList<PLTask*>& summaries)
+{
+    // Summaries nearer the top first, so that each prefix is final before children take it; below a child only
+    // where its number changed.
+    QList<PLTask*> order = summaries;
+    std::stable_sort(order.begin(), order.end(),
+        [](const PLTask* a, const PLTask* b) { return a->m_outlineLevel < b->m_outlineLevel; });
+    QSet<const PLTask*> done;
+    QList<PLTask*> changed;
+    for (PLTask* summary : std::as_const(order)) {
+        QList<PLTask*> pending { summary };
+        while (!pending.isEmpty()) {
+            PLTask* task = pending.takeLast();
+            if (!task || done.contains(task))
+                continue;
+            done.insert(task);
+            changed.clear();
+            task->rebuildOutlineNumbersOfChildTasks(&changed);
+            pending.append(changed);
+        }
+    }
+}
+
+void PLTask::rebuildOutlineNumbersOfChildTasks(QList<PLTask*>* changedSummaries)
 {
     // Commands that move many tasks under one summary renumber its children once per task: a child whose
     // number stands is left alone, and a number is written without formatting through arg().
@@ -227,8 +297,13 @@ void PLTask::rebuildOutlineNumbersOfChildTasks()
         const QLatin1StringView number(digits.data(), end);
         const QString& present = child->m_outlineNumber;
         if (present.size() != prefix.size() + number.size() || !present.startsWith(prefix)
-            || QStringView(present).sliced(prefix.size()) != number)
-            child->setOutlineNumber(prefix + number);
+            || QStringView(present).sliced(prefix.size()) != number) {
+            QString renumbered;
+            renumbered.reserve(prefix.size() + number.size());
+            child->setOutlineNumber(renumbered.append(prefix).append(number));
+            if (changedSummaries && !child->m_childTasks.isEmpty())
+                changedSummaries->append(child.get());
+        }
         // Damaged data may list the task among its own children: its new number counts from then on.
         if (child.get() == this)
             prefix = prefixOf();

@@ -165,16 +165,18 @@ void PLTask::setActualDuration(PLDuration duration)
     m_actualDuration = duration;
 }
 
+// A manual text that is there but empty is a value left empty: the texts show it as the sheet's cells do.
+
 QString PLTask::startDateString() const
 {
-    if (taskMode() == PLTaskMode::Manual && !m_manualStartText.isEmpty())
+    if (taskMode() == PLTaskMode::Manual && !m_manualStartText.isNull())
         return m_manualStartText;
     return xmlStringFromDateTime(start());
 }
 
 QString PLTask::finishDateString() const
 {
-    if (taskMode() == PLTaskMode::Manual && !m_manualFinishText.isEmpty())
+    if (taskMode() == PLTaskMode::Manual && !m_manualFinishText.isNull())
         return m_manualFinishText;
     return xmlStringFromDateTime(finish());
 }
@@ -183,9 +185,15 @@ QString PLTask::durationString() const
 {
     if (taskMode() != PLTaskMode::Manual)
         return durationStringValue(duration(), m_durationFormat, project());
-    if (!m_manualDurationText.isEmpty())
+    if (!m_manualDurationText.isNull())
         return m_manualDurationText;
     return durationStringValue(m_manualDuration, m_durationFormat, project());
+}
+
+bool PLTask::hasNoDates() const
+{
+    const auto leftEmpty = [](const QString& text) { return !text.isNull() && text.isEmpty(); };
+    return taskMode() == PLTaskMode::Manual && leftEmpty(m_manualStartText) && leftEmpty(m_manualFinishText);
 }
 
 bool PLTask::isReverseScheduled() const

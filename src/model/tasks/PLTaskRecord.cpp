@@ -27,6 +27,7 @@ void PLTask::updateValues(const PLTask& other)
     setOutlineNumber(other.m_outlineNumber);
     setWbsCode(other.m_wbsCode);
     setWbsLevelString(other.m_wbsLevelString);
+    m_wbsLevel = other.m_wbsLevel;
     setNotes(other.notes());
     setImage(other.image() ? other.image()->copy() : nullptr);
     setTags(other.m_tags);

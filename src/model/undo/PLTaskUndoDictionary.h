@@ -41,6 +41,23 @@ struct PLRemovedSummaryGraph
     std::shared_ptr<PLSummaryGraph> graph;
 };
 
+/// Where a task stands in the outline and what follows from that alone: its summary task, its children and
+/// roll-ups, its level and WBS code, whether its row is expanded (outline numbers follow from the child lists
+/// and are given again). An outline command keeps this of each task it moves or reshapes, rather than a copy
+/// of the whole task, to put it back.
+struct PLTaskOutlinePlace
+{
+    std::shared_ptr<PLTask> task;
+    PLTask* summaryTask = nullptr;
+    QList<std::shared_ptr<PLTask>> childTasks;
+    QList<std::shared_ptr<PLTask>> rollupTasks;
+    int64_t outlineLevel = 0;
+    QString wbsCode;
+    QString wbsLevelString;
+    int64_t wbsLevel = 0;
+    bool isExpanded = false;
+};
+
 struct PLTaskUndoDictionary
 {
     /// At most one element per task UID.
@@ -61,6 +78,12 @@ struct PLTaskUndoDictionary
     QHash<QString, QList<PLAssignmentUndoRecord>> updateAssignments;
     /// The outline changed (indent, outdent): replaying the snapshots also numbers the outline again.
     bool outlineChanged = false;
+    /// The places of tasks that only moved in the outline (no task in both these and tasks; an entry without
+    /// task was taken over by a snapshot). With them every child list the command changed is held by a place
+    /// or a snapshot, so the replay sets the lists back as they were.
+    QList<PLTaskOutlinePlace> places;
+    /// Every child list the command changed is held by a place or a snapshot (an outline command's record).
+    bool childListsKept = false;
     /// The task-list indexes a removal took out.
     std::optional<PLIndexSet> originalIndexes;
 

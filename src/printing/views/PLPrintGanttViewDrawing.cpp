@@ -238,7 +238,7 @@ void PLPrintGanttView::drawRow(QPainter& painter, const PLDrawContext& context, 
     painter.setClipRect(
         QRectF(rect.x(), m_drawContentRect.y(), rect.width(), m_drawContentRect.height()), Qt::IntersectClip);
     painter.translate(canvasShift(m_drawContentRect, h, v, h != printed.horizontalPageIndex));
-    if (!task.hideBar())
+    if (!task.hideBar() && task.shouldShowBar())
         drawTaskBar(painter, task, printed.layout, barContext, options);
     if (showsRollupOnRow(task))
         drawRollupBars(painter, printed.layout, barContext, options);

@@ -141,7 +141,7 @@ PLLinkType linkTypeForDrag(const QPointF& sourcePoint, const QRectF& sourceRect,
 
 bool acceptsLinkTarget(const PLTask* task, const QRectF& trackingRect, const QPointF& point)
 {
-    if (!task || task->isNull() || task->hideBar())
+    if (!task || task->isNull() || task->hideBar() || !task->shouldShowBar())
         return false;
     if (task->entryTypeString() == QLatin1String("PLTaskTypeProjectSummary"))
         return false;
@@ -219,6 +219,7 @@ bool PLBarDrag::begin(Kind kind, PLTask& task, const Place& place, const PLTimel
         m_proposal.start = task.start();
         m_proposal.finish = task.finish();
         m_proposal.duration = task.duration();
+        m_resizeDuration = task.duration();
         m_grabOffset = pressX - layout->trackingRect.right();
         break;
     case Kind::Progress:
@@ -281,6 +282,13 @@ void PLBarDrag::applyMove(PLDateTime date)
         calendarFinish(task, dates);
         m_cursor = PLBarCursor::ResizeRight;
     }
+    if (!section && task.durationEditFollowsWorkAssignments()) {
+        // The start edit of the drop puts the task where its work resources can start: the drag shows that start,
+        // the finish their work then reaches and the duration the task then has.
+        dates.start = task.startAfterStartEdit(dates.start);
+        task.calculateFinish(dates);
+        calendarDuration(task, dates);
+    }
     m_proposal.start = dates.start;
     m_proposal.finish = dates.finish;
     m_proposal.duration = dates.duration;
@@ -336,10 +344,20 @@ void PLBarDrag::applyResize(PLDateTime date)
         dates.finish = dates.start;
         dates.duration = 0;
         m_cursor = PLBarCursor::ResizeRight;
+    } else if (task.durationEditFollowsWorkAssignments()) {
+        // The duration edit of the drop reaches the finish through the work assignments' own hours: the drag
+        // shows where that edit ends the task and the duration it then has.
+        m_resizeDuration = task.durationToFinishAt(dates.finish);
+        dates.finish = task.finishAfterDurationEdit(m_resizeDuration);
+        calendarDuration(task, dates);
+        dates.duration = std::max<PLDuration>(dates.duration, 0);
     } else {
         calendarDuration(task, dates);
         dates.duration = std::max<PLDuration>(dates.duration, 0);
+        m_resizeDuration = dates.duration;
     }
+    if (dates.duration == 0)
+        m_resizeDuration = 0;
     m_proposal.start = dates.start;
     m_proposal.finish = dates.finish;
     m_proposal.duration = dates.duration;
@@ -412,6 +430,7 @@ void PLBarDrag::commit(const std::function<void(bool)>& handler)
     const Kind kind = m_kind;
     const int64_t sectionIndex = m_sectionIndex;
     const PLDateData proposal = m_proposal;
+    const PLDuration resizeDuration = m_resizeDuration;
     finish();
     const auto relayout = [task, place] {
         if (place.bars)
@@ -460,7 +479,7 @@ void PLBarDrag::commit(const std::function<void(bool)>& handler)
         return;
     case Kind::Resize: {
         task->restoreTaskState();
-        const bool applied = task->setValue(QVariant::fromValue<qlonglong>(qlonglong(proposal.duration)),
+        const bool applied = task->setValue(QVariant::fromValue<qlonglong>(qlonglong(resizeDuration)),
             QStringLiteral("PLTaskDuration"), true, true, {});
         if (!applied) {
             refused();

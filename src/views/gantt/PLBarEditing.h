@@ -148,6 +148,8 @@ private:
     const PLTimelineGeometry* m_timeline = nullptr;
     double m_grabOffset = 0;
     PLDateTime m_lowerLimit = PLNoDate;
+    /// The duration a resize writes into the task to end it where the proposal shows.
+    PLDuration m_resizeDuration = 0;
     PLDateData m_proposal;
     int64_t m_sectionIndex = -1;
     PLBarCursor m_cursor = PLBarCursor::Arrow;

@@ -293,7 +293,7 @@ void PLGanttChartRenderer::paintBars(QPainter& painter, const QRectF& dirty, Row
         painter.translate(0, origin);
         if (meets) {
             options.backgroundColor = layout->barStyle ? layout->barStyle->backgroundColor() : nullptr;
-            if (!task->hideBar()) {
+            if (!task->hideBar() && task->shouldShowBar()) {
                 drawTaskBar(painter, *task, *layout, barContext, options);
                 ++m_paintedBars;
             }

@@ -6,6 +6,7 @@
 #include "platform/PLUndoManager.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -224,5 +225,36 @@ TEST_F(CostRateTableSheet, ADateMustStayBeforeTheNextRowsStart)
     EXPECT_EQ(errorShown(), errorText("ValueNotEmpty"));
     EXPECT_TRUE(
         sheet->isValidValueForCostRateTableCell(1, PLCostRateTableSheetController::StartDate, text(at(2, 12)), date));
+    sheet->cancelButton()->click();
+}
+
+// The keyboard's road through a new row: "+", its date typed, Tab, a rate typed, Tab: the rate is the new row's.
+TEST_F(CostRateTableSheet, TabFromANewRowsDateTakesTheKeyboardToThatRowsRate)
+{
+    PLCostRateTableSheetController* sheet = open(anna.get());
+    ASSERT_TRUE(sheet);
+    const double standardRate = anna->costRateTableAtIndex(0)->first()->standardRate();
+    sheet->addButton()->click();
+    auto* date = dynamic_cast<PLDatePicker*>(sheet->cellField(1, PLCostRateTableSheetController::StartDate));
+    ASSERT_TRUE(date);
+    ASSERT_TRUE(date->hasFocus());
+    QTest::keyClicks(date, date->cell().formatter().editingStringForObjectValue(nsDateFromDateTime(at(4, 0))));
+    QTest::keyClick(date, Qt::Key_Tab);
+    QLineEdit* rate = sheet->cellField(1, PLCostRateTableSheetController::StandardRate);
+    ASSERT_EQ(QApplication::focusWidget(), rate);
+    QTest::keyClicks(rate, QStringLiteral("120"));
+    QTest::keyClick(rate, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), sheet->cellField(1, PLCostRateTableSheetController::OvertimeRate));
+    // No other cell keeps its text selected.
+    for (int column = PLCostRateTableSheetController::StandardRate;
+         column <= PLCostRateTableSheetController::PerUseCost; ++column) {
+        EXPECT_FALSE(sheet->cellField(0, column)->hasSelectedText()) << column;
+    }
+    const PLCostRateTable& table = sheet->rateTables()[0];
+    ASSERT_EQ(table.size(), 2);
+    EXPECT_EQ(table.at(1)->startDate(), at(4, 0));
+    EXPECT_DOUBLE_EQ(PLResource::rateValueWithRate(table.at(1)->standardRate(), PLRateFormat::PerHour, &project), 120);
+    EXPECT_DOUBLE_EQ(table.at(0)->standardRate(), standardRate);
+    EXPECT_DOUBLE_EQ(table.at(0)->costPerUse(), 0);
     sheet->cancelButton()->click();
 }

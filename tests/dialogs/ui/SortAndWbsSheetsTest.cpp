@@ -198,6 +198,28 @@ TEST_F(SortAndWbsSheets, RenumberingReordersTheTasksForGoodWithUndo)
     EXPECT_EQ(taskRows(), before);
 }
 
+// After a sort for good, the outline numbers and the codes Renumber WBS gives follow the rows, the children of
+// T2 among them in their new order.
+TEST_F(SortAndWbsSheets, RenumberedTasksTakeOutlineNumbersAndWbsCodesInTheirNewOrder)
+{
+    auto* sort = PLSortGridSheetController::runModalSheetWithProject(&project, host.get());
+    ASSERT_NE(sort, nullptr);
+    PLSortGridSheetController::selectField(QStringLiteral("PLTaskNameForDisclosure"), sort->fieldPopup(0));
+    sort->orderPopup(0)->setCurrentIndex(1);
+    sort->renumberBox()->setChecked(true);
+    sort->okButton()->click();
+    ASSERT_EQ(taskRows(), (QStringList { "T5", "T2", "T4", "T3", "T1" }));
+    auto* wbs = PLWBSCodeRegenerateSheetController::runModalSheetWithProject(&project, {}, host.get());
+    ASSERT_NE(wbs, nullptr);
+    wbs->okButton()->click();
+    QStringList rows;
+    for (const auto& task : project.visibleTasks()) {
+        if (!task->isProjectTask())
+            rows.append(task->name() + QLatin1Char(' ') + task->outlineNumber() + QLatin1Char(' ') + task->wbsCode());
+    }
+    EXPECT_EQ(rows.join(u'|').toStdString(), "T5 1 1|T2 2 2|T4 2.1 2.1|T3 2.2 2.2|T1 3 3");
+}
+
 TEST_F(SortAndWbsSheets, SortSheetNeedsAViewWithTables)
 {
     EXPECT_EQ(PLSortGridSheetController::runModalSheetWithProject(nullptr, host.get()), nullptr);

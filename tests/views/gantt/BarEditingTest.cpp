@@ -1,5 +1,7 @@
 #include "document/PLDocument.h"
+#include "model/assignments/PLAssignment.h"
 #include "model/project/PLProject.h"
+#include "model/resources/PLResource.h"
 #include "model/tasks/PLTask.h"
 #include "model/tasks/PLTaskSection.h"
 #include "platform/PLLocalizedString.h"
@@ -451,6 +453,52 @@ TEST_F(BarDragTest, AResizeCommitsTheDurationInWholeMinutes)
     EXPECT_EQ(a->finish(), on(1, 17));
     document.undoManager()->undo();
     EXPECT_EQ(dragState(*a), before);
+}
+
+// A works nights only, through its one resource on the night shift: its days hold hours nobody works. Where its
+// bar, or the end of its bar, is dropped, it is as the dragging information said: start, finish and duration.
+TEST_F(BarDragTest, ADropOfATaskWorkedAtNightIsWhatTheProposalSaid)
+{
+    const auto nights = PLResource::resourceWithProject(&project);
+    nights->setName(QStringLiteral("Nights"));
+    nights->setIsNull(false);
+    project.insertResourceAtIndex(nights, 0);
+    nights->setBaseCalendar(project.calendarWithName(QStringLiteral("Night Shift")));
+    nights->calendarDidChange(true);
+    project.addAssignment(PLAssignment::assignmentWithProject(&project, a.get(), nights.get(), 0.5));
+    a->assignmentsDidChange(true);
+    settle();
+    document.undoManager()->removeAllActions();
+    ASSERT_GT(a->start(), on(0, 17)) << "A starts in the first night";
+    const TaskDragState before = dragState(*a);
+    struct Case
+    {
+        PLBarDrag::Kind kind;
+        double columns;
+    };
+    for (const Case& c : { Case { PLBarDrag::Kind::Resize, 1 }, Case { PLBarDrag::Kind::Resize, 2.5 },
+             Case { PLBarDrag::Kind::Resize, 6 }, Case { PLBarDrag::Kind::Move, 1.5 },
+             Case { PLBarDrag::Kind::Move, 4 } }) {
+        SCOPED_TRACE(testing::Message() << int(c.kind) << " by " << c.columns);
+        const PLBarDrag::Place at = place(*a);
+        const double pressX = c.kind == PLBarDrag::Kind::Resize ? layoutOf(*a).trackingRect.right()
+                                                                : layoutOf(*a).trackingRect.center().x();
+        ASSERT_TRUE(drag.begin(c.kind, *a, at, timeline, pressX, project.startDate()));
+        ASSERT_TRUE(drag.dragTo(pressX + c.columns * 36));
+        const PLDateData proposal = drag.proposal();
+        const QRectF shownBar = layoutOf(*a).barRect;
+        ASSERT_GT(proposal.finish, before.finish);
+        bool committed = false;
+        drag.commit([&](bool applied) { committed = applied; });
+        ASSERT_TRUE(committed);
+        EXPECT_EQ(a->start(), proposal.start);
+        EXPECT_EQ(a->finish(), proposal.finish);
+        EXPECT_EQ(a->duration(), proposal.duration);
+        EXPECT_EQ(layoutOf(*a).barRect, shownBar);
+        document.undoManager()->undo();
+        EXPECT_EQ(dragState(*a), before);
+        document.undoManager()->removeAllActions();
+    }
 }
 
 TEST_F(BarDragTest, ProgressRunsFromTheStartToTheFinishAndCommitsAFraction)

@@ -191,7 +191,7 @@ void PLBarView::hoverAt(const QPointF& point)
         return;
     }
     PLTask* task = m_rows.taskAtRow(row);
-    if (!task || task->isNull() || task->hideBar()) {
+    if (!task || task->isNull() || task->hideBar() || !task->shouldShowBar()) {
         clearHover(true);
         setBarCursor(PLBarCursor::Arrow);
         hideTaskInfo();

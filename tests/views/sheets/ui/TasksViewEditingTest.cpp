@@ -141,6 +141,28 @@ TEST_F(TasksViewEditing, ANameInTheFirstEmptyRowMakesATask)
     EXPECT_TRUE(shown(row, name).endsWith(QStringLiteral("Roof")));
 }
 
+TEST_F(TasksViewEditing, AKeyThatTypesNothingLeavesAnEmptyRowEmpty)
+{
+    const int64_t row = int64_t(sheet->entryCount());
+    sheet->show();
+    sheet->setFocus();
+    const qsizetype tasks = project.tasks().size();
+    document.undoManager()->removeAllActions();
+    document.updateChangeCount(PLDocumentChangeType::Cleared);
+    // Escape, and keys without a character of their own, on the focused cell of an empty row.
+    for (const Qt::Key key : { Qt::Key_Escape, Qt::Key_F9, Qt::Key_Insert }) {
+        SCOPED_TRACE(key);
+        sheet->selectCellAtRow(row, name, false);
+        QTest::keyClick(sheet.get(), key);
+        QApplication::processEvents();
+        EXPECT_FALSE(sheet->isEditing());
+        EXPECT_EQ(project.tasks().size(), tasks);
+        EXPECT_EQ(sheet->entryCount(), uint64_t(row));
+        EXPECT_FALSE(document.undoManager()->canUndo());
+        EXPECT_FALSE(document.isDocumentEdited());
+    }
+}
+
 TEST_F(TasksViewEditing, ARefusedTextShowsTheEntrysMessageAtTheCell)
 {
     sheet->show();
