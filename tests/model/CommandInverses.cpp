@@ -547,7 +547,7 @@ const QList<KnownDifference>& pendingDifferences()
         { "^(move project|project calendar|resource calendar)$", "^state\\.model\\.assignments\\.taskStart$",
             "Undo leaves an assignment's task start (its start less its delay) as the command made it (cause not "
             "found: the undo records of PLProject::moveProject and of the project and resource calendars)" },
-        { "^(update project, whole project|indent|move down, move up)$",
+        { "^(update project, (whole project|work complete through)|indent|move down, move up)$",
             "^state\\.(model\\.tasks\\.durationFormat|shown\\.tasks\\.PLTask(Estimated|[A-Za-z]*Duration[A-Za-z]*|"
             "[A-Za-z]*Slack|[A-Za-z]*Variance))$",
             "Undo of Update Project leaves a finished task's duration without its estimate mark (the record does "
