@@ -604,11 +604,6 @@ const QList<KnownDifference>& pendingDifferences()
             "the MPP reader's actual distribution against the calculation's (reading of actuals is worked on in the "
             "exchange branch)",
             nullptr, "^mpp(9|14)resource[._]mpp$" },
-        { "^update project, work complete through$", "^state\\.model\\.assignments\\.",
-            "after the long run's random commands on assignment-assignments-project2016-mpp14.mpp, Undo of Update "
-            "Project leaves Task 1's assignment with 48 h of actual work instead of 20 h (cause not found: the "
-            "records of the progress update, PLProject::updateProject)",
-            nullptr, "assignment.assignments" },
         { "^task calendar$", "^state\\.model\\.tasks\\.timephasedData\\.periods$",
             "Undo of a task's calendar on the manual plan leaves Review's distribution starting later (cause not "
             "found)" },

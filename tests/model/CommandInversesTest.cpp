@@ -215,6 +215,30 @@ TEST(CommandInverseRows, ACommandAndItsUndoKeepTheOrderOfAResourcesAssignments)
     expectExplained(session.findings());
 }
 
+// assignment-assignments-project2016-mpp14.mpp: Task 2 (25 % done, 20 h of Resource 2) made the summary of Task 1.
+// A progress update of Task 1 moves the summary's progress and with it Resource 2's assignment on the summary;
+// Undo once gave back Task 1 alone and left that assignment with 40 h of actual work instead of 20 h.
+TEST(CommandInverseRows, UndoOfAProgressUpdateGivesBackTheAssignmentsOfTheSummariesAbove)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    TestSchedulingMessages messages;
+    const QString file
+        = QStringLiteral("generated/assignment-assignments/assignment-assignments-project2016-mpp14.mpp");
+    const QString path = QDir(mppSamplesFolder()).filePath(file);
+    for (const char* update : { "update project, work complete through", "update tasks" }) {
+        SCOPED_TRACE(update);
+        CheckSession session(file, [&path] { return openDocumentForCheck(path, nullptr); });
+        ASSERT_NE(session.document(), nullptr);
+        // Task 1 below Task 2, then into it.
+        ASSERT_TRUE(session.apply(undoableCommandNamed("move down"), 0));
+        ASSERT_TRUE(session.apply(undoableCommandNamed("indent"), 1));
+        ASSERT_TRUE(session.document()->project()->taskAtRow(0)->summary());
+        ASSERT_TRUE(session.checkUndoRedo(undoableCommandNamed(update), 1));
+        expectExplained(session.findings());
+    }
+}
+
 } // namespace
 
 // mpp14resource.mpp: "Write report" inserted above the finished "Completed Task" and given 20 h of a resource at

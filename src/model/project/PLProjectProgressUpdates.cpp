@@ -78,6 +78,19 @@ void addSilentSplit(PLTask& task, PLDateTime from, PLDateTime to)
     task.addSplitFromDate(from, to);
 }
 
+/// Records the task for the update's undo step, and every summary above it that holds assignments of its own:
+/// those follow the summary's progress, which the task's progress changes, and Undo gives them back too.
+void addToProgressRecord(PLProject& project, const std::shared_ptr<PLTask>& task, PLTaskUndoDictionary& record)
+{
+    project.addTaskToUndoDictionary(task, record, true);
+    for (PLTask* summary = task->summaryTask(); summary && !summary->isProjectTask();
+         summary = summary->summaryTask()) {
+        if (!summary->assignments().isEmpty())
+            project.addTaskToUndoDictionary(
+                std::static_pointer_cast<PLTask>(summary->shared_from_this()), record, true);
+    }
+}
+
 } // namespace
 
 QList<std::shared_ptr<PLTask>> PLProject::progressCandidates(const PLIndexSet& rows, ProgressUpdateKind kind) const
@@ -128,7 +141,7 @@ void PLProject::updateTaskTrackingValues(const QVariantMap& values, const PLInde
         }
         if (changed.isEmpty())
             continue;
-        addTaskToUndoDictionary(task, *undoDictionary, true);
+        addToProgressRecord(*this, task, *undoDictionary);
         for (const qsizetype which : std::as_const(changed)) {
             const QString& column = trackingValueColumns[size_t(which)];
             if (task->setValue(values.value(column), column, false, false, {}))
@@ -154,18 +167,18 @@ void PLProject::updateCompleteThrough(PLDateTime date, const PLIndexSet& rows)
             if (task->actualDuration() >= task->duration())
                 continue;
             if (task->finish() <= date) {
-                addTaskToUndoDictionary(task, *undoDictionary, true);
+                addToProgressRecord(*this, task, *undoDictionary);
                 task->setActualDuration(task->duration());
                 task->actualDurationDidChange();
                 ++changed;
             } else if (task->start() < date && task->completeThrough() != date) {
-                addTaskToUndoDictionary(task, *undoDictionary, true);
+                addToProgressRecord(*this, task, *undoDictionary);
                 task->setActualDuration(workedDurationThrough(*task, date));
                 task->actualDurationDidChange();
                 ++changed;
             }
         } else if (task->finish() <= date && task->percentComplete() < 100) {
-            addTaskToUndoDictionary(task, *undoDictionary, true);
+            addToProgressRecord(*this, task, *undoDictionary);
             task->setPercentComplete(100);
             task->setActualStart(task->start());
             task->setActualFinish(task->start());
@@ -191,7 +204,7 @@ void PLProject::moveUncompletedPartsToStartAfter(PLDateTime date, const PLIndexS
             continue;
         ++candidates;
         const PLDateTime start = task->startForDate(date, 0);
-        addTaskToUndoDictionary(task, *undoDictionary, true);
+        addToProgressRecord(*this, task, *undoDictionary);
         if (task->actualDuration() != 0) {
             addSilentSplit(*task, task->resume(), task->finishForDate(date, 0));
             continue;
@@ -227,7 +240,7 @@ void PLProject::moveCompletedPartsToFinishOn(PLDateTime date, const PLIndexSet& 
         const PLDateTime finish = calendar->finishForDate(date, 0, false, elapsed);
         if (finish == task->completeThrough())
             continue;
-        addTaskToUndoDictionary(task, *undoDictionary, true);
+        addToProgressRecord(*this, task, *undoDictionary);
         PLDateData dates;
         resetCalcDates(dates);
         dates.finish = finish;
