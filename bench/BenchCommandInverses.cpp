@@ -1,6 +1,8 @@
 #include "document/PLArchiveClasses.h"
 #include "document/PLDocument.h"
 #include "model/CommandInverses.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLTask.h"
 #include "mpp/MppTestSupport.h"
 #include "support/FixedClock.h"
 #include "support/TestSchedulingMessages.h"
@@ -101,19 +103,43 @@ void checkRandomSequence(CheckSession& session, Tally& tally, std::mt19937& rand
 {
     const auto pick
         = [&random](qsizetype count) { return qsizetype(random() % uint64_t(std::max<qsizetype>(count, 1))); };
+    // PLENKO_INVERSES_TRACE prints each step, to reduce a finding to the commands that lead to it.
+    static const bool trace = qEnvironmentVariableIsSet("PLENKO_INVERSES_TRACE");
+    const auto say = [&session](const char* what, const QString& command, uint64_t row) {
+        if (!trace)
+            return;
+        const auto task = session.document()->project()->taskAtRow(int64_t(row));
+        // A check that found more than the change mark starts again from the file.
+        static qsizetype seen = 0;
+        const auto& findings = session.findings();
+        bool reopened = seen > findings.size();
+        for (qsizetype i = std::min(seen, findings.size()); i < findings.size(); ++i) {
+            for (const QString& line : findings[i].differences)
+                reopened = reopened || !line.startsWith(QLatin1String("\"state.documentChanged\""));
+        }
+        seen = findings.size();
+        std::fprintf(stderr, "  %s%s %s on row %llu \"%s\" (%lld findings)\n", reopened ? "(from the file) " : "", what,
+            qPrintable(command), (unsigned long long)row, task ? qPrintable(task->name()) : "",
+            (long long)findings.size());
+    };
     for (int step = 0; step < steps && session.document(); ++step) {
         const QList<uint64_t> rows = rowsToCheck(*session.document(), 0);
         if (rows.isEmpty())
             return;
         const uint64_t row = rows[pick(rows.size())];
-        if (random() % 2 == 0)
-            session.apply(undoableCommands()[pick(undoableCommands().size())], row);
+        if (random() % 2 == 0) {
+            const UndoableCommand& command = undoableCommands()[pick(undoableCommands().size())];
+            say("apply", command.name, row);
+            session.apply(command, row);
+        }
         const uint64_t checkedRow = rowsToCheck(*session.document(), 0).value(pick(rows.size()), row);
         if (random() % 2 == 0) {
             const InversePair& pair = inversePairs()[pick(inversePairs().size())];
+            say("check pair", pair.name, checkedRow);
             tallied(session, tally, [&] { return session.checkInversePair(pair, checkedRow); });
         } else {
             const UndoableCommand& command = undoableCommands()[pick(undoableCommands().size())];
+            say("check undo", command.name, checkedRow);
             tallied(session, tally, [&] { return session.checkUndoRedo(command, checkedRow); });
         }
     }
