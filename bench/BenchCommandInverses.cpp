@@ -20,7 +20,7 @@
 // generated plans, every pair and every command with Undo, Redo and Undo, then random sequences of commands
 // drawn from a seed (PLENKO_INVERSES_SEED, default 1; PLENKO_INVERSES_STEPS random steps a document, default
 // 40), each followed by the same checks (PLENKO_INVERSES_FILE: only the documents whose name matches that regular
-// expression, to run the files in shards side by side). It prints
+// expression, to run the files in shards side by side; PLENKO_INVERSES_TRACE: each random step too). It prints
 // every class of difference found, with how often it came, whether a table names it (by design or pending) and
 // one example.
 
