@@ -65,6 +65,7 @@ TEST_F(AssignmentFields, EachWritableColumnAppliesAndUndoThenRedoRestoresTheWhol
         { cost.get(), "PLAssignmentEditedCost", 12.0, "PLAssignmentEditedCost", 12.0 },
         { budget.get(), "PLAssignmentCostBudget", 4000.0, "PLAssignmentCostBudget", 4000.0 },
     };
+    PLLocalizedStringResetMissingKeys();
     for (const Case& c : cases) {
         const QVariantMap before = state();
         NotificationRecorder recorder(PLAssignmentDidChange, &document);
@@ -87,6 +88,8 @@ TEST_F(AssignmentFields, EachWritableColumnAppliesAndUndoThenRedoRestoresTheWhol
         undo()->undo();
         undo()->removeAllActions();
     }
+    // The undo items name every field in words, never by its key.
+    EXPECT_TRUE(PLLocalizedStringMissingKeys().isEmpty()) << PLLocalizedStringMissingKeys().join(u' ').toStdString();
 }
 
 TEST_F(AssignmentFields, RefusalsChangeNothingAndOnlyAFailedValidationBeeps)

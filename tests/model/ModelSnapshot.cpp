@@ -1,8 +1,12 @@
 #include "ModelSnapshot.h"
 
 #include "foundation/PLCalendar.h"
+#include "grid/columns/PLGridAssignmentColumns.h"
+#include "grid/columns/PLGridResourceColumns.h"
+#include "grid/columns/PLGridTaskColumns.h"
 #include "model/assignments/PLAssignment.h"
 #include "model/entries/PLBaseline.h"
+#include "model/entries/PLEntryStateInfoData.h"
 #include "model/entries/PLFileLink.h"
 #include "model/project/PLKanbanColumn.h"
 #include "model/project/PLProject.h"
@@ -16,6 +20,11 @@
 
 #include <QDebug>
 #include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -49,28 +58,46 @@ QVariantMap snapshotOfLink(const PLLink& link)
     };
 }
 
-QVariantMap snapshotOfEntryData(const PLEntry& entry)
+/// The fields of one entry, gathered in any order and made into a map at once: sorted first, each goes in at
+/// the map's end without a search (the long checks take a snapshot after every step).
+class Fields
+{
+public:
+    void add(const char* key, const QVariant& value) { m_fields.emplace_back(key, value); }
+    QVariantMap take()
+    {
+        std::stable_sort(m_fields.begin(), m_fields.end(),
+            [](const auto& a, const auto& b) { return std::strcmp(a.first, b.first) < 0; });
+        QVariantMap map;
+        for (const auto& [key, value] : m_fields)
+            map.insert(map.cend(), QString::fromLatin1(key), value);
+        return map;
+    }
+
+private:
+    std::vector<std::pair<const char*, QVariant>> m_fields;
+};
+
+void addEntryData(const PLEntry& entry, Fields& fields)
 {
     QVariantMap iCal;
     for (auto it = entry.iCalIdentifiers().constBegin(); it != entry.iCalIdentifiers().constEnd(); ++it)
         iCal.insert(it.key(), *it);
-    return {
-        { "uid", number(entry.uid()) },
-        { "ID", number(entry.ID()) },
-        { "guid", entry.guid() },
-        { "notes", entry.notes() },
-        { "customColumnValues", entry.customColumnValues() },
-        { "customStyles", entry.customStyles() },
-        { "cellStyles", entry.cellStyles() },
-        { "barStyles", entry.barStyles() },
-        { "boxStyles", entry.boxStyles() },
-        { "rowHeights", entry.rowHeights() },
-        { "customRowHeights", entry.customRowHeights() },
-        { "iCalIdentifiers", iCal },
-        { "registerUndo", entry.registerUndo() },
-        { "notify", entry.notify() },
-        { "hasImage", bool(entry.image()) },
-    };
+    fields.add("uid", number(entry.uid()));
+    fields.add("ID", number(entry.ID()));
+    fields.add("guid", entry.guid());
+    fields.add("notes", entry.notes());
+    fields.add("customColumnValues", entry.customColumnValues());
+    fields.add("customStyles", entry.customStyles());
+    fields.add("cellStyles", entry.cellStyles());
+    fields.add("barStyles", entry.barStyles());
+    fields.add("boxStyles", entry.boxStyles());
+    fields.add("rowHeights", entry.rowHeights());
+    fields.add("customRowHeights", entry.customRowHeights());
+    fields.add("iCalIdentifiers", iCal);
+    fields.add("registerUndo", entry.registerUndo());
+    fields.add("notify", entry.notify());
+    fields.add("hasImage", bool(entry.image()));
 }
 
 } // namespace
@@ -100,8 +127,32 @@ QVariantMap snapshotOfTimephasedData(const PLTimephasedData& data)
     };
 }
 
+QVariantList snapshotOfDays(const PLTimephasedData& data)
+{
+    QVariantList days;
+    if (isNoDate(data.start()))
+        return days;
+    const PLDateTime first = startOfDay(data.start());
+    for (uint64_t i = 0; i < data.usageDetailValuesCount(); ++i) {
+        const PLDateTime day = first + PLDateTime(i) * PLMinutesPerDay;
+        const PLUsageDetailValue value = data.usageDetailValueForDate(day);
+        if (value.work == 0 && value.actualWork == 0 && value.cost == 0 && value.actualCost == 0
+            && !value.overAllocated)
+            continue;
+        days.append(QVariantList { number(day), value.work, value.overtimeWork, value.actualWork,
+            value.actualOvertimeWork, value.cost, value.actualCost, value.overAllocated });
+    }
+    return days;
+}
+
 QVariantMap snapshotOfBaseline(const PLBaseline& baseline)
 {
+    // Most of an entry's eleven baselines were never saved: one mark stands for all their empty fields.
+    if (isNoDate(baseline.saved()) && isNoDate(baseline.start()) && isNoDate(baseline.finish())
+        && baseline.duration() == 0 && baseline.baselineWork() == 0 && baseline.cost() == 0
+        && baseline.workBudget() == 0 && baseline.costBudget() == 0 && baseline.fixedCost() == 0
+        && baseline.timephasedData()->data().isEmpty())
+        return { { QStringLiteral("empty"), number(int64_t(baseline.ID())) } };
     return {
         { "ID", number(int64_t(baseline.ID())) },
         { "saved", number(baseline.saved()) },
@@ -121,8 +172,9 @@ QVariantMap snapshotOfBaseline(const PLBaseline& baseline)
 
 QVariantMap snapshotOfTask(const PLTask& t)
 {
-    QVariantMap s = snapshotOfEntryData(t);
-    const auto add = [&s](const char* key, const QVariant& value) { s.insert(QLatin1String(key), value); };
+    Fields s;
+    addEntryData(t, s);
+    const auto add = [&s](const char* key, const QVariant& value) { s.add(key, value); };
     // Identity and texts
     add("name", t.name());
     add("contact", t.contact());
@@ -159,26 +211,31 @@ QVariantMap snapshotOfTask(const PLTask& t)
     add("calendarUID", number(t.calendarUID()));
     add("ignoreResourceCalendar", t.ignoreResourceCalendar());
     add("timephasedData", snapshotOfTimephasedData(*t.timephasedData()));
+    add("days", snapshotOfDays(*t.timephasedData()));
     add("baselines", identities(t.baselines(), [](const PLBaseline& b) { return snapshotOfBaseline(b); }));
     add("lastUsageDetailAddDate", number(t.lastUsageDetailAddDate()));
     // Dates, durations, formats
     add("type", storedValue(t.taskType()));
     add("taskMode", storedValue(t.taskMode()));
     add("status", t.status());
-    add("manualStartText", t.manualStartText());
-    add("manualFinishText", t.manualFinishText());
-    add("manualDurationText", t.manualDurationText());
+    // The manual dates, durations and texts are the schedule of a manually scheduled task only: an automatic
+    // task's are scratch that no column shows.
+    if (t.taskMode() == PLTaskMode::Manual) {
+        add("manualStartText", t.manualStartText());
+        add("manualFinishText", t.manualFinishText());
+        add("manualDurationText", t.manualDurationText());
+        add("manualStart", number(t.manualStart()));
+        add("manualFinish", number(t.manualFinish()));
+        add("manualDuration", number(t.manualDuration()));
+    }
     add("start", number(t.start()));
     add("finish", number(t.finish()));
     add("actualStart", number(t.actualStart()));
     add("actualFinish", number(t.actualFinish()));
-    add("manualStart", number(t.manualStart()));
-    add("manualFinish", number(t.manualFinish()));
     add("levelingDelay", number(t.levelingDelay()));
     add("splitDuration", number(t.splitDuration()));
     add("duration", number(t.duration()));
     add("actualDuration", number(t.actualDuration()));
-    add("manualDuration", number(t.manualDuration()));
     add("oldDuration", number(t.oldDuration()));
     // oldStart, oldFinish, oldActualDuration and oldPercentComplete are left out: every date setter and each
     // recalculation (the summary reset before a roll-up) writes there what it found before it ran, and the
@@ -233,7 +290,10 @@ QVariantMap snapshotOfTask(const PLTask& t)
     add("milestone", t.milestone());
     add("summary", t.summary());
     add("critical", t.critical());
-    add("isExpanded", t.isExpanded());
+    // A task without children shows no disclosure: its flag shows nothing (a new task is made expanded, one that
+    // stops being a summary is not).
+    if (t.summary())
+        add("isExpanded", t.isExpanded());
     add("isSplitTask", t.isSplitTask());
     add("isVisible", t.isVisible());
     add("recurringSummary", t.recurringSummary());
@@ -247,13 +307,14 @@ QVariantMap snapshotOfTask(const PLTask& t)
     add("isExternal", t.isExternal());
     // By identifier, so that a project read back compares equal to the one written.
     add("kanbanColumn", t.kanbanColumn() ? t.kanbanColumn()->identifier() : QStringLiteral("<none>"));
-    return s;
+    return s.take();
 }
 
 QVariantMap snapshotOfResource(const PLResource& r)
 {
-    QVariantMap s = snapshotOfEntryData(r);
-    const auto add = [&s](const char* key, const QVariant& value) { s.insert(QLatin1String(key), value); };
+    Fields s;
+    addEntryData(r, s);
+    const auto add = [&s](const char* key, const QVariant& value) { s.add(key, value); };
     add("name", r.name());
     add("initials", r.initials());
     add("materialLabel", r.materialLabel());
@@ -303,7 +364,67 @@ QVariantMap snapshotOfResource(const PLResource& r)
     }
     add("costRateTableA", tableA);
     add("assignments", identities(r.assignments(), [](const PLAssignment& a) { return a.guid(); }));
-    return s;
+    // The resource's periods are a scratch sum that each calculation builds from the assignments for the
+    // graphs: what shows of them is the work of every day.
+    add("days", snapshotOfDays(*r.timephasedData()));
+    return s.take();
+}
+
+QVariantMap snapshotOfAssignment(const PLAssignment& a)
+{
+    Fields s;
+    addEntryData(a, s);
+    const auto add = [&s](const char* key, const QVariant& value) { s.add(key, value); };
+    add("task", taskRef(a.task()));
+    add("resource", a.resource() ? QVariant(a.resource()->guid()) : QVariant(QStringLiteral("<none>")));
+    add("units", a.units());
+    // The peak units of a cost resource are a stand-in that no column shows. The units a file gave are kept
+    // only until the first calculation after the read.
+    if (a.resourceType() != PLResourceType::Cost)
+        add("calcUnits", a.calcUnits());
+    add("work", a.work());
+    add("actualWork", a.actualWork());
+    add("remainingWork", a.remainingWork());
+    add("overtimeWork", a.overtimeWork());
+    add("actualOvertimeWork", a.actualOvertimeWork());
+    add("cost", a.cost());
+    add("actualCost", a.actualCost());
+    add("remainingCost", a.remainingCost());
+    add("overtimeCost", a.overtimeCost());
+    add("actualOvertimeCost", a.actualOvertimeCost());
+    add("remainingOvertimeCost", a.remainingOvertimeCost());
+    add("workBudget", a.workBudget());
+    add("costBudget", a.costBudget());
+    add("percentWorkComplete", number(a.percentWorkComplete()));
+    add("start", number(a.start()));
+    add("finish", number(a.finish()));
+    add("actualStart", number(a.actualStart()));
+    add("actualFinish", number(a.actualFinish()));
+    add("taskStart", number(a.taskStart()));
+    add("taskFinish", number(a.taskFinish()));
+    add("completeThrough", number(a.completeThrough()));
+    add("resume", number(a.resume()));
+    add("duration", number(a.duration()));
+    add("actualDuration", number(a.actualDuration()));
+    add("taskDuration", number(a.taskDuration()));
+    add("splitDuration", number(a.splitDuration()));
+    add("delay", number(a.delay()));
+    add("levelingDelay", number(a.levelingDelay()));
+    add("levelingDelayFormat", storedValue(a.levelingDelayFormat()));
+    add("workContour", storedValue(a.workContour()));
+    add("costRateTable", number(int64_t(a.costRateTable())));
+    add("overAllocated", a.overAllocated());
+    add("calendarError", a.calendarError());
+    add("haveCustomFinish", a.haveCustomFinish());
+    add("confirmed", a.confirmed());
+    add("responsePending", a.responsePending());
+    add("updateNeeded", a.updateNeeded());
+    add("tags", a.tags());
+    add("calcCalendar", a.calcCalendar() ? a.calcCalendar()->identifier() : QStringLiteral("<none>"));
+    add("timephasedData", snapshotOfTimephasedData(*a.timephasedData()));
+    add("days", snapshotOfDays(*a.timephasedData()));
+    add("baselines", identities(a.baselines(), [](const PLBaseline& b) { return snapshotOfBaseline(b); }));
+    return s.take();
 }
 
 QVariantMap snapshotOfProject(const PLProject& p)
@@ -316,7 +437,7 @@ QVariantMap snapshotOfProject(const PLProject& p)
     add("tasks", tasks);
     add("visibleTasks", identities(p.visibleTasks(), [](const PLTask& t) { return t.guid(); }));
     add("resources", identities(p.resources(), [](const PLResource& r) { return snapshotOfResource(r); }));
-    add("assignments", identities(p.assignments(), [](const PLAssignment& a) { return a.guid(); }));
+    add("assignments", identities(p.assignments(), [](const PLAssignment& a) { return snapshotOfAssignment(a); }));
     add("links", identities(p.links(), [](const PLLink& l) { return snapshotOfLink(l); }));
     add("calendars", identities(p.calendars(), [](const PLCalendar& c) { return c.identifier(); }));
     add("projectCalendarIndex", number(int64_t(p.projectCalendarIndex())));
@@ -362,7 +483,85 @@ QVariantMap snapshotOfProject(const PLProject& p)
 
 namespace {
 
-void describe(const QString& path, const QVariant& expected, const QVariant& actual, QDebug& debug)
+/// Every column of the catalogue as the entry's text of it; empty texts are left out, so that a column that
+/// shows nothing for the entry adds nothing.
+QVariantMap shownTexts(const PLEntry& entry, const QStringList& columns)
+{
+    QVariantMap texts;
+    // The columns come sorted: each text goes at the end of the map, without a search.
+    for (const QString& column : columns) {
+        const QString text = entry.stringValueForColumn(column, 0);
+        if (!text.isEmpty())
+            texts.insert(texts.cend(), column, text);
+    }
+    QStringList indicators;
+    for (const auto& info : entry.entryStateInfos()) {
+        if (info)
+            indicators.append(QString::number(info->type()) + QLatin1Char(' ') + info->infoString());
+    }
+    if (!indicators.isEmpty())
+        texts.insert(QStringLiteral("<indicators>"), indicators);
+    return texts;
+}
+
+QVariantList findings(const QList<std::shared_ptr<PLProjectStateEntry>>& list)
+{
+    QVariantList result;
+    for (const auto& finding : list) {
+        // The entry by kind and UID: a file written and read keeps those, not every GUID.
+        const auto entry = finding ? finding->entry() : nullptr;
+        if (finding)
+            result.append(QStringList {
+                entry ? entry->entryTypeString() + QLatin1Char(' ') + QString::number(entry->uid()) : QString(),
+                finding->message() });
+    }
+    return result;
+}
+
+/// The columns of the catalogue but the custom fields (stored values, dumped with the entry) and the numbered
+/// baselines (read from the baselines, dumped too).
+QStringList shownColumns(const PLGridColumn* catalogue)
+{
+    if (!catalogue)
+        return {};
+    static const QRegularExpression numberedBaseline(QStringLiteral("Base[A-Za-z]*[0-9]+$"));
+    QSet<QString> custom;
+    for (const auto& column : catalogue->sortedCustomColumns())
+        custom.insert(column->identifier());
+    QStringList columns;
+    for (const QString& column : catalogue->columnNames()) {
+        if (!custom.contains(column) && !numberedBaseline.match(column).hasMatch())
+            columns.append(column);
+    }
+    columns.sort();
+    return columns;
+}
+
+} // namespace
+
+QVariantMap snapshotOfShownValues(const PLProject& p)
+{
+    QVariantMap s;
+    const QStringList taskColumns = shownColumns(p.taskColumns().get());
+    const QStringList resourceColumns = shownColumns(p.resourceColumns().get());
+    const QStringList assignmentColumns = shownColumns(p.assignmentColumns().get());
+    s.insert(
+        QStringLiteral("tasks"), identities(p.tasks(), [&](const PLTask& t) { return shownTexts(t, taskColumns); }));
+    s.insert(QStringLiteral("resources"),
+        identities(p.resources(), [&](const PLResource& r) { return shownTexts(r, resourceColumns); }));
+    s.insert(QStringLiteral("assignments"),
+        identities(p.assignments(), [&](const PLAssignment& a) { return shownTexts(a, assignmentColumns); }));
+    s.insert(QStringLiteral("errors"), findings(const_cast<PLProject&>(p).errors()));
+    s.insert(QStringLiteral("warnings"), findings(const_cast<PLProject&>(p).warnings()));
+    const auto& changed = p.lastAssignmentChangeEntry();
+    s.insert(QStringLiteral("lastAssignmentChange"),
+        QStringList { QString::number(p.lastAssignmentChangeType()), changed ? changed->guid() : QString() });
+    return s;
+}
+
+namespace {
+
+void collectDifferences(const QString& path, const QVariant& expected, const QVariant& actual, QStringList& lines)
 {
     if (expected == actual)
         return;
@@ -372,7 +571,7 @@ void describe(const QString& path, const QVariant& expected, const QVariant& act
         QStringList keys = left.keys() + right.keys();
         keys.removeDuplicates();
         for (const QString& key : keys)
-            describe(path + QLatin1Char('.') + key, left.value(key), right.value(key), debug);
+            collectDifferences(path + QLatin1Char('.') + key, left.value(key), right.value(key), lines);
         return;
     }
     if (expected.typeId() == QMetaType::QVariantList && actual.typeId() == QMetaType::QVariantList
@@ -380,10 +579,12 @@ void describe(const QString& path, const QVariant& expected, const QVariant& act
         const QVariantList left = expected.toList();
         const QVariantList right = actual.toList();
         for (qsizetype i = 0; i < left.size(); ++i)
-            describe(path + QStringLiteral("[%1]").arg(i), left[i], right[i], debug);
+            collectDifferences(path + QStringLiteral("[%1]").arg(i), left[i], right[i], lines);
         return;
     }
-    debug << "\n" << path << ": expected" << expected << "got" << actual;
+    QString text;
+    QDebug(&text) << path << ": expected" << expected << "got" << actual;
+    lines.append(text);
 }
 
 } // namespace
@@ -403,10 +604,17 @@ QVariantMap snapshotOfProjectWithoutEditScratch(const PLProject& project)
     return snapshot;
 }
 
+QStringList snapshotDifferences(const QVariantMap& expected, const QVariantMap& actual)
+{
+    QStringList lines;
+    collectDifferences(QStringLiteral("state"), expected, actual, lines);
+    return lines;
+}
+
 QString describeSnapshotDifference(const QVariantMap& expected, const QVariantMap& actual)
 {
     QString text;
-    QDebug debug(&text);
-    describe(QStringLiteral("state"), expected, actual, debug);
+    for (const QString& line : snapshotDifferences(expected, actual))
+        text += QLatin1String("\n ") + line;
     return text;
 }

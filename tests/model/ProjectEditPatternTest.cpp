@@ -126,8 +126,8 @@ TEST_F(ProjectEditPattern, UndoOfARemovalPutsItsLinksBackAtTheirPlacesInTheList)
 
 TEST_F(ProjectEditPattern, UndoOfARemovalPutsItsAssignmentsBackAtTheirPlacesInTheLists)
 {
-    // The project's list: R on A2 (the fixture's), S on B, R on A1, S on A2. R's list holds A2 before A1,
-    // which start together: only the recorded place keeps that order.
+    // The project's list: R on A2 (the fixture's), S on B, R on A1, S on A2. R's list holds A1 before A2, which
+    // start together, in the order of their rows, against the order they were added in.
     const auto other = appendResource(project, QStringLiteral("S"), PLResourceType::Work);
     const auto onB = PLAssignment::assignmentWithProject(&project, b.get(), other.get());
     const auto onA1 = PLAssignment::assignmentWithProject(&project, a1.get(), resource.get());
@@ -137,7 +137,7 @@ TEST_F(ProjectEditPattern, UndoOfARemovalPutsItsAssignmentsBackAtTheirPlacesInTh
     rebuildProject(project);
     const QList<std::shared_ptr<PLAssignment>> all { assignment, onB, onA1, secondOnA2 };
     ASSERT_EQ(project.assignments(), all);
-    ASSERT_EQ(resource->assignments(), (QList<std::shared_ptr<PLAssignment>> { assignment, onA1 }));
+    ASSERT_EQ(resource->assignments(), (QList<std::shared_ptr<PLAssignment>> { onA1, assignment }));
     const auto savedFile = [this] {
         settleProject(project);
         for (const auto& task : project.tasks())

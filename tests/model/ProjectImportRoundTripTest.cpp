@@ -106,6 +106,13 @@ void dropValuesRenewedByEveryRead(QVariantMap& snapshot)
         resource = values;
     }
     snapshot.insert(QStringLiteral("resources"), resources);
+    QVariantList assignments = snapshot.value(QStringLiteral("assignments")).toList();
+    for (QVariant& assignment : assignments) {
+        QVariantMap values = assignment.toMap();
+        values.remove(QStringLiteral("uid"));
+        assignment = values;
+    }
+    snapshot.insert(QStringLiteral("assignments"), assignments);
 }
 
 struct RoundTrip

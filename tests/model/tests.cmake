@@ -29,3 +29,12 @@ if(Python3_Interpreter_FOUND)
   set_tests_properties(NativeFile.PythonReadsLargeWriterOutput PROPERTIES
     FIXTURES_REQUIRED large_native_file_output)
 endif()
+
+# The check of commands against their inverses reads the sample files beside the checkout.
+target_link_libraries(${target} PRIVATE plenko_mpp_fixtures)
+target_compile_definitions(${target} PRIVATE PLENKO_MPP_SAMPLES_DIR="${PROJECT_SOURCE_DIR}/../shared/mpp-samples")
+# The snapshots of whole projects that the check takes after every step are its cost: they are compiled with
+# the optimiser, as the code under test is.
+set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/model/ModelSnapshot.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/model/CommandInverses.cpp
+  TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS "-O2")

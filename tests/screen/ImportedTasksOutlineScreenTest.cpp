@@ -1,4 +1,5 @@
 #include "ScreenTestSupport.h"
+#include "dialogs/PLNewAssignmentsModel.h"
 #include "dialogs/ui/PLCreateMultipleTasksController.h"
 #include "dialogs/ui/PLProjectOptionsController.h"
 #include "document/PLDocument.h"
@@ -7,7 +8,9 @@
 #include "inspectors/ui/PLEntryInspectorController.h"
 #include "inspectors/ui/PLInspectorContainerViewController.h"
 #include "inspectors/ui/PLTaskInspectorController.h"
+#include "model/assignments/PLAssignment.h"
 #include "model/project/PLProject.h"
+#include "model/resources/PLResource.h"
 #include "model/tasks/PLTask.h"
 #include "mpp/MppTestSupport.h"
 #include "platform/PLCommandId.h"
@@ -24,7 +27,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 
-// The steps of two faults as a user takes them in the window: tasks imported into a "24 Hours" document and
+// The steps of faults as a user takes them in the window: tasks imported into a "24 Hours" document and
 // linked, and a new task above a finished one of an MPP plan given that one as its child and back.
 
 namespace {
@@ -287,4 +290,80 @@ TEST(ImportedTasksOutlineScreen, TheInspectorFollowsInsertedRowsAndChangedOption
     EXPECT_EQ(inspector()->durationField()->text(), sheetDuration());
     window->document()->updateChangeCount(PLDocumentChangeType::Cleared);
     controller.closeDocument(window->document());
+}
+
+// mpp14resource.mpp: "Write report" inserted above "Completed Task" and given 20 h of Brian Leach (night shift)
+// at 50 % as the assign dialog hands them over; Ctrl+I on "Completed Task", then Ctrl+Shift+I: Brian's
+// assignment keeps its 20 h, 2,000 $ and 0 %, and the sheet offers no alternatives to a duration no one typed.
+TEST(ImportedTasksOutlineScreen, IndentAndOutdentKeysBelowANightShiftAssignmentKeepIt)
+{
+    PL_REQUIRE_WINDOW_MANAGER();
+    if (mppSamplesFolder().isEmpty())
+        GTEST_SKIP() << "The MPP samples are not beside the checkout (../shared/mpp-samples); set PLENKO_MPP_SAMPLES.";
+    PLViewRegistry::registerStandardViews();
+    PLDocumentController controller;
+    PLDocumentWindow* window = openResourceSample(controller);
+    ASSERT_NE(window, nullptr);
+    PLProject* project = window->document()->project();
+    PLGridView* tasks = sheetOf(window);
+    ASSERT_NE(tasks, nullptr);
+    const auto selectOnly = [&](uint64_t row) {
+        tasks->setFocus();
+        PLIndexSet rows;
+        rows.add(row);
+        tasks->selectRowIndexes(rows);
+        EXPECT_TRUE(waitForDeferredWork("the row is selected"));
+    };
+    const uint64_t completedRow = rowOfTask(tasks, QStringLiteral("Completed Task"));
+    ASSERT_NE(completedRow, PLNotFound);
+    selectOnly(completedRow);
+    ASSERT_TRUE(window->controller()->performCommand(QStringLiteral("createNewTask:")));
+    ASSERT_TRUE(waitForDeferredWork("the new task shows"));
+    auto* writeReport = dynamic_cast<PLTask*>(tasks->entryAtIndex(completedRow));
+    ASSERT_NE(writeReport, nullptr);
+    ASSERT_TRUE(writeReport->setValue(QStringLiteral("Write report"), QStringLiteral("PLTaskName"), true, true, {}));
+    {
+        PLNewAssignmentsModel dialog(writeReport);
+        dialog.initAssignmentsList({ project->resourceWithName(QStringLiteral("Brian Leach")).get() });
+        ASSERT_EQ(dialog.rows(PLResourceType::Work).size(), 1);
+        PLAssignment& row = *dialog.rows(PLResourceType::Work).first();
+        ASSERT_TRUE(row.setValue(QStringLiteral("50%"), QStringLiteral("PLAssignmentEditedUnits"), true, false, {}));
+        ASSERT_TRUE(row.setValue(QStringLiteral("20h"), QStringLiteral("PLAssignmentEditedWork"), true, false, {}));
+        ASSERT_TRUE(dialog.assignResources());
+    }
+    ASSERT_TRUE(waitForDeferredWork("the assignment shows"));
+    ASSERT_EQ(writeReport->assignments().size(), 1);
+    const std::shared_ptr<PLAssignment> brian = writeReport->assignments().first();
+    const auto values = [&] {
+        return QStringLiteral("%1 h, %2 $, %3 %, remembered change %4")
+            .arg(brian->work() / 60)
+            .arg(brian->cost())
+            .arg(brian->percentWorkComplete())
+            .arg(project->lastAssignmentChangeType())
+            .toStdString();
+    };
+    const QStringList names { "Write report" };
+    const QStringList columns { "PLTaskDurationString", "PLTaskStart", "PLTaskFinish", "PLTaskResourceNames" };
+    const auto shown = [&] {
+        std::string cells;
+        for (const QString& column : columns)
+            cells += shownCells(tasks, column, names) + "\n";
+        return cells;
+    };
+    ASSERT_EQ(values(), "20 h, 2000 $, 0 %, remembered change 0");
+    const std::string before = shown();
+    saveScreen(window, QStringLiteral("screen-night-shift-assigned"));
+
+    ASSERT_TRUE(waitForKeyboard(window));
+    selectOnly(rowOfTask(tasks, QStringLiteral("Completed Task")));
+    ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("ctrl+i") }));
+    ASSERT_TRUE(keyStepDone([&] { return writeReport->summary(); })) << "Ctrl+I made no summary";
+    ASSERT_TRUE(waitForDeferredWork("the indented rows show"));
+    saveScreen(window, QStringLiteral("screen-night-shift-indented"));
+    ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("ctrl+shift+i") }));
+    ASSERT_TRUE(keyStepDone([&] { return !writeReport->summary(); })) << "Ctrl+Shift+I left the summary";
+    ASSERT_TRUE(waitForDeferredWork("the outdented rows show"));
+    EXPECT_EQ(values(), "20 h, 2000 $, 0 %, remembered change 0");
+    EXPECT_EQ(shown(), before);
+    saveScreen(window, QStringLiteral("screen-night-shift-outdented"));
 }

@@ -5,7 +5,14 @@
 #include "document/PLDocument.h"
 #include "document/ui/PLDocumentController.h"
 #include "grid/ui/PLGridView.h"
+#include "inspectors/PLResourceListItem.h"
+#include "inspectors/ui/PLAssignmentInspectorController.h"
+#include "inspectors/ui/PLEntryInspectorController.h"
 #include "inspectors/ui/PLInspectorContainerViewController.h"
+#include "inspectors/ui/PLResourceListController.h"
+#include "inspectors/ui/PLResourceListModel.h"
+#include "inspectors/ui/PLResourceListTableView.h"
+#include "model/assignments/PLAssignment.h"
 #include "model/project/PLProject.h"
 #include "model/tasks/PLTask.h"
 #include "mpp/MppTestSupport.h"
@@ -19,6 +26,12 @@
 #include "shell/ui/PLViewRegistry.h"
 #include "views/gantt/ui/PLBarView.h"
 #include "views/gantt/ui/PLTimelineHeaderView.h"
+#include "views/kanban/ui/PLKanbanHeaderView.h"
+#include "views/kanban/ui/PLKanbanTableView.h"
+#include "views/kanban/ui/PLKanbanTableViewController.h"
+#include "views/kanban/ui/PLKanbanView.h"
+#include "views/network/PLBox.h"
+#include "views/network/ui/PLNetworkView.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -32,6 +45,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -40,6 +54,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
@@ -51,9 +66,11 @@
 #include <algorithm>
 #include <cxxabi.h>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 // A walk of every window the program offers, under a window manager: each is opened from where a user opens
@@ -67,7 +84,7 @@ namespace {
 /// The variable that makes a test program a walk of one group of windows (and no other test).
 constexpr const char* WalkGroupVariable = "PLENKO_WINDOW_WALK";
 /// The views' context menus are walked in this many programs, so that none runs for long.
-constexpr int ContextMenuParts = 3;
+constexpr int ContextMenuParts = 8;
 
 /// Faults of windows that another change is mending: the walk reports them without failing until then.
 struct PendingException
@@ -150,23 +167,35 @@ const QObject* tabStopOf(const QWidget* widget)
     return widget;
 }
 
-/// The controls of the window the keyboard is to reach, by their Tab stops.
-std::vector<QPointer<QWidget>> keyboardControls(QWidget* window)
+/// Whether the widget (inside `top`) is a control the keyboard is to reach on its own Tab stop.
+bool isKeyboardControl(QWidget* widget, QWidget* top)
+{
+    if ((widget->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || !widget->isEnabled() || !widget->isVisibleTo(top)
+        || widget->focusProxy() || widget->isWindow())
+        return false;
+    for (QWidget* up = widget->parentWidget(); up && up != top; up = up->parentWidget()) {
+        if (qobject_cast<QAbstractSpinBox*>(up) || qobject_cast<QComboBox*>(up) || up->isWindow())
+            return false;
+    }
+    return true;
+}
+
+/// The controls among the widgets the keyboard is to reach, by their Tab stops.
+std::vector<QPointer<QWidget>> keyboardControls(const QList<QWidget*>& widgets, QWidget* top)
 {
     std::vector<QPointer<QWidget>> controls;
     std::set<const QObject*> stops;
-    for (QWidget* widget : window->findChildren<QWidget*>()) {
-        if ((widget->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || !widget->isEnabled()
-            || !widget->isVisibleTo(window) || widget->focusProxy() || widget->isWindow())
-            continue;
-        bool inner = false;
-        for (QWidget* up = widget->parentWidget(); up && up != window && !inner; up = up->parentWidget())
-            inner = qobject_cast<QAbstractSpinBox*>(up) || qobject_cast<QComboBox*>(up) || up->isWindow();
-        if (inner || !stops.insert(tabStopOf(widget)).second)
-            continue;
-        controls.emplace_back(widget);
+    for (QWidget* widget : widgets) {
+        if (isKeyboardControl(widget, top) && stops.insert(tabStopOf(widget)).second)
+            controls.emplace_back(widget);
     }
     return controls;
+}
+
+/// The controls of the window the keyboard is to reach, by their Tab stops.
+std::vector<QPointer<QWidget>> keyboardControls(QWidget* window)
+{
+    return keyboardControls(window->findChildren<QWidget*>(), window);
 }
 
 /// The Tab stop the focus widget belongs to, among the window's controls; null outside them.
@@ -182,10 +211,44 @@ const QObject* stopOfFocus(QWidget* window, const std::vector<QPointer<QWidget>>
     return nullptr;
 }
 
-/// One walk's findings: the windows walked and what went wrong in them.
+/// One walk's findings: the windows walked and what went wrong in them. While it lives, the warnings that a
+/// window of the table of pending exceptions prints as it is walked are reported with its faults; every other
+/// warning goes on to the output, where it fails the walk.
 class WalkLog
 {
 public:
+    WalkLog()
+    {
+        s_active = this;
+        s_previousHandler = qInstallMessageHandler(&WalkLog::handleMessage);
+    }
+
+    ~WalkLog()
+    {
+        qInstallMessageHandler(s_previousHandler);
+        s_active = nullptr;
+    }
+
+    WalkLog(const WalkLog&) = delete;
+    WalkLog& operator=(const WalkLog&) = delete;
+
+    /// Names the window being walked while it lives.
+    class Walking
+    {
+    public:
+        Walking(WalkLog& log, const QString& window)
+            : m_log(log)
+            , m_before(std::exchange(log.m_current, window))
+        { }
+        ~Walking() { m_log.m_current = m_before; }
+        Walking(const Walking&) = delete;
+        Walking& operator=(const Walking&) = delete;
+
+    private:
+        WalkLog& m_log;
+        QString m_before;
+    };
+
     void walked(const QString& window, const QString& how) { m_walked.append(window + QStringLiteral(": ") + how); }
 
     /// A fault of the window; a window in the table of pending exceptions is reported, not failed.
@@ -210,8 +273,23 @@ public:
     }
 
 private:
+    static void handleMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        QString issue;
+        if (s_active && (type == QtWarningMsg || type == QtCriticalMsg) && isPending(s_active->m_current, &issue)) {
+            s_active->m_pending.append(
+                s_active->m_current + QStringLiteral(": prints \"") + message + QStringLiteral("\" (") + issue + u')');
+            return;
+        }
+        if (s_previousHandler)
+            s_previousHandler(type, context, message);
+    }
+
+    static inline WalkLog* s_active = nullptr;
+    static inline QtMessageHandler s_previousHandler = nullptr;
     QStringList m_walked;
     QStringList m_pending;
+    QString m_current;
 };
 
 /// Steps through the window's controls with Tab (or Shift+Tab): true when every one of them was reached.
@@ -284,6 +362,7 @@ void openAndCloseList(
 /// Opens each list of the window (combo boxes and pop-up buttons) and closes it with Escape; the window stays.
 void openAndCloseLists(QWidget* window, const QString& name, WalkLog& log)
 {
+    const WalkLog::Walking walking(log, name);
     for (QComboBox* combo : window->findChildren<QComboBox*>()) {
         // An empty box (no resource left to choose) has no list to open.
         if (!combo->isVisibleTo(window) || !combo->isEnabled() || !window->isVisible() || combo->count() == 0)
@@ -332,6 +411,7 @@ QAbstractButton* cancelButton(QWidget* window)
 /// list opens and closes, and Escape (or else Cancel) closes it, giving the keyboard back to `owner`.
 void walkWindow(QWidget* opened, QWidget* owner, const QString& name, WalkLog& log)
 {
+    const WalkLog::Walking walking(log, name);
     QPointer<QWidget> window = opened;
     if (!waitForWindowShown(window, "the window " + name.toStdString() + " shows")) {
         log.fault(name, QStringLiteral("does not show"));
@@ -403,7 +483,9 @@ void collectWindowItems(QMenu* menu, const QString& path, QList<QPair<QString, Q
                 collectWindowItems(submenu, title, items);
             continue;
         }
-        if (item->text().endsWith(u'…') || opensWindowWithoutEllipsis(item))
+        // Some menus end their titles with three full stops for the ellipsis.
+        if (item->text().endsWith(u'…') || item->text().endsWith(QLatin1String("..."))
+            || opensWindowWithoutEllipsis(item))
             items.append({ title, item });
     }
 }
@@ -434,26 +516,109 @@ QSet<QWidget*> shownWidgets(QWidget* window)
     return shown;
 }
 
-/// Walks a panel shown inside the window (the print preview, the find bar): Escape closes it and leaves the
-/// keyboard in the window. Tab is not stepped there: it goes on into the sheets, which take it for their cells.
-void walkPanel(const QList<QPointer<QWidget>>& panel, QWidget* owner, const QString& name, WalkLog& log)
+/// The panel's first control in the window's order of Tab, or null.
+QWidget* firstControlOfPanel(QWidget* owner, const std::vector<QPointer<QWidget>>& controls)
+{
+    QWidget* widget = owner;
+    do {
+        for (const QPointer<QWidget>& control : controls) {
+            if (control == widget)
+                return widget;
+        }
+        widget = widget->nextInFocusChain();
+    } while (widget && widget != owner);
+    return nullptr;
+}
+
+/// Steps with Tab from the panel's first control until the keyboard leaves the panel: every control of the
+/// panel is to be reached on the way. Tab goes on into the sheets after the panel, where it stays in the cells.
+void tabThroughPanel(QWidget* owner, const QList<QPointer<QWidget>>& panel, const QString& name, WalkLog& log)
+{
+    QList<QWidget*> widgets;
+    for (const QPointer<QWidget>& widget : panel) {
+        if (widget)
+            widgets.append(widget);
+    }
+    const std::vector<QPointer<QWidget>> controls = keyboardControls(widgets, owner);
+    QWidget* first = firstControlOfPanel(owner, controls);
+    if (!first)
+        return;
+    first->setFocus(Qt::TabFocusReason);
+    if (!waitUntil([first] { return first->hasFocus(); }, "the panel's first control takes the keyboard")) {
+        log.fault(name, describe(first) + QStringLiteral(" does not take the keyboard"));
+        return;
+    }
+    std::set<const QObject*> remaining;
+    for (const QPointer<QWidget>& control : controls)
+        remaining.insert(tabStopOf(control));
+    QStringList way { describe(first) };
+    remaining.erase(tabStopOf(first));
+    for (size_t press = 0; press < controls.size() + 2 && !remaining.empty(); ++press) {
+        if (!pressKeysOnDisplay({ QStringLiteral("Tab") }))
+            return;
+        QWidget* focus = QApplication::focusWidget();
+        way.append(describe(focus));
+        const QObject* now = nullptr;
+        for (QWidget* widget = focus; widget && !now; widget = widget->parentWidget()) {
+            for (const QPointer<QWidget>& control : controls)
+                now = control && tabStopOf(control) == tabStopOf(widget) ? tabStopOf(control) : now;
+        }
+        if (!now)
+            break;
+        remaining.erase(now);
+    }
+    for (const QPointer<QWidget>& control : controls) {
+        if (control && remaining.count(tabStopOf(control))) {
+            log.fault(name,
+                QStringLiteral("Tab leaves the panel before it reaches ") + describe(control)
+                    + QStringLiteral("; it went ") + way.join(QStringLiteral(" → ")));
+            return;
+        }
+    }
+}
+
+/// Walks a panel shown inside the window (the print preview, the find bar): Tab reaches each of its controls,
+/// and Escape in it closes it and leaves the keyboard in the view.
+void walkPanel(const QList<QPointer<QWidget>>& panel, PLDocumentWindow* owner, const QString& name, WalkLog& log)
 {
     const auto closed = [&panel] {
         return std::none_of(panel.begin(), panel.end(), [](const QPointer<QWidget>& w) { return w && w->isVisible(); });
     };
+    // The panel is named by its outermost widget.
+    QString kind;
+    for (const QPointer<QWidget>& widget : panel) {
+        if (widget && kind.isEmpty() && !panel.contains(QPointer<QWidget>(widget->parentWidget())))
+            kind = className(widget);
+    }
     if (!waitForKeyboard(owner))
         log.fault(name, QStringLiteral("the window does not keep the keyboard while the panel shows"));
+    tabThroughPanel(owner, panel, name, log);
+    // Escape is pressed where the panel has the keyboard: on its first control.
+    QList<QWidget*> widgets;
+    for (const QPointer<QWidget>& widget : panel) {
+        if (widget)
+            widgets.append(widget);
+    }
+    if (QWidget* first = firstControlOfPanel(owner, keyboardControls(widgets, owner)))
+        first->setFocus(Qt::TabFocusReason);
     pressKeysOnDisplay({ QStringLiteral("Escape") });
     if (!QTest::qWaitFor(closed, 3000))
         log.fault(name, QStringLiteral("Escape does not close the panel"));
     EXPECT_TRUE(waitForDeferredWork("the panel " + name.toStdString() + " closed"));
-    log.walked(name, QStringLiteral("a panel of the window, closed with Escape"));
+    PLContentView* view = owner->controller()->currentView();
+    QWidget* focus = QApplication::focusWidget();
+    if (!view || !focus || !view->isAncestorOf(focus))
+        log.fault(name,
+            QStringLiteral("Escape leaves the keyboard at ") + describe(focus) + QStringLiteral(", not in the view"));
+    log.walked(name,
+        QStringLiteral("a panel of the window (") + kind + QStringLiteral("): Tab through it, closed with Escape"));
 }
 
 /// Runs `open`, then walks each window it showed, or the panel it showed in the owner's window; false when it
 /// showed nothing.
-bool openAndWalk(const std::function<void()>& open, QWidget* owner, const QString& name, WalkLog& log)
+bool openAndWalk(const std::function<void()>& open, PLDocumentWindow* owner, const QString& name, WalkLog& log)
 {
+    const WalkLog::Walking walking(log, name);
     const QList<QWidget*> before = shownWindows();
     const QSet<QWidget*> widgetsBefore = shownWidgets(owner);
     open();
@@ -465,6 +630,10 @@ bool openAndWalk(const std::function<void()>& open, QWidget* owner, const QStrin
         menu->close();
         for (const auto& entry : items) {
             const QString& title = entry.first;
+            if (!entry.second || !entry.second->isEnabled()) {
+                log.walked(title, QStringLiteral("disabled here"));
+                continue;
+            }
             const auto choose = [&open, &title, &name] {
                 open();
                 auto* again = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -492,12 +661,18 @@ bool openAndWalk(const std::function<void()>& open, QWidget* owner, const QStrin
     }
     if (!opened.isEmpty())
         return true;
+    // The inspector changes its page in place (the entry before or after): no panel.
+    const QWidget* inspector = owner->controller()->inspectorContainerController();
     QList<QPointer<QWidget>> panel;
     for (QWidget* widget : shownWidgets(owner)) {
-        if (!widgetsBefore.contains(widget))
+        if (!widgetsBefore.contains(widget) && !(inspector && inspector->isAncestorOf(widget)))
             panel.append(widget);
     }
-    if (panel.isEmpty())
+    // A panel has controls; widgets without any are what the command changed in the view (a bar, a cell).
+    QList<QWidget*> widgets;
+    for (const QPointer<QWidget>& widget : panel)
+        widgets.append(widget);
+    if (keyboardControls(widgets, owner).empty())
         return false;
     walkPanel(panel, owner, name, log);
     return true;
@@ -573,11 +748,17 @@ void walkMenu(PLDocumentWindow* window, const QString& titleKey, WalkLog& log)
     }
 }
 
-/// Opens the context menu at a point of the widget with a real right click: the menu, or null.
+/// Opens the context menu at a point of the widget with a real right click: the menu, or null. A right click
+/// soon after the last one at the same place is a double click, which opens no menu: the pointer first steps
+/// aside, past the double-click distance (inside the widget, so that the application sees the move), and back.
 QMenu* openContextMenu(QWidget* widget, const QPoint& at)
 {
     while (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
+    const int away = QGuiApplication::styleHints()->mouseDoubleClickDistance() + 4;
+    const QPoint aside
+        = widget->mapToGlobal(QPoint(at.x() + away < widget->width() ? at.x() + away : at.x() - away, at.y()));
+    xInput({ QStringLiteral("mousemove"), QString::number(aside.x()), QString::number(aside.y()) });
     const QPoint global = widget->mapToGlobal(at);
     xInput({ QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
         QStringLiteral("click"), QStringLiteral("3") });
@@ -600,10 +781,13 @@ void walkContextMenu(PLDocumentWindow* window, QWidget* widget, const QPoint& at
     for (const auto& entry : items) {
         const QString& name = entry.first;
         QMenu* again = openContextMenu(widget, at);
-        QAction* item = again ? itemAtPath(again, name, where) : nullptr;
+        if (!again) {
+            log.fault(name, QStringLiteral("the context menu does not open again where it opened"));
+            continue;
+        }
+        QAction* item = itemAtPath(again, name, where);
         if (!item || !item->isEnabled()) {
-            if (again)
-                again->close();
+            again->close();
             log.walked(name, QStringLiteral("disabled here"));
             continue;
         }
@@ -618,27 +802,106 @@ void walkContextMenu(PLDocumentWindow* window, QWidget* widget, const QPoint& at
     }
 }
 
-/// Walks the context menus of the views of the View menu whose places in it are `part` modulo `parts` (the
-/// views are shared among programs that run side by side): in the sheet (on a row and on its header) and in the
-/// view beside it (at the same row and on its timescale).
-void walkContextMenus(PLDocumentWindow* window, int part, int parts, WalkLog& log)
+/// The standard views of the View menu, in the order of their keys (F1, F2, …).
+QList<QAction*> standardViewItems(PLDocumentWindow* window)
 {
     QList<QAction*> views;
-    focusFirstAssignedTask(window);
     Q_EMIT window->viewMenu()->aboutToShow();
     for (QAction* action : window->viewMenu()->actions()) {
-        if (PLMenuItemInfo::commandId(action) == PLCommandId::OnViewEntryClicked && action->isEnabled())
+        if (PLMenuItemInfo::commandId(action) == PLCommandId::OnViewEntryClicked && !action->shortcut().isEmpty())
             views.append(action);
     }
-    ASSERT_GE(views.size(), parts);
+    return views;
+}
+
+/// A point of the network diagram on the box of the first task with an assignment, scrolled into view.
+std::optional<QPoint> pointOnAssignedBox(PLDocumentWindow* window, PLNetworkView* diagram)
+{
+    for (const auto& task : window->document()->project()->tasks()) {
+        const PLBox* box = task && !task->summary() && !task->assignments().isEmpty()
+            ? diagram->layout().boxWithTask(task.get())
+            : nullptr;
+        if (!box || !diagram->layout().isShown(*box))
+            continue;
+        diagram->selectTask(task.get(), false);
+        diagram->scrollBoxInView(box);
+        const QPoint at = diagram->widgetPointFromDocument(diagram->selectedRect().center()).toPoint();
+        if (diagram->rect().contains(at) && diagram->layout().boxAtPoint(diagram->documentPointFromWidget(at)) == box)
+            return at;
+    }
+    return std::nullopt;
+}
+
+/// A point of a board's column on its first card, or none for a column without cards.
+std::optional<QPoint> pointOnFirstCard(PLKanbanTableView* column)
+{
+    for (int y = 2; y < column->viewport()->height(); y += 4) {
+        const QPoint at(column->viewport()->width() / 2, y);
+        if (column->rowAt(at) >= 0)
+            return at + QPoint(0, 8);
+    }
+    return std::nullopt;
+}
+
+/// Walks the context menus of the view beside or instead of the sheet: the chart at the row and its timescale,
+/// the network diagram on a box, the board on a column's header and on a card.
+void walkViewContextMenus(
+    PLDocumentWindow* window, PLContentView* content, int rowY, const QString& title, WalkLog& log)
+{
+    if (auto* diagram = dynamic_cast<PLNetworkView*>(content->leftView())) {
+        const std::optional<QPoint> box = pointOnAssignedBox(window, diagram);
+        EXPECT_TRUE(box.has_value()) << "no box of a task with an assignment in the network diagram";
+        if (box)
+            walkContextMenu(window, diagram, *box, title + QStringLiteral(" ▸ box"), log);
+    }
+    if (auto* board = dynamic_cast<PLKanbanView*>(content->leftView())) {
+        bool header = false;
+        bool card = false;
+        for (PLKanbanTableViewController* column : board->splitViewItems()) {
+            if (!header && column->headerView()->isVisible()) {
+                walkContextMenu(window, column->headerView(), column->headerView()->rect().center(),
+                    title + QStringLiteral(" ▸ column header"), log);
+                header = true;
+            }
+            const std::optional<QPoint> at = card ? std::nullopt : pointOnFirstCard(column->tableView());
+            if (at) {
+                walkContextMenu(window, column->tableView()->viewport(), *at, title + QStringLiteral(" ▸ card"), log);
+                card = true;
+            }
+        }
+        EXPECT_TRUE(header && card) << "the board shows no column header or no card";
+    }
+    if (QWidget* beside = content->rightView())
+        walkContextMenu(window, beside, QPoint(beside->width() / 2, std::min(rowY, beside->height() / 2)),
+            title + QStringLiteral(" ▸ chart"), log);
+    // The timescale above the chart or the usage grid.
+    if (auto* parent = dynamic_cast<PLTimelineParentView*>(content->rightView())) {
+        PLTimelineHeaderView* timescale = parent->timelineView();
+        EXPECT_TRUE(timescale && timescale->isVisible()) << title.toStdString() << " shows no timescale";
+        if (timescale)
+            walkContextMenu(window, timescale, timescale->rect().center(), title + QStringLiteral(" ▸ timescale"), log);
+    }
+}
+
+/// Walks the context menus of the standard views whose places among them are `part` modulo `parts` (the views
+/// are shared among programs that run side by side), each shown by its key: in the sheet (on a row and on its
+/// header) and in the view beside it or instead of it.
+void walkContextMenus(PLDocumentWindow* window, int part, int parts, WalkLog& log)
+{
+    focusFirstAssignedTask(window);
+    const QList<QAction*> views = standardViewItems(window);
+    ASSERT_EQ(views.size(), PLProject::standardViewNames().size()) << "the View menu does not offer every view";
     for (qsizetype index = part; index < views.size(); index += parts) {
-        QAction* view = views.at(index);
-        view->trigger();
-        ASSERT_TRUE(waitForDeferredWork("the view " + plainTitle(view).toStdString() + " shows"));
+        const QString title = plainTitle(views.at(index));
+        const QString key = views.at(index)->shortcut().toString();
+        focusFirstAssignedTask(window);
+        ASSERT_TRUE(pressKeysOnDisplay({ key }));
+        ASSERT_TRUE(waitForDeferredWork("the view " + title.toStdString() + " shows"));
+        ASSERT_EQ(window->document()->project()->currentViewName(), PLProject::standardViewNames().at(index))
+            << key.toStdString() << " shows another view than " << title.toStdString();
         focusFirstAssignedTask(window);
         PLContentView* content = window->controller()->currentView();
         ASSERT_NE(content, nullptr);
-        const QString title = plainTitle(view);
         int rowY = 10;
         if (PLGridView* sheet = sheetOf(window)) {
             const QRectF row = sheet->rectForRow(sheet->focusedCell().y >= 0 ? uint64_t(sheet->focusedCell().y) : 0)
@@ -650,12 +913,7 @@ void walkContextMenus(PLDocumentWindow* window, int part, int parts, WalkLog& lo
                 walkContextMenu(
                     window, header, header->rect().center(), title + QStringLiteral(" ▸ sheet header"), log);
         }
-        if (QWidget* beside = content->rightView())
-            walkContextMenu(window, beside, QPoint(beside->width() / 2, std::min(rowY, beside->height() / 2)),
-                title + QStringLiteral(" ▸ chart"), log);
-        if (PLBarView* chart = content->barView())
-            walkContextMenu(window, chart->timelineView(), chart->timelineView()->rect().center(),
-                title + QStringLiteral(" ▸ timescale"), log);
+        walkViewContextMenus(window, content, rowY, title, log);
     }
 }
 
@@ -704,13 +962,30 @@ void walkInspectorPage(PLDocumentWindow* window, const QString& page, WalkLog& l
             && !dynamic_cast<PLPopUpButton*>(button))
             buttons.append(button);
     }
+    // The buttons that show the entry before or after change the page: they come last.
+    std::stable_partition(buttons.begin(), buttons.end(), [](const QPointer<QAbstractButton>& button) {
+        return button->text() != QStringLiteral("\u2039") && button->text() != QStringLiteral("\u203A");
+    });
     for (const QPointer<QAbstractButton>& button : buttons) {
         if (!button || !button->isVisible() || !button->isEnabled())
             continue;
         const QString name = page + QStringLiteral(" ▸ ") + describe(button);
         const bool editedBefore = document->isDocumentEdited();
         const QString undoBefore = document->undoManager()->undoActionName();
-        if (!openAndWalk([button] { button->click(); }, window, name, log)) {
+        // A button with a menu runs the menu in a loop of its own when clicked: its menu pops up instead, and
+        // the windows of its items are walked.
+        QMenu* menu = nullptr;
+        if (auto* tool = qobject_cast<QToolButton*>(button))
+            menu = tool->menu();
+        else if (auto* push = qobject_cast<QPushButton*>(button))
+            menu = push->menu();
+        const auto open = [button, menu = QPointer<QMenu>(menu)] {
+            if (menu)
+                menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+            else
+                button->click();
+        };
+        if (!openAndWalk(open, window, name, log)) {
             if (document->isDocumentEdited() != editedBefore || document->undoManager()->undoActionName() != undoBefore)
                 document->undoManager()->undo();
             EXPECT_TRUE(waitForDeferredWork("the button " + name.toStdString() + " is undone"));
@@ -738,6 +1013,62 @@ void walkInspector(PLDocumentWindow* window, WalkLog& log)
     }
     controller->showEntryInspector();
     walkInspectorPage(window, QStringLiteral("Inspector ▸ Resource"), log);
+}
+
+/// The page the entry inspector shows now, or null.
+PLInspectorChildViewController* entryInspectorPage(PLDocumentWindow* window)
+{
+    PLInspectorContainerViewController* inspector = window->controller()->inspectorContainerController();
+    auto* entry = inspector ? dynamic_cast<PLEntryInspectorController*>(inspector->currentInspector()) : nullptr;
+    return entry ? entry->currentInspectorController() : nullptr;
+}
+
+/// Walks the pages of assignments: the entry inspector's page for an assignment row of Task Usage, and the
+/// resource library beside a task with an assignment, with the context menu of an assigned resource (where the
+/// assignment's properties popover opens).
+void walkAssignmentInspector(PLDocumentWindow* window, WalkLog& log)
+{
+    PLDocumentWindowController* controller = window->controller();
+    controller->showInspectorContainer();
+    controller->onViewEntryClicked(QStringLiteral("PLTaskUsage"));
+    ASSERT_TRUE(waitForDeferredWork("Task Usage shows"));
+    PLGridView* sheet = sheetOf(window);
+    ASSERT_NE(sheet, nullptr);
+    PLAssignment* assignment = nullptr;
+    for (uint64_t row = 0; row < sheet->entryCount() && !assignment; ++row)
+        assignment = dynamic_cast<PLAssignment*>(sheet->entryAtIndex(row));
+    ASSERT_NE(assignment, nullptr) << "no assignment row in Task Usage";
+    window->activateWindow();
+    sheet->selectEntry(assignment);
+    sheet->setFocus(Qt::OtherFocusReason);
+    controller->showEntryInspector();
+    ASSERT_TRUE(waitForDeferredWork("the inspector shows the assignment"));
+    ASSERT_NE(dynamic_cast<PLAssignmentInspectorController*>(entryInspectorPage(window)), nullptr)
+        << "the entry inspector shows no assignment page for an assignment row";
+    walkInspectorPage(window, QStringLiteral("Inspector ▸ Assignment"), log);
+
+    focusFirstAssignedTask(window);
+    controller->showResourceLibrary();
+    ASSERT_TRUE(waitForDeferredWork("the resource library shows"));
+    PLResourceListController* library = nullptr;
+    for (PLInspectorChildViewController* page : controller->inspectorContainerController()->pages())
+        library = library ? library : dynamic_cast<PLResourceListController*>(page);
+    ASSERT_NE(library, nullptr);
+    walkInspectorPage(window, QStringLiteral("Inspector ▸ Resources"), log);
+    focusFirstAssignedTask(window);
+    controller->showResourceLibrary();
+    ASSERT_TRUE(waitForDeferredWork("the resource library shows again"));
+    int assigned = -1;
+    for (int row = 0; row < library->data().size() && assigned < 0; ++row) {
+        const PLResourceListItem& item = *library->data().at(row);
+        if (item.itemType() == PLResourceListItem::AssignedResource && item.assignments().size() == 1)
+            assigned = row;
+    }
+    ASSERT_GE(assigned, 0) << "no resource of the selected task in the library";
+    QAbstractItemView* list = library->tableView();
+    const QRect row = list->visualRect(library->listModel()->index(assigned, 0));
+    walkContextMenu(
+        window, list->viewport(), row.center(), QStringLiteral("Inspector ▸ Resources ▸ assigned resource"), log);
 }
 
 /// Ends the program as a user does, through File > Quit, and waits in the application's own loop for the end.
@@ -774,6 +1105,7 @@ std::vector<std::string> walkGroups()
         groups.push_back("ContextMenus" + std::to_string(part + 1) + "of" + std::to_string(ContextMenuParts));
     groups.push_back("Toolbar");
     groups.push_back("Inspector");
+    groups.push_back("InspectorAssignments");
     return groups;
 }
 
@@ -812,6 +1144,8 @@ TEST(WindowWalkChild, DISABLED_WalkOneGroupThenQuit)
         walkToolbar(window, log);
     else if (group == QLatin1String("Inspector"))
         walkInspector(window, log);
+    else if (group == QLatin1String("InspectorAssignments"))
+        walkAssignmentInspector(window, log);
     else
         FAIL() << "no group " << group.toStdString();
     log.print();

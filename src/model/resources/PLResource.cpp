@@ -9,6 +9,7 @@
 #include "model/project/PLProject.h"
 #include "model/resources/PLResourceAvailabilityItem.h"
 #include "model/resources/PLResourceBaseline.h"
+#include "model/tasks/PLTask.h"
 #include "model/timephased/PLTimephasedData.h"
 
 #include <QSet>
@@ -260,6 +261,21 @@ void PLResource::setDurationFormat(PLDurationFormat format)
 
 // Assignments
 
+namespace {
+
+/// A resource lists its assignments by start, those that start together in the order of their tasks' rows: an
+/// order that the list's past does not change (a task moved later and back comes back to its place).
+bool startsBefore(const std::shared_ptr<PLAssignment>& a, const std::shared_ptr<PLAssignment>& b)
+{
+    if (a->start() != b->start())
+        return a->start() < b->start();
+    const int64_t rowA = a->task() ? a->task()->ID() : -1;
+    const int64_t rowB = b->task() ? b->task()->ID() : -1;
+    return rowA < rowB;
+}
+
+} // namespace
+
 void PLResource::addAssignment(const std::shared_ptr<PLAssignment>& assignment)
 {
     if (!assignment)
@@ -275,10 +291,9 @@ void PLResource::addAssignment(const std::shared_ptr<PLAssignment>& assignment)
     if (m_assignments.contains(assignment))
         return;
     // Where a stable sort would put it in a sorted list, without sorting (and a buffer) for every addition.
-    const auto byStart = [](const auto& a, const auto& b) { return a->start() < b->start(); };
-    if (std::is_sorted(m_assignments.cbegin(), m_assignments.cend(), byStart)) {
+    if (std::is_sorted(m_assignments.cbegin(), m_assignments.cend(), startsBefore)) {
         m_assignments.insert(
-            std::upper_bound(m_assignments.cbegin(), m_assignments.cend(), assignment, byStart), assignment);
+            std::upper_bound(m_assignments.cbegin(), m_assignments.cend(), assignment, startsBefore), assignment);
         return;
     }
     m_assignments.append(assignment);
@@ -290,9 +305,8 @@ void PLResource::insertAssignment(const std::shared_ptr<PLAssignment>& assignmen
     if (!assignment || m_assignments.contains(assignment))
         return;
     if (index >= 0 && index <= m_assignments.size()) {
-        const PLDateTime start = assignment->start();
-        if ((index == 0 || m_assignments[index - 1]->start() <= start)
-            && (index == m_assignments.size() || start <= m_assignments[index]->start())) {
+        if ((index == 0 || !startsBefore(assignment, m_assignments[index - 1]))
+            && (index == m_assignments.size() || !startsBefore(m_assignments[index], assignment))) {
             m_assignments.insert(index, assignment);
             return;
         }
@@ -326,8 +340,7 @@ void PLResource::sortAssignments()
         });
         m_assignmentsUnchecked = false;
     }
-    std::stable_sort(m_assignments.begin(), m_assignments.end(),
-        [](const auto& a, const auto& b) { return a->start() < b->start(); });
+    std::stable_sort(m_assignments.begin(), m_assignments.end(), startsBefore);
 }
 
 void PLResource::removeAssignment(const PLAssignment* assignment)

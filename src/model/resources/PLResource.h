@@ -283,7 +283,7 @@ public:
     /// Undoable replacement of the calendar's content by the given calendar's.
     void restoreCalendar(const std::shared_ptr<PLCalendar>& calendar);
 
-    // Assignments (ordered by start; not owned)
+    // Assignments (ordered by start, those that start together by their tasks' rows; not owned)
 
     const QList<std::shared_ptr<PLAssignment>>& assignments() const { return m_assignments; }
     /// Adds that very assignment unless it is there, then sorts by start; while a file is read, appends it and

@@ -4,6 +4,7 @@
 #include "foundation/PLDateTime.h"
 #include "foundation/PLDurationFormat.h"
 #include "model/entries/PLModelTypes.h"
+#include "model/undo/PLTaskUndoDictionary.h"
 
 #include <QDateTime>
 #include <QList>
@@ -14,7 +15,9 @@
 #include <functional>
 #include <memory>
 
+class PLCalendar;
 class PLTaskSection;
+class PLTimephasedData;
 
 // Plain records that the task's sorting, field edits and trial calculations pass around.
 
@@ -84,11 +87,28 @@ struct PLTaskValuesAsTask
     int64_t actualWork = 0;
     int64_t overtimeWork = 0;
     int64_t actualOvertimeWork = 0;
+    /// A task without assignments keeps its costs as they are (it has nothing to take them from).
+    double cost = 0;
+    double actualCost = 0;
+    double overtimeCost = 0;
+    double actualOvertimeCost = 0;
     PLDuration actualDuration = 0;
     int64_t percentComplete = 0;
     int64_t percentWorkComplete = 0;
     PLDateTime actualStart = PLNoDate;
     PLDateTime actualFinish = PLNoDate;
+    PLDateTime start = PLNoDate;
+    PLDateTime finish = PLNoDate;
+    PLDateTime completeThrough = PLNoDate;
+    PLDateTime resume = PLNoDate;
+    std::shared_ptr<PLCalendar> calendar;
+    PLDuration splitDuration = 0;
+    bool drawRollup = false;
+    bool hideBar = false;
+    /// The task's own distribution, with its splits and contour.
+    std::shared_ptr<PLTimephasedData> timephasedData;
+    /// What its assignments held: a summary's assignments span their summary and take its progress.
+    QList<PLAssignmentUndoRecord> assignments;
 };
 
 /// One field write on its way: the column, its undo values and how the write ends.

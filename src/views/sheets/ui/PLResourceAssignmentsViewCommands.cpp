@@ -224,11 +224,12 @@ void PLResourceAssignmentsView::performCommand(PLCommandId command, QObject* sen
     default:
         break;
     }
-    // Editing, notes and sorting act as in the resource sheet.
+    // Editing, notes, sorting and the format window act as in the resource sheet.
     switch (command) {
     case Id::EditItem:
     case Id::EditNotes:
     case Id::SortEntries:
+    case Id::FormatView:
         m_commands->perform(command, tag);
         return;
     default:

@@ -2,7 +2,9 @@
 
 #include "controls/ui/PLAlternateMenu.h"
 #include "controls/ui/PLMiniToolbarView.h"
+#include "document/PLDocument.h"
 #include "document/ui/PLDocumentController.h"
+#include "format/ui/PLFormatViewController.h"
 #include "grid/ui/PLClipboardFormats.h"
 #include "grid/ui/PLTableView.h"
 #include "inspectors/ui/PLNotesEditController.h"
@@ -48,6 +50,7 @@ bool PLResourceSheetCommands::handles(PLCommandId command)
     case Id::EntryAssignImage:
     case Id::EntryRemoveImage:
     case Id::EntrySaveImage:
+    case Id::FormatView:
         return true;
     default:
         return false;
@@ -228,6 +231,11 @@ bool PLResourceSheetCommands::perform(PLCommandId command, int64_t tag)
     case Id::EditItem:
         if (PLContentViewInterface* host = m_sheet.contentView())
             host->showInspectorForEntryType(QStringLiteral("PLResource"));
+        return true;
+    case Id::FormatView:
+        // The sheets share one format window.
+        if (auto* document = dynamic_cast<PLDocument*>(m_sheet.document()))
+            PLFormatViewController::sharedController()->showForDocument(document);
         return true;
     case Id::SortEntries:
         if (const QString key = PLResourceCommandRules::sortKeyForTag(tag); !key.isEmpty() && m_sheet.displayConfig())

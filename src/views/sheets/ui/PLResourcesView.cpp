@@ -3,8 +3,6 @@
 #include "controls/ui/PLAlternateMenu.h"
 #include "controls/ui/PLMiniToolbarView.h"
 #include "controls/ui/PLTextView.h"
-#include "document/PLDocument.h"
-#include "format/ui/PLFormatViewController.h"
 #include "model/project/PLDocumentInterface.h"
 #include "model/project/PLProject.h"
 #include "model/resources/PLResource.h"
@@ -206,7 +204,6 @@ bool PLResourcesView::canPerformCommand(PLCommandId command) const
     case PLCommandId::Copy:
     case PLCommandId::Paste:
     case PLCommandId::Cut:
-    case PLCommandId::FormatView:
         return true;
     default:
         return PLResourceSheetCommands::handles(command) || PLTableView::canPerformCommand(command);
@@ -251,11 +248,6 @@ void PLResourcesView::performCommand(PLCommandId command, QObject* sender)
             editor->pasteCommand();
         else
             paste(tag);
-        return;
-    case PLCommandId::FormatView:
-        // The sheets share one format window.
-        if (auto* owner = dynamic_cast<PLDocument*>(document()))
-            PLFormatViewController::sharedController()->showForDocument(owner);
         return;
     default:
         break;

@@ -2,6 +2,7 @@
 #include "controls/ui/PLAlternateMenu.h"
 #include "controls/ui/PLMiniToolbarView.h"
 #include "document/ui/PLDocumentController.h"
+#include "format/ui/PLFormatViewController.h"
 #include "grid/PLRowDrop.h"
 #include "grid/ui/PLScrollView.h"
 #include "model/assignments/PLAssignment.h"
@@ -391,6 +392,8 @@ TEST_F(ResourceUsageSheet, EditNotesSortAndFindFollowTheResourceSheet)
         { "sorting", PLIndexSet(), PLCommandId::SortEntries, true },
         { "the sort sheet", PLIndexSet(), PLCommandId::ShowSortSheet, true },
         { "finding", PLIndexSet(), PLCommandId::PerformFindPanelAction, true },
+        { "the format window", PLIndexSet(), PLCommandId::FormatView, true },
+        { "the format window from an assignment", PLIndexSet(1), PLCommandId::FormatView, true },
     };
     // The find button asks for the find bar (tag 1) of the scroll view around the sheet.
     PLScrollView scrollView;
@@ -414,6 +417,15 @@ TEST_F(ResourceUsageSheet, EditNotesSortAndFindFollowTheResourceSheet)
         sheet->performCommand(PLCommandId::SortEntries, &item);
         EXPECT_EQ(config->orderByColumnNames(), QStringList { QString::fromLatin1(key) }) << tag;
     }
+
+    // Format View opens the format window that the sheets share.
+    sheet->performCommand(PLCommandId::FormatView, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(PLFormatViewController::isSharedControllerVisible());
+    EXPECT_EQ(sheet->beeps, 0);
+    // As the document's window does when it closes: the shared window lets go of the document.
+    PLFormatViewController::documentWindowWillClose(&document);
+    QCoreApplication::processEvents();
 
     // While a cell is edited, finding stays enabled, deleting is the editor's, and the entry's notes end the
     // edit when they open.

@@ -1,0 +1,280 @@
+#include "CommandInverses.h"
+
+#include "dialogs/PLNewAssignmentsModel.h"
+#include "document/PLDocument.h"
+#include "model/assignments/PLAssignment.h"
+#include "model/project/PLProject.h"
+#include "model/resources/PLResource.h"
+#include "model/tasks/PLTask.h"
+#include "mpp/MppTestSupport.h"
+#include "support/FixedClock.h"
+#include "support/TestSchedulingMessages.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+// Every command against its inverse and against Undo and Redo, on a few rows of every file written by
+// Microsoft Project and of plans made here, and every document saved and reopened, natively and as MSPDI.
+
+namespace {
+
+/// How many rows of each file the tests visit; the long run (bench) visits every row.
+constexpr int kRowsPerFile = 3;
+
+struct CheckedFile
+{
+    std::string name;
+    QString path;
+    /// A generated plan's variant, or -1 for a file (-2: none, the samples are missing).
+    int plan = -1;
+};
+
+void PrintTo(const CheckedFile& file, std::ostream* os)
+{
+    *os << file.name;
+}
+
+std::string testName(const QString& relative)
+{
+    std::string name;
+    for (const QChar c : relative)
+        name += c.isLetterOrNumber() ? char(c.toLatin1()) : '_';
+    return name;
+}
+
+std::vector<CheckedFile> checkedFiles()
+{
+    std::vector<CheckedFile> files { { "plan_automatic", QString(), 0 }, { "plan_manual", QString(), 1 } };
+    const QString folder = mppSamplesFolder();
+    if (folder.isEmpty()) {
+        files.push_back({ "mpp_samples", QString(), -2 });
+        return files;
+    }
+    for (const QString& path : sampleFilesForCheck(folder))
+        files.push_back({ testName(QDir(folder).relativeFilePath(path)), path, -1 });
+    return files;
+}
+
+std::string report(const CheckFinding& finding, const QStringList& lines)
+{
+    QString text = QStringLiteral("%1 (%2), row %3 \"%4\":")
+                       .arg(finding.check, finding.step)
+                       .arg(finding.row)
+                       .arg(finding.taskName);
+    for (qsizetype i = 0; i < lines.size() && i < 12; ++i)
+        text += QLatin1String("\n   ") + lines[i];
+    if (lines.size() > 12)
+        text += QStringLiteral("\n   ... %1 more").arg(lines.size() - 12);
+    return text.toStdString();
+}
+
+/// Every finding is a named exception or a pending fault.
+void expectExplained(const QList<CheckFinding>& findings)
+{
+    QList<KnownDifference> known = differencesByDesign();
+    known.append(pendingDifferences());
+    for (const CheckFinding& finding : findings) {
+        const QStringList left = unexplainedDifferences(finding, known);
+        EXPECT_TRUE(left.isEmpty()) << report(finding, left);
+    }
+}
+
+class CommandInverses : public ::testing::TestWithParam<CheckedFile>
+{
+protected:
+    std::unique_ptr<PLDocument> open()
+    {
+        const CheckedFile& file = GetParam();
+        if (file.plan >= 0)
+            return makeGeneratedPlan(file.plan);
+        QString error;
+        auto document = openDocumentForCheck(file.path, &error);
+        if (!document)
+            refused = error;
+        return document;
+    }
+
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    TestSchedulingMessages messages;
+    QString refused;
+};
+
+TEST_P(CommandInverses, EveryCommandIsTakenBackByItsInverseAndByUndo)
+{
+    if (GetParam().plan == -2)
+        GTEST_SKIP() << mppSamplesMissing();
+    // Move Project asks whether the actual starts move along: they do.
+    messages.answer = 1;
+    CheckSession session(QString::fromStdString(GetParam().name), [this] { return open(); });
+    if (!session.document() && refused == QStringLiteral("File is password protected!"))
+        GTEST_SKIP() << "a password-protected file is not read";
+    ASSERT_NE(session.document(), nullptr) << refused.toStdString();
+    const QList<uint64_t> rows = rowsToCheck(*session.document(), kRowsPerFile);
+    for (const uint64_t row : rows) {
+        for (const InversePair& pair : inversePairs())
+            session.checkInversePair(pair, row);
+    }
+    // Every third command, a different third for each file, once, on the first row where it applies (from a
+    // different row for each command).
+    const QList<uint64_t> allRows = rowsToCheck(*session.document(), 0);
+    const size_t share = std::hash<std::string>()(GetParam().name) % 3;
+    for (qsizetype c = 0; c < undoableCommands().size(); ++c) {
+        for (qsizetype k = 0; size_t(c) % 3 == share && k < allRows.size(); ++k) {
+            if (session.checkUndoRedo(undoableCommands()[c], allRows[(c * 3 + k) % allRows.size()]))
+                break;
+        }
+    }
+    for (qsizetype c = 0; c < projectCommands().size(); ++c) {
+        if (size_t(c) % 3 == share)
+            session.checkUndoRedo(projectCommands()[c], 0);
+    }
+    session.checkRoundTrips();
+
+    expectExplained(session.findings());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CommandInverses, ::testing::ValuesIn(checkedFiles()),
+    [](const ::testing::TestParamInfo<CheckedFile>& info) { return info.param.name; });
+
+/// The first row of the task with the name.
+uint64_t rowOfTaskNamed(const PLDocument& document, const QString& name)
+{
+    const PLProject& project = *document.project();
+    for (int64_t row = 0; row < project.numberOfVisibleTasks(); ++row) {
+        if (project.taskAtRow(row)->name() == name)
+            return uint64_t(row);
+    }
+    return PLNotFound;
+}
+
+// Rows of files written by Microsoft Project where an indent and the outdent after it once changed what the
+// tasks above held: the task that was a summary for a moment came back with its child's work added to its own
+// (or with a day's duration and its child's progress), and the project with it.
+TEST(CommandInverseRows, AnIndentAndTheOutdentAfterItGiveBackTheWholeProject)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    struct RowCase
+    {
+        const char* file;
+        const char* task;
+    };
+    const RowCase cases[] = {
+        { "legacy/sample.mpp", "Third task" },
+        { "legacy/sample98.mpp", "Third task" },
+        { "generated/assignment-assignments/assignment-assignments-project2016-mpp14.mpp", "Task 2" },
+        { "generated/assignment-assignments/assignment-assignments-project2016-mpp14.mpp", "Task 3" },
+        // A task without assignments of its own kept the costs it summed as a summary: Review, a milestone,
+        // came back with the 300 $ of a cost resource below it, and the project with twice that.
+        { nullptr, "Phase" },
+        { "legacy/sample.mpp", "Resource Assignments" },
+    };
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    TestSchedulingMessages messages;
+    for (const RowCase& c : cases) {
+        // No file: the automatically scheduled plan made here.
+        const QString file = c.file ? QLatin1String(c.file) : QStringLiteral("plan_automatic");
+        SCOPED_TRACE(file.toStdString() + ", " + c.task);
+        const QString path = QDir(mppSamplesFolder()).filePath(file);
+        CheckSession session(file, [&path, &c]() -> std::unique_ptr<PLDocument> {
+            return c.file ? openDocumentForCheck(path, nullptr) : makeGeneratedPlan(0);
+        });
+        ASSERT_NE(session.document(), nullptr);
+        const uint64_t row = rowOfTaskNamed(*session.document(), QLatin1String(c.task));
+        ASSERT_NE(row, PLNotFound);
+        ASSERT_TRUE(session.checkInversePair(inversePairs()[0], row));
+        expectExplained(session.findings());
+    }
+}
+
+/// The command of the undo check with the name.
+const UndoableCommand& undoableCommandNamed(const char* name)
+{
+    const QList<UndoableCommand>& commands = undoableCommands();
+    return *std::find_if(commands.begin(), commands.end(),
+        [name](const UndoableCommand& command) { return command.name == QLatin1String(name); });
+}
+
+// mpp12timephasedsegments.mpp: the tasks start together, and a resource lists their assignments by start. A link
+// (or Update Project) that moved one and the Undo that moved it back once left its assignment after the others
+// in the resource's list, as if it had started later.
+TEST(CommandInverseRows, ACommandAndItsUndoKeepTheOrderOfAResourcesAssignments)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    TestSchedulingMessages messages;
+    const QString path = QDir(mppSamplesFolder()).filePath(QStringLiteral("mpp12timephasedsegments.mpp"));
+    CheckSession session(
+        QStringLiteral("mpp12timephasedsegments.mpp"), [&path] { return openDocumentForCheck(path, nullptr); });
+    ASSERT_NE(session.document(), nullptr);
+    ASSERT_TRUE(session.checkInversePair(inversePairs()[2], 0));
+    ASSERT_TRUE(session.checkUndoRedo(undoableCommandNamed("link to the next task"), 0));
+    ASSERT_TRUE(session.checkUndoRedo(undoableCommandNamed("update project, reschedule the work left"), 0));
+    expectExplained(session.findings());
+}
+
+} // namespace
+
+// mpp14resource.mpp: "Write report" inserted above the finished "Completed Task" and given 20 h of a resource at
+// 50 % in the assign dialog; an indent of "Completed Task" and the outdent after it once left Brian Leach's
+// assignment (night shift) with 40 h, 4,000 $ and 10 % done, and the sheet offering the alternatives to a
+// duration decreased that no one typed.
+TEST(CommandInverseRows, AnIndentAndOutdentBelowANewTaskKeepItsAssignment)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    TestSchedulingMessages messages;
+    const QString path = QDir(mppSamplesFolder()).filePath(QStringLiteral("mpp14resource.mpp"));
+    struct ResourceCase
+    {
+        const char* name;
+        /// What the assign dialog gives: 20 h at the resource's rate (Brian 100/h on the night shift, Jon 75/h).
+        const char* assigned;
+    };
+    for (const ResourceCase& c :
+        { ResourceCase { "Brian Leach", "20 h, 2000 $, 0 %" }, ResourceCase { "Jon Iles", "20 h, 1500 $, 0 %" } }) {
+        SCOPED_TRACE(c.name);
+        const char* resourceName = c.name;
+        const auto open = [&]() -> std::unique_ptr<PLDocument> {
+            auto document = openDocumentForCheck(path, nullptr);
+            if (!document)
+                return nullptr;
+            PLProject& project = *document->project();
+            const uint64_t row = rowOfTaskNamed(*document, QStringLiteral("Completed Task"));
+            if (row == PLNotFound || !project.createTaskAtRow(row))
+                return nullptr;
+            const auto writeReport = project.taskAtRow(int64_t(row));
+            writeReport->setValue(QStringLiteral("Write report"), QStringLiteral("PLTaskName"), true, true, {});
+            PLNewAssignmentsModel dialog(writeReport.get());
+            dialog.initAssignmentsList({ project.resourceWithName(QLatin1String(resourceName)).get() });
+            if (dialog.rows(PLResourceType::Work).isEmpty())
+                return nullptr;
+            PLAssignment& assignment = *dialog.rows(PLResourceType::Work).first();
+            assignment.setValue(QStringLiteral("50%"), QStringLiteral("PLAssignmentEditedUnits"), true, false, {});
+            assignment.setValue(QStringLiteral("20h"), QStringLiteral("PLAssignmentEditedWork"), true, false, {});
+            dialog.assignResources();
+            return document;
+        };
+        CheckSession session(QStringLiteral("mpp14resource.mpp"), open);
+        ASSERT_NE(session.document(), nullptr);
+        PLProject& project = *session.document()->project();
+        const auto writeReport
+            = project.taskAtRow(int64_t(rowOfTaskNamed(*session.document(), QStringLiteral("Write report"))));
+        ASSERT_EQ(writeReport->assignments().size(), 1);
+        const std::shared_ptr<PLAssignment> assigned = writeReport->assignments().first();
+        const auto values = [](const PLAssignment& a) {
+            return QStringLiteral("%1 h, %2 $, %3 %")
+                .arg(a.work() / 60)
+                .arg(a.cost())
+                .arg(a.percentWorkComplete())
+                .toStdString();
+        };
+        ASSERT_EQ(values(*assigned), c.assigned);
+
+        ASSERT_TRUE(session.checkInversePair(
+            inversePairs()[0], rowOfTaskNamed(*session.document(), QStringLiteral("Completed Task"))));
+        expectExplained(session.findings());
+    }
+}
