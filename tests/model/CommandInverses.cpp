@@ -615,11 +615,6 @@ const QList<KnownDifference>& pendingDifferences()
         { "^(task calendar|move project|indent)$", "^state\\.shown\\.tasks\\.PLTask(FinishVariance|ScheduledFinish)$",
             "Undo on the manual plan leaves a manual task's scheduled finish a day later than it was (cause not "
             "found: the scheduled dates of manual tasks are not in the undo records)" },
-        { ".", "^state\\.documentChanged$",
-            "a command that changes nothing (a resource refused by a hammock, a calendar the task has already) marks "
-            "the document changed: the document counts every undo group that closes, also an empty one "
-            "(PLDocument::observeUndoManager)",
-            "no undo step" },
         { "^read and calculate again$", ".",
             "a file read is not calculated as the commands calculate it: the first command changes dates, slack, "
             "finishes at the start of a day and progress dates of tasks it did not touch (the readers' values, "
