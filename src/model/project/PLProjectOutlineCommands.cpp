@@ -420,16 +420,27 @@ bool PLProject::outdentTasksAtRowsChanged(const PLIndexSet& rows)
         schedulingBeep();
         return false;
     }
-    PLIndexSet handled = rows;
+    // The rows without the top-level ones and without the children of a summary kept (children come after
+    // their summary, so one pass in row order decides): built once, as taking rows out of a set one at a time
+    // moves its ranges each time.
+    QSet<uint64_t> dropped;
     for (uint64_t row : topLevel.indexes())
-        handled.remove(row);
-    for (uint64_t row : handled.indexes()) {
+        dropped.insert(row);
+    PLIndexSet handled;
+    for (uint64_t row : rows.indexes()) {
+        if (dropped.contains(row))
+            continue;
+        handled.add(row);
         const auto task = taskAtRow(int64_t(row));
-        if (!task || !task->summary() || !handled.contains(row))
+        if (!task || !task->summary())
             continue;
         for (const auto& child : task->childTasks()) {
             const uint64_t childRow = rowForTask(child.get());
-            if (childRow != PLNotFound)
+            if (childRow == PLNotFound)
+                continue;
+            dropped.insert(childRow);
+            // A damaged outline may list a child above its summary.
+            if (childRow < row)
                 handled.remove(childRow);
         }
     }

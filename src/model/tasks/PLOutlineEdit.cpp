@@ -2,6 +2,7 @@
 
 #include "model/entries/PLWBSMask.h"
 #include "model/project/PLProject.h"
+#include "model/tasks/PLLink.h"
 #include "model/tasks/PLOutlineDepth.h"
 #include "model/tasks/PLTask.h"
 
@@ -435,6 +436,113 @@ void PLOutlineEdit::finish()
             recordPlace(*task);
             task->m_rollupTasks = std::move(rollups);
             enqueue(task->m_summaryTask);
+        }
+    }
+}
+
+bool PLOutlineEdit::linkKnownOffCycles(const PLLink* link)
+{
+    if (m_linksOffCycles.contains(link))
+        return true;
+    const PLTask* predecessor = link ? link->predecessor() : nullptr;
+    const PLTask* successor = link ? link->successor() : nullptr;
+    if (!predecessor || !successor)
+        return false;
+    if (!m_linkComponentsKnown) {
+        m_linkComponentsKnown = true;
+        findLinkComponents();
+    }
+    const qsizetype part = m_linkComponents.value(predecessor, -1);
+    const qsizetype otherPart = m_linkComponents.value(successor, -1);
+    return part >= 0 && otherPart >= 0 && part != otherPart;
+}
+
+void PLOutlineEdit::findLinkComponents()
+{
+    // The links as the walks of the link rules follow them: from a task along its successor links, and to a
+    // task along its predecessor links (the two lists agree but in damaged data). Tasks outside the project's
+    // list are not numbered, and their links are then left to the walks.
+    QHash<const PLTask*, QList<const PLTask*>> next;
+    QSet<const PLTask*> known;
+    for (const auto& task : m_project.tasks()) {
+        if (task)
+            known.insert(task.get());
+    }
+    for (const auto& task : m_project.tasks()) {
+        if (!task)
+            continue;
+        for (const auto& link : task->successorLinks()) {
+            if (const PLTask* successor = link ? link->successor() : nullptr) {
+                if (!known.contains(successor))
+                    return;
+                next[task.get()].append(successor);
+            }
+        }
+        for (const auto& link : task->predecessorLinks()) {
+            if (const PLTask* predecessor = link ? link->predecessor() : nullptr) {
+                if (!known.contains(predecessor))
+                    return;
+                next[predecessor].append(task.get());
+            }
+        }
+    }
+    // Tarjan's walk with an explicit stack, as chains of links may be long: per task its index and the lowest
+    // index it reaches.
+    QHash<const PLTask*, std::pair<qsizetype, qsizetype>> order;
+    QList<const PLTask*> open;
+    QSet<const PLTask*> onOpen;
+    qsizetype count = 0;
+    qsizetype parts = 0;
+    struct Frame
+    {
+        const PLTask* task;
+        qsizetype edge;
+    };
+    QList<Frame> frames;
+    const auto enter = [&](const PLTask* task) {
+        order.insert(task, { count, count });
+        ++count;
+        open.append(task);
+        onOpen.insert(task);
+        frames.append({ task, 0 });
+    };
+    const QList<const PLTask*> none;
+    for (const PLTask* root : std::as_const(known)) {
+        if (order.contains(root))
+            continue;
+        enter(root);
+        while (!frames.isEmpty()) {
+            Frame& frame = frames.last();
+            const auto edges = next.constFind(frame.task);
+            const QList<const PLTask*>& targets = edges == next.cend() ? none : edges.value();
+            if (frame.edge < targets.size()) {
+                const PLTask* target = targets[frame.edge++];
+                const auto found = order.constFind(target);
+                if (found == order.cend()) {
+                    enter(target);
+                } else if (onOpen.contains(target)) {
+                    auto& low = order[frame.task].second;
+                    low = std::min(low, found.value().first);
+                }
+                continue;
+            }
+            const PLTask* task = frame.task;
+            const auto [index, low] = order.value(task);
+            frames.removeLast();
+            if (!frames.isEmpty()) {
+                auto& parentLow = order[frames.last().task].second;
+                parentLow = std::min(parentLow, low);
+            }
+            if (index != low)
+                continue;
+            for (;;) {
+                const PLTask* member = open.takeLast();
+                onOpen.remove(member);
+                m_linkComponents.insert(member, parts);
+                if (member == task)
+                    break;
+            }
+            ++parts;
         }
     }
 }

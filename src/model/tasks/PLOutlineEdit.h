@@ -58,7 +58,7 @@ public:
     void settleChildList(PLTask& task);
     /// What the link rules found of a link in the command: it lies on no cycle of links (allowed once, it
     /// stays so while the command only takes links away).
-    bool linkKnownOffCycles(const PLLink* link) const { return m_linksOffCycles.contains(link); }
+    bool linkKnownOffCycles(const PLLink* link);
     void noteLinkOffCycles(const PLLink* link) { m_linksOffCycles.insert(link); }
     /// Whether a task was moved or recorded.
     bool changed() const;
@@ -97,6 +97,8 @@ private:
     /// Makes the levels and codes of the task and of its children current: every summary task above it that
     /// waits hands them down first.
     void bringUpToDate(PLTask& task);
+    /// Numbers the strongly connected parts of the project's links (m_linkComponents).
+    void findLinkComponents();
     /// Hands the task's level (and codes) down to its children, which then wait in their turn.
     void handDown(PLTask& task);
 
@@ -118,6 +120,10 @@ private:
     /// Tasks found up to date, and when: a task stays so until a task waits anew (any mark counts).
     QHash<PLTask*, quint64> m_upToDateSince;
     QSet<const PLLink*> m_linksOffCycles;
+    /// The strongly connected parts of the links as the command found them, numbered per task (made when
+    /// first asked): a link between two parts lies on no cycle, and stays so while links only go.
+    QHash<const PLTask*, qsizetype> m_linkComponents;
+    bool m_linkComponentsKnown = false;
     quint64 m_marks = 0;
     bool m_moved = false;
     bool m_finishing = false;
