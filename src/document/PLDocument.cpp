@@ -87,8 +87,10 @@ void PLDocument::observeUndoManager()
             m_project->resetLastAssignmentChange();
     });
     m_didCloseGroupToken
-        = center.observe(PLUndoManagerDidCloseUndoGroupNotification, manager, [this](const PLNotification&) {
-              if (m_undoManager->groupingLevel() == 0 && !m_undoManager->isUndoing() && !m_undoManager->isRedoing())
+        = center.observe(PLUndoManagerDidCloseUndoGroupNotification, manager, [this](const PLNotification& note) {
+              // A group that recorded nothing (a refused command, one without effect) changed nothing.
+              if (m_undoManager->groupingLevel() == 0 && !m_undoManager->isUndoing() && !m_undoManager->isRedoing()
+                  && note.userInfo.value(PLUndoManagerGroupRecordedKey).toBool())
                   updateChangeCount(PLDocumentChangeType::Done);
           });
     m_didUndoToken = center.observe(PLUndoManagerDidUndoChangeNotification, manager,

@@ -64,17 +64,20 @@ void PLUndoManager::endUndoGrouping()
     post(PLUndoManagerCheckpointNotification);
     post(PLUndoManagerWillCloseUndoGroupNotification);
     --m_groupingLevel;
+    QVariantMap closeInfo;
     if (m_groupingLevel == 0) {
         m_eventGroupOpen = false;
         Group group = std::exchange(m_openGroup, Group {});
+        const bool recorded = !group.actions.empty();
         // An empty group would offer an undo that does nothing.
-        if (!group.actions.empty())
+        if (recorded)
             pushGroup(m_isUndoing ? m_redoStack : m_undoStack, std::move(group));
+        closeInfo.insert(PLUndoManagerGroupRecordedKey, recorded);
     } else if (m_groupingLevel == 1 && m_eventGroupOpen) {
         // An explicit group inside the event group may have outlived the turn that opened it.
         scheduleEventGroupClose();
     }
-    post(PLUndoManagerDidCloseUndoGroupNotification);
+    post(PLUndoManagerDidCloseUndoGroupNotification, closeInfo);
 }
 
 void PLUndoManager::scheduleEventGroupClose()

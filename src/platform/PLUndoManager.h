@@ -27,6 +27,9 @@ inline const QString PLUndoManagerWillCloseUndoGroupNotification
     = QStringLiteral("NSUndoManagerWillCloseUndoGroupNotification");
 inline const QString PLUndoManagerDidCloseUndoGroupNotification
     = QStringLiteral("NSUndoManagerDidCloseUndoGroupNotification");
+/// In the user info of the did-close notification of a top-level group: true when the group recorded a step
+/// (an empty group is dropped and changes nothing).
+inline const QString PLUndoManagerGroupRecordedKey = QStringLiteral("PLUndoManagerGroupRecorded");
 
 /// Records undo steps as callables grouped into user-level actions. What is registered while undoing becomes
 /// the redo step, and what is registered while redoing becomes the undo step again. By default every

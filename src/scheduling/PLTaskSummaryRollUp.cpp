@@ -110,8 +110,10 @@ void PLTask::rollUpFromChildren()
         if (drivesOtherTasks(child))
             addChildSpan(child);
         addChildSums(child);
+        // Not setEstimated: it would weigh the summary's progress of the calculation before (a summary finished
+        // then, and not now, would lose its mark); calculateProgress below takes the mark of a finished one.
         if (child.estimated() && !estimated() && !isPlaceholder(child))
-            setEstimated(true);
+            m_durationFormat = withEstimated(m_durationFormat, true);
     }
     if (m_start == PLDistantFutureDateTime)
         m_start = project() ? project()->startDate() : m_oldStart;

@@ -547,12 +547,6 @@ const QList<KnownDifference>& pendingDifferences()
         { "^(move project|project calendar|resource calendar)$", "^state\\.model\\.assignments\\.taskStart$",
             "Undo leaves an assignment's task start (its start less its delay) as the command made it (cause not "
             "found: the undo records of PLProject::moveProject and of the project and resource calendars)" },
-        { "^(update project, (whole project|work complete through)|indent|move down, move up)$",
-            "^state\\.(model\\.tasks\\.durationFormat|shown\\.tasks\\.PLTask(Estimated|[A-Za-z]*Duration[A-Za-z]*|"
-            "[A-Za-z]*Slack|[A-Za-z]*Variance))$",
-            "Undo of Update Project leaves a finished task's duration without its estimate mark (the record does "
-            "not keep the duration format that PLTask::setEstimated changes); a redo of an indent, and a move down "
-            "and up, in the manual plan give a summary's duration an estimate mark or take it (not looked into)" },
         { ".", "^state\\.model\\.tasks\\.completeThrough$",
             "Undo leaves a manually scheduled task that starts before the project with a complete-through date "
             "at the project's start: taking its values from its assignments "
@@ -610,11 +604,6 @@ const QList<KnownDifference>& pendingDifferences()
         { "^(task calendar|move project|indent)$", "^state\\.shown\\.tasks\\.PLTask(FinishVariance|ScheduledFinish)$",
             "Undo on the manual plan leaves a manual task's scheduled finish a day later than it was (cause not "
             "found: the scheduled dates of manual tasks are not in the undo records)" },
-        { ".", "^state\\.documentChanged$",
-            "a command that changes nothing (a resource refused by a hammock, a calendar the task has already) marks "
-            "the document changed: the document counts every undo group that closes, also an empty one "
-            "(PLDocument::observeUndoManager)",
-            "no undo step" },
         { "^read and calculate again$", ".",
             "a file read is not calculated as the commands calculate it: the first command changes dates, slack, "
             "finishes at the start of a day and progress dates of tasks it did not touch (the readers' values, "

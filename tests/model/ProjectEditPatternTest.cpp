@@ -386,6 +386,26 @@ TEST_F(ProjectEditPattern, ChangeCountFollowsUndoAndRedo)
     EXPECT_EQ(document.changeCount(), 1);
 }
 
+TEST_F(ProjectEditPattern, GroupThatRecordsNothingLeavesTheDocumentUnchanged)
+{
+    // A command refused or without effect closes its group with no steps: no change, no Undo item.
+    undo()->beginUndoGrouping();
+    undo()->beginUndoGrouping();
+    undo()->endUndoGrouping();
+    undo()->endUndoGrouping();
+    EXPECT_FALSE(document.isDocumentEdited());
+    EXPECT_FALSE(undo()->canUndo());
+
+    undo()->beginUndoGrouping();
+    project.addTask(PLTask::taskWithProject(&project, QStringLiteral("N"), project.startDate(), 480));
+    undo()->endUndoGrouping();
+    undo()->beginUndoGrouping();
+    undo()->endUndoGrouping();
+    EXPECT_EQ(document.changeCount(), 1);
+    undo()->undo();
+    EXPECT_FALSE(document.isDocumentEdited());
+}
+
 TEST_F(ProjectEditPattern, SortOrderChangeRebuildsRowsAndNotifies)
 {
     NotificationRecorder recorder(PLNumberOfTasksDidChange, &document);

@@ -153,6 +153,25 @@ TEST_F(ProjectProgressUpdates, CompleteThroughADate)
     EXPECT_SAME_STATE(before, state());
 }
 
+TEST_F(ProjectProgressUpdates, UndoOfCompletingGivesBackTheEstimateMark)
+{
+    // Finishing a task takes its '?' away; Undo puts it back, on the task and on its summary.
+    later->setEstimated(true);
+    child->setEstimated(true);
+    settleProject(project);
+    ASSERT_TRUE(group->estimated());
+    const QVariantMap before = state();
+    project.updateCompleteThrough(at(7, 8), PLIndexSet {});
+    EXPECT_FALSE(later->estimated());
+    EXPECT_FALSE(group->estimated());
+    // The summary takes the mark from its children in the same calculation that undoes its progress.
+    undo()->undo();
+    EXPECT_TRUE(later->estimated());
+    EXPECT_TRUE(child->estimated());
+    EXPECT_TRUE(group->estimated());
+    EXPECT_SAME_STATE(before, state());
+}
+
 TEST_F(ProjectProgressUpdates, AHammockKeepsItsSpanAndProgressWhileItsTasksAreCompletedThroughADate)
 {
     // A hammock over Long and Later: Monday 8:00 to Friday 17:00.
