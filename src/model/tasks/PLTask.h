@@ -1321,8 +1321,9 @@ private:
     /// a child that moved here from elsewhere in the outline keeps its code when the mask makes none.
     void giveNewChildWbsCode(PLTask& child, bool moved);
     /// The same without the codes below the child; answers whether the child got a new code, which its
-    /// children's codes must then follow.
-    bool takeChildWbsCode(PLTask& child, bool moved, const QString& separator);
+    /// children's codes must then follow. A `position` above 0, free among the siblings, is taken instead of
+    /// the one after the highest.
+    bool takeChildWbsCode(PLTask& child, bool moved, const QString& separator, int64_t position = 0);
     /// Gives the child the position after `highest` and the code it makes (with this task's separator for its
     /// children), and keeps the highest position.
     void placeChildWbsCode(PLTask& child, int64_t highest, const QString& separator);

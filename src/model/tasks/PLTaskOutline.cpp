@@ -118,7 +118,7 @@ void PLTask::giveNewChildWbsCode(PLTask& child, bool moved)
         child.rebuildWbsCodes();
 }
 
-bool PLTask::takeChildWbsCode(PLTask& child, bool moved, const QString& separator)
+bool PLTask::takeChildWbsCode(PLTask& child, bool moved, const QString& separator, int64_t position)
 {
     // Codes come from the project's WBS mask. Without one that generates codes a new child has none, and a
     // task moved here keeps the code it has (a code the file or the user gave it is not lost by a move).
@@ -132,7 +132,14 @@ bool PLTask::takeChildWbsCode(PLTask& child, bool moved, const QString& separato
         }
         return false;
     }
-    placeChildWbsCode(child, highestChildWbsLevel(&child), separator);
+    if (position > 0) {
+        // The kept highest position stays right only while it is known.
+        const int64_t highest = m_highestChildWbsLevel;
+        placeChildWbsCode(child, position - 1, separator);
+        m_highestChildWbsLevel = highest < 0 ? -1 : std::max(highest, position);
+    } else {
+        placeChildWbsCode(child, highestChildWbsLevel(&child), separator);
+    }
     return true;
 }
 
@@ -150,9 +157,9 @@ void PLTask::placeChildWbsCode(PLTask& child, int64_t highest, const QString& se
     if (!mask)
         return;
     // The position after the highest one among its siblings: a count of the children would give the code of
-    // a sibling again once a task left the list or came into it from elsewhere. The position lives in the
-    // level text; a number kept from the task's former place would only mislead.
-    child.m_wbsLevel = 0;
+    // a sibling again once a task left the list or came into it from elsewhere. The number is the position's,
+    // as a renumbering gives it, so that a task moved back and forth keeps it.
+    child.m_wbsLevel = highest + 1;
     child.setWbsLevelString(mask->wbsCodeForLevel(m_outlineLevel + 1, highest + 1, child.wbsLevelString()));
     child.setWbsCode(joinedWbsCode(m_wbsCode, separator, child.wbsLevelString()));
     // Kept for the next child, so that a long run of insertions counts the list once.
