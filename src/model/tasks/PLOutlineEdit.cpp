@@ -25,22 +25,6 @@ bool beforeInTaskOrder(const std::shared_ptr<PLTask>& a, const std::shared_ptr<P
     return a->compareTaskId(*b) < 0;
 }
 
-/// What a summary draws of its children on its bar: the roll-ups of its summary children and the children that
-/// draw theirs.
-QList<std::shared_ptr<PLTask>> rollupsFromChildren(const PLTask& summary)
-{
-    QList<std::shared_ptr<PLTask>> rollups;
-    for (const auto& child : summary.childTasks()) {
-        if (child->summary()) {
-            if (!child->recurringSummary())
-                rollups.append(child->rollupTasks());
-        } else if (child->drawRollup()) {
-            rollups.append(child);
-        }
-    }
-    return rollups;
-}
-
 } // namespace
 
 namespace {
@@ -461,7 +445,7 @@ void PLOutlineEdit::finish()
         const QList<PLTask*> tasks = deepest.value();
         byLevel.erase(deepest);
         for (PLTask* task : tasks) {
-            QList<std::shared_ptr<PLTask>> rollups = rollupsFromChildren(*task);
+            QList<std::shared_ptr<PLTask>> rollups = task->rollupsFromChildren();
             if (rollups == task->m_rollupTasks)
                 continue;
             recordPlace(*task);

@@ -47,6 +47,7 @@ void PLTask::addChildTask(const std::shared_ptr<PLTask>& child)
 {
     if (!child || child.get() == this)
         return;
+    const bool wasSummary = m_summary;
     // A child of this task points here; a task pointing elsewhere cannot be in the list, so the walk of
     // the list is needed only for tasks that were taken out and kept their pointer.
     const bool present = child->summaryTask() == this && containsObjectIdenticalTo(m_childTasks, child.get());
@@ -78,14 +79,23 @@ void PLTask::addChildTask(const std::shared_ptr<PLTask>& child)
         if (!m_summary)
             setSummary(true);
     }
-    if (m_summary && child->drawRollup() && !containsObjectIdenticalTo(m_rollupTasks, child.get())) {
-        if (!child->summary())
-            m_rollupTasks.append(child);
-        else if (!child->recurringSummary())
-            m_rollupTasks.append(child->rollupTasks());
-        if (m_summaryTask)
-            m_summaryTask->rollupTasksDidChange();
+    if (!m_summary)
+        return;
+    // The roll-ups as rollupTasksDidChange makes them: a new child comes last among the children (a caller that
+    // puts it elsewhere sorts them, which makes the list again).
+    bool listChanged = false;
+    if (!present) {
+        const qsizetype before = m_rollupTasks.size();
+        appendRollupsOfChild(child, m_rollupTasks);
+        listChanged = m_rollupTasks.size() != before;
+    } else if (!child->summary() && child->drawRollup() && !containsObjectIdenticalTo(m_rollupTasks, child.get())) {
+        rollupTasksDidChange();
+        return;
     }
+    // A task with its first child (a reader makes it a summary just before) gives its summary its children's
+    // roll-ups instead of its own bar.
+    if (m_summaryTask && (listChanged || !wasSummary || (!present && m_childTasks.size() == 1)))
+        m_summaryTask->rollupTasksDidChange();
 }
 
 void PLTask::removeChildTask(const PLTask* child)
@@ -93,9 +103,8 @@ void PLTask::removeChildTask(const PLTask* child)
     removeObjectIdenticalTo(m_childTasks, child);
     m_numberedChildCount = -1;
     m_highestChildWbsLevel = -1;
-    removeObjectIdenticalTo(m_rollupTasks, child);
-    if (m_summaryTask)
-        m_summaryTask->rollupTasksDidChange();
+    // A summary child takes the roll-ups it gave along.
+    rollupTasksDidChange();
     const bool isProjectTask = uid() == 0 && m_outlineLevel == 0;
     setSummary(isProjectTask || !m_childTasks.isEmpty());
 }
@@ -346,8 +355,11 @@ void PLTask::sortChildTasks()
 {
     const auto before = [](const auto& a, const auto& b) { return a->compareTaskId(*b) < 0; };
     // Mostly called after one child was added at the end of an ordered list.
-    if (!std::is_sorted(m_childTasks.cbegin(), m_childTasks.cend(), before))
+    if (!std::is_sorted(m_childTasks.cbegin(), m_childTasks.cend(), before)) {
         std::stable_sort(m_childTasks.begin(), m_childTasks.end(), before);
+        // The roll-ups follow the order of the children.
+        rollupTasksDidChange();
+    }
     rebuildOutlineNumbersOfChildTasks();
 }
 
@@ -491,18 +503,30 @@ void PLTask::rollupTasksDidChange()
     QSet<const PLTask*> visited;
     for (PLTask* task = this; task && !visited.contains(task); task = task->m_summaryTask) {
         visited.insert(task);
-        const QList<std::shared_ptr<PLTask>> before = std::move(task->m_rollupTasks);
-        task->m_rollupTasks.clear();
-        for (const auto& child : std::as_const(task->m_childTasks)) {
-            if (child->summary()) {
-                if (!child->recurringSummary())
-                    task->m_rollupTasks.append(child->rollupTasks());
-            } else if (child->drawRollup()) {
-                task->m_rollupTasks.append(child);
-            }
-        }
-        if (task->m_rollupTasks == before)
+        QList<std::shared_ptr<PLTask>> rollups = task->rollupsFromChildren();
+        if (rollups == task->m_rollupTasks)
             return;
+        task->m_rollupTasks = std::move(rollups);
+    }
+}
+
+QList<std::shared_ptr<PLTask>> PLTask::rollupsFromChildren() const
+{
+    QList<std::shared_ptr<PLTask>> rollups;
+    for (const auto& child : m_childTasks)
+        appendRollupsOfChild(child, rollups);
+    return rollups;
+}
+
+void PLTask::appendRollupsOfChild(const std::shared_ptr<PLTask>& child, QList<std::shared_ptr<PLTask>>& rollups)
+{
+    // A summary's own bar spans its children: it gives the roll-ups below it (a recurring summary keeps its
+    // occurrences to itself), and another task its bar when it draws it rolled up.
+    if (child->summary()) {
+        if (!child->recurringSummary())
+            rollups.append(child->rollupTasks());
+    } else if (child->drawRollup()) {
+        rollups.append(child);
     }
 }
 
