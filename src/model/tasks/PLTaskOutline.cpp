@@ -47,7 +47,6 @@ void PLTask::addChildTask(const std::shared_ptr<PLTask>& child)
 {
     if (!child || child.get() == this)
         return;
-    const bool wasSummary = m_summary;
     // A child of this task points here; a task pointing elsewhere cannot be in the list, so the walk of
     // the list is needed only for tasks that were taken out and kept their pointer.
     const bool present = child->summaryTask() == this && containsObjectIdenticalTo(m_childTasks, child.get());
@@ -92,9 +91,11 @@ void PLTask::addChildTask(const std::shared_ptr<PLTask>& child)
         rollupTasksDidChange();
         return;
     }
-    // A task with its first child (a reader makes it a summary just before) gives its summary its children's
-    // roll-ups instead of its own bar.
-    if (m_summaryTask && (listChanged || !wasSummary || (!present && m_childTasks.size() == 1)))
+    // A task drawn rolled up that gets its first child (a reader makes it a summary just before) gives its
+    // summary its children's roll-ups instead of its own bar.
+    if (m_summaryTask
+        && (listChanged
+            || (!present && m_childTasks.size() == 1 && containsObjectIdenticalTo(m_summaryTask->m_rollupTasks, this))))
         m_summaryTask->rollupTasksDidChange();
 }
 
