@@ -608,16 +608,6 @@ const QList<KnownDifference>& pendingDifferences()
             "a file read is not calculated as the commands calculate it: the first command changes dates, slack, "
             "finishes at the start of a day and progress dates of tasks it did not touch (the readers' values, "
             "PLProject::recalcProject after a read; the check calculates every document once before it begins)" },
-        { "^read$", "^state\\.model\\.tasks$",
-            "the MPP reader puts blank rows into the task list out of outline order (a blank child of the project "
-            "between a summary and its child, mpp*nulltasks.mpp): moves and inserts land elsewhere than the rows "
-            "show, and the check takes no such pair on such a file" },
-        { "^(insert above|delete)$", "^state\\.model\\.visibleTasks$",
-            "Redo of a task inserted above a blank row of mpp12nulltasks.mpp shows it below its sibling (and Undo and "
-            "Redo of a blank row deleted in mpp14nulltasks.mpp put it elsewhere): the MPP "
-            "reader puts blank rows into the task list out of outline order (a blank child of the project between a "
-            "summary and its child), so the row the insert showed the task at and the rows rebuilt from the "
-            "outline differ" },
         { "^save and reopen$", ".",
             "a native file saved and read again differs from the document in the project summary task's late "
             "dates and distribution, split marks, baselines' distributions and assignments' baseline work "
