@@ -555,11 +555,6 @@ const QList<KnownDifference>& pendingDifferences()
             "the same field differs after Undo of most commands on the manual plan and on "
             "assignment-assignments-project2016-mpp14.mpp (Task 1), cause not confirmed there" },
         { ".",
-            "^state\\.(model\\.tasks\\.(finish|timephasedData\\.finish)|shown\\.tasks\\.PLTask(Finish|ScheduledFinish|"
-            "CalendarDays))$",
-            "a finish read from a file at the start of the next working day comes back at the end of the day "
-            "before once the task is calculated (the MPP reader keeps the file's form)" },
-        { ".",
             "^state\\.(model\\.tasks\\.(lateFinish|lateStart|realLateFinish|realLateStart|finishSlack|freeSlack|"
             "totalSlack|startSlack|critical)|shown\\.tasks\\.PLTask(Late[A-Za-z]*|[A-Za-z]*Slack|Critical))$",
             "the late dates, slack and criticality differ once a command came and went (Undo, or its inverse), on "
