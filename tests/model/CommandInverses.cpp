@@ -599,10 +599,6 @@ const QList<KnownDifference>& pendingDifferences()
         { "^(task calendar|move project|indent)$", "^state\\.shown\\.tasks\\.PLTask(FinishVariance|ScheduledFinish)$",
             "Undo on the manual plan leaves a manual task's scheduled finish a day later than it was (cause not "
             "found: the scheduled dates of manual tasks are not in the undo records)" },
-        { "^read and calculate again$", ".",
-            "a file read is not calculated as the commands calculate it: the first command changes dates, slack, "
-            "finishes at the start of a day and progress dates of tasks it did not touch (the readers' values, "
-            "PLProject::recalcProject after a read; the check calculates every document once before it begins)" },
         { "^save and reopen$", ".",
             "a native file saved and read again differs from the document in the project summary task's late "
             "dates and distribution, split marks, baselines' distributions and assignments' baseline work "
