@@ -544,9 +544,6 @@ const QList<KnownDifference>& pendingDifferences()
         { ".", "^state\\.model\\.tasks\\.rollupTasks$",
             "the roll-up lists made while a file is read hold tasks that the lists rebuilt by the next outline "
             "change leave out (PLTask::addChildTask and PLTask::rollupTasksDidChange differ)" },
-        { "^(move project|project calendar|resource calendar)$", "^state\\.model\\.assignments\\.taskStart$",
-            "Undo leaves an assignment's task start (its start less its delay) as the command made it (cause not "
-            "found: the undo records of PLProject::moveProject and of the project and resource calendars)" },
         { ".", "^state\\.model\\.tasks\\.completeThrough$",
             "Undo leaves a manually scheduled task that starts before the project with a complete-through date "
             "at the project's start: taking its values from its assignments "
