@@ -598,9 +598,6 @@ const QList<KnownDifference>& pendingDifferences()
         { "^task calendar$", "^state\\.model\\.tasks\\.timephasedData\\.periods$",
             "Undo of a task's calendar on the manual plan leaves Review's distribution starting later (cause not "
             "found)" },
-        { "^(task calendar|move project|indent)$", "^state\\.shown\\.tasks\\.PLTask(FinishVariance|ScheduledFinish)$",
-            "Undo on the manual plan leaves a manual task's scheduled finish a day later than it was (cause not "
-            "found: the scheduled dates of manual tasks are not in the undo records)" },
         { "^read and calculate again$", ".",
             "a file read is not calculated as the commands calculate it: the first command changes dates, slack, "
             "finishes at the start of a day and progress dates of tasks it did not touch (the readers' values, "

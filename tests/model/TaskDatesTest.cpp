@@ -282,6 +282,26 @@ TEST_F(TaskDates, SplitMovesTheWorkBehindTheGapAndIsUndone)
     EXPECT_FALSE(undo()->canUndo());
 }
 
+// A manually scheduled task keeps its dates by hand, but its scheduled finish (the column and the finish
+// variance) still counts the gap: it once kept the finish from before the split until another change
+// recalculated it, so that a command and its Undo moved it a day.
+TEST_F(TaskDates, ASplitMovesTheScheduledFinishOfAManualTask)
+{
+    task->setValue(qlonglong(PLTaskMode::Manual), QStringLiteral("PLTaskMode"), true, true, {});
+    undo()->removeAllActions();
+    const PLDateTime finish = task->finish();
+    ASSERT_EQ(task->calcFinish(), finish);
+    task->addSplitFromDate(at(1, 8), at(2, 8));
+    EXPECT_EQ(task->finish(), at(3, 17));
+    EXPECT_EQ(task->calcFinish(), at(3, 17)) << "the scheduled finish counts the gap";
+    undo()->undo();
+    EXPECT_EQ(task->finish(), finish);
+    EXPECT_EQ(task->calcFinish(), finish);
+    task->addSplitFromDate(at(1, 8), at(2, 8));
+    task->removeAllSplits();
+    EXPECT_EQ(task->calcFinish(), finish) << "and gives it back when the gap closes";
+}
+
 TEST_F(TaskDates, AttachmentIsUndoneAndRedone)
 {
     QTemporaryDir folder;
