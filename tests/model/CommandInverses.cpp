@@ -595,9 +595,6 @@ const QList<KnownDifference>& pendingDifferences()
             "the MPP reader's actual distribution against the calculation's (reading of actuals is worked on in the "
             "exchange branch)",
             nullptr, "^mpp(9|14)resource[._]mpp$" },
-        { "^task calendar$", "^state\\.model\\.tasks\\.timephasedData\\.periods$",
-            "Undo of a task's calendar on the manual plan leaves Review's distribution starting later (cause not "
-            "found)" },
         { "^read and calculate again$", ".",
             "a file read is not calculated as the commands calculate it: the first command changes dates, slack, "
             "finishes at the start of a day and progress dates of tasks it did not touch (the readers' values, "

@@ -6,6 +6,7 @@
 #include "model/project/PLProject.h"
 #include "model/resources/PLResource.h"
 #include "model/tasks/PLTask.h"
+#include "model/timephased/PLTimephasedData.h"
 #include "mpp/MppTestSupport.h"
 #include "support/FixedClock.h"
 #include "support/TestSchedulingMessages.h"
@@ -275,6 +276,25 @@ TEST(CommandInverseRows, UndoOfAMoveOrACalendarChangeGivesBackTheTaskStartOfANig
         ASSERT_TRUE(session.checkUndoRedo(undoableCommandNamed("resource calendar"), row));
         expectExplained(session.findings());
     }
+}
+
+// The manual plan's Review, a milestone at the end of a working day: a change of its calendar and the Undo
+// after it once laid its distribution out at the next morning, while the milestone stayed where it was.
+TEST(CommandInverseRows, UndoOfACalendarChangeKeepsAMilestonesDistributionAtTheEndOfTheDay)
+{
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    TestSchedulingMessages messages;
+    CheckSession session(QStringLiteral("plan_manual"), [] { return makeGeneratedPlan(1); });
+    ASSERT_NE(session.document(), nullptr);
+    const uint64_t row = rowOfTaskNamed(*session.document(), QStringLiteral("Review"));
+    ASSERT_NE(row, PLNotFound);
+    const auto review = session.document()->project()->taskAtRow(int64_t(row));
+    ASSERT_EQ(review->duration(), 0);
+    ASSERT_TRUE(session.checkUndoRedo(undoableCommandNamed("task calendar"), row));
+    expectExplained(session.findings());
+    const auto& periods = review->timephasedData()->data();
+    ASSERT_FALSE(periods.isEmpty());
+    EXPECT_EQ(periods.first().start(), review->start());
 }
 
 } // namespace
