@@ -544,13 +544,6 @@ const QList<KnownDifference>& pendingDifferences()
         { ".", "^state\\.model\\.tasks\\.rollupTasks$",
             "the roll-up lists made while a file is read hold tasks that the lists rebuilt by the next outline "
             "change leave out (PLTask::addChildTask and PLTask::rollupTasksDidChange differ)" },
-        { ".", "^state\\.model\\.tasks\\.completeThrough$",
-            "Undo leaves a manually scheduled task that starts before the project with a complete-through date "
-            "at the project's start: taking its values from its assignments "
-            "(PLTask::calculateAllValuesFromAssignments) "
-            "starts it at PLTask::calculateEarliestStart, which the next calculation corrects but not its progress; "
-            "the same field differs after Undo of most commands on the manual plan and on "
-            "assignment-assignments-project2016-mpp14.mpp (Task 1), cause not confirmed there" },
         { ".",
             "^state\\.(model\\.tasks\\.(finish|timephasedData\\.finish)|shown\\.tasks\\.PLTask(Finish|ScheduledFinish|"
             "CalendarDays))$",

@@ -302,6 +302,24 @@ TEST_F(TaskDates, ASplitMovesTheScheduledFinishOfAManualTask)
     EXPECT_EQ(task->calcFinish(), finish) << "and gives it back when the gap closes";
 }
 
+// A manually scheduled task typed to start after where the schedule would put it: until work is done its
+// complete-through date is the start it shows. Taking its values from a new assignment once left it at the
+// scheduled start, days before, until a later command (or its Undo) calculated the task again.
+TEST_F(TaskDates, AManualTaskWithoutProgressIsCompleteThroughItsStart)
+{
+    task->setValue(qlonglong(PLTaskMode::Manual), QStringLiteral("PLTaskMode"), true, true, {});
+    ASSERT_TRUE(task->setValue(nsDateFromDateTime(at(2, 8)), QStringLiteral("PLTaskStart"), true, true, {}));
+    ASSERT_EQ(task->start(), at(2, 8));
+    ASSERT_EQ(task->calcStart(), at(0, 8));
+    appendResource(project, QStringLiteral("Anna"), PLResourceType::Work);
+    project.assignResourcesToTasks({ QStringLiteral("Anna") }, { task });
+    settleProject(project);
+    ASSERT_EQ(task->assignments().size(), 1);
+    EXPECT_EQ(task->start(), at(2, 8));
+    EXPECT_EQ(task->percentComplete(), 0);
+    EXPECT_EQ(task->completeThrough(), task->start());
+}
+
 TEST_F(TaskDates, AttachmentIsUndoneAndRedone)
 {
     QTemporaryDir folder;
