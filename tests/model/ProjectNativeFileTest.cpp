@@ -958,6 +958,16 @@ TEST_F(RichProject, AResourcesAssignmentsAreInStartOrderAfterOpening)
         [](const auto& a, const auto& b) { return a->start() < b->start(); }));
 }
 
+// A Microsoft Project file marks its split tasks; the mark once went at the first save.
+TEST_F(RichProject, ATasksSplitMarkIsKept)
+{
+    build->setIsSplitTask(true);
+    const auto opened = openNativeFile(document.project()->exportPLPFileAsTemplate(false));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(opened->taskWithGuid(build->guid())->isSplitTask());
+    EXPECT_FALSE(opened->taskWithGuid(review->guid())->isSplitTask());
+}
+
 } // namespace
 
 namespace {
