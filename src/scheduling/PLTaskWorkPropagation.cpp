@@ -328,6 +328,12 @@ void PLTask::calendarDidChange()
         return;
     }
     rebuildCalcCalendar();
+    // A manual task's finish is its manual finish, which the next calculation takes: it moves as on a change of
+    // the project's calendars, or the new calendar would be lost.
+    if (taskMode() == PLTaskMode::Manual) {
+        manualTaskCalendarDidChange(durationEnumerated());
+        return;
+    }
     if (m_timephasedData->holdsDoneWork()) {
         m_timephasedData->entryDidChangeCalendar();
         m_finish = m_timephasedData->finish();
@@ -341,39 +347,43 @@ void PLTask::calendarDidChange()
     updateSectionDates();
 }
 
+void PLTask::manualTaskCalendarDidChange(bool elapsed)
+{
+    PLTimephasedData& data = *m_timephasedData;
+    if (data.holdsDoneWork()) {
+        data.entryDidChangeCalendar();
+        setFinish(data.finish());
+    } else {
+        setFinish(calcCalendarFinish(dateRecord(start(), PLNoDate, duration(), m_splitDuration, elapsed)));
+        data.entryDidChangeCalendar();
+    }
+    timephasedDataDidChange();
+}
+
 void PLTask::projectCalendarsDidChange()
 {
     if (!m_assignments.isEmpty())
         return;
     rebuildCalcCalendar();
+    if (taskMode() == PLTaskMode::Manual) {
+        manualTaskCalendarDidChange(false);
+        return;
+    }
     PLTimephasedData& data = *m_timephasedData;
     if (taskMode() != PLTaskMode::Hammock && data.holdsDoneWork()) {
         data.entryDidChangeCalendar();
         setFinish(data.finish());
-        if (taskMode() == PLTaskMode::Manual) {
-            timephasedDataDidChange();
-            return;
-        }
         m_completeThrough = data.completeThrough();
         m_resume = data.resume();
         updateSectionDates();
         return;
     }
-    switch (taskMode()) {
-    case PLTaskMode::Manual:
-        setFinish(calcCalendarFinish(dateRecord(start(), PLNoDate, duration(), m_splitDuration, false)));
-        data.entryDidChangeCalendar();
-        timephasedDataDidChange();
-        return;
-    case PLTaskMode::Automatic:
-        m_start = validateStartForDate(m_start, true);
-        m_finish = calcCalendarFinish(dateRecord(m_start, PLNoDate, m_duration, m_splitDuration, false));
-        break;
-    case PLTaskMode::Hammock:
-        m_start = validateStartForDate(m_start, true);
+    m_start = validateStartForDate(m_start, true);
+    if (taskMode() == PLTaskMode::Hammock) {
         m_finish = validateFinishForDate(m_finish, true);
         m_duration = calcCalendarDuration(dateRecord(m_start, m_finish, 0, m_splitDuration, false));
-        break;
+    } else {
+        m_finish = calcCalendarFinish(dateRecord(m_start, PLNoDate, m_duration, m_splitDuration, false));
     }
     data.entryDidChangeCalendar();
     m_completeThrough = data.completeThrough();
