@@ -550,16 +550,6 @@ const QList<KnownDifference>& pendingDifferences()
         { ".", "^state\\.model\\.tasks\\.rollupTasks$",
             "the roll-up lists made while a file is read hold tasks that the lists rebuilt by the next outline "
             "change leave out (PLTask::addChildTask and PLTask::rollupTasksDidChange differ)" },
-        { "^(move project|project calendar|resource calendar)$", "^state\\.model\\.assignments\\.taskStart$",
-            "Undo leaves an assignment's task start (its start less its delay) as the command made it (cause not "
-            "found: the undo records of PLProject::moveProject and of the project and resource calendars)" },
-        { ".", "^state\\.model\\.tasks\\.completeThrough$",
-            "Undo leaves a manually scheduled task that starts before the project with a complete-through date "
-            "at the project's start: taking its values from its assignments "
-            "(PLTask::calculateAllValuesFromAssignments) "
-            "starts it at PLTask::calculateEarliestStart, which the next calculation corrects but not its progress; "
-            "the same field differs after Undo of most commands on the manual plan and on "
-            "assignment-assignments-project2016-mpp14.mpp (Task 1), cause not confirmed there" },
         { ".",
             "^state\\.(model\\.tasks\\.(finish|timephasedData\\.finish)|shown\\.tasks\\.PLTask(Finish|ScheduledFinish|"
             "CalendarDays))$",
@@ -604,12 +594,6 @@ const QList<KnownDifference>& pendingDifferences()
             "the MPP reader's actual distribution against the calculation's (reading of actuals is worked on in the "
             "exchange branch)",
             nullptr, "^mpp(9|14)resource[._]mpp$" },
-        { "^task calendar$", "^state\\.model\\.tasks\\.timephasedData\\.periods$",
-            "Undo of a task's calendar on the manual plan leaves Review's distribution starting later (cause not "
-            "found)" },
-        { "^(task calendar|move project|indent)$", "^state\\.shown\\.tasks\\.PLTask(FinishVariance|ScheduledFinish)$",
-            "Undo on the manual plan leaves a manual task's scheduled finish a day later than it was (cause not "
-            "found: the scheduled dates of manual tasks are not in the undo records)" },
         { "^read and calculate again$", ".",
             "a file read is not calculated as the commands calculate it: the first command changes dates, slack, "
             "finishes at the start of a day and progress dates of tasks it did not touch (the readers' values, "

@@ -6,6 +6,7 @@
 #include "model/project/PLProject.h"
 #include "model/resources/PLResource.h"
 #include "model/tasks/PLTask.h"
+#include "model/timephased/PLTimephasedData.h"
 #include "mpp/MppTestSupport.h"
 #include "support/FixedClock.h"
 #include "support/TestSchedulingMessages.h"
@@ -196,13 +197,15 @@ TEST(CommandInverseRows, AnIndentAndTheOutdentAfterItGiveBackTheWholeProject)
     }
 }
 
-/// The command of the undo check with the name, of a row or of the whole project.
+/// The command of the undo check with the name, a row's command or one of the whole project.
 const UndoableCommand& undoableCommandNamed(const char* name)
 {
     const auto named = [name](const UndoableCommand& command) { return command.name == QLatin1String(name); };
     const QList<UndoableCommand>& commands = undoableCommands();
     const auto found = std::find_if(commands.begin(), commands.end(), named);
-    return found != commands.end() ? *found : *std::find_if(projectCommands().begin(), projectCommands().end(), named);
+    if (found != commands.end())
+        return *found;
+    return *std::find_if(projectCommands().begin(), projectCommands().end(), named);
 }
 
 // mpp12timephasedsegments.mpp: the tasks start together, and a resource lists their assignments by start. A link
@@ -257,6 +260,60 @@ TEST(CommandInverseRows, UndoOfAProgressUpdateGivesBackTheAssignmentsOfTheSummar
         ASSERT_TRUE(session.checkUndoRedo(undoableCommandNamed(update), 1));
         expectExplained(session.findings());
     }
+}
+
+// Tasks of files written by Microsoft Project that a night-shift resource shares with day resources (sample.mpp
+// Second Task, mpp9resource.mpp Task A): the read gave the night-shift assignment the task start the day
+// resources' calendar found for its start, the next morning, after its own start; Move Project or a calendar
+// change and its Undo gave it the start on its own calendar, and the task start read was never seen again.
+TEST(CommandInverseRows, UndoOfAMoveOrACalendarChangeGivesBackTheTaskStartOfANightShiftAssignment)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    TestSchedulingMessages messages;
+    messages.answer = 1;
+    struct FileCase
+    {
+        const char* file;
+        const char* task;
+    };
+    for (const FileCase& c :
+        { FileCase { "legacy/sample.mpp", "Second Task" }, FileCase { "mpp9resource.mpp", "Task A" } }) {
+        SCOPED_TRACE(c.file);
+        const QString path = QDir(mppSamplesFolder()).filePath(QLatin1String(c.file));
+        CheckSession session(QLatin1String(c.file), [&path] { return openDocumentForCheck(path, nullptr); });
+        ASSERT_NE(session.document(), nullptr);
+        // Work never starts before its task: the task start is the assignment's start less its delay.
+        for (const auto& assignment : session.document()->project()->assignments()) {
+            EXPECT_LE(assignment->taskStart(), assignment->start())
+                << assignment->task()->name().toStdString() << ", " << assignment->resource()->name().toStdString();
+        }
+        const uint64_t row = rowOfTaskNamed(*session.document(), QLatin1String(c.task));
+        ASSERT_NE(row, PLNotFound);
+        for (const char* command : { "move project", "project calendar" })
+            ASSERT_TRUE(session.checkUndoRedo(undoableCommandNamed(command), 0)) << command;
+        ASSERT_TRUE(session.checkUndoRedo(undoableCommandNamed("resource calendar"), row));
+        expectExplained(session.findings());
+    }
+}
+
+// The manual plan's Review, a milestone at the end of a working day: a change of its calendar and the Undo
+// after it once laid its distribution out at the next morning, while the milestone stayed where it was.
+TEST(CommandInverseRows, UndoOfACalendarChangeKeepsAMilestonesDistributionAtTheEndOfTheDay)
+{
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    TestSchedulingMessages messages;
+    CheckSession session(QStringLiteral("plan_manual"), [] { return makeGeneratedPlan(1); });
+    ASSERT_NE(session.document(), nullptr);
+    const uint64_t row = rowOfTaskNamed(*session.document(), QStringLiteral("Review"));
+    ASSERT_NE(row, PLNotFound);
+    const auto review = session.document()->project()->taskAtRow(int64_t(row));
+    ASSERT_EQ(review->duration(), 0);
+    ASSERT_TRUE(session.checkUndoRedo(undoableCommandNamed("task calendar"), row));
+    expectExplained(session.findings());
+    const auto& periods = review->timephasedData()->data();
+    ASSERT_FALSE(periods.isEmpty());
+    EXPECT_EQ(periods.first().start(), review->start());
 }
 
 } // namespace
