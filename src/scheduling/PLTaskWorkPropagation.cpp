@@ -329,12 +329,6 @@ void PLTask::calendarDidChange()
         return;
     }
     rebuildCalcCalendar();
-    // A manual task's finish is its manual finish, which the next calculation takes: it moves as on a change of
-    // the project's calendars, or the new calendar would be lost.
-    if (taskMode() == PLTaskMode::Manual) {
-        manualTaskCalendarDidChange(durationEnumerated());
-        return;
-    }
     if (m_timephasedData->holdsDoneWork()) {
         m_timephasedData->entryDidChangeCalendar();
         m_finish = m_timephasedData->finish();
@@ -343,22 +337,18 @@ void PLTask::calendarDidChange()
         m_finish = calcCalendarFinish(dateRecord(m_start, PLNoDate, m_duration, m_splitDuration, durationEnumerated()));
         m_timephasedData->entryDidChangeCalendar();
     }
+    // A manual task's finish is its manual finish, which the next calculation takes: it moves on the new calendar
+    // with the manual start and duration (the work done stays where it was done), or the calendar would be lost.
+    if (taskMode() == PLTaskMode::Manual && m_manualStart != PLNoDate && m_manualFinish != PLNoDate
+        && m_manualDuration > 0) {
+        m_manualFinish = m_timephasedData->holdsDoneWork()
+            ? m_timephasedData->finish()
+            : calcCalendarFinish(
+                dateRecord(m_manualStart, PLNoDate, m_manualDuration, m_splitDuration, durationEnumerated()));
+    }
     m_completeThrough = m_timephasedData->completeThrough();
     m_resume = m_timephasedData->resume();
     updateSectionDates();
-}
-
-void PLTask::manualTaskCalendarDidChange(bool elapsed)
-{
-    PLTimephasedData& data = *m_timephasedData;
-    if (data.holdsDoneWork()) {
-        data.entryDidChangeCalendar();
-        setFinish(data.finish());
-    } else {
-        setFinish(calcCalendarFinish(dateRecord(start(), PLNoDate, duration(), m_splitDuration, elapsed)));
-        data.entryDidChangeCalendar();
-    }
-    timephasedDataDidChange();
 }
 
 void PLTask::projectCalendarsDidChange()
@@ -366,25 +356,34 @@ void PLTask::projectCalendarsDidChange()
     if (!m_assignments.isEmpty())
         return;
     rebuildCalcCalendar();
-    if (taskMode() == PLTaskMode::Manual) {
-        manualTaskCalendarDidChange(false);
-        return;
-    }
     PLTimephasedData& data = *m_timephasedData;
     if (taskMode() != PLTaskMode::Hammock && data.holdsDoneWork()) {
         data.entryDidChangeCalendar();
         setFinish(data.finish());
+        if (taskMode() == PLTaskMode::Manual) {
+            timephasedDataDidChange();
+            return;
+        }
         m_completeThrough = data.completeThrough();
         m_resume = data.resume();
         updateSectionDates();
         return;
     }
-    m_start = validateStartForDate(m_start, true);
-    if (taskMode() == PLTaskMode::Hammock) {
+    switch (taskMode()) {
+    case PLTaskMode::Manual:
+        setFinish(calcCalendarFinish(dateRecord(start(), PLNoDate, duration(), m_splitDuration, false)));
+        data.entryDidChangeCalendar();
+        timephasedDataDidChange();
+        return;
+    case PLTaskMode::Automatic:
+        m_start = validateStartForDate(m_start, true);
+        m_finish = calcCalendarFinish(dateRecord(m_start, PLNoDate, m_duration, m_splitDuration, false));
+        break;
+    case PLTaskMode::Hammock:
+        m_start = validateStartForDate(m_start, true);
         m_finish = validateFinishForDate(m_finish, true);
         m_duration = calcCalendarDuration(dateRecord(m_start, m_finish, 0, m_splitDuration, false));
-    } else {
-        m_finish = calcCalendarFinish(dateRecord(m_start, PLNoDate, m_duration, m_splitDuration, false));
+        break;
     }
     data.entryDidChangeCalendar();
     m_completeThrough = data.completeThrough();

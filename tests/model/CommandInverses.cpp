@@ -579,10 +579,10 @@ const QList<KnownDifference>& pendingDifferences()
             "mpp9resource.mpp (Contoured Task) with another duration, distribution and actual work, and an "
             "outdent and indent an assignment of the manual plan without its distribution (cause not found)",
             nullptr, "^(plan[ _](1|manual)|mpp9resource[._]mpp)$" },
-        { "^project calendar$", "^state\\.shown\\.tasks\\.PLTask(FinishVariance|ScheduledFinish)$",
-            "Undo of the project calendar on the manual plan leaves the scheduled finish of manual tasks (Build, "
-            "Review) as the change made it (as for the task calendar: the scheduled dates of manual tasks are not "
-            "in the undo records)",
+        { "^project calendar$", "^state\\.shown\\.tasks\\.PLTaskFinishVariance$",
+            "Undo of the project calendar on the manual plan leaves Review's finish variance as the change made it: "
+            "PLTask::projectCalendarsDidChange gives a manual task without assignments the scheduled finish of its "
+            "manual start on the new calendar, and the undo records do not hold the scheduled dates of manual tasks",
             nullptr, "^plan[ _](1|manual)$" },
         { ".",
             "^state\\.(model\\.(assignments\\.(actualDuration|actualWork|completeThrough|days|remainingWork|resume|"

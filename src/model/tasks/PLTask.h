@@ -1157,9 +1157,6 @@ private:
     void completeEVValues(PLDateTime statusDate);
     /// The dates may be trusted: automatic, or manual or hammock with enough of them known.
     bool datesAreUsable() const;
-    /// A manual task on another calculation calendar: its finish, and its manual dates with it, from its start
-    /// and duration (work already done stays where it was done).
-    void manualTaskCalendarDidChange(bool elapsed);
 
     // Baselines: the scheduled dates, work and cost, with duration, format and fixed cost.
     BaselinePlan baselinePlan() const override;
