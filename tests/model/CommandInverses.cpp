@@ -568,17 +568,11 @@ const QList<KnownDifference>& pendingDifferences()
             "mpp*resource.mpp Completed Task, the manual plan's Burn-in; cause not found: the outline commands' "
             "redo against PLTask::keepValuesAsTask and takeBackValuesAsTask)",
             "redo" },
-        { "^(insert above, delete|outdent, indent|indent, outdent)$",
-            "^state\\.(model\\.(finishDate|information\\.PLProjectFinishDate|assignments\\..*|tasks\\.(duration|"
-            "actualDuration|remainingDuration|finish|days|timephasedData\\..*|manualFinish|percentComplete|"
-            "percentWorkComplete|actualWork|remainingWork|work|cost|actualCost|remainingCost|durationFormat))|shown\\."
-            "tasks\\."
-            "[A-Za-z]*)$",
-            "after the long run's random commands (a task inserted, split or given progress), an insert and delete or "
-            "an indent and outdent leave a task of the manual plan (Build, split, with progress) or of "
-            "mpp9resource.mpp (Contoured Task) with another duration, distribution and actual work, and an "
-            "outdent and indent an assignment of the manual plan without its distribution (cause not found)",
-            nullptr, "^(plan[ _](1|manual)|mpp9resource[._]mpp)$" },
+        { "^outdent, indent$", "^state\\.model\\.assignments\\.days$",
+            "after the long run's random commands (seed 1: tasks inserted and indented), an outdent and indent on the "
+            "manual plan leave an assignment without its distribution by day (cause not found; the findings of the "
+            "long run's random steps do not come back when the steps are replayed alone)",
+            nullptr, "^plan[ _](1|manual)$" },
         { "^project calendar$", "^state\\.shown\\.tasks\\.PLTaskFinishVariance$",
             "Undo of the project calendar on the manual plan leaves Review's finish variance as the change made it: "
             "PLTask::projectCalendarsDidChange gives a manual task without assignments the scheduled finish of its "
