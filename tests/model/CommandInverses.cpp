@@ -551,11 +551,6 @@ const QList<KnownDifference>& pendingDifferences()
             "the roll-up lists made while a file is read hold tasks that the lists rebuilt by the next outline "
             "change leave out (PLTask::addChildTask and PLTask::rollupTasksDidChange differ)" },
         { ".",
-            "^state\\.(model\\.tasks\\.(finish|timephasedData\\.finish)|shown\\.tasks\\.PLTask(Finish|ScheduledFinish|"
-            "CalendarDays))$",
-            "a finish read from a file at the start of the next working day comes back at the end of the day "
-            "before once the task is calculated (the MPP reader keeps the file's form)" },
-        { ".",
             "^state\\.(model\\.tasks\\.(lateFinish|lateStart|realLateFinish|realLateStart|finishSlack|freeSlack|"
             "totalSlack|startSlack|critical)|shown\\.tasks\\.PLTask(Late[A-Za-z]*|[A-Za-z]*Slack|Critical))$",
             "the late dates, slack and criticality differ once a command came and went (Undo, or its inverse), on "
@@ -588,20 +583,6 @@ const QList<KnownDifference>& pendingDifferences()
             "the MPP reader's actual distribution against the calculation's (reading of actuals is worked on in the "
             "exchange branch)",
             nullptr, "^mpp(9|14)resource[._]mpp$" },
-        { "^read and calculate again$", ".",
-            "a file read is not calculated as the commands calculate it: the first command changes dates, slack, "
-            "finishes at the start of a day and progress dates of tasks it did not touch (the readers' values, "
-            "PLProject::recalcProject after a read; the check calculates every document once before it begins)" },
-        { "^read$", "^state\\.model\\.tasks$",
-            "the MPP reader puts blank rows into the task list out of outline order (a blank child of the project "
-            "between a summary and its child, mpp*nulltasks.mpp): moves and inserts land elsewhere than the rows "
-            "show, and the check takes no such pair on such a file" },
-        { "^(insert above|delete)$", "^state\\.model\\.visibleTasks$",
-            "Redo of a task inserted above a blank row of mpp12nulltasks.mpp shows it below its sibling (and Undo and "
-            "Redo of a blank row deleted in mpp14nulltasks.mpp put it elsewhere): the MPP "
-            "reader puts blank rows into the task list out of outline order (a blank child of the project between a "
-            "summary and its child), so the row the insert showed the task at and the rows rebuilt from the "
-            "outline differ" },
         { "^save and reopen$", ".",
             "a native file saved and read again differs from the document in the project summary task's late "
             "dates and distribution, split marks, baselines' distributions and assignments' baseline work "
