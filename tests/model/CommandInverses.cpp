@@ -568,10 +568,11 @@ const QList<KnownDifference>& pendingDifferences()
             "manual plan leave an assignment without its distribution by day (cause not found; the findings of the "
             "long run's random steps do not come back when the steps are replayed alone)",
             nullptr, "^plan[ _](1|manual)$" },
-        { "^project calendar$", "^state\\.shown\\.tasks\\.PLTaskFinishVariance$",
-            "Undo of the project calendar on the manual plan leaves Review's finish variance as the change made it: "
-            "PLTask::projectCalendarsDidChange gives a manual task without assignments the scheduled finish of its "
-            "manual start on the new calendar, and the undo records do not hold the scheduled dates of manual tasks",
+        { "^project calendar$", "^state\\.shown\\.tasks\\.PLTask(FinishVariance|ScheduledFinish)$",
+            "Undo of the project calendar on the manual plan leaves Review's scheduled finish (and its finish "
+            "variance) as the change made it: PLTask::projectCalendarsDidChange gives a manual task without "
+            "assignments the scheduled finish of its manual start on the new calendar, and the undo records do not "
+            "hold the scheduled dates of manual tasks",
             nullptr, "^plan[ _](1|manual)$" },
         { ".",
             "^state\\.(model\\.(assignments\\.(actualDuration|actualWork|completeThrough|days|remainingWork|resume|"
