@@ -102,14 +102,20 @@ bool linkedEitherWay(const PLTask& a, const PLTask& b)
 
 /// Puts back, at their places, the links of the list that the project no longer has: a change of level takes
 /// out a link between a task and its new summary on purpose. Putting them back lets the check compare what
-/// follows from them too.
+/// follows from them too. They come back as the document had them, not as new links: a new link to a manually
+/// scheduled task moves the manual tasks down its chain to their predecessors (when the project moves manual
+/// tasks), and with them one left behind its predecessor on purpose (a manual task stays where it is when an
+/// assignment moves its predecessor).
 void putBackLinks(PLDocument& document, const QList<std::shared_ptr<PLLink>>& links)
 {
     PLProject& project = projectOf(document);
+    const bool movesManualTasks = project.updateDatesOfManualTasks();
+    project.setUpdateDatesOfManualTasks(false);
     for (qsizetype index = 0; index < links.size(); ++index) {
         if (!PLProject::isLink(*links[index], project.links()))
             project.insertLink(links[index], index, false, false);
     }
+    project.setUpdateDatesOfManualTasks(movesManualTasks);
     endGesture();
 }
 
@@ -566,21 +572,16 @@ const QList<KnownDifference>& pendingDifferences()
             "mpp*resource.mpp Completed Task, the manual plan's Burn-in; cause not found: the outline commands' "
             "redo against PLTask::keepValuesAsTask and takeBackValuesAsTask)",
             "redo" },
-        { "^(insert above, delete|outdent, indent|indent, outdent)$",
-            "^state\\.(model\\.(finishDate|information\\.PLProjectFinishDate|assignments\\..*|tasks\\.(duration|"
-            "actualDuration|remainingDuration|finish|days|timephasedData\\..*|manualFinish|percentComplete|"
-            "percentWorkComplete|actualWork|remainingWork|work|cost|actualCost|remainingCost|durationFormat))|shown\\."
-            "tasks\\."
-            "[A-Za-z]*)$",
-            "after the long run's random commands (a task inserted, split or given progress), an insert and delete or "
-            "an indent and outdent leave a task of the manual plan (Build, split, with progress) or of "
-            "mpp9resource.mpp (Contoured Task) with another duration, distribution and actual work, and an "
-            "outdent and indent an assignment of the manual plan without its distribution (cause not found)",
-            nullptr, "^(plan[ _](1|manual)|mpp9resource[._]mpp)$" },
-        { "^(indent, outdent|project calendar)$", ".",
-            "in the manual plan, an indent and outdent of Build (split, fixed work, with progress, a material "
-            "resource) or Undo of the project calendar leave Build and the project with another finish, duration "
-            "and actual duration, and the manual tasks with other finishes (cause not found)",
+        { "^outdent, indent$", "^state\\.model\\.assignments\\.days$",
+            "after the long run's random commands (seed 1: tasks inserted and indented), an outdent and indent on the "
+            "manual plan leave an assignment without its distribution by day (cause not found; the findings of the "
+            "long run's random steps do not come back when the steps are replayed alone)",
+            nullptr, "^plan[ _](1|manual)$" },
+        { "^project calendar$", "^state\\.shown\\.tasks\\.PLTask(FinishVariance|ScheduledFinish)$",
+            "Undo of the project calendar on the manual plan leaves Review's scheduled finish (and its finish "
+            "variance) as the change made it: PLTask::projectCalendarsDidChange gives a manual task without "
+            "assignments the scheduled finish of its manual start on the new calendar, and the undo records do not "
+            "hold the scheduled dates of manual tasks",
             nullptr, "^plan[ _](1|manual)$" },
         { ".",
             "^state\\.(model\\.(assignments\\.(actualDuration|actualWork|completeThrough|days|remainingWork|resume|"
