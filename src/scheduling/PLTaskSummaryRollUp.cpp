@@ -3,6 +3,7 @@
 #include "model/assignments/PLAssignment.h"
 #include "model/entries/PLWorkArithmetic.h"
 #include "model/project/PLProject.h"
+#include "model/resources/PLResource.h"
 #include "model/tasks/PLTask.h"
 #include "model/timephased/PLTimephasedData.h"
 #include "scheduling/PLPassHelpers.h"
@@ -77,9 +78,12 @@ void PLTask::clearSummaryValues()
 {
     if (!m_summary)
         return;
+    // A walk clears a summary as it reaches it and again as it rolls it up: the actual duration before the walk
+    // stays the old one, so that the summary's own assignments follow a progress that fell to nothing too.
+    if (m_start != PLDistantFutureDateTime)
+        m_oldActualDuration = m_actualDuration;
     m_oldStart = m_start;
     m_oldFinish = m_finish;
-    m_oldActualDuration = m_actualDuration;
     m_start = m_earlyStart = m_lateStart = m_realLateStart = PLDistantFutureDateTime;
     m_finish = m_earlyFinish = m_lateFinish = m_realLateFinish = PLNoDate;
     m_completeThrough = m_resume = PLNoDate;
@@ -207,7 +211,9 @@ void PLTask::addOwnAssignmentsToSummary()
             assignment->taskStartDidChange();
         if (m_finish != m_oldFinish)
             assignment->taskFinishDidChange();
-        if (m_actualDuration != m_oldActualDuration)
+        // A budget resource's assignment records no progress.
+        const bool budget = assignment->resource() && assignment->resource()->budget();
+        if (m_actualDuration != m_oldActualDuration && !budget)
             assignment->taskActualDurationDidChange();
     }
     calculateSummaryValuesFromAssignments();
