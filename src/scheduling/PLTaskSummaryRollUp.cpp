@@ -78,12 +78,14 @@ void PLTask::clearSummaryValues()
 {
     if (!m_summary)
         return;
-    // A walk clears a summary as it reaches it and again as it rolls it up: the actual duration before the walk
-    // stays the old one, so that the summary's own assignments follow a progress that fell to nothing too.
-    if (m_start != PLDistantFutureDateTime)
+    // A walk clears a summary as it reaches it and again as it rolls it up: the span and actual duration before
+    // the walk stay the old ones, so that the summary's own assignments follow what changed (a progress that fell
+    // to nothing too) and nothing else.
+    if (m_start != PLDistantFutureDateTime) {
+        m_oldStart = m_start;
+        m_oldFinish = m_finish;
         m_oldActualDuration = m_actualDuration;
-    m_oldStart = m_start;
-    m_oldFinish = m_finish;
+    }
     m_start = m_earlyStart = m_lateStart = m_realLateStart = PLDistantFutureDateTime;
     m_finish = m_earlyFinish = m_lateFinish = m_realLateFinish = PLNoDate;
     m_completeThrough = m_resume = PLNoDate;
@@ -205,15 +207,27 @@ void PLTask::addChildSums(const PLTask& child)
 
 void PLTask::addOwnAssignmentsToSummary()
 {
+    // Assignments not fitted yet (the task's own, or as read) take the whole span and progress.
+    const bool fitted = m_ownAssignmentsFitted;
+    m_ownAssignmentsFitted = true;
+    const bool startChanged = !fitted || m_start != m_oldStart;
+    const bool finishChanged = !fitted || m_finish != m_oldFinish;
+    const bool actualChanged = !fitted || m_actualDuration != m_oldActualDuration;
     const QList<std::shared_ptr<PLAssignment>> assignments = m_assignments;
     for (const auto& assignment : assignments) {
-        if (m_start != m_oldStart)
+        // A budget resource's assignment holds budgets over the dates it was given, apart from the summary's span,
+        // and records no progress.
+        if (assignment->resource() && assignment->resource()->budget())
+            continue;
+        if (startChanged)
             assignment->taskStartDidChange();
-        if (m_finish != m_oldFinish)
+        // A summary without length (over milestones alone) leaves its assignments none, at its start: not ending
+        // the working day before it starts.
+        if (m_duration < 1 && (startChanged || finishChanged))
+            assignment->taskDurationDidChange();
+        else if (finishChanged)
             assignment->taskFinishDidChange();
-        // A budget resource's assignment records no progress.
-        const bool budget = assignment->resource() && assignment->resource()->budget();
-        if (m_actualDuration != m_oldActualDuration && !budget)
+        if (actualChanged)
             assignment->taskActualDurationDidChange();
     }
     calculateSummaryValuesFromAssignments();

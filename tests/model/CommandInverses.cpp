@@ -566,12 +566,6 @@ const QList<KnownDifference>& pendingDifferences()
             "the plans made here and on files with links: the late finish of the project summary and of a hammock "
             "or recurring task moves from the start of a day to the end of the one before or by a day (cause not "
             "found: the backward pass keeps something of the state before; PLProject's late-date pass)" },
-        { "^(indent|outdent)$", "^state\\.(model|shown)\\.(assignments|tasks|resources)\\.",
-            "Redo of an indent or outdent gives the assignments of the task that becomes or stops being a summary "
-            "other dates, distributions and actual work than the command gave (sample.mpp Third task, "
-            "mpp*resource.mpp Completed Task, the manual plan's Burn-in; cause not found: the outline commands' "
-            "redo against PLTask::keepValuesAsTask and takeBackValuesAsTask)",
-            "redo" },
         { "^(insert above, delete|outdent, indent|indent, outdent)$",
             "^state\\.(model\\.(finishDate|information\\.PLProjectFinishDate|assignments\\..*|tasks\\.(duration|"
             "actualDuration|remainingDuration|finish|days|timephasedData\\..*|manualFinish|percentComplete|"

@@ -295,6 +295,42 @@ TEST(CommandInverseRows, ATaskMadeASummaryGivesItsAssignmentsTheSummarysProgress
     }
 }
 
+// Rows where Redo of an indent or an outdent once gave the assignments of the task that becomes or stops being a
+// summary other dates, distributions and actual work than the command gave.
+TEST(CommandInverseRows, RedoOfAnOutlineCommandGivesWhatTheCommandGave)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    struct RowCase
+    {
+        const char* file;
+        const char* task;
+        const char* command;
+    };
+    const RowCase cases[] = {
+        { "legacy/sample.mpp", "Third task", "indent" },
+        { "mpp14resource.mpp", "Completed Task", "indent" },
+        { "mpp9resource.mpp", "Completed Task", "indent" },
+        { nullptr, "Burn-in", "indent" },
+        { nullptr, "Burn-in", "outdent" },
+    };
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    TestSchedulingMessages messages;
+    for (const RowCase& c : cases) {
+        // No file: the manually scheduled plan made here.
+        const QString file = c.file ? QLatin1String(c.file) : QStringLiteral("plan_manual");
+        SCOPED_TRACE(file.toStdString() + ", " + c.task + ", " + c.command);
+        const QString path = QDir(mppSamplesFolder()).filePath(file);
+        CheckSession session(file, [&path, &c]() -> std::unique_ptr<PLDocument> {
+            return c.file ? openDocumentForCheck(path, nullptr) : makeGeneratedPlan(1);
+        });
+        ASSERT_NE(session.document(), nullptr);
+        const uint64_t row = rowOfTaskNamed(*session.document(), QLatin1String(c.task));
+        ASSERT_NE(row, PLNotFound);
+        session.checkUndoRedo(undoableCommandNamed(c.command), row);
+        expectExplained(session.findings());
+    }
+}
+
 } // namespace
 
 // mpp14resource.mpp: "Write report" inserted above the finished "Completed Task" and given 20 h of a resource at
