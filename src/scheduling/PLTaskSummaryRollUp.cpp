@@ -207,18 +207,20 @@ void PLTask::addChildSums(const PLTask& child)
 
 void PLTask::addOwnAssignmentsToSummary()
 {
-    // Assignments not fitted yet (the task's own, or as read) take the whole span and progress.
+    // Assignments not fitted yet (the task's own, or as read) take the whole span and progress; a roll-up while
+    // the file is read fits nothing (the reader settles the assignments after it).
     const bool fitted = m_ownAssignmentsFitted;
-    m_ownAssignmentsFitted = true;
-    const bool startChanged = !fitted || m_start != m_oldStart;
-    const bool finishChanged = !fitted || m_finish != m_oldFinish;
+    m_ownAssignmentsFitted = !(project() && project()->inFileLoad());
+    if (!fitted) {
+        // As if the summary had had no span: none of them ended before it and keeps its finish.
+        m_oldStart = PLDistantFutureDateTime;
+        m_oldFinish = PLNoDate;
+    }
+    const bool startChanged = m_start != m_oldStart;
+    const bool finishChanged = m_finish != m_oldFinish;
     const bool actualChanged = !fitted || m_actualDuration != m_oldActualDuration;
     const QList<std::shared_ptr<PLAssignment>> assignments = m_assignments;
     for (const auto& assignment : assignments) {
-        // A budget resource's assignment holds budgets over the dates it was given, apart from the summary's span,
-        // and records no progress.
-        if (assignment->resource() && assignment->resource()->budget())
-            continue;
         if (startChanged)
             assignment->taskStartDidChange();
         // A summary without length (over milestones alone) leaves its assignments none, at its start: not ending
@@ -227,7 +229,10 @@ void PLTask::addOwnAssignmentsToSummary()
             assignment->taskDurationDidChange();
         else if (finishChanged)
             assignment->taskFinishDidChange();
-        if (actualChanged)
+        // A budget resource's assignment records no progress: only as it is fitted first, under a summary with
+        // progress, does it go back to its start (where the files keep such rows).
+        const bool budget = assignment->resource() && assignment->resource()->budget();
+        if (budget ? !fitted && m_actualDuration > 0 : actualChanged)
             assignment->taskActualDurationDidChange();
     }
     calculateSummaryValuesFromAssignments();
