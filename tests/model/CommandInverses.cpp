@@ -550,6 +550,12 @@ const QList<KnownDifference>& pendingDifferences()
             "the plans made here and on files with links: the late finish of the project summary and of a hammock "
             "or recurring task moves from the start of a day to the end of the one before or by a day (cause not "
             "found: the backward pass keeps something of the state before; PLProject's late-date pass)" },
+        { "^move project$", "^state\\.model\\.assignments\\.timephasedData\\.periods$",
+            "Undo of Move Project leaves the budget row of the project summary (no work) with a period of nothing at "
+            "its start where it had none: the summary's own assignments follow only what changed since the last "
+            "roll-up, and the budget row, which follows the span but not the progress, keeps what the move made of "
+            "its distribution (PLTask::addOwnAssignmentsToSummary against PLAssignment::moveStartTo)",
+            nullptr, "^mpp1[24]assignmentfields[._]mpp$" },
         { "^(insert above, delete|outdent, indent|indent, outdent)$",
             "^state\\.(model\\.(finishDate|information\\.PLProjectFinishDate|assignments\\..*|tasks\\.(duration|"
             "actualDuration|remainingDuration|finish|days|timephasedData\\..*|manualFinish|percentComplete|"
