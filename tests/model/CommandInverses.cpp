@@ -559,13 +559,6 @@ const QList<KnownDifference>& pendingDifferences()
             "CalendarDays))$",
             "a finish read from a file at the start of the next working day comes back at the end of the day "
             "before once the task is calculated (the MPP reader keeps the file's form)" },
-        { ".",
-            "^state\\.(model\\.tasks\\.(lateFinish|lateStart|realLateFinish|realLateStart|finishSlack|freeSlack|"
-            "totalSlack|startSlack|critical)|shown\\.tasks\\.PLTask(Late[A-Za-z]*|[A-Za-z]*Slack|Critical))$",
-            "the late dates, slack and criticality differ once a command came and went (Undo, or its inverse), on "
-            "the plans made here and on files with links: the late finish of the project summary and of a hammock "
-            "or recurring task moves from the start of a day to the end of the one before or by a day (cause not "
-            "found: the backward pass keeps something of the state before; PLProject's late-date pass)" },
         { "^(indent|outdent)$", "^state\\.(model|shown)\\.(assignments|tasks|resources)\\.",
             "Redo of an indent or outdent gives the assignments of the task that becomes or stops being a summary "
             "other dates, distributions and actual work than the command gave (sample.mpp Third task, "
