@@ -139,8 +139,9 @@ void PLTask::calculateProgress()
         if (m_percentComplete == 100)
             setEstimated(false);
     } else {
-        m_completeThrough = m_start;
-        m_resume = m_start;
+        // Nothing done yet: complete through where the work will begin, for a manual task its own start.
+        m_completeThrough = startOfWork(*this);
+        m_resume = m_completeThrough;
         m_actualFinish = PLNoDate;
         if (m_duration > 0) {
             m_percentComplete = 0;

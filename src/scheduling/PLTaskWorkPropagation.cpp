@@ -274,7 +274,8 @@ void PLTask::timephasedDataDidChange()
             m_start = data.start();
             m_finish = data.finish();
             m_duration = data.duration();
-        } else if (m_duration != m_manualDuration) {
+        } else if (m_duration != m_manualDuration || data.splitDuration() != previousSplitDuration) {
+            // The scheduled finish counts the gaps as the manual one does.
             m_duration = m_manualDuration;
             m_finish = calcCalendarFinish(
                 dateRecord(m_start, PLNoDate, m_duration, data.splitDuration(), durationEnumerated()));

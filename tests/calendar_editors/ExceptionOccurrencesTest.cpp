@@ -39,7 +39,7 @@ void onlyWeekdays(PLCalendarException& exception, std::initializer_list<int64_t>
 
 } // namespace
 
-TEST(ExceptionOccurrences, ThePartsExamplesInBothDirections)
+TEST(ExceptionOccurrences, EachRecurrenceKindCountsAndEndsInBothDirections)
 {
     // Daily every 2 days from 1 March, 3 occurrences: 1, 3, 5 March.
     auto daily = recurring(day(2026, 3, 1), 7, 3, [](PLCalendarException& e) { e.setDailyFrequency(2); });

@@ -544,21 +544,6 @@ const QList<KnownDifference>& pendingDifferences()
         { ".", "^state\\.model\\.tasks\\.rollupTasks$",
             "the roll-up lists made while a file is read hold tasks that the lists rebuilt by the next outline "
             "change leave out (PLTask::addChildTask and PLTask::rollupTasksDidChange differ)" },
-        { "^(move project|project calendar|resource calendar)$", "^state\\.model\\.assignments\\.taskStart$",
-            "Undo leaves an assignment's task start (its start less its delay) as the command made it (cause not "
-            "found: the undo records of PLProject::moveProject and of the project and resource calendars)" },
-        { ".", "^state\\.model\\.tasks\\.completeThrough$",
-            "Undo leaves a manually scheduled task that starts before the project with a complete-through date "
-            "at the project's start: taking its values from its assignments "
-            "(PLTask::calculateAllValuesFromAssignments) "
-            "starts it at PLTask::calculateEarliestStart, which the next calculation corrects but not its progress; "
-            "the same field differs after Undo of most commands on the manual plan and on "
-            "assignment-assignments-project2016-mpp14.mpp (Task 1), cause not confirmed there" },
-        { ".",
-            "^state\\.(model\\.tasks\\.(finish|timephasedData\\.finish)|shown\\.tasks\\.PLTask(Finish|ScheduledFinish|"
-            "CalendarDays))$",
-            "a finish read from a file at the start of the next working day comes back at the end of the day "
-            "before once the task is calculated (the MPP reader keeps the file's form)" },
         { "^(indent|outdent)$", "^state\\.(model|shown)\\.(assignments|tasks|resources)\\.",
             "Redo of an indent or outdent gives the assignments of the task that becomes or stops being a summary "
             "other dates, distributions and actual work than the command gave (sample.mpp Third task, "
@@ -591,26 +576,6 @@ const QList<KnownDifference>& pendingDifferences()
             "the MPP reader's actual distribution against the calculation's (reading of actuals is worked on in the "
             "exchange branch)",
             nullptr, "^mpp(9|14)resource[._]mpp$" },
-        { "^task calendar$", "^state\\.model\\.tasks\\.timephasedData\\.periods$",
-            "Undo of a task's calendar on the manual plan leaves Review's distribution starting later (cause not "
-            "found)" },
-        { "^(task calendar|move project|indent)$", "^state\\.shown\\.tasks\\.PLTask(FinishVariance|ScheduledFinish)$",
-            "Undo on the manual plan leaves a manual task's scheduled finish a day later than it was (cause not "
-            "found: the scheduled dates of manual tasks are not in the undo records)" },
-        { "^read and calculate again$", ".",
-            "a file read is not calculated as the commands calculate it: the first command changes dates, slack, "
-            "finishes at the start of a day and progress dates of tasks it did not touch (the readers' values, "
-            "PLProject::recalcProject after a read; the check calculates every document once before it begins)" },
-        { "^read$", "^state\\.model\\.tasks$",
-            "the MPP reader puts blank rows into the task list out of outline order (a blank child of the project "
-            "between a summary and its child, mpp*nulltasks.mpp): moves and inserts land elsewhere than the rows "
-            "show, and the check takes no such pair on such a file" },
-        { "^(insert above|delete)$", "^state\\.model\\.visibleTasks$",
-            "Redo of a task inserted above a blank row of mpp12nulltasks.mpp shows it below its sibling (and Undo and "
-            "Redo of a blank row deleted in mpp14nulltasks.mpp put it elsewhere): the MPP "
-            "reader puts blank rows into the task list out of outline order (a blank child of the project between a "
-            "summary and its child), so the row the insert showed the task at and the rows rebuilt from the "
-            "outline differ" },
         { "^save and reopen$", ".",
             "a native file saved and read again differs from the document in the project summary task's late "
             "dates and distribution, split marks, baselines' distributions and assignments' baseline work "

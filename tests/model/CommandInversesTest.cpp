@@ -6,6 +6,7 @@
 #include "model/project/PLProject.h"
 #include "model/resources/PLResource.h"
 #include "model/tasks/PLTask.h"
+#include "model/timephased/PLTimephasedData.h"
 #include "mpp/MppTestSupport.h"
 #include "support/FixedClock.h"
 #include "support/TestSchedulingMessages.h"
@@ -189,12 +190,15 @@ TEST(CommandInverseRows, AnIndentAndTheOutdentAfterItGiveBackTheWholeProject)
     }
 }
 
-/// The command of the undo check with the name.
+/// The command of the undo check with the name, a row's command or one of the whole project.
 const UndoableCommand& undoableCommandNamed(const char* name)
 {
+    const auto named = [name](const UndoableCommand& command) { return command.name == QLatin1String(name); };
     const QList<UndoableCommand>& commands = undoableCommands();
-    return *std::find_if(commands.begin(), commands.end(),
-        [name](const UndoableCommand& command) { return command.name == QLatin1String(name); });
+    const auto found = std::find_if(commands.begin(), commands.end(), named);
+    if (found != commands.end())
+        return *found;
+    return *std::find_if(projectCommands().begin(), projectCommands().end(), named);
 }
 
 // mpp12timephasedsegments.mpp: the tasks start together, and a resource lists their assignments by start. A link
@@ -213,6 +217,34 @@ TEST(CommandInverseRows, ACommandAndItsUndoKeepTheOrderOfAResourcesAssignments)
     ASSERT_TRUE(session.checkUndoRedo(undoableCommandNamed("link to the next task"), 0));
     ASSERT_TRUE(session.checkUndoRedo(undoableCommandNamed("update project, reschedule the work left"), 0));
     expectExplained(session.findings());
+}
+
+// legacy/sample.mpp: Related Task 6b finishes where Related Task 6a starts (a start-to-finish link), and the file
+// holds its finish as 08:00 of the next day. Commands elsewhere and their Undo once gave it 17:00 of the day
+// before, the calculation's form of the same moment.
+TEST(CommandInverseRows, ACommandAndItsUndoLeaveTheFinishOfATaskTheyDidNotTouch)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    TestSchedulingMessages messages;
+    const QString file = QStringLiteral("legacy/sample.mpp");
+    const QString path = QDir(mppSamplesFolder()).filePath(file);
+    struct CommandCase
+    {
+        const char* command;
+        const char* task;
+    };
+    for (const CommandCase& c :
+        { CommandCase { "unlink", "Related Task 6a" }, CommandCase { "outdent", "Related Task 1b" },
+            CommandCase { "link to the next task", "Recurring Task 2" } }) {
+        SCOPED_TRACE(std::string(c.command) + ", " + c.task);
+        CheckSession session(file, [&path] { return openDocumentForCheck(path, nullptr); });
+        ASSERT_NE(session.document(), nullptr);
+        const uint64_t row = rowOfTaskNamed(*session.document(), QLatin1String(c.task));
+        ASSERT_NE(row, PLNotFound);
+        ASSERT_TRUE(session.checkUndoRedo(undoableCommandNamed(c.command), row));
+        expectExplained(session.findings());
+    }
 }
 
 // assignment-assignments-project2016-mpp14.mpp: Task 2 (25 % done, 20 h of Resource 2) made the summary of Task 1.
@@ -237,6 +269,60 @@ TEST(CommandInverseRows, UndoOfAProgressUpdateGivesBackTheAssignmentsOfTheSummar
         ASSERT_TRUE(session.checkUndoRedo(undoableCommandNamed(update), 1));
         expectExplained(session.findings());
     }
+}
+
+// Tasks of files written by Microsoft Project that a night-shift resource shares with day resources (sample.mpp
+// Second Task, mpp9resource.mpp Task A): the read gave the night-shift assignment the task start the day
+// resources' calendar found for its start, the next morning, after its own start; Move Project or a calendar
+// change and its Undo gave it the start on its own calendar, and the task start read was never seen again.
+TEST(CommandInverseRows, UndoOfAMoveOrACalendarChangeGivesBackTheTaskStartOfANightShiftAssignment)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    TestSchedulingMessages messages;
+    messages.answer = 1;
+    struct FileCase
+    {
+        const char* file;
+        const char* task;
+    };
+    for (const FileCase& c :
+        { FileCase { "legacy/sample.mpp", "Second Task" }, FileCase { "mpp9resource.mpp", "Task A" } }) {
+        SCOPED_TRACE(c.file);
+        const QString path = QDir(mppSamplesFolder()).filePath(QLatin1String(c.file));
+        CheckSession session(QLatin1String(c.file), [&path] { return openDocumentForCheck(path, nullptr); });
+        ASSERT_NE(session.document(), nullptr);
+        // Work never starts before its task: the task start is the assignment's start less its delay.
+        for (const auto& assignment : session.document()->project()->assignments()) {
+            EXPECT_LE(assignment->taskStart(), assignment->start())
+                << assignment->task()->name().toStdString() << ", " << assignment->resource()->name().toStdString();
+        }
+        const uint64_t row = rowOfTaskNamed(*session.document(), QLatin1String(c.task));
+        ASSERT_NE(row, PLNotFound);
+        for (const char* command : { "move project", "project calendar" })
+            ASSERT_TRUE(session.checkUndoRedo(undoableCommandNamed(command), 0)) << command;
+        ASSERT_TRUE(session.checkUndoRedo(undoableCommandNamed("resource calendar"), row));
+        expectExplained(session.findings());
+    }
+}
+
+// The manual plan's Review, a milestone at the end of a working day: a change of its calendar and the Undo
+// after it once laid its distribution out at the next morning, while the milestone stayed where it was.
+TEST(CommandInverseRows, UndoOfACalendarChangeKeepsAMilestonesDistributionAtTheEndOfTheDay)
+{
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    TestSchedulingMessages messages;
+    CheckSession session(QStringLiteral("plan_manual"), [] { return makeGeneratedPlan(1); });
+    ASSERT_NE(session.document(), nullptr);
+    const uint64_t row = rowOfTaskNamed(*session.document(), QStringLiteral("Review"));
+    ASSERT_NE(row, PLNotFound);
+    const auto review = session.document()->project()->taskAtRow(int64_t(row));
+    ASSERT_EQ(review->duration(), 0);
+    ASSERT_TRUE(session.checkUndoRedo(undoableCommandNamed("task calendar"), row));
+    expectExplained(session.findings());
+    const auto& periods = review->timephasedData()->data();
+    ASSERT_FALSE(periods.isEmpty());
+    EXPECT_EQ(periods.first().start(), review->start());
 }
 
 } // namespace

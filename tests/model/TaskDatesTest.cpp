@@ -282,6 +282,44 @@ TEST_F(TaskDates, SplitMovesTheWorkBehindTheGapAndIsUndone)
     EXPECT_FALSE(undo()->canUndo());
 }
 
+// A manually scheduled task keeps its dates by hand, but its scheduled finish (the column and the finish
+// variance) still counts the gap: it once kept the finish from before the split until another change
+// recalculated it, so that a command and its Undo moved it a day.
+TEST_F(TaskDates, ASplitMovesTheScheduledFinishOfAManualTask)
+{
+    task->setValue(qlonglong(PLTaskMode::Manual), QStringLiteral("PLTaskMode"), true, true, {});
+    undo()->removeAllActions();
+    const PLDateTime finish = task->finish();
+    ASSERT_EQ(task->calcFinish(), finish);
+    task->addSplitFromDate(at(1, 8), at(2, 8));
+    EXPECT_EQ(task->finish(), at(3, 17));
+    EXPECT_EQ(task->calcFinish(), at(3, 17)) << "the scheduled finish counts the gap";
+    undo()->undo();
+    EXPECT_EQ(task->finish(), finish);
+    EXPECT_EQ(task->calcFinish(), finish);
+    task->addSplitFromDate(at(1, 8), at(2, 8));
+    task->removeAllSplits();
+    EXPECT_EQ(task->calcFinish(), finish) << "and gives it back when the gap closes";
+}
+
+// A manually scheduled task typed to start after where the schedule would put it: until work is done its
+// complete-through date is the start it shows. Taking its values from a new assignment once left it at the
+// scheduled start, days before, until a later command (or its Undo) calculated the task again.
+TEST_F(TaskDates, AManualTaskWithoutProgressIsCompleteThroughItsStart)
+{
+    task->setValue(qlonglong(PLTaskMode::Manual), QStringLiteral("PLTaskMode"), true, true, {});
+    ASSERT_TRUE(task->setValue(nsDateFromDateTime(at(2, 8)), QStringLiteral("PLTaskStart"), true, true, {}));
+    ASSERT_EQ(task->start(), at(2, 8));
+    ASSERT_EQ(task->calcStart(), at(0, 8));
+    appendResource(project, QStringLiteral("Anna"), PLResourceType::Work);
+    project.assignResourcesToTasks({ QStringLiteral("Anna") }, { task });
+    settleProject(project);
+    ASSERT_EQ(task->assignments().size(), 1);
+    EXPECT_EQ(task->start(), at(2, 8));
+    EXPECT_EQ(task->percentComplete(), 0);
+    EXPECT_EQ(task->completeThrough(), task->start());
+}
+
 TEST_F(TaskDates, AttachmentIsUndoneAndRedone)
 {
     QTemporaryDir folder;

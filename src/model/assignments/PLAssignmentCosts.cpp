@@ -292,12 +292,11 @@ void PLAssignment::takeValuesFromTimephasedData()
 void PLAssignment::calculateAllValuesAfterLoad()
 {
     takeValuesFromTimephasedData();
-    if (m_actualWork > 0) {
+    if (m_actualWork > 0)
         m_actualStart = m_start;
-        m_taskStart = std::min(taskStartForDate(m_start, 0), m_start);
-    } else {
-        m_taskStart = taskStartForDate(m_start, 0);
-    }
+    // The other assignments' calendars may find their task start after this one's start (a night shift beside
+    // day resources): the task has started once any of its work has.
+    m_taskStart = std::min(taskStartForDate(m_start, 0), m_start);
     m_actualFinish = m_actualWork == m_work ? m_finish : PLNoDate;
     m_calcUnits = m_duration < 1 ? 0.0 : (m_work - m_overtimeWork) / double(m_duration);
     // The start read stays where it is when the task moves.

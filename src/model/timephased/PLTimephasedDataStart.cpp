@@ -75,7 +75,8 @@ double noLimit(const PLTimePhasedDataItem&)
 void PLTimephasedData::startDidChange()
 {
     const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
-    PLDateTime previousStart = time.startFor(m_start);
+    // A milestone at the end of a working day stays there, not at the next morning.
+    PLDateTime previousStart = time.startFor(m_start, 0, m_duration == 0);
     PLDuration previousDuration = 0;
     for (PLTimePhasedDataItem& item : m_data) {
         const PLDateTime start = time.startFor(previousStart, previousDuration, item.duration() == 0);
