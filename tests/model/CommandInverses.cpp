@@ -513,6 +513,13 @@ const QList<KnownDifference>& differencesByDesign()
         { "^outdent, indent$", "^$",
             "an outdented task takes its later siblings as children, which the indent leaves with it: the check "
             "takes this pair on the last child of a summary" },
+        { "^(indent, outdent|outdent, indent)$",
+            "^state\\.(model\\.tasks\\.(wbsCode|wbsLevelString|wbsLevel)|shown\\.tasks\\.PLTaskWBSCode)$",
+            "a task moved in the outline takes the generated WBS code of its new place (the position after its "
+            "previous sibling's, or after the highest): one whose code stood apart from its previous sibling's (a "
+            "gap that tasks moved away left, as in the plans made here, or codes out of row order after the long "
+            "run's commands) comes back with the code after its previous sibling's; a task keeps no code of a "
+            "former place" },
         { "^link to the next task, remove the link$", "^$",
             "a manually scheduled task follows a new predecessor (when the project moves manual tasks) and stays "
             "where it is when the link goes: the check links no such task" },
@@ -536,14 +543,6 @@ const QList<KnownDifference>& differencesByDesign()
 const QList<KnownDifference>& pendingDifferences()
 {
     static const QList<KnownDifference> table = {
-        { "^(indent, outdent|outdent, indent|outdent|indent)$",
-            "^state\\.(model\\.tasks\\.(wbsCode|wbsLevelString|wbsLevel)|shown\\.tasks\\.PLTaskWBSCode)$",
-            "an outdent empties the task's WBS code or its level, and Undo of an indent leaves another level (the "
-            "WBS codes of the outline commands, PLProjectOutlineCommands.cpp and PLTask::addChildTask: worked on "
-            "in the outline branch)" },
-        { ".", "^state\\.model\\.tasks\\.rollupTasks$",
-            "the roll-up lists made while a file is read hold tasks that the lists rebuilt by the next outline "
-            "change leave out (PLTask::addChildTask and PLTask::rollupTasksDidChange differ)" },
         { "^(indent|outdent)$", "^state\\.(model|shown)\\.(assignments|tasks|resources)\\.",
             "Redo of an indent or outdent gives the assignments of the task that becomes or stops being a summary "
             "other dates, distributions and actual work than the command gave (sample.mpp Third task, "
