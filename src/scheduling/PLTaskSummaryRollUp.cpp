@@ -314,13 +314,35 @@ void PLTask::calculateHammockDates()
     if (newStart != m_start || newFinish != m_finish)
         moveHammockTo(newStart, newFinish);
 
-    // A hammock has no dates of its own to compute: it follows its end tasks' early and late dates.
-    m_earlyStart = startTask && !isNoDate(startTask->earlyStart()) ? startTask->earlyStart() : m_start;
-    m_lateStart = startTask ? startTask->lateStart() : m_start;
-    m_earlyFinish = finishTask && !isNoDate(finishTask->earlyFinish()) ? finishTask->earlyFinish() : m_finish;
-    m_lateFinish = finishTask ? finishTask->lateFinish() : m_finish;
+    // A hammock has no dates of its own to compute: it follows its end tasks' early and late dates. Those of
+    // the second walk are not set yet (the end tasks hold the last calculation's): until that walk has set
+    // them, the hammock's own span stands in.
+    const bool fromStart = !project() || project()->scheduleFromStart();
+    takeHammockSpan(fromStart);
+    if (fromStart) {
+        m_lateStart = m_start;
+        m_lateFinish = m_finish;
+    } else {
+        m_earlyStart = m_start;
+        m_earlyFinish = m_finish;
+    }
     m_earliestDatesValid = true;
     m_latestDatesValid = true;
+}
+
+void PLTask::takeHammockSpan(bool early)
+{
+    const PLTask* startTask = m_hammockTaskStart;
+    const PLTask* finishTask = m_hammockTaskFinish;
+    auto orOwn
+        = [](const PLTask* task, PLDateTime date, PLDateTime own) { return task && !isNoDate(date) ? date : own; };
+    if (early) {
+        m_earlyStart = orOwn(startTask, startTask ? startTask->earlyStart() : PLNoDate, m_start);
+        m_earlyFinish = orOwn(finishTask, finishTask ? finishTask->earlyFinish() : PLNoDate, m_finish);
+    } else {
+        m_lateStart = orOwn(startTask, startTask ? startTask->lateStart() : PLNoDate, m_start);
+        m_lateFinish = orOwn(finishTask, finishTask ? finishTask->lateFinish() : PLNoDate, m_finish);
+    }
 }
 
 void PLTask::moveHammockTo(PLDateTime newStart, PLDateTime newFinish)

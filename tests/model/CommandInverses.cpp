@@ -559,13 +559,17 @@ const QList<KnownDifference>& differencesByDesign()
 const QList<KnownDifference>& pendingDifferences()
 {
     static const QList<KnownDifference> table = {
-        { ".",
+        { "^save and reopen$", "^state\\.model\\.tasks\\.(realLateFinish|realLateStart)$",
+            "the native file holds the shown late dates only, and a read takes them as the real late dates too "
+            "(PLTaskArchive): real late dates that differ from the shown ones (a started task's, a summary's, a "
+            "chain end's with several critical paths) come back as the shown ones" },
+        { "^project calendar$",
             "^state\\.(model\\.tasks\\.(lateFinish|lateStart|realLateFinish|realLateStart|finishSlack|freeSlack|"
             "totalSlack|startSlack|critical)|shown\\.tasks\\.PLTask(Late[A-Za-z]*|[A-Za-z]*Slack|Critical))$",
-            "the late dates, slack and criticality differ once a command came and went (Undo, or its inverse), on "
-            "the plans made here and on files with links: the late finish of the project summary and of a hammock "
-            "or recurring task moves from the start of a day to the end of the one before or by a day (cause not "
-            "found: the backward pass keeps something of the state before; PLProject's late-date pass)" },
+            "Undo of the project calendar leaves the manual plan's tasks with the late dates, slack and critical "
+            "flags the command gave (with the finishes of its manual tasks, the entry of the manual plan; cause not "
+            "found)",
+            nullptr, "^plan[ _](1|manual)$" },
         { "^move project$", "^state\\.model\\.assignments\\.timephasedData\\.periods$",
             "Undo of Move Project leaves the budget row of the project summary (no work) with a period of nothing at "
             "its start where it had none: the summary's own assignments follow only what changed since the last "
