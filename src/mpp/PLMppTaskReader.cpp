@@ -578,8 +578,19 @@ void PLMppReader::addLoadedTasksToProject()
     // after it in ID order, would close a cycle in the outline. Such a task is placed by its ID and level.
     QHash<int64_t, PLTask*> added;
     added.reserve(m_loadedTasks.size());
-    for (const std::shared_ptr<PLTask>& task : std::as_const(m_loadedTasks)) {
-        PLTask* parent = task->summaryTaskUID() > 0 ? added.value(task->summaryTaskUID()) : nullptr;
+    // A blank row's record names no parent: it sits where the next task does, so that a blank row between a
+    // summary and its first child is the summary's child and the list keeps the outline's order.
+    QList<int64_t> parentOfNextTask(m_loadedTasks.size(), 0);
+    for (qsizetype index = m_loadedTasks.size() - 2; index >= 0; --index) {
+        const PLTask& next = *m_loadedTasks.at(index + 1);
+        parentOfNextTask[index] = next.isNull() ? parentOfNextTask[index + 1] : next.summaryTaskUID();
+    }
+    for (qsizetype index = 0; index < m_loadedTasks.size(); ++index) {
+        const std::shared_ptr<PLTask>& task = m_loadedTasks.at(index);
+        int64_t parentUid = task->summaryTaskUID();
+        if (parentUid <= 0 && task->isNull())
+            parentUid = parentOfNextTask[index];
+        PLTask* parent = parentUid > 0 ? added.value(parentUid) : nullptr;
         if (parent)
             parent->setSummary(true);
         placeLoadedTask(task, parent);

@@ -44,6 +44,15 @@ void PLTask::calculateAllValuesAfterLoad()
         m_actualDuration = m_duration;
     clearCalcValues();
     if (!m_summary && m_duration > 0) {
+        // A file may end a task at the start of the next working time (08:00 of the next day), the calculation
+        // ends it at the end of the working time before (17:00): the same moment of work in the calculation's
+        // form, which the first command that moves the task would give it anyway.
+        PLDateData dates;
+        getScheduledDates(dates);
+        calculateFinish(dates);
+        if (dates.finish != m_finish && !isNoDate(dates.finish)
+            && validateFinishForDate(m_finish, false) == dates.finish)
+            m_finish = dates.finish;
         calculateProgress();
         calculateFixedCosts();
     } else if (m_duration == 0) {

@@ -234,6 +234,35 @@ TEST(MSPDIReader, DurationFormatsOutsideTheKnownOnesAreDays)
     }
 }
 
+// Microsoft Project may end a task at the start of the next working time; the calculation ends it at the end of
+// the working time before, and did so once a command moved the task: a command and its Undo moved the finish of a
+// task they never touched from 08:00 to 17:00 of the day before. A read gives the calculation's form.
+TEST(MSPDIReader, AFinishAtTheStartOfTheNextWorkingTimeIsTheEndOfTheWorkingTimeBefore)
+{
+    const auto project = importMSPDI(mspdiDocument(QStringLiteral(R"(<StartDate>2025-03-03T08:00:00</StartDate>
+<Tasks>
+  <Task><UID>1</UID><ID>1</ID><Name>Next morning</Name><Start>2025-03-03T08:00:00</Start>
+    <Finish>2025-03-04T08:00:00</Finish><Duration>PT8H0M0S</Duration></Task>
+  <Task><UID>2</UID><ID>2</ID><Name>Over the weekend</Name><Start>2025-03-07T08:00:00</Start>
+    <Finish>2025-03-10T08:00:00</Finish><Duration>PT8H0M0S</Duration><ConstraintType>4</ConstraintType>
+    <ConstraintDate>2025-03-07T08:00:00</ConstraintDate></Task>
+</Tasks>
+)")));
+    ASSERT_NE(project, nullptr);
+    struct Case
+    {
+        const char* name;
+        PLDateTime finish;
+    };
+    for (const Case& c : { Case { "Next morning", at(0, 17) }, Case { "Over the weekend", at(4, 17) } }) {
+        SCOPED_TRACE(c.name);
+        const auto task = taskNamed(*project, QLatin1String(c.name));
+        ASSERT_NE(task, nullptr);
+        EXPECT_EQ(task->finish(), c.finish);
+        EXPECT_EQ(task->duration(), 480);
+    }
+}
+
 TEST(MSPDIReader, StartWithFinishGivesTheDurationAndStartWithDurationTheFinish)
 {
     const auto project = importMSPDI(mspdiDocument(QStringLiteral(R"(<StartDate>2025-03-03T08:00:00</StartDate>

@@ -513,6 +513,13 @@ const QList<KnownDifference>& differencesByDesign()
         { "^outdent, indent$", "^$",
             "an outdented task takes its later siblings as children, which the indent leaves with it: the check "
             "takes this pair on the last child of a summary" },
+        { "^(indent, outdent|outdent, indent)$",
+            "^state\\.(model\\.tasks\\.(wbsCode|wbsLevelString|wbsLevel)|shown\\.tasks\\.PLTaskWBSCode)$",
+            "a task moved in the outline takes the generated WBS code of its new place (the position after its "
+            "previous sibling's, or after the highest): one whose code stood apart from its previous sibling's (a "
+            "gap that tasks moved away left, as in the plans made here, or codes out of row order after the long "
+            "run's commands) comes back with the code after its previous sibling's; a task keeps no code of a "
+            "former place" },
         { "^link to the next task, remove the link$", "^$",
             "a manually scheduled task follows a new predecessor (when the project moves manual tasks) and stays "
             "where it is when the link goes: the check links no such task" },
@@ -536,19 +543,6 @@ const QList<KnownDifference>& differencesByDesign()
 const QList<KnownDifference>& pendingDifferences()
 {
     static const QList<KnownDifference> table = {
-        { "^(indent, outdent|outdent, indent|outdent|indent)$",
-            "^state\\.(model\\.tasks\\.(wbsCode|wbsLevelString|wbsLevel)|shown\\.tasks\\.PLTaskWBSCode)$",
-            "an outdent empties the task's WBS code or its level, and Undo of an indent leaves another level (the "
-            "WBS codes of the outline commands, PLProjectOutlineCommands.cpp and PLTask::addChildTask: worked on "
-            "in the outline branch)" },
-        { ".", "^state\\.model\\.tasks\\.rollupTasks$",
-            "the roll-up lists made while a file is read hold tasks that the lists rebuilt by the next outline "
-            "change leave out (PLTask::addChildTask and PLTask::rollupTasksDidChange differ)" },
-        { ".",
-            "^state\\.(model\\.tasks\\.(finish|timephasedData\\.finish)|shown\\.tasks\\.PLTask(Finish|ScheduledFinish|"
-            "CalendarDays))$",
-            "a finish read from a file at the start of the next working day comes back at the end of the day "
-            "before once the task is calculated (the MPP reader keeps the file's form)" },
         { ".",
             "^state\\.(model\\.tasks\\.(lateFinish|lateStart|realLateFinish|realLateStart|finishSlack|freeSlack|"
             "totalSlack|startSlack|critical)|shown\\.tasks\\.PLTask(Late[A-Za-z]*|[A-Za-z]*Slack|Critical))$",
@@ -588,20 +582,6 @@ const QList<KnownDifference>& pendingDifferences()
             "the MPP reader's actual distribution against the calculation's (reading of actuals is worked on in the "
             "exchange branch)",
             nullptr, "^mpp(9|14)resource[._]mpp$" },
-        { "^read and calculate again$", ".",
-            "a file read is not calculated as the commands calculate it: the first command changes dates, slack, "
-            "finishes at the start of a day and progress dates of tasks it did not touch (the readers' values, "
-            "PLProject::recalcProject after a read; the check calculates every document once before it begins)" },
-        { "^read$", "^state\\.model\\.tasks$",
-            "the MPP reader puts blank rows into the task list out of outline order (a blank child of the project "
-            "between a summary and its child, mpp*nulltasks.mpp): moves and inserts land elsewhere than the rows "
-            "show, and the check takes no such pair on such a file" },
-        { "^(insert above|delete)$", "^state\\.model\\.visibleTasks$",
-            "Redo of a task inserted above a blank row of mpp12nulltasks.mpp shows it below its sibling (and Undo and "
-            "Redo of a blank row deleted in mpp14nulltasks.mpp put it elsewhere): the MPP "
-            "reader puts blank rows into the task list out of outline order (a blank child of the project between a "
-            "summary and its child), so the row the insert showed the task at and the rows rebuilt from the "
-            "outline differ" },
         { "^save and reopen$", ".",
             "a native file saved and read again differs from the document in the project summary task's late "
             "dates and distribution, split marks, baselines' distributions and assignments' baseline work "

@@ -219,6 +219,34 @@ TEST(CommandInverseRows, ACommandAndItsUndoKeepTheOrderOfAResourcesAssignments)
     expectExplained(session.findings());
 }
 
+// legacy/sample.mpp: Related Task 6b finishes where Related Task 6a starts (a start-to-finish link), and the file
+// holds its finish as 08:00 of the next day. Commands elsewhere and their Undo once gave it 17:00 of the day
+// before, the calculation's form of the same moment.
+TEST(CommandInverseRows, ACommandAndItsUndoLeaveTheFinishOfATaskTheyDidNotTouch)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    TestSchedulingMessages messages;
+    const QString file = QStringLiteral("legacy/sample.mpp");
+    const QString path = QDir(mppSamplesFolder()).filePath(file);
+    struct CommandCase
+    {
+        const char* command;
+        const char* task;
+    };
+    for (const CommandCase& c :
+        { CommandCase { "unlink", "Related Task 6a" }, CommandCase { "outdent", "Related Task 1b" },
+            CommandCase { "link to the next task", "Recurring Task 2" } }) {
+        SCOPED_TRACE(std::string(c.command) + ", " + c.task);
+        CheckSession session(file, [&path] { return openDocumentForCheck(path, nullptr); });
+        ASSERT_NE(session.document(), nullptr);
+        const uint64_t row = rowOfTaskNamed(*session.document(), QLatin1String(c.task));
+        ASSERT_NE(row, PLNotFound);
+        ASSERT_TRUE(session.checkUndoRedo(undoableCommandNamed(c.command), row));
+        expectExplained(session.findings());
+    }
+}
+
 // assignment-assignments-project2016-mpp14.mpp: Task 2 (25 % done, 20 h of Resource 2) made the summary of Task 1.
 // A progress update of Task 1 moves the summary's progress and with it Resource 2's assignment on the summary;
 // Undo once gave back Task 1 alone and left that assignment with 40 h of actual work instead of 20 h.

@@ -168,6 +168,54 @@ TEST(OutlineWbsCodes, EveryOutlineChangeAndItsUndoKeepTheCodesUnique)
     }
 }
 
+// With generated codes, an indent and the outdent after it (or the reverse) put the task back where it was: it
+// takes back its code, and the number its position is counted by, where no other task took them meanwhile. The
+// outdent once gave the task the code after the highest of its new siblings, and both commands left its number
+// at 0.
+TEST(OutlineWbsCodes, AnIndentAndItsOppositeGiveBackTheCodes)
+{
+    struct Case
+    {
+        const char* task;
+        bool indentFirst;
+    };
+    const Case cases[] = {
+        { "B", true },
+        { "Completed Task", true },
+        // A summary: its child's code follows it there and back.
+        { "D", true },
+        // The last task, and a task whose siblings come before it.
+        { "E", true },
+        { "A2", false },
+        { "D1", false },
+    };
+    const auto codesAndNumbers = [](const OutlineWithCodes& t) {
+        QStringList result;
+        for (const auto& task : t.project.tasks())
+            result.append(QStringLiteral("%1 %2 (%3)").arg(task->name(), task->wbsCode()).arg(task->wbsLevel()));
+        return result.join(u'|').toStdString();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.task) + (c.indentFirst ? ", indent first" : ", outdent first"));
+        OutlineWithCodes t;
+        t.project.rebuildWbsCodeOfTasksAtRows(PLIndexSet(), true);
+        const std::string before = codesAndNumbers(t);
+        const int64_t level = taskNamed(t.project, QLatin1String(c.task))->outlineLevel();
+        if (c.indentFirst)
+            t.project.indentTasksAtRows(t.rowsOf(QLatin1String(c.task)));
+        else
+            t.project.outdentTasksAtRows(t.rowsOf(QLatin1String(c.task)));
+        ASSERT_NE(taskNamed(t.project, QLatin1String(c.task))->outlineLevel(), level);
+        if (c.indentFirst)
+            t.project.outdentTasksAtRows(t.rowsOf(QLatin1String(c.task)));
+        else
+            t.project.indentTasksAtRows(t.rowsOf(QLatin1String(c.task)));
+        ASSERT_EQ(taskNamed(t.project, QLatin1String(c.task))->outlineLevel(), level);
+        EXPECT_EQ(codesAndNumbers(t), before);
+        EXPECT_EQ(t.repeatedCodes().join(QStringLiteral("; ")).toStdString(), "");
+    }
+}
+
 // A file from Microsoft Project whose WBS definition was never changed has a mask that makes no codes for new
 // tasks; its tasks hold the codes the file gave them. A task that moves in the outline keeps its code then
 // (indent and outdent emptied it), and a new task has none.

@@ -4,7 +4,12 @@
 #include "model/tasks/PLLink.h"
 #include "model/tasks/PLTaskOutlineWalk.h"
 
+#include <QHash>
+
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -211,6 +216,94 @@ TEST_F(TaskStructure, RollupListClimbsToTheTop)
     s2->setRecurringSummary(true);
     s->rollupTasksDidChange();
     EXPECT_EQ(s->rollupTasks(), (QList<std::shared_ptr<PLTask>> { s1 }));
+}
+
+// A summary's roll-up list holds the tasks below it that draw theirs on its bar, through the summaries between, in
+// the order of the rows, however the outline was built: a reader adds a task to its summary before the task's own
+// children, and Undo puts a task back in the middle of its siblings. The lists kept while adding and removing
+// children once held summaries as if they drew themselves, kept the roll-ups of a summary taken out (and listed
+// them twice when it came back), and the order in which children were added rather than the rows'.
+TEST(TaskRollupList, FollowsTheOutlineHoweverItIsBuilt)
+{
+    struct Outline
+    {
+        PLProject project;
+        QHash<QString, std::shared_ptr<PLTask>> tasks;
+
+        std::shared_ptr<PLTask> add(const QString& name, const QString& parent, bool draws)
+        {
+            auto task = PLTask::taskWithProject(&project, name, project.startDate(), project.minutesPerDay());
+            project.appendTask(task);
+            task->setDrawRollup(draws);
+            (parent.isEmpty() ? project.projectTask() : tasks.value(parent))->addChildTask(task);
+            tasks.insert(name, task);
+            return task;
+        }
+        QString rollups(const QString& name) const
+        {
+            QStringList names;
+            const auto& task = name.isEmpty() ? project.projectTask() : tasks.value(name);
+            for (const auto& rolled : task->rollupTasks())
+                names.append(rolled->name());
+            return names.join(u',');
+        }
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void(Outline&)> build;
+        /// The summaries' lists, "summary: tasks" (the project summary task unnamed).
+        std::vector<std::pair<const char*, const char*>> expected;
+    };
+    const Case cases[] = {
+        { "a task drawn rolled up becomes a summary after it was adopted",
+            [](Outline& o) {
+                o.add(QStringLiteral("T"), {}, false);
+                o.add(QStringLiteral("A"), QStringLiteral("T"), true);
+                o.add(QStringLiteral("A1"), QStringLiteral("A"), false);
+            },
+            { { "", "" }, { "T", "" }, { "A", "" } } },
+        { "a reader makes a task drawn rolled up a summary just before it adopts its first child",
+            [](Outline& o) {
+                o.add(QStringLiteral("T"), {}, false);
+                o.add(QStringLiteral("A"), QStringLiteral("T"), true)->setSummary(true);
+                o.add(QStringLiteral("A1"), QStringLiteral("A"), false);
+            },
+            { { "", "" }, { "T", "" }, { "A", "" } } },
+        { "a summary whose child draws its roll-up is taken out and adopted again",
+            [](Outline& o) {
+                o.add(QStringLiteral("T"), {}, false);
+                const auto a = o.add(QStringLiteral("A"), QStringLiteral("T"), false);
+                o.add(QStringLiteral("A1"), QStringLiteral("A"), true);
+                o.add(QStringLiteral("B"), QStringLiteral("T"), true);
+                o.tasks.value(QStringLiteral("T"))->removeChildTask(a.get());
+                a->setSummaryTask(nullptr);
+                o.project.projectTask()->addChildTask(a);
+                o.project.projectTask()->removeChildTask(a.get());
+                a->setSummaryTask(nullptr);
+            },
+            { { "", "B" }, { "T", "B" }, { "A", "A1" } } },
+        { "a child put back among its siblings",
+            [](Outline& o) {
+                const auto t = o.add(QStringLiteral("T"), {}, false);
+                const auto b = o.add(QStringLiteral("B"), QStringLiteral("T"), true);
+                o.add(QStringLiteral("C"), QStringLiteral("T"), true);
+                o.project.setNeedsRebuild(true);
+                o.project.recalcProject();
+                t->removeChildTask(b.get());
+                b->setSummaryTask(nullptr);
+                t->addChildTask(b);
+                t->sortChildTasks();
+            },
+            { { "", "B,C" }, { "T", "B,C" } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Outline outline;
+        c.build(outline);
+        for (const auto& [summary, rollups] : c.expected)
+            EXPECT_EQ(outline.rollups(QLatin1String(summary)).toStdString(), rollups) << "summary " << summary;
+    }
 }
 
 TEST_F(TaskStructure, OutlineNumbersAreRebuiltForTheWholeSubtree)

@@ -83,15 +83,46 @@ TEST_P(MppTaskVersions, RecordsBecomeAnOutlineInIdOrder)
                                .arg(task.parentUid)
                                .arg(task.summary ? QStringLiteral("summary") : QString()));
     }
-    // Blank rows sit beside the task before them. MPP 9 files keep no 8-byte row in the task map, and a
-    // record without var data is no task there.
+    // A blank row sits where the task after it does, or beside the task before it. MPP 9 files keep no 8-byte
+    // row in the task map, and a record without var data is no task there.
     const QString expected = version == Version::Mpp9
         ? QStringLiteral("1:Summary::0:summary 2:Child::1:summary 4:Grandchild::2: 6:Self::0: 7:A::0:summary 8:B::7:")
-        : QStringLiteral("1:Summary::0:summary 2:Child::1:summary 3::null:1: 4:Grandchild::2: 5::null:2: "
+        : QStringLiteral("1:Summary::0:summary 2:Child::1:summary 3::null:2: 4:Grandchild::2: 5::null:2: "
                          "6:Self::0: 7:A::0:summary 8:B::7:");
     EXPECT_EQ(description.join(QLatin1Char(' ')).toStdString(), expected.toStdString()) << storageOf(version);
     EXPECT_GE(project.lastTaskUID(), 9u);
     EXPECT_EQ(taskWithUid(project, 4)->outlineLevel(), 3);
+}
+
+// A blank row's record names no parent. Placed beside the summary above it, a blank row between a summary and
+// its first child came before the summary's children in the task list but after them in the outline, and moves
+// and inserts near it landed elsewhere than the rows showed.
+TEST(MppTasks, BlankRowsSitInTheOutlineWhereTheirRowsAre)
+{
+    for (const Version version : { Version::Mpp12, Version::Mpp14 }) {
+        SCOPED_TRACE(storageOf(version));
+        MppFixtureWriter writer = taskFile(version,
+            { taskEntry({ .uniqueId = 1, .id = 1, .name = QStringLiteral("Summary"), .level = 1 }, version),
+                nullEntry(2, 2, version),
+                taskEntry(
+                    { .uniqueId = 3, .id = 3, .name = QStringLiteral("First"), .parent = 1, .level = 2 }, version),
+                nullEntry(4, 4, version),
+                taskEntry({ .uniqueId = 5, .id = 5, .name = QStringLiteral("Phase"), .level = 1 }, version),
+                // Nameless and without dates: a blank row, its record naming the project as its parent.
+                taskEntry({ .uniqueId = 6, .id = 6, .level = 1, .startDay = 0, .finishDay = 0 }, version),
+                nullEntry(7, 7, version),
+                taskEntry({ .uniqueId = 8, .id = 8, .name = QStringLiteral("Step"), .parent = 5, .level = 2 }, version),
+                nullEntry(9, 9, version) });
+        PLProject project;
+        PLError error;
+        ASSERT_TRUE(loadMPPFile(project, writer.write(), &error)) << qPrintable(error.localizedDescription());
+        // The rows in ID order, each with its summary: every row follows its summary and comes before the
+        // summary's next sibling.
+        QStringList rows;
+        for (const LoadedTask& task : loadedTasks(project))
+            rows.append(QStringLiteral("%1:%2").arg(task.uid).arg(task.parentUid));
+        EXPECT_EQ(rows.join(QLatin1Char(' ')).toStdString(), "1:0 2:1 3:1 4:1 5:0 6:5 7:5 8:5 9:5");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllVersions, MppTaskVersions, ::testing::Values(Version::Mpp9, Version::Mpp12, Version::Mpp14),

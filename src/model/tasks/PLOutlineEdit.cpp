@@ -25,22 +25,6 @@ bool beforeInTaskOrder(const std::shared_ptr<PLTask>& a, const std::shared_ptr<P
     return a->compareTaskId(*b) < 0;
 }
 
-/// What a summary draws of its children on its bar: the roll-ups of its summary children and the children that
-/// draw theirs.
-QList<std::shared_ptr<PLTask>> rollupsFromChildren(const PLTask& summary)
-{
-    QList<std::shared_ptr<PLTask>> rollups;
-    for (const auto& child : summary.childTasks()) {
-        if (child->summary()) {
-            if (!child->recurringSummary())
-                rollups.append(child->rollupTasks());
-        } else if (child->drawRollup()) {
-            rollups.append(child);
-        }
-    }
-    return rollups;
-}
-
 } // namespace
 
 namespace {
@@ -272,6 +256,8 @@ void PLOutlineEdit::moveUnder(PLTask& summary, const std::shared_ptr<PLTask>& ta
     } else if (m_project.inFileLoad()) {
         summary.m_highestChildWbsLevel = -1;
     } else {
+        // Appended to a list in order, the task comes last.
+        const bool comesLast = joined.sorted;
         // The highest position among the children, when it must be counted again, is counted without the
         // children that left.
         if (summary.m_highestChildWbsLevel < 0 || summary.m_childTasks.last() != task)
@@ -280,7 +266,8 @@ void PLOutlineEdit::moveUnder(PLTask& summary, const std::shared_ptr<PLTask>& ta
             joined.separator = summary.childWbsSeparator();
             joined.separatorLevel = summary.m_outlineLevel;
         }
-        codesBelow = summary.takeChildWbsCode(*task, true, joined.separator);
+        codesBelow = summary.takeChildWbsCode(
+            *task, true, joined.separator, comesLast ? 0 : positionAfterPreviousSibling(summary, *task));
     }
     markStale(*task, codesBelow);
     if (!summary.m_summary) {
@@ -292,6 +279,34 @@ void PLOutlineEdit::moveUnder(PLTask& summary, const std::shared_ptr<PLTask>& ta
     m_rollupsStale.insert(&summary);
     if (previous)
         m_rollupsStale.insert(previous);
+}
+
+int64_t PLOutlineEdit::positionAfterPreviousSibling(const PLTask& summary, const PLTask& task) const
+{
+    const PLWBSMask* mask = m_project.wbsMask().get();
+    if (!mask)
+        return 0;
+    const auto isSibling = [&summary, &task](const std::shared_ptr<PLTask>& child) {
+        return child.get() != &task && child->m_summaryTask == &summary && !child->isNull();
+    };
+    const PLTask* previous = nullptr;
+    bool later = false;
+    for (const auto& child : summary.m_childTasks) {
+        if (!isSibling(child))
+            continue;
+        if (child->compareTaskId(task) > 0)
+            later = true;
+        else if (!previous || previous->compareTaskId(*child) < 0)
+            previous = child.get();
+    }
+    // A task that comes last takes the position after the highest, as a new one does.
+    if (!later)
+        return 0;
+    const int64_t position = previous ? summary.childWbsLevel(*previous) + 1 : 1;
+    const QString text = mask->wbsCodeForLevel(summary.m_outlineLevel + 1, position, task.wbsLevelString());
+    const bool taken = std::any_of(summary.m_childTasks.cbegin(), summary.m_childTasks.cend(),
+        [&](const std::shared_ptr<PLTask>& child) { return isSibling(child) && child->wbsLevelString() == text; });
+    return taken ? 0 : position;
 }
 
 bool PLOutlineEdit::stillListed(const PLTask& summary, const Children& children, const PLTask& task)
@@ -430,7 +445,7 @@ void PLOutlineEdit::finish()
         const QList<PLTask*> tasks = deepest.value();
         byLevel.erase(deepest);
         for (PLTask* task : tasks) {
-            QList<std::shared_ptr<PLTask>> rollups = rollupsFromChildren(*task);
+            QList<std::shared_ptr<PLTask>> rollups = task->rollupsFromChildren();
             if (rollups == task->m_rollupTasks)
                 continue;
             recordPlace(*task);

@@ -85,6 +85,10 @@ private:
 
     /// What the edit keeps of the summary's children, made (and the summary's place kept) when first asked.
     Children& childrenRecord(PLTask& summary);
+    /// The WBS position of a task moved among the summary's children when it does not come last: the one after
+    /// its previous sibling's (in task order), so that a task moved away and back gets its code again; 0 when a
+    /// sibling has the code of that position, or the task comes last.
+    int64_t positionAfterPreviousSibling(const PLTask& summary, const PLTask& task) const;
     /// Whether the task, which left the summary earlier in the command, still stands in its list.
     static bool stillListed(const PLTask& summary, const Children& children, const PLTask& task);
     /// Takes the children that left out of the list and orders it as a list that received children must be.

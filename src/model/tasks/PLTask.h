@@ -306,6 +306,9 @@ public:
     /// Orders the children by task ID and renumbers them.
     void sortChildTasks();
     void rollupTasksDidChange();
+    /// What a summary draws of its children on its bar: the roll-ups of its summary children and the children
+    /// that draw theirs, in the order of the children.
+    QList<std::shared_ptr<PLTask>> rollupsFromChildren() const;
     PLTask* hammockTaskStart() const { return m_hammockTaskStart; }
     void setHammockTaskStart(PLTask* task) { m_hammockTaskStart = task; }
     PLTask* hammockTaskFinish() const { return m_hammockTaskFinish; }
@@ -1320,9 +1323,12 @@ private:
     /// The code of a child that has just joined: from the mask, after the highest position among its siblings;
     /// a child that moved here from elsewhere in the outline keeps its code when the mask makes none.
     void giveNewChildWbsCode(PLTask& child, bool moved);
+    /// Appends to a roll-up list what the child gives its summary's.
+    static void appendRollupsOfChild(const std::shared_ptr<PLTask>& child, QList<std::shared_ptr<PLTask>>& rollups);
     /// The same without the codes below the child; answers whether the child got a new code, which its
-    /// children's codes must then follow.
-    bool takeChildWbsCode(PLTask& child, bool moved, const QString& separator);
+    /// children's codes must then follow. A `position` above 0, free among the siblings, is taken instead of
+    /// the one after the highest.
+    bool takeChildWbsCode(PLTask& child, bool moved, const QString& separator, int64_t position = 0);
     /// Gives the child the position after `highest` and the code it makes (with this task's separator for its
     /// children), and keeps the highest position.
     void placeChildWbsCode(PLTask& child, int64_t highest, const QString& separator);

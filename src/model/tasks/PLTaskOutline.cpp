@@ -78,14 +78,25 @@ void PLTask::addChildTask(const std::shared_ptr<PLTask>& child)
         if (!m_summary)
             setSummary(true);
     }
-    if (m_summary && child->drawRollup() && !containsObjectIdenticalTo(m_rollupTasks, child.get())) {
-        if (!child->summary())
-            m_rollupTasks.append(child);
-        else if (!child->recurringSummary())
-            m_rollupTasks.append(child->rollupTasks());
-        if (m_summaryTask)
-            m_summaryTask->rollupTasksDidChange();
+    if (!m_summary)
+        return;
+    // The roll-ups as rollupTasksDidChange makes them: a new child comes last among the children (a caller that
+    // puts it elsewhere sorts them, which makes the list again).
+    bool listChanged = false;
+    if (!present) {
+        const qsizetype before = m_rollupTasks.size();
+        appendRollupsOfChild(child, m_rollupTasks);
+        listChanged = m_rollupTasks.size() != before;
+    } else if (!child->summary() && child->drawRollup() && !containsObjectIdenticalTo(m_rollupTasks, child.get())) {
+        rollupTasksDidChange();
+        return;
     }
+    // A task drawn rolled up that gets its first child (a reader makes it a summary just before) gives its
+    // summary its children's roll-ups instead of its own bar.
+    if (m_summaryTask
+        && (listChanged
+            || (!present && m_childTasks.size() == 1 && containsObjectIdenticalTo(m_summaryTask->m_rollupTasks, this))))
+        m_summaryTask->rollupTasksDidChange();
 }
 
 void PLTask::removeChildTask(const PLTask* child)
@@ -93,9 +104,8 @@ void PLTask::removeChildTask(const PLTask* child)
     removeObjectIdenticalTo(m_childTasks, child);
     m_numberedChildCount = -1;
     m_highestChildWbsLevel = -1;
-    removeObjectIdenticalTo(m_rollupTasks, child);
-    if (m_summaryTask)
-        m_summaryTask->rollupTasksDidChange();
+    // A summary child takes the roll-ups it gave along.
+    rollupTasksDidChange();
     const bool isProjectTask = uid() == 0 && m_outlineLevel == 0;
     setSummary(isProjectTask || !m_childTasks.isEmpty());
 }
@@ -118,7 +128,7 @@ void PLTask::giveNewChildWbsCode(PLTask& child, bool moved)
         child.rebuildWbsCodes();
 }
 
-bool PLTask::takeChildWbsCode(PLTask& child, bool moved, const QString& separator)
+bool PLTask::takeChildWbsCode(PLTask& child, bool moved, const QString& separator, int64_t position)
 {
     // Codes come from the project's WBS mask. Without one that generates codes a new child has none, and a
     // task moved here keeps the code it has (a code the file or the user gave it is not lost by a move).
@@ -132,7 +142,14 @@ bool PLTask::takeChildWbsCode(PLTask& child, bool moved, const QString& separato
         }
         return false;
     }
-    placeChildWbsCode(child, highestChildWbsLevel(&child), separator);
+    if (position > 0) {
+        // The kept highest position stays right only while it is known.
+        const int64_t highest = m_highestChildWbsLevel;
+        placeChildWbsCode(child, position - 1, separator);
+        m_highestChildWbsLevel = highest < 0 ? -1 : std::max(highest, position);
+    } else {
+        placeChildWbsCode(child, highestChildWbsLevel(&child), separator);
+    }
     return true;
 }
 
@@ -150,9 +167,9 @@ void PLTask::placeChildWbsCode(PLTask& child, int64_t highest, const QString& se
     if (!mask)
         return;
     // The position after the highest one among its siblings: a count of the children would give the code of
-    // a sibling again once a task left the list or came into it from elsewhere. The position lives in the
-    // level text; a number kept from the task's former place would only mislead.
-    child.m_wbsLevel = 0;
+    // a sibling again once a task left the list or came into it from elsewhere. The number is the position's,
+    // as a renumbering gives it, so that a task moved back and forth keeps it.
+    child.m_wbsLevel = highest + 1;
     child.setWbsLevelString(mask->wbsCodeForLevel(m_outlineLevel + 1, highest + 1, child.wbsLevelString()));
     child.setWbsCode(joinedWbsCode(m_wbsCode, separator, child.wbsLevelString()));
     // Kept for the next child, so that a long run of insertions counts the list once.
@@ -339,8 +356,11 @@ void PLTask::sortChildTasks()
 {
     const auto before = [](const auto& a, const auto& b) { return a->compareTaskId(*b) < 0; };
     // Mostly called after one child was added at the end of an ordered list.
-    if (!std::is_sorted(m_childTasks.cbegin(), m_childTasks.cend(), before))
+    if (!std::is_sorted(m_childTasks.cbegin(), m_childTasks.cend(), before)) {
         std::stable_sort(m_childTasks.begin(), m_childTasks.end(), before);
+        // The roll-ups follow the order of the children.
+        rollupTasksDidChange();
+    }
     rebuildOutlineNumbersOfChildTasks();
 }
 
@@ -484,18 +504,30 @@ void PLTask::rollupTasksDidChange()
     QSet<const PLTask*> visited;
     for (PLTask* task = this; task && !visited.contains(task); task = task->m_summaryTask) {
         visited.insert(task);
-        const QList<std::shared_ptr<PLTask>> before = std::move(task->m_rollupTasks);
-        task->m_rollupTasks.clear();
-        for (const auto& child : std::as_const(task->m_childTasks)) {
-            if (child->summary()) {
-                if (!child->recurringSummary())
-                    task->m_rollupTasks.append(child->rollupTasks());
-            } else if (child->drawRollup()) {
-                task->m_rollupTasks.append(child);
-            }
-        }
-        if (task->m_rollupTasks == before)
+        QList<std::shared_ptr<PLTask>> rollups = task->rollupsFromChildren();
+        if (rollups == task->m_rollupTasks)
             return;
+        task->m_rollupTasks = std::move(rollups);
+    }
+}
+
+QList<std::shared_ptr<PLTask>> PLTask::rollupsFromChildren() const
+{
+    QList<std::shared_ptr<PLTask>> rollups;
+    for (const auto& child : m_childTasks)
+        appendRollupsOfChild(child, rollups);
+    return rollups;
+}
+
+void PLTask::appendRollupsOfChild(const std::shared_ptr<PLTask>& child, QList<std::shared_ptr<PLTask>>& rollups)
+{
+    // A summary's own bar spans its children: it gives the roll-ups below it (a recurring summary keeps its
+    // occurrences to itself), and another task its bar when it draws it rolled up.
+    if (child->summary()) {
+        if (!child->recurringSummary())
+            rollups.append(child->rollupTasks());
+    } else if (child->drawRollup()) {
+        rollups.append(child);
     }
 }
 
