@@ -4,15 +4,14 @@
 #include "model/assignments/PLAssignment.h"
 #include "model/timephased/PLTimePhasedDataItem.h"
 #include "model/timephased/PLTimephasedData.h"
-#include "model/timephased/PLUsageDetailIdentifiers.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-// What a user did to the work of an assignment by hand (its units, the work of a day in a usage view) comes
-// back as it was from the exchange file and from the native file.
+// What a user changed of an assignment's work after progress comes back as it was from the exchange file and
+// from the native file.
 
 namespace {
 
@@ -94,15 +93,6 @@ public:
     }
 
     PLAssignment& assignment() { return *task->assignments().front(); }
-
-    /// Types the work of a day into the assignment's row of a usage view.
-    void typeWork(int64_t day, double minutes)
-    {
-        const QString text = PLAssignment::workStringValue(minutes, &project, PLResourceType::Work, QString());
-        ASSERT_TRUE(assignment().setUsageDetailValue(
-            text, PLUsageDetailWork, at(day, 0), at(day + 1, 0), PLTimelineUnitType::Day, true, true));
-        settleProject(project);
-    }
 
     PLDocument document;
     PLProject& project = *document.project();
