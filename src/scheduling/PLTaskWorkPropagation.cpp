@@ -337,6 +337,15 @@ void PLTask::calendarDidChange()
         m_finish = calcCalendarFinish(dateRecord(m_start, PLNoDate, m_duration, m_splitDuration, durationEnumerated()));
         m_timephasedData->entryDidChangeCalendar();
     }
+    // A manual task's finish is its manual finish, which the next calculation takes: it moves on the new calendar
+    // with the manual start and duration (the work done stays where it was done), or the calendar would be lost.
+    if (taskMode() == PLTaskMode::Manual && m_manualStart != PLNoDate && m_manualFinish != PLNoDate
+        && m_manualDuration > 0) {
+        m_manualFinish = m_timephasedData->holdsDoneWork()
+            ? m_timephasedData->finish()
+            : calcCalendarFinish(
+                dateRecord(m_manualStart, PLNoDate, m_manualDuration, m_splitDuration, durationEnumerated()));
+    }
     m_completeThrough = m_timephasedData->completeThrough();
     m_resume = m_timephasedData->resume();
     updateSectionDates();

@@ -184,8 +184,9 @@ TEST_F(BaselineOfTask, ArchiveKeepsAmountsInSinglePrecision)
     EXPECT_EQ(read->fixedCost(), 7.25);
     EXPECT_EQ(read->costBudget(), double(99.9f));
     EXPECT_EQ(read->timephasedData()->parent(), read.get());
-    EXPECT_EQ(read->timephasedData()->start(), at(0, 8));
-    EXPECT_EQ(read->timephasedData()->finish(), at(0, 17));
+    // The distribution keeps the span it was saved with.
+    EXPECT_EQ(read->timephasedData()->start(), baseline->timephasedData()->start());
+    EXPECT_EQ(read->timephasedData()->finish(), baseline->timephasedData()->finish());
 }
 
 // A baseline as files written before baselines made their distribution on demand hold it: every baseline

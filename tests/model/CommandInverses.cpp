@@ -102,14 +102,20 @@ bool linkedEitherWay(const PLTask& a, const PLTask& b)
 
 /// Puts back, at their places, the links of the list that the project no longer has: a change of level takes
 /// out a link between a task and its new summary on purpose. Putting them back lets the check compare what
-/// follows from them too.
+/// follows from them too. They come back as the document had them, not as new links: a new link to a manually
+/// scheduled task moves the manual tasks down its chain to their predecessors (when the project moves manual
+/// tasks), and with them one left behind its predecessor on purpose (a manual task stays where it is when an
+/// assignment moves its predecessor).
 void putBackLinks(PLDocument& document, const QList<std::shared_ptr<PLLink>>& links)
 {
     PLProject& project = projectOf(document);
+    const bool movesManualTasks = project.updateDatesOfManualTasks();
+    project.setUpdateDatesOfManualTasks(false);
     for (qsizetype index = 0; index < links.size(); ++index) {
         if (!PLProject::isLink(*links[index], project.links()))
             project.insertLink(links[index], index, false, false);
     }
+    project.setUpdateDatesOfManualTasks(movesManualTasks);
     endGesture();
 }
 
@@ -530,12 +536,22 @@ const QList<KnownDifference>& differencesByDesign()
             "PLAssignmentUid))$",
             "every read numbers resources and assignments anew" },
         { "^save and reopen$",
-            "^state\\.model\\.(tasks\\.(loadedId|needsTaskValuesCalculation|summaryTaskUID|assignmentTotals)|"
-            "resources\\.(ID|isNull))$",
+            "^state\\.(model\\.(tasks\\.(loadedId|needsTaskValuesCalculation|summaryTaskUID|assignmentTotals)|"
+            "resources\\.(ID|isNull))|shown\\.resources\\.PLResourceId)$",
             "what a read notes of itself for the next calculation (the row it was read at, the summary's UID, the "
             "sums of the assignments not calculated from yet; the rows number the resources once shown)" },
         { "^save and reopen$", "^state\\.model\\.(currentDate|information\\.PLProjectCurrentDate)$",
-            "a read takes today (at the project's start time) as the current date" },
+            "a read takes today (at the project's start time) as the current date: the check gives the document "
+            "read the current date of the document before it compares" },
+        { "^save and reopen$",
+            "^state\\.model\\.(tasks|resources|assignments)\\.baselines\\.(work|cost|workBudget|"
+            "costBudget|fixedCost)$",
+            "the native file keeps the amounts of baselines in single precision: a read gives the nearest float" },
+        { "^export and read MSPDI$",
+            "^state\\.tasks\\.(<indicators>|PLTask(AutoScheduled|Critical|[A-Za-z]*Slack|LateStart|LateFinish))$",
+            "Microsoft Project XML has no hammock tasks: a hammock comes back as an automatically scheduled task "
+            "over its span, with other slack and criticality",
+            nullptr, "^plan[ _]" },
     };
     return table;
 }
@@ -556,21 +572,16 @@ const QList<KnownDifference>& pendingDifferences()
             "mpp*resource.mpp Completed Task, the manual plan's Burn-in; cause not found: the outline commands' "
             "redo against PLTask::keepValuesAsTask and takeBackValuesAsTask)",
             "redo" },
-        { "^(insert above, delete|outdent, indent|indent, outdent)$",
-            "^state\\.(model\\.(finishDate|information\\.PLProjectFinishDate|assignments\\..*|tasks\\.(duration|"
-            "actualDuration|remainingDuration|finish|days|timephasedData\\..*|manualFinish|percentComplete|"
-            "percentWorkComplete|actualWork|remainingWork|work|cost|actualCost|remainingCost|durationFormat))|shown\\."
-            "tasks\\."
-            "[A-Za-z]*)$",
-            "after the long run's random commands (a task inserted, split or given progress), an insert and delete or "
-            "an indent and outdent leave a task of the manual plan (Build, split, with progress) or of "
-            "mpp9resource.mpp (Contoured Task) with another duration, distribution and actual work, and an "
-            "outdent and indent an assignment of the manual plan without its distribution (cause not found)",
-            nullptr, "^(plan[ _](1|manual)|mpp9resource[._]mpp)$" },
-        { "^(indent, outdent|project calendar)$", ".",
-            "in the manual plan, an indent and outdent of Build (split, fixed work, with progress, a material "
-            "resource) or Undo of the project calendar leave Build and the project with another finish, duration "
-            "and actual duration, and the manual tasks with other finishes (cause not found)",
+        { "^outdent, indent$", "^state\\.model\\.assignments\\.days$",
+            "after the long run's random commands (seed 1: tasks inserted and indented), an outdent and indent on the "
+            "manual plan leave an assignment without its distribution by day (cause not found; the findings of the "
+            "long run's random steps do not come back when the steps are replayed alone)",
+            nullptr, "^plan[ _](1|manual)$" },
+        { "^project calendar$", "^state\\.shown\\.tasks\\.PLTask(FinishVariance|ScheduledFinish)$",
+            "Undo of the project calendar on the manual plan leaves Review's scheduled finish (and its finish "
+            "variance) as the change made it: PLTask::projectCalendarsDidChange gives a manual task without "
+            "assignments the scheduled finish of its manual start on the new calendar, and the undo records do not "
+            "hold the scheduled dates of manual tasks",
             nullptr, "^plan[ _](1|manual)$" },
         { ".",
             "^state\\.(model\\.(assignments\\.(actualDuration|actualWork|completeThrough|days|remainingWork|resume|"
@@ -582,14 +593,34 @@ const QList<KnownDifference>& pendingDifferences()
             "the MPP reader's actual distribution against the calculation's (reading of actuals is worked on in the "
             "exchange branch)",
             nullptr, "^mpp(9|14)resource[._]mpp$" },
-        { "^save and reopen$", ".",
-            "a native file saved and read again differs from the document in the project summary task's late "
-            "dates and distribution, split marks, baselines' distributions and assignments' baseline work "
-            "(the native archive; not looked into)" },
+        { "^save and reopen$", "^state\\.shown\\.warnings$",
+            "the findings name a resource by its ID: the Microsoft Project reader keeps the file's IDs, a read of "
+            "the native file numbers the rows from 0 (resources' IDs, PLProject's resource rows)" },
+        { "^save and reopen$", "^state\\.model\\.tasks\\.timephasedData\\.[A-Za-z.]+$",
+            "the project summary task of a document without tasks comes back with the distribution the file gave "
+            "it, where the calculation before saving had laid it at the current date (the roll-up over no children, "
+            "PLTask's summary roll-up)",
+            nullptr, "^mpp(9|12|14)(availability|exceptions|calendar|costratetable)[._]mpp$" },
+        { "^export and read MSPDI$",
+            "^state\\.(resources\\.(<indicators>|PLResourceOverAllocated|PLResourcePeakUnits)|warnings)$",
+            "a resource at 100 % on a day comes back with 99 % peak units and not over-allocated "
+            "(mpp*assignmentfields.mpp; cause not found: the work of the assignments' days as written and read)" },
+        { "^export and read MSPDI$", "^state\\.tasks\\.PLTaskBaseWorkBudget$",
+            "the baseline work budget of a budget assignment is not written (the Baseline element of an "
+            "assignment carries no budget in the writer's element order)" },
+        { "^export and read MSPDI$", "^state\\.tasks\\.PLTaskWBSCode$",
+            "a read rebuilds the WBS codes that the outline commands left behind (the entry of the WBS codes "
+            "above)",
+            nullptr, "^plan[ _]" },
+        { "^export and read MSPDI$", "^state\\.(resources|tasks)\\.PL(Resource|Task)(BCWS|SV|SVPercent|SPI)$",
+            "the budgeted cost of work scheduled differs after a read: the baselines' cost distributions of "
+            "assignments are not carried as they were (the assignments' baseline records, PLAssignmentXML)",
+            nullptr, "^plan[ _]" },
         { "^export and read MSPDI$", ".",
-            "Microsoft Project XML written and read again differs in baseline durations (estimate marks), "
-            "recurring and over-allocation indicators, resources' costs and work budgets, and the findings "
-            "(the MSPDI exchange, worked on in the exchange branch)" },
+            "the manual plan's manually scheduled summary (Phase) and its progress come back otherwise: "
+            "actual start, stop and resume on the summary and the project, other durations and late dates (the "
+            "reading of manual summaries with progress, PLTaskXMLReader)",
+            nullptr, "^plan[ _](1|manual)$" },
     };
     return table;
 }
@@ -672,6 +703,8 @@ std::shared_ptr<PLResource> addPlanResource(
     resource->setName(name);
     resource->setType(type);
     resource->setStandardRate(rate / 60.0);
+    // As a typed rate: the rate table's row in effect takes it.
+    resource->updateCostRateTable();
     if (type == PLResourceType::Material)
         resource->setMaterialLabel(QStringLiteral("t"));
     project.insertResourceAtIndex(resource, int64_t(project.resources().size()));
@@ -930,10 +963,17 @@ void CheckSession::checkRoundTrips()
     PLProject& project = *m_document->project();
     const QVariantMap before = stateBefore();
     PLError error;
+    // A read takes today as the current date: the document read gets the document's back, so that what follows
+    // from it (the tasks' status, earned value, the late warnings) is compared too.
+    const auto takeCurrentDate = [&project](PLProject& read) {
+        if (read.currentDate() != project.currentDate())
+            read.setCurrentDate(project.currentDate());
+    };
     PLDocument reopened;
     if (!reopened.project()->loadPLPFile(project.exportPLPFileAsTemplate(false), false, &error)) {
         record(QStringLiteral("save and reopen"), "native file", 0, QString(), { error.localizedFailureReason() });
     } else {
+        takeCurrentDate(*reopened.project());
         reopened.project()->applyTaskFilter();
         reopened.project()->applyResourceFilter();
         record(QStringLiteral("save and reopen"), "native file", 0, QString(),
@@ -943,6 +983,7 @@ void CheckSession::checkRoundTrips()
     if (!loadXMLFile(*read.project(), exportXMLFileWithOptions(project), &error)) {
         record(QStringLiteral("export and read MSPDI"), "MSPDI", 0, QString(), { error.localizedFailureReason() });
     } else {
+        takeCurrentDate(*read.project());
         read.project()->applyTaskFilter();
         read.project()->applyResourceFilter();
         record(QStringLiteral("export and read MSPDI"), "MSPDI", 0, QString(),

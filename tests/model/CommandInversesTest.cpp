@@ -161,6 +161,8 @@ TEST(CommandInverseRows, AnIndentAndTheOutdentAfterItGiveBackTheWholeProject)
     {
         const char* file;
         const char* task;
+        /// Without a file: the plan made here (0 automatically scheduled, 1 the manual document).
+        int plan = 0;
     };
     const RowCase cases[] = {
         { "legacy/sample.mpp", "Third task" },
@@ -171,16 +173,21 @@ TEST(CommandInverseRows, AnIndentAndTheOutdentAfterItGiveBackTheWholeProject)
         // came back with the 300 $ of a cost resource below it, and the project with twice that.
         { nullptr, "Phase" },
         { "legacy/sample.mpp", "Resource Assignments" },
+        // The link from Design to Build (manually scheduled), which the indent takes out, once came back as a
+        // new link: it moved the manual tasks down its chain, and Review, left at 17:00 when Night check took
+        // the night shift, went to 08:00 and the project a day shorter.
+        { nullptr, "Build", 1 },
     };
     FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
     TestSchedulingMessages messages;
     for (const RowCase& c : cases) {
-        // No file: the automatically scheduled plan made here.
-        const QString file = c.file ? QLatin1String(c.file) : QStringLiteral("plan_automatic");
+        const QString file = c.file ? QLatin1String(c.file)
+            : c.plan == 1           ? QStringLiteral("plan_manual")
+                                    : QStringLiteral("plan_automatic");
         SCOPED_TRACE(file.toStdString() + ", " + c.task);
         const QString path = QDir(mppSamplesFolder()).filePath(file);
         CheckSession session(file, [&path, &c]() -> std::unique_ptr<PLDocument> {
-            return c.file ? openDocumentForCheck(path, nullptr) : makeGeneratedPlan(0);
+            return c.file ? openDocumentForCheck(path, nullptr) : makeGeneratedPlan(c.plan);
         });
         ASSERT_NE(session.document(), nullptr);
         const uint64_t row = rowOfTaskNamed(*session.document(), QLatin1String(c.task));
@@ -216,6 +223,18 @@ TEST(CommandInverseRows, ACommandAndItsUndoKeepTheOrderOfAResourcesAssignments)
     ASSERT_TRUE(session.checkInversePair(inversePairs()[2], 0));
     ASSERT_TRUE(session.checkUndoRedo(undoableCommandNamed("link to the next task"), 0));
     ASSERT_TRUE(session.checkUndoRedo(undoableCommandNamed("update project, reschedule the work left"), 0));
+    expectExplained(session.findings());
+}
+
+// The manual plan: Burn-in, a manual task of two days given the night shift when it was typed, kept the finish of
+// the standard calendar; a change of the project's calendar moved it to the night shift's, and Undo left it there.
+TEST(CommandInverseRows, UndoOfTheProjectCalendarGivesBackTheFinishesOfManualTasks)
+{
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    TestSchedulingMessages messages;
+    CheckSession session(QStringLiteral("plan_manual"), [] { return makeGeneratedPlan(1); });
+    ASSERT_NE(session.document(), nullptr);
+    ASSERT_TRUE(session.checkUndoRedo(undoableCommandNamed("project calendar"), 0));
     expectExplained(session.findings());
 }
 

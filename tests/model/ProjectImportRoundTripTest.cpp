@@ -1,7 +1,9 @@
 #include "ModelSnapshot.h"
 #include "NativeFileTestSupport.h"
+#include "ProjectTestSupport.h"
 #include "exchange/PLProjectMSPDI.h"
 #include "model/entries/PLBaseline.h"
+#include "model/tasks/PLRecurringTaskData.h"
 
 #include <QFile>
 
@@ -210,6 +212,62 @@ TEST(ImportRoundTripRules, ABudgetAssignmentKeepsItsBudgetAndGainsNoActualWork)
         EXPECT_DOUBLE_EQ(project->projectTask()->actualWork(), 7 * 60);
         EXPECT_DOUBLE_EQ(project->projectTask()->work(), 40 * 60);
     }
+}
+
+// Values that Microsoft Project XML carries once came back otherwise from an export read again: the duration
+// format of a baseline never saved (Microsoft Project's files give days, a new task estimated days), and the
+// mark of a recurring task.
+TEST_F(ImportedProjectRoundTrip, AnExportReadAgainKeepsBaselineFormatsAndRecurringTasks)
+{
+    PLProject& p = *document.project();
+    review->baselineAtIndex(0)->setDurationFormat(PLDurationFormat::Days);
+    design->baselineAtIndex(3)->setDurationFormat(PLDurationFormat::Weeks);
+    auto meeting = std::make_shared<PLRecurringTaskData>();
+    meeting->setName(QStringLiteral("Weekly meeting"));
+    meeting->setRecurrenceType(PLRecurrenceType::Weekly);
+    meeting->setStart(at(0, 9));
+    meeting->setDuration(60);
+    meeting->setDurationFormat(PLDurationFormat::Hours);
+    meeting->startDates() = { at(0, 9), at(7, 9) };
+    ASSERT_TRUE(p.addRecurringTasks(meeting, uint64_t(p.numberOfVisibleTasks())));
+    rebuildProject(p);
+
+    PLError error;
+    const auto read = std::make_unique<PLProject>();
+    ASSERT_TRUE(loadXMLFile(*read, exportXMLFileWithOptions(p), &error))
+        << error.localizedFailureReason().toStdString();
+    struct BaselineCase
+    {
+        const char* task;
+        int64_t index;
+        PLDurationFormat format;
+        const char* shown;
+    };
+    const BaselineCase baselines[] = {
+        { "Review", 0, PLDurationFormat::Days, "0 d" },
+        { "Design", 3, PLDurationFormat::Weeks, nullptr },
+        // Saved, with a duration: as it was.
+        { "Design", 0, design->baselineAtIndex(0)->durationFormat(), nullptr },
+        // Never saved, never changed: a new task's.
+        { "Build", 0, PLDurationFormat::EstimatedDays, "0 d?" },
+    };
+    for (const BaselineCase& c : baselines) {
+        SCOPED_TRACE(std::string(c.task) + " baseline " + std::to_string(c.index));
+        const auto task = taskNamed(*read, QLatin1String(c.task));
+        ASSERT_NE(task, nullptr);
+        EXPECT_EQ(task->baselineAtIndex(c.index)->durationFormat(), c.format);
+        if (c.shown) {
+            EXPECT_EQ(
+                task->valueForColumn(QStringLiteral("PLTaskBaseDurationString")).toString(), QLatin1String(c.shown));
+        }
+    }
+    const auto summary = taskNamed(*read, QStringLiteral("Weekly meeting"));
+    ASSERT_NE(summary, nullptr);
+    EXPECT_TRUE(summary->recurringSummary());
+    ASSERT_EQ(summary->childTasks().size(), 2);
+    for (const auto& occurrence : summary->childTasks())
+        EXPECT_FALSE(occurrence->recurringSummary());
+    EXPECT_FALSE(taskNamed(*read, QStringLiteral("Build"))->recurringSummary());
 }
 
 } // namespace

@@ -958,6 +958,35 @@ TEST_F(RichProject, AResourcesAssignmentsAreInStartOrderAfterOpening)
         [](const auto& a, const auto& b) { return a->start() < b->start(); }));
 }
 
+// A baseline's distribution keeps its own span: a file from Microsoft Project gives baselines whose dates say
+// another, and a night shift a distribution from the next day. The read once gave it the baseline's dates.
+TEST_F(RichProject, ABaselinesDistributionKeepsItsOwnDatesThroughTheFile)
+{
+    const std::shared_ptr<PLBaseline> baseline = design->baselineAtIndex(0);
+    ASSERT_FALSE(baseline->timephasedData()->data().isEmpty());
+    baseline->setStart(baseline->start() - 24 * 60);
+    baseline->setFinish(PLNoDate);
+    const QVariantMap distribution = snapshotOfTimephasedData(*baseline->timephasedData());
+    const auto opened = openNativeFile(document.project()->exportPLPFileAsTemplate(false));
+    ASSERT_NE(opened, nullptr);
+    const std::shared_ptr<PLBaseline> read = opened->taskWithGuid(design->guid())->baselineAtIndex(0);
+    EXPECT_EQ(read->start(), baseline->start());
+    EXPECT_EQ(read->finish(), PLNoDate);
+    const QVariantMap readDistribution = snapshotOfTimephasedData(*read->timephasedData());
+    EXPECT_TRUE(readDistribution == distribution)
+        << describeSnapshotDifference(distribution, readDistribution).toStdString();
+}
+
+// A Microsoft Project file marks its split tasks; the mark once went at the first save.
+TEST_F(RichProject, ATasksSplitMarkIsKept)
+{
+    build->setIsSplitTask(true);
+    const auto opened = openNativeFile(document.project()->exportPLPFileAsTemplate(false));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(opened->taskWithGuid(build->guid())->isSplitTask());
+    EXPECT_FALSE(opened->taskWithGuid(review->guid())->isSplitTask());
+}
+
 } // namespace
 
 namespace {

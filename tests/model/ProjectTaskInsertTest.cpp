@@ -8,8 +8,11 @@
 #include "support/NotificationRecorder.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -221,6 +224,38 @@ TEST_F(ProjectTaskInsert, NewTasksMilestonesAndHammocksHaveTheirValues)
     EXPECT_EQ(hammock->hammockTaskStart(), a1.get());
     EXPECT_EQ(hammock->hammockTaskFinish(), c.get());
     EXPECT_FALSE(hammock->isNull());
+}
+
+// A new hammock was missing from the lists of the hammocks its bounds drive, where a file read puts it: the
+// document and the same document saved and reopened differed. Deleting it takes it off them, Undo puts it back.
+TEST_F(ProjectTaskInsert, ANewHammockIsAmongTheHammocksItsBoundsDriveWhileItIsInTheProject)
+{
+    const auto driven = [](const PLTask& hammock, const PLTask& start, const PLTask& finish) {
+        const auto& starts = start.hammockChildTasksStart();
+        const auto& finishes = finish.hammockChildTasksFinish();
+        const auto has = [&hammock](const QList<std::shared_ptr<PLTask>>& list) {
+            return int(
+                std::count_if(list.begin(), list.end(), [&hammock](const auto& t) { return t.get() == &hammock; }));
+        };
+        return std::make_pair(has(starts), has(finishes));
+    };
+    ASSERT_TRUE(project.createHammockTaskWithStartTask(a1.get(), c.get(), 5));
+    const auto hammock = project.taskAtRow(5);
+    ASSERT_EQ(hammock->taskMode(), PLTaskMode::Hammock);
+    // Each gesture its own undo step, as the window's event loop closes them.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(driven(*hammock, *a1, *c), std::make_pair(1, 1));
+
+    project.removeTasksAtIndexes(PLIndexSet(uint64_t(project.indexOfTask(hammock.get()))));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(driven(*hammock, *a1, *c), std::make_pair(0, 0));
+    undo()->undo();
+    EXPECT_EQ(driven(*hammock, *a1, *c), std::make_pair(1, 1));
+    // Undo of the new hammock takes it off, Redo puts it back.
+    undo()->undo();
+    EXPECT_EQ(driven(*hammock, *a1, *c), std::make_pair(0, 0));
+    undo()->redo();
+    EXPECT_EQ(driven(*hammock, *a1, *c), std::make_pair(1, 1));
 }
 
 TEST(ProjectTaskInsertHammock, ASummaryThatWouldHoldTheNewHammockCannotBoundIt)

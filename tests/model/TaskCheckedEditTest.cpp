@@ -418,6 +418,48 @@ TEST_F(TaskCheckedEdit, ManualDatesKeepTextsAndDatesAsTyped)
     }
 }
 
+// A manual task of two days from Monday 8:00 given the night shift (23:00 to 8:00) once kept the finish of the
+// standard calendar, Tuesday 17:00: the next change of the project's calendar moved it, and Undo of that change
+// did not move it back.
+TEST_F(TaskCheckedEdit, AManualTaskFinishesOnItsNewCalendarAndUndoGivesBackTheFinishBefore)
+{
+    build->PLEntry::setTaskMode(PLTaskMode::Manual);
+    ASSERT_TRUE(edit(*build, "PLTaskDuration", QStringLiteral("2d")).result);
+    settle();
+    undo()->removeAllActions();
+    const auto& calendars = project.calendars();
+    const auto night = std::find_if(calendars.begin(), calendars.end(),
+        [](const auto& calendar) { return calendar->name() == QStringLiteral("Night Shift"); });
+    ASSERT_NE(night, calendars.end());
+    const qlonglong position = night - calendars.begin();
+    struct Case
+    {
+        const char* column;
+        /// The sheet's column counts from 1, the inspector's list from 0.
+        qlonglong value;
+    };
+    const auto expectDates = [this](PLDateTime finish) {
+        settle();
+        EXPECT_EQ(build->start(), at(0, 8));
+        EXPECT_EQ(build->duration(), 2 * 480);
+        EXPECT_EQ(build->finish(), finish);
+        EXPECT_EQ(build->manualFinish(), finish);
+        EXPECT_EQ(build->timephasedData()->finish(), finish);
+    };
+    for (const Case& c : { Case { "PLTaskCalendar", position + 1 }, Case { "PLTaskInspectorCalendar", position } }) {
+        SCOPED_TRACE(c.column);
+        expectDates(at(1, 17));
+        ASSERT_TRUE(edit(*build, c.column, c.value).result);
+        expectDates(at(2, 8));
+        undo()->undo();
+        expectDates(at(1, 17));
+        undo()->redo();
+        expectDates(at(2, 8));
+        undo()->undo();
+        undo()->removeAllActions();
+    }
+}
+
 TEST_F(TaskCheckedEdit, AConstraintAgainstPredecessorsOffersTheLowerBoundOrTheLinksRemoval)
 {
     link(*design, *build);

@@ -146,7 +146,11 @@ bool PLBaseline::initWithCoder(PLArchiveReader& coder)
     m_fixedCost = checkedAmount(coder.decodeDouble(FixedCostKey));
     m_fixedCostAccrual = enumFromStored<PLCostAccrual>(coder.decodeInt32(FixedCostAccrualKey), PLCostAccrual::Start);
 
-    if (auto data = coder.decodeObjectOfClass<PLTimephasedData>(TimephasedDataKey)) {
+    const auto data = coder.decodeObjectOfClass<PLTimephasedData>(TimephasedDataKey);
+    // Written with its periods, the distribution keeps its own span, which may differ from the baseline's dates
+    // (a night shift's starts the next day; Microsoft Project's files give baselines other dates).
+    const bool ownSpan = data && !data->data().isEmpty();
+    if (data) {
         if (m_timephasedData && m_timephasedData->parent() == this)
             m_timephasedData->setParent(nullptr);
         m_timephasedData = data;
@@ -165,11 +169,13 @@ bool PLBaseline::initWithCoder(PLArchiveReader& coder)
     // reader and the editor leave it (a distribution made with its dates would be written and read back as
     // one flat period).
     if (!days.isEmpty() || (m_timephasedData && !m_timephasedData->isBare())) {
-        PLTimephasedData* data = ownTimephasedData();
-        data->setParent(this);
-        data->setStart(m_start);
-        data->setFinish(m_finish);
-        data->loadBaseUsageValues(&days);
+        PLTimephasedData* distribution = ownTimephasedData();
+        distribution->setParent(this);
+        if (!ownSpan) {
+            distribution->setStart(m_start);
+            distribution->setFinish(m_finish);
+        }
+        distribution->loadBaseUsageValues(&days);
     } else if (m_timephasedData) {
         m_timephasedData->setParent(nullptr);
         m_timephasedData.reset();

@@ -127,6 +127,8 @@ void PLTask::encodeWithCoder(PLArchiveWriter& coder) const
     coder.encodeBool(m_recurring, QStringLiteral("PLTaskRecurring"));
     coder.encodeBool(m_recurringSummary, QStringLiteral("PLTaskRecurringSummary"));
     coder.encodeObject(m_recurringTaskData, QStringLiteral("PLTaskRecurringData"));
+    // The split mark a Microsoft Project file gave; files without the key read as unsplit.
+    coder.encodeBool(m_isSplitTask, QStringLiteral("PLTaskIsSplitTask"));
 }
 
 PLDateTime PLTask::templateShiftedDate(PLDateTime date, PLDateTime oldStart) const
@@ -330,6 +332,7 @@ bool PLTask::initWithCoder(PLArchiveReader& coder)
     m_recurring = coder.decodeBool(QStringLiteral("PLTaskRecurring"));
     m_recurringSummary = coder.decodeBool(QStringLiteral("PLTaskRecurringSummary"));
     m_recurringTaskData = codingObject<PLRecurringTaskData>(coder.decodeObject(QStringLiteral("PLTaskRecurringData")));
+    m_isSplitTask = coder.decodeBool(QStringLiteral("PLTaskIsSplitTask"));
     m_workAssignmentsCount = 0;
     m_predecessorLinks.clear();
     m_successorLinks.clear();

@@ -212,7 +212,7 @@ void PLTimephasedData::repairAfterDecoding()
     if (!m_parent)
         return;
     // The span the distribution had when it was saved, where it says: moved to the owner's start, its
-    // periods keep to it.
+    // periods keep to it (unless the owner keeps the saved span, as a baseline does).
     const bool hasOwnSpan = m_start != 0 && m_finish != 0 && !isNoDate(m_start) && !isNoDate(m_finish);
     const PLDuration ownSpan = hasOwnSpan ? std::max<int64_t>(minutesBetweenDates(m_start, m_finish), 0) : 0;
     // 0 means the key was absent; missing dates are the owner's.
@@ -225,7 +225,8 @@ void PLTimephasedData::repairAfterDecoding()
         removeAllItems();
         return;
     }
-    if (m_start == m_parent->start() && m_data.first().start() == m_start && m_finish == m_parent->finish()) {
+    if (m_parent->keepsSavedDistributionSpan()
+        || (m_start == m_parent->start() && m_data.first().start() == m_start && m_finish == m_parent->finish())) {
         updateSummaries();
         return;
     }

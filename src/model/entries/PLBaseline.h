@@ -140,6 +140,7 @@ public:
         (void)toDate;
     }
     bool durationEnumerated() const override;
+    bool keepsSavedDistributionSpan() const override { return true; }
     PLDateTime start() const override { return m_start; }
     void setStart(PLDateTime start) override { m_start = start; }
     PLDateTime finish() const override { return m_finish; }

@@ -90,6 +90,9 @@ QString PLTask::xmlRepresentationWithIndentation(const QString& indentation, QLi
         writer.date(QLatin1String("Resume"), m_resume);
     }
     writer.element(QLatin1String("EffortDriven"), m_effortDriven ? 1 : 0);
+    // The file carries the mark of a recurring task, not its pattern.
+    if (m_recurringSummary)
+        writer.element(QLatin1String("Recurring"), 1);
     writer.element(QLatin1String("Estimated"), estimated() ? 1 : 0);
     writer.element(QLatin1String("Milestone"), m_milestone ? 1 : 0);
     writer.element(QLatin1String("Summary"), m_summary ? 1 : 0);
@@ -148,9 +151,24 @@ QString PLTask::xmlRepresentationWithIndentation(const QString& indentation, QLi
         writer.appendChildren(
             QLatin1String("PredecessorLink"), link->xmlRepresentationWithIndentation(writer.indentation()));
     const auto baselines = savedBaselines(*this);
-    for (const auto& [index, baseline] : baselines) {
+    const QList<std::shared_ptr<PLBaseline>>& made = madeBaselines();
+    for (qsizetype index = 0; index < made.size(); ++index) {
+        const PLBaseline* baseline = made[index].get();
+        if (!baseline)
+            continue;
+        const bool saved = mspdiBaselineHoldsValues(*baseline);
+        // A baseline never saved holds its duration format alone: one other than a new baseline's (the days
+        // of a Microsoft Project file) goes with its number, or the read would show another mark.
+        if (!saved && baseline->durationFormat() == PLDurationFormat::EstimatedDays)
+            continue;
         writer.open(QLatin1String("Baseline"), PLMSPDIElement::TaskBaseline);
         writer.element(QLatin1String("Number"), index);
+        if (!saved) {
+            writer.element(QLatin1String("DurationFormat"), storedValue(baseline->durationFormat()));
+            writer.element(QLatin1String("EstimatedDuration"), isEstimated(baseline->durationFormat()) ? 1 : 0);
+            writer.close(QLatin1String("Baseline"));
+            continue;
+        }
         writer.date(QLatin1String("Start"), baseline->start());
         writer.date(QLatin1String("Finish"), baseline->finish());
         writer.element(QLatin1String("Duration"), xmlDurationFromMinutes(baseline->duration()));

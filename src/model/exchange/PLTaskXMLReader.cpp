@@ -30,6 +30,7 @@ struct PLTask::XMLHandler : PLMSPDIEntryReader
     bool hadStart = false;
     bool hadFinish = false;
     bool hadDuration = false;
+    bool recurring = false;
 
     void didStartElement(PLXMLDocumentReader& reader, const QString& name, const PLXMLAttributes&) override
     {
@@ -160,6 +161,8 @@ void PLTask::XMLHandler::readField(const QString& name)
         date(t.m_completeThrough);
     } else if (is("EffortDriven")) {
         t.m_effortDriven = value == QLatin1String("1");
+    } else if (is("Recurring")) {
+        recurring = value == QLatin1String("1");
     } else if (is("OverAllocated")) {
         t.m_overAllocated = value == QLatin1String("1");
     } else if (is("Milestone")) {
@@ -218,6 +221,9 @@ void PLTask::XMLHandler::readField(const QString& name)
 void PLTask::XMLHandler::didEndOwnElement(PLXMLDocumentReader&, const QString&)
 {
     PLTask& t = *task;
+    // The summary of a recurring task's occurrences; the file holds no pattern to edit it by.
+    if (recurring && t.m_summary)
+        t.m_recurringSummary = true;
     // The task's own calendar, when the file names a base calendar it has read.
     if (PLProject* project = t.project(); project && t.m_calendarUID > 0) {
         if (auto calendar = project->calendarWithUID(t.m_calendarUID);

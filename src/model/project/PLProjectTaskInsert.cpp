@@ -218,7 +218,10 @@ bool PLProject::createHammockTaskWithStartTask(PLTask* startTask, PLTask* finish
         hammock.setHammockTaskFinish(finishTask);
         hammock.setTaskMode(PLTaskMode::Hammock);
     });
-    return finishCreatingTasks({ task }, atRow);
+    if (!finishCreatingTasks({ task }, atRow))
+        return false;
+    task->registerWithHammockBounds();
+    return true;
 }
 
 void PLProject::insertTasks(const QList<std::shared_ptr<PLTask>>& tasks, int64_t atRow)
@@ -430,6 +433,13 @@ void PLProject::removeTasksAtIndexes(const PLIndexSet& indexes)
             m_lookups->assignmentPositions.invalidate();
         }
         for (const auto& task : std::as_const(removed->tasks)) {
+            // A hammock that leaves is driven by its bounds no more; Undo registers it again.
+            if (task->taskMode() == PLTaskMode::Hammock) {
+                if (PLTask* start = task->hammockTaskStart())
+                    start->removeHammockChildTaskStart(task.get());
+                if (PLTask* finish = task->hammockTaskFinish())
+                    finish->removeHammockChildTaskFinish(task.get());
+            }
             removeAllLinksFromTask(*task, false);
             removeAssignmentsFromTask(*task);
             checkSummaryGraphsForTaskDeletion(*task, *removed);
@@ -505,6 +515,7 @@ void PLProject::insertTasksWithUndoDict(const std::shared_ptr<PLTaskUndoDictiona
     for (const auto& task : removed.tasks) {
         if (!task->assignments().isEmpty())
             task->assignmentsDidChange(false);
+        task->registerWithHammockBounds();
     }
     // The graphs of one view come back in ascending index order, each to its place.
     for (const PLRemovedSummaryGraph& record : removed.summaryGraphs) {

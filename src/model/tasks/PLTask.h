@@ -315,6 +315,8 @@ public:
     void setHammockTaskFinish(PLTask* task) { m_hammockTaskFinish = task; }
     const QList<std::shared_ptr<PLTask>>& hammockChildTasksStart() const { return m_hammockChildTasksStart; }
     const QList<std::shared_ptr<PLTask>>& hammockChildTasksFinish() const { return m_hammockChildTasksFinish; }
+    /// A hammock task puts itself on the lists of its start and finish tasks; other tasks do nothing.
+    void registerWithHammockBounds();
     /// Registers a hammock task whose start this task drives.
     void addHammockChildTaskStart(const std::shared_ptr<PLTask>& hammock);
     void removeHammockChildTaskStart(const PLTask* hammock);

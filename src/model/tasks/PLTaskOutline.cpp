@@ -597,6 +597,17 @@ void PLTask::resetSummaryValues(bool becomingSummary)
 
 // Hammock ends
 
+void PLTask::registerWithHammockBounds()
+{
+    if (taskMode() != PLTaskMode::Hammock)
+        return;
+    const auto self = std::static_pointer_cast<PLTask>(shared_from_this());
+    if (m_hammockTaskStart)
+        m_hammockTaskStart->addHammockChildTaskStart(self);
+    if (m_hammockTaskFinish)
+        m_hammockTaskFinish->addHammockChildTaskFinish(self);
+}
+
 void PLTask::addHammockChildTaskStart(const std::shared_ptr<PLTask>& hammock)
 {
     if (!hammock || hammock.get() == this || containsObjectIdenticalTo(m_hammockChildTasksStart, hammock.get()))

@@ -211,13 +211,7 @@ void PLTask::loadComplete()
         m_summary = false;
         m_timephasedData->removeAllItems();
     }
-    if (taskMode() == PLTaskMode::Hammock) {
-        const auto self = std::static_pointer_cast<PLTask>(shared_from_this());
-        if (m_hammockTaskStart)
-            m_hammockTaskStart->addHammockChildTaskStart(self);
-        if (m_hammockTaskFinish)
-            m_hammockTaskFinish->addHammockChildTaskFinish(self);
-    }
+    registerWithHammockBounds();
     updateWorkAssignmentsCount();
     // The units of the work assignments are no part of the file, yet they decide whether the task is placed by
     // its assignments' working time: taken again, the first calculation after opening places the task as the

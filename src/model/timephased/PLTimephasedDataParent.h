@@ -43,6 +43,9 @@ public:
     /// The owner's duration is elapsed: the elapsed flag of every calendar computation.
     virtual bool durationEnumerated() const = 0;
 
+    /// Whether a distribution read from a file keeps the span it was saved with, rather than moving to the
+    /// owner's dates: a baseline's dates need not be its distribution's.
+    virtual bool keepsSavedDistributionSpan() const { return false; }
     virtual PLDateTime start() const = 0;
     virtual void setStart(PLDateTime start) = 0;
     virtual PLDateTime finish() const = 0;
