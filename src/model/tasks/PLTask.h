@@ -1551,4 +1551,7 @@ private:
     bool m_undoWasNull = false;
     SavedState m_savedState;
     std::optional<PLTaskValuesAsTask> m_valuesAsTask;
+    /// The summary's own assignments span it as its last roll-up left it: the next roll-up fits them only to
+    /// what changed. Not so for a task that just became a summary, nor for one just read.
+    bool m_ownAssignmentsFitted = false;
 };
