@@ -395,7 +395,7 @@ void PLAssignment::XMLHandler::didEndOwnElement(PLXMLDocumentReader&, const QStr
         }
         if (!ownRecords.workItems().isEmpty()) {
             task.timephasedData()->setWorkContour(a.m_timephasedData->workContour());
-            if (!task.timephasedData()->keepDoneWorkOfXMLRecords(ownRecords))
+            if (!task.timephasedData()->keepDoneWorkOfXMLRecords(ownRecords, task.actualDuration()))
                 task.timephasedData()->normalizeXMLItems(ownRecords, timephased);
             task.timephasedDataDidChange();
             // The records are the task's own distribution (its splits): the values after the load keep it.
@@ -460,7 +460,7 @@ void PLAssignment::XMLHandler::didEndOwnElement(PLXMLDocumentReader&, const QStr
     }
     // Work done stays where the file says it was done, also on days the calendar read with it has off now.
     if (!fromRecords && a.m_actualWork > 0)
-        a.m_timephasedData->keepDoneWorkOfXMLRecords(ownRecords);
+        a.m_timephasedData->keepDoneWorkOfXMLRecords(ownRecords, task.actualDuration());
     takeBaselineRecords(a);
     a.calculateAllValuesAfterLoad();
 }

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -331,15 +332,21 @@ void PLTimephasedData::normalizeXMLWorkItems(
 
 namespace {
 
-/// The records of done work, in order, each with the working minutes it took: those of the calendar between
-/// its dates, or, where the calendar has fewer than its work needs at the owner's units, the minutes of that
-/// work. Empty when every record lies in working time, as it does unless the calendar changed since, and
-/// where done overtime makes the work of a record exceed its working time anyway.
+/// The records of done work, in order, each with the working minutes it took. Where the calendar between
+/// their dates still has the working time the done part took (doneDuration, the owner's actual duration
+/// from the file), those of the calendar: the file holds no units per record, and work done at other units
+/// than the owner has now took that time all the same. Otherwise, where the calendar has fewer than the work
+/// of a record needs at the owner's units (a day made a day off since), the minutes of that work. Empty when
+/// laying the done work at the owner's units on the calendar gives the records back, and where done
+/// overtime makes the work of a record exceed its working time anyway.
 QList<std::pair<PLXMLTimephaseDataItem, PLDuration>> doneRecordsOutsideCalendar(
-    const QList<PLXMLTimephaseDataItem>& records, const PLTimephasedWorkingTime& time, double units)
+    const QList<PLXMLTimephaseDataItem>& records, const PLTimephasedWorkingTime& time, double units,
+    PLDuration doneDuration)
 {
     QList<std::pair<PLXMLTimephaseDataItem, PLDuration>> done;
-    bool outside = false;
+    QList<PLDuration> needed;
+    PLDuration calendarTotal = 0;
+    bool otherRate = false;
     for (const PLXMLTimephaseDataItem& record : records) {
         const double minutes = valueMinutes(record);
         if (record.type() == ActualOvertimeWorkType && minutes > 0)
@@ -347,11 +354,21 @@ QList<std::pair<PLXMLTimephaseDataItem, PLDuration>> doneRecordsOutsideCalendar(
         if (record.type() != ActualWorkType || !(minutes > 0))
             continue;
         const PLDuration calendarMinutes = time.duration(record.start(), record.finish());
-        const PLDuration needed = truncatedWorkMinutes(units > 0 ? minutes / units : minutes);
+        const PLDuration atUnits = truncatedWorkMinutes(units > 0 ? minutes / units : minutes);
         // A minute's tolerance for the seconds a file leaves out.
-        const bool beyondCalendar = needed > calendarMinutes + 1;
-        outside = outside || beyondCalendar;
-        done.append({ record, beyondCalendar ? needed : calendarMinutes });
+        otherRate = otherRate || std::abs(atUnits - calendarMinutes) > 1;
+        calendarTotal += calendarMinutes;
+        needed.append(atUnits);
+        done.append({ record, calendarMinutes });
+    }
+    if (doneDuration > 0 && calendarTotal + 1 >= doneDuration)
+        return otherRate ? done : QList<std::pair<PLXMLTimephaseDataItem, PLDuration>>();
+    bool outside = false;
+    for (qsizetype i = 0; i < done.size(); ++i) {
+        if (needed[i] > done[i].second + 1) {
+            done[i].second = needed[i];
+            outside = true;
+        }
     }
     if (!outside)
         done.clear();
@@ -360,13 +377,13 @@ QList<std::pair<PLXMLTimephaseDataItem, PLDuration>> doneRecordsOutsideCalendar(
 
 } // namespace
 
-bool PLTimephasedData::keepDoneWorkOfXMLRecords(const PLTimephasedXMLRecords& records)
+bool PLTimephasedData::keepDoneWorkOfXMLRecords(const PLTimephasedXMLRecords& records, PLDuration doneDuration)
 {
     if (!m_parent || m_parent->timephasedOwnerKind() == PLTimephasedOwnerKind::Baseline)
         return false;
     const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
     const QList<PLXMLTimephaseDataItem> sorted = sortedByStart(recordsWithinReach(records.workItems(), m_start));
-    const auto done = doneRecordsOutsideCalendar(sorted, time, m_parent->units());
+    const auto done = doneRecordsOutsideCalendar(sorted, time, m_parent->units(), doneDuration);
     if (done.isEmpty())
         return false;
     // Records that follow one another at one rate are one period, from the first's start to the last's finish.

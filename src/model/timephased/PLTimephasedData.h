@@ -343,9 +343,11 @@ public:
     /// the project's minutes per day, minutes per week and days per month of the document being read.
     void normalizeXMLItems(const PLTimephasedXMLRecords& records, const PLTimephasedXMLContext& context);
     /// Where the calendar read with the records no longer has the working time their done work took (a day
-    /// made a day off since), takes the done part as they hold it, on its own dates, and the remaining work
-    /// after it; answers whether it did. Work done is history: the calendar of today does not move it.
-    bool keepDoneWorkOfXMLRecords(const PLTimephasedXMLRecords& records);
+    /// made a day off since), or the done work went at other units than the owner has now, takes the done
+    /// part as they hold it, on its own dates, and the remaining work after it; answers whether it did. Work
+    /// done is history: neither the calendar nor the units of today move it. doneDuration is the working
+    /// time the done part took as the file gives it (the task's actual duration), 0 where unknown.
+    bool keepDoneWorkOfXMLRecords(const PLTimephasedXMLRecords& records, PLDuration doneDuration);
     /// The same for a distribution the file gives no records for (a task without work): the file's
     /// complete-through date is where its done part ends. Where the calendar has fewer working minutes from
     /// the start to that date than the done part took, takes that part on those dates and the rest after it;
