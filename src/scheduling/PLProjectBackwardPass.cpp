@@ -38,6 +38,14 @@ void PLProject::doBackwardPass()
         if (!task->summary() && task->percentComplete() != task->oldPercentComplete())
             task->moveToKanbanColumnOfProject();
     }
+    // A hammock comes after its end tasks in the chain, so this walk reaches it before them: it takes their
+    // dates of this walk once all are set, in chain order so that a hammock over hammocks finds theirs. The
+    // roll-up after this pass takes them into the summaries.
+    steps = numberOfTasks();
+    for (PLTask* task = head; task && steps-- > 0; task = task->nextTask()) {
+        if (!task->isNull() && task->taskMode() == PLTaskMode::Hammock)
+            task->takeHammockSpan(!m_scheduleFromStart);
+    }
     // Scheduled from the finish the chain puts successors first, so this walk reaches a task before the
     // successors whose early starts its free slack is measured against: the slacks are taken again once
     // all early dates are set (the others come out the same, only the free slack changes).

@@ -3,6 +3,7 @@
 #include "model/assignments/PLAssignment.h"
 #include "model/entries/PLWorkArithmetic.h"
 #include "model/project/PLProject.h"
+#include "model/resources/PLResource.h"
 #include "model/tasks/PLTask.h"
 #include "model/timephased/PLTimephasedData.h"
 #include "scheduling/PLPassHelpers.h"
@@ -77,9 +78,14 @@ void PLTask::clearSummaryValues()
 {
     if (!m_summary)
         return;
-    m_oldStart = m_start;
-    m_oldFinish = m_finish;
-    m_oldActualDuration = m_actualDuration;
+    // A walk clears a summary as it reaches it and again as it rolls it up: the span and actual duration before
+    // the walk stay the old ones, so that the summary's own assignments follow what changed (a progress that fell
+    // to nothing too) and nothing else.
+    if (m_start != PLDistantFutureDateTime) {
+        m_oldStart = m_start;
+        m_oldFinish = m_finish;
+        m_oldActualDuration = m_actualDuration;
+    }
     m_start = m_earlyStart = m_lateStart = m_realLateStart = PLDistantFutureDateTime;
     m_finish = m_earlyFinish = m_lateFinish = m_realLateFinish = PLNoDate;
     m_completeThrough = m_resume = PLNoDate;
@@ -201,13 +207,32 @@ void PLTask::addChildSums(const PLTask& child)
 
 void PLTask::addOwnAssignmentsToSummary()
 {
+    // Assignments not fitted yet (the task's own, or as read) take the whole span and progress; a roll-up while
+    // the file is read fits nothing (the reader settles the assignments after it).
+    const bool fitted = m_ownAssignmentsFitted;
+    m_ownAssignmentsFitted = !(project() && project()->inFileLoad());
+    if (!fitted) {
+        // As if the summary had had no span: none of them ended before it and keeps its finish.
+        m_oldStart = PLDistantFutureDateTime;
+        m_oldFinish = PLNoDate;
+    }
+    const bool startChanged = m_start != m_oldStart;
+    const bool finishChanged = m_finish != m_oldFinish;
+    const bool actualChanged = !fitted || m_actualDuration != m_oldActualDuration;
     const QList<std::shared_ptr<PLAssignment>> assignments = m_assignments;
     for (const auto& assignment : assignments) {
-        if (m_start != m_oldStart)
+        if (startChanged)
             assignment->taskStartDidChange();
-        if (m_finish != m_oldFinish)
+        // A summary without length (over milestones alone) leaves its assignments none, at its start: not ending
+        // the working day before it starts.
+        if (m_duration < 1 && (startChanged || finishChanged))
+            assignment->taskDurationDidChange();
+        else if (finishChanged)
             assignment->taskFinishDidChange();
-        if (m_actualDuration != m_oldActualDuration)
+        // A budget resource's assignment records no progress: only as it is fitted first, under a summary with
+        // progress, does it go back to its start (where the files keep such rows).
+        const bool budget = assignment->resource() && assignment->resource()->budget();
+        if (budget ? !fitted && m_actualDuration > 0 : actualChanged)
             assignment->taskActualDurationDidChange();
     }
     calculateSummaryValuesFromAssignments();
@@ -289,13 +314,35 @@ void PLTask::calculateHammockDates()
     if (newStart != m_start || newFinish != m_finish)
         moveHammockTo(newStart, newFinish);
 
-    // A hammock has no dates of its own to compute: it follows its end tasks' early and late dates.
-    m_earlyStart = startTask && !isNoDate(startTask->earlyStart()) ? startTask->earlyStart() : m_start;
-    m_lateStart = startTask ? startTask->lateStart() : m_start;
-    m_earlyFinish = finishTask && !isNoDate(finishTask->earlyFinish()) ? finishTask->earlyFinish() : m_finish;
-    m_lateFinish = finishTask ? finishTask->lateFinish() : m_finish;
+    // A hammock has no dates of its own to compute: it follows its end tasks' early and late dates. Those of
+    // the second walk are not set yet (the end tasks hold the last calculation's): until that walk has set
+    // them, the hammock's own span stands in.
+    const bool fromStart = !project() || project()->scheduleFromStart();
+    takeHammockSpan(fromStart);
+    if (fromStart) {
+        m_lateStart = m_start;
+        m_lateFinish = m_finish;
+    } else {
+        m_earlyStart = m_start;
+        m_earlyFinish = m_finish;
+    }
     m_earliestDatesValid = true;
     m_latestDatesValid = true;
+}
+
+void PLTask::takeHammockSpan(bool early)
+{
+    const PLTask* startTask = m_hammockTaskStart;
+    const PLTask* finishTask = m_hammockTaskFinish;
+    auto orOwn
+        = [](const PLTask* task, PLDateTime date, PLDateTime own) { return task && !isNoDate(date) ? date : own; };
+    if (early) {
+        m_earlyStart = orOwn(startTask, startTask ? startTask->earlyStart() : PLNoDate, m_start);
+        m_earlyFinish = orOwn(finishTask, finishTask ? finishTask->earlyFinish() : PLNoDate, m_finish);
+    } else {
+        m_lateStart = orOwn(startTask, startTask ? startTask->lateStart() : PLNoDate, m_start);
+        m_lateFinish = orOwn(finishTask, finishTask ? finishTask->lateFinish() : PLNoDate, m_finish);
+    }
 }
 
 void PLTask::moveHammockTo(PLDateTime newStart, PLDateTime newFinish)

@@ -559,19 +559,23 @@ const QList<KnownDifference>& differencesByDesign()
 const QList<KnownDifference>& pendingDifferences()
 {
     static const QList<KnownDifference> table = {
-        { ".",
+        { "^save and reopen$", "^state\\.model\\.tasks\\.(realLateFinish|realLateStart)$",
+            "the native file holds the shown late dates only, and a read takes them as the real late dates too "
+            "(PLTaskArchive): real late dates that differ from the shown ones (a started task's, a summary's, a "
+            "chain end's with several critical paths) come back as the shown ones" },
+        { "^project calendar$",
             "^state\\.(model\\.tasks\\.(lateFinish|lateStart|realLateFinish|realLateStart|finishSlack|freeSlack|"
             "totalSlack|startSlack|critical)|shown\\.tasks\\.PLTask(Late[A-Za-z]*|[A-Za-z]*Slack|Critical))$",
-            "the late dates, slack and criticality differ once a command came and went (Undo, or its inverse), on "
-            "the plans made here and on files with links: the late finish of the project summary and of a hammock "
-            "or recurring task moves from the start of a day to the end of the one before or by a day (cause not "
-            "found: the backward pass keeps something of the state before; PLProject's late-date pass)" },
-        { "^(indent|outdent)$", "^state\\.(model|shown)\\.(assignments|tasks|resources)\\.",
-            "Redo of an indent or outdent gives the assignments of the task that becomes or stops being a summary "
-            "other dates, distributions and actual work than the command gave (sample.mpp Third task, "
-            "mpp*resource.mpp Completed Task, the manual plan's Burn-in; cause not found: the outline commands' "
-            "redo against PLTask::keepValuesAsTask and takeBackValuesAsTask)",
-            "redo" },
+            "Undo of the project calendar leaves the manual plan's tasks with the late dates, slack and critical "
+            "flags the command gave (with the finishes of its manual tasks, the entry of the manual plan; cause not "
+            "found)",
+            nullptr, "^plan[ _](1|manual)$" },
+        { "^move project$", "^state\\.model\\.assignments\\.timephasedData\\.periods$",
+            "Undo of Move Project leaves the budget row of the project summary (no work) with a period of nothing at "
+            "its start where it had none: the summary's own assignments follow only what changed since the last "
+            "roll-up, and the budget row, which follows the span but not the progress, keeps what the move made of "
+            "its distribution (PLTask::addOwnAssignmentsToSummary against PLAssignment::moveStartTo)",
+            nullptr, "^mpp1[24]assignmentfields[._]mpp$" },
         { "^outdent, indent$", "^state\\.model\\.assignments\\.days$",
             "after the long run's random commands (seed 1: tasks inserted and indented), an outdent and indent on the "
             "manual plan leave an assignment without its distribution by day (cause not found; the findings of the "

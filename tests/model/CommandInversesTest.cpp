@@ -290,6 +290,98 @@ TEST(CommandInverseRows, UndoOfAProgressUpdateGivesBackTheAssignmentsOfTheSummar
     }
 }
 
+// mpp14resource.mpp: Task A, with three assignments and no progress, made the summary of Contoured Task (no
+// progress either). The finished Completed Task indented below it and outdented again took Task A's progress to
+// 22 % and back to nothing; its assignments followed it up but not down, and kept 750 min of actual work.
+TEST(CommandInverseRows, ASummarysAssignmentsFollowItsProgressBackToNothing)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    TestSchedulingMessages messages;
+    const QString path = QDir(mppSamplesFolder()).filePath(QStringLiteral("mpp14resource.mpp"));
+    CheckSession session(QStringLiteral("mpp14resource.mpp"), [&path] { return openDocumentForCheck(path, nullptr); });
+    ASSERT_NE(session.document(), nullptr);
+    ASSERT_TRUE(session.apply(undoableCommandNamed("indent"), rowOfTaskNamed(*session.document(), "Contoured Task")));
+    const auto taskA = session.document()->project()->taskAtRow(int64_t(rowOfTaskNamed(*session.document(), "Task A")));
+    ASSERT_TRUE(taskA->summary());
+    ASSERT_TRUE(session.checkInversePair(
+        inversePairs()[0], rowOfTaskNamed(*session.document(), QStringLiteral("Completed Task"))));
+    expectExplained(session.findings());
+    const auto sameTaskA
+        = session.document()->project()->taskAtRow(int64_t(rowOfTaskNamed(*session.document(), "Task A")));
+    ASSERT_EQ(sameTaskA->assignments().size(), 3);
+    for (const auto& assignment : sameTaskA->assignments()) {
+        SCOPED_TRACE(assignment->resource()->name().toStdString());
+        EXPECT_EQ(assignment->actualWork(), 0);
+        EXPECT_EQ(assignment->actualStart(), PLNoDate);
+    }
+}
+
+// assignment-assignments-project2016-mpp14.mpp: Task 2 (25 % done, 20 h of Resource 2's actual work) made the
+// summary of Task 1, which has no progress. The summary's own assignment once kept its 20 h and actual start
+// while the summary showed 0 %; made to follow, it went to a start 67 days after the summary's.
+TEST(CommandInverseRows, ATaskMadeASummaryGivesItsAssignmentsTheSummarysProgressAndStart)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    TestSchedulingMessages messages;
+    const QString file
+        = QStringLiteral("generated/assignment-assignments/assignment-assignments-project2016-mpp14.mpp");
+    const QString path = QDir(mppSamplesFolder()).filePath(file);
+    CheckSession session(file, [&path] { return openDocumentForCheck(path, nullptr); });
+    ASSERT_NE(session.document(), nullptr);
+    ASSERT_TRUE(session.apply(undoableCommandNamed("move down"), 0));
+    ASSERT_TRUE(session.checkUndoRedo(undoableCommandNamed("indent"), 1));
+    ASSERT_TRUE(session.apply(undoableCommandNamed("indent"), 1));
+    expectExplained(session.findings());
+    const auto task2 = session.document()->project()->taskAtRow(0);
+    ASSERT_TRUE(task2->summary());
+    EXPECT_EQ(task2->percentComplete(), 0);
+    ASSERT_FALSE(task2->assignments().isEmpty());
+    for (const auto& assignment : task2->assignments()) {
+        SCOPED_TRACE(assignment->resource()->name().toStdString());
+        EXPECT_EQ(assignment->actualWork(), 0);
+        EXPECT_EQ(assignment->actualStart(), PLNoDate);
+        EXPECT_EQ(assignment->start(), task2->start());
+    }
+}
+
+// Rows where Redo of an indent or an outdent once gave the assignments of the task that becomes or stops being a
+// summary other dates, distributions and actual work than the command gave.
+TEST(CommandInverseRows, RedoOfAnOutlineCommandGivesWhatTheCommandGave)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    struct RowCase
+    {
+        const char* file;
+        const char* task;
+        const char* command;
+    };
+    const RowCase cases[] = {
+        { "legacy/sample.mpp", "Third task", "indent" },
+        { "mpp14resource.mpp", "Completed Task", "indent" },
+        { "mpp9resource.mpp", "Completed Task", "indent" },
+        { nullptr, "Burn-in", "indent" },
+        { nullptr, "Burn-in", "outdent" },
+    };
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    TestSchedulingMessages messages;
+    for (const RowCase& c : cases) {
+        // No file: the manually scheduled plan made here.
+        const QString file = c.file ? QLatin1String(c.file) : QStringLiteral("plan_manual");
+        SCOPED_TRACE(file.toStdString() + ", " + c.task + ", " + c.command);
+        const QString path = QDir(mppSamplesFolder()).filePath(file);
+        CheckSession session(file, [&path, &c]() -> std::unique_ptr<PLDocument> {
+            return c.file ? openDocumentForCheck(path, nullptr) : makeGeneratedPlan(1);
+        });
+        ASSERT_NE(session.document(), nullptr);
+        const uint64_t row = rowOfTaskNamed(*session.document(), QLatin1String(c.task));
+        ASSERT_NE(row, PLNotFound);
+        session.checkUndoRedo(undoableCommandNamed(c.command), row);
+        expectExplained(session.findings());
+    }
+}
+
 // Tasks of files written by Microsoft Project that a night-shift resource shares with day resources (sample.mpp
 // Second Task, mpp9resource.mpp Task A): the read gave the night-shift assignment the task start the day
 // resources' calendar found for its start, the next morning, after its own start; Move Project or a calendar

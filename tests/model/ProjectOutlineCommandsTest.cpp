@@ -356,3 +356,50 @@ TEST(SummaryOwnValues, AFormerSummaryTakesBackWhatItHeldAsATaskOrNone)
         EXPECT_EQ(ownValues(*writeReport), expected);
     }
 }
+
+// A started task keeps the late finish of its last calculation before it started. Made the summary of its
+// successor for a moment (an indent, which takes their link away, an outdent and the link put back) it once came
+// back with the late finish it had rolled up from that child, and with another slack.
+TEST(SummaryOwnValues, AStartedTaskMadeASummaryForAMomentKeepsItsLateFinish)
+{
+    TestSchedulingMessages messages;
+    PLDocument document;
+    PLProject& project = *document.project();
+    project.setStartDate(at(0, 8));
+    project.setNewTaskMode(PLTaskMode::Automatic);
+    const auto started = appendTask(project, QStringLiteral("Started"));
+    const auto successor = appendTask(project, QStringLiteral("Successor"));
+    const auto longest = appendTask(project, QStringLiteral("Longest"));
+    for (const auto& task : project.tasks())
+        task->PLEntry::setTaskMode(PLTaskMode::Automatic);
+    rebuildProject(project);
+    const auto type = [](PLTask& task, const QString& column, const QVariant& value) {
+        ASSERT_TRUE(task.setValue(value, column, true, true, {})) << column.toStdString();
+    };
+    type(*started, QStringLiteral("PLTaskDuration"), QStringLiteral("2d"));
+    type(*longest, QStringLiteral("PLTaskDuration"), QStringLiteral("5d"));
+    project.linkTask(started.get(), successor.get(), PLLinkType::FinishToStart);
+    settleProject(project);
+    type(*started, QStringLiteral("PLTaskPercentComplete"), 0.5);
+    settleProject(project);
+    ASSERT_FALSE(isNoDate(started->actualStart()));
+    // The successor may end with the project on Friday: the started task by Thursday.
+    const PLDateTime lateFinish = started->lateFinish();
+    const PLDuration slack = started->totalSlack();
+    ASSERT_EQ(lateFinish, at(3, 17));
+
+    const QList<std::shared_ptr<PLLink>> links = project.links();
+    PLIndexSet row;
+    row.add(project.rowForTask(successor.get()));
+    project.indentTasksAtRows(row);
+    settleProject(project);
+    ASSERT_TRUE(started->summary());
+    ASSERT_TRUE(project.links().isEmpty());
+    project.outdentTasksAtRows(row);
+    project.insertLink(links.first(), 0, false, false);
+    settleProject(project);
+    ASSERT_FALSE(started->summary());
+    EXPECT_EQ(started->lateFinish(), lateFinish);
+    EXPECT_EQ(started->realLateFinish(), lateFinish);
+    EXPECT_EQ(started->totalSlack(), slack);
+}

@@ -489,6 +489,74 @@ TEST_F(DatePasses, FromTheFinishAManualSummaryKeepsItsChildrenWithinItsManualFin
     EXPECT_EQ(child->start(), at(2, 8));
 }
 
+// A hammock takes the dates of the walk that comes second (late dates from the start, early dates from the
+// finish) from its end tasks, which that walk reaches after the hammock: it once took what they held from the
+// calculation before, so that a link added and taken away (or an Undo) left it, and the project summary above
+// it, a day off.
+TEST_F(DatePasses, AHammockTakesTheDatesItsTasksHaveNowOnBothWalks)
+{
+    for (const bool fromStart : { true, false }) {
+        SCOPED_TRACE(fromStart ? "from the start" : "from the finish");
+        PLDocument caseDocument;
+        PLProject& caseProject = *caseDocument.project();
+        caseProject.setMultipleLinks(true);
+        if (fromStart) {
+            caseProject.setStartDate(at(0, 8));
+        } else {
+            caseProject.setScheduleFromStart(false);
+            caseProject.setFinishDate(at(4, 17));
+        }
+        const auto add = [&caseProject, fromStart](const char* name, PLDuration minutes) {
+            auto added = appendTask(caseProject, QLatin1String(name));
+            added->setTaskMode(PLTaskMode::Automatic);
+            if (!fromStart)
+                added->setConstraintType(PLConstraintType::AsLateAsPossible);
+            added->setDuration(minutes);
+            added->durationDidChange();
+            return added;
+        };
+        const auto first = add("First", 480);
+        const auto last = add("Last", 480);
+        add("Long", 5 * 480);
+        // From the start the link moves Last's late dates, from the finish First's early dates.
+        const auto other = add("Other", 480);
+        const auto hammock = appendTask(caseProject, QStringLiteral("Hammock"));
+        hammock->setTaskMode(PLTaskMode::Hammock);
+        hammock->setHammockTaskStart(first.get());
+        hammock->setHammockTaskFinish(last.get());
+        const auto recalc = [&caseProject] {
+            caseProject.setNeedsRebuild(true);
+            caseProject.recalcProject();
+        };
+        const auto expectFollows = [&] {
+            EXPECT_EQ(hammock->earlyStart(), first->earlyStart());
+            EXPECT_EQ(hammock->lateStart(), first->lateStart());
+            EXPECT_EQ(hammock->earlyFinish(), last->earlyFinish());
+            EXPECT_EQ(hammock->lateFinish(), last->lateFinish());
+            EXPECT_EQ(caseProject.projectTask()->lateFinish(), at(4, 17));
+            EXPECT_EQ(caseProject.projectTask()->totalSlack(), 0);
+        };
+        recalc();
+        expectFollows();
+        const auto moved = [&] { return fromStart ? last->lateFinish() : first->earlyStart(); };
+        const PLDateTime unlinked = moved();
+        auto added = fromStart
+            ? PLLink::linkWithProject(&caseProject, last.get(), other.get(), PLLinkType::FinishToStart)
+            : PLLink::linkWithProject(&caseProject, other.get(), first.get(), PLLinkType::FinishToStart);
+        caseProject.addLink(added, false, false);
+        recalc();
+        {
+            SCOPED_TRACE("linked");
+            expectFollows();
+            EXPECT_NE(moved(), unlinked);
+        }
+        caseProject.removeLink(added, false, false);
+        recalc();
+        SCOPED_TRACE("unlinked");
+        expectFollows();
+    }
+}
+
 TEST_F(DatePasses, TheProjectFinishFollowsTheLastTask)
 {
     const auto a = task(QStringLiteral("A"), 3 * 480);

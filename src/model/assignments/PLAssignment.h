@@ -760,7 +760,7 @@ private:
     PLDateTime calendarFinish(PLDateTime from, PLDuration length, PLDuration split) const;
     /// Lowers actual work to work, overtime to work and actual overtime to overtime.
     void clampWork();
-    /// Places the assignment again at the task's early start, after its delay.
+    /// Places the assignment again at the task's early start (a summary's start), after its delay.
     void replaceAtTask();
     /// The task hears of the change when notify is set.
     void notifyTask(bool notify);

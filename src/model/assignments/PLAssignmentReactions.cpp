@@ -33,7 +33,11 @@ void PLAssignment::replaceAtTask()
 {
     if (!m_task)
         return;
-    m_taskStart = taskStartForDate(m_task->calculateEarliestStart(), 0);
+    // A summary's own assignment spans the summary, which its children place: it goes back to the summary's
+    // start as a move of the summary puts it (taskStartDidChange), not to an earliest start the summary never
+    // takes.
+    m_taskStart = m_task->summary() ? startForDate(workedTaskStart(m_task->start()), 0)
+                                    : taskStartForDate(m_task->calculateEarliestStart(), 0);
     m_start = startForDate(m_taskStart, m_delay);
 }
 

@@ -25,7 +25,12 @@ void PLAssignment::taskStartDidChange()
 {
     if (!m_task)
         return;
-    m_taskStart = startForDate(workedTaskStart(m_task->start()), 0);
+    const PLDateTime taskStart = workedTaskStart(m_task->start());
+    // On a task without length (a summary over milestones) the assignment has none either, whatever it had: it
+    // starts where a milestone does, not at the next working minute.
+    m_taskStart = m_task->duration() < 1 && m_calcCalendar && !durationEnumerated()
+        ? m_calcCalendar->startForDate(taskStart, 0, true, false)
+        : startForDate(taskStart, 0);
     const PLDateTime start = startForDate(m_taskStart, m_delay);
     if (start == m_start)
         return;

@@ -861,6 +861,9 @@ public:
     /// A hammock spans from its start task's start to its finish task's finish; without one of them that end
     /// keeps its date.
     void calculateHammockDates();
+    /// A hammock's early (or late) start and finish from its end tasks' as they are now; without an end task
+    /// (or its date) that end takes the hammock's own date.
+    void takeHammockSpan(bool early);
 
     // Propagation of a stored change (the caller has stored the value and, where asked, the old one; the
     // task brings its other values, distribution, sections and assignments into line, recalculates no
@@ -1561,4 +1564,7 @@ private:
     bool m_undoWasNull = false;
     SavedState m_savedState;
     std::optional<PLTaskValuesAsTask> m_valuesAsTask;
+    /// The summary's own assignments span it as its last roll-up left it: the next roll-up fits them only to
+    /// what changed. Not so for a task that just became a summary, nor for one just read.
+    bool m_ownAssignmentsFitted = false;
 };

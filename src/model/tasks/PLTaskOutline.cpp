@@ -544,6 +544,7 @@ void PLTask::resetSummaryValues(bool becomingSummary)
     PLProject* project = this->project();
     if (becomingSummary) {
         keepValuesAsTask();
+        m_ownAssignmentsFitted = false;
         if (project)
             m_durationFormat = project->durationFormat();
         setDurationEnumerated(false);

@@ -104,6 +104,7 @@ void PLTask::updateValues(const PLTask& other)
     m_milestone = other.m_milestone;
     m_summary = other.m_summary;
     m_valuesAsTask = other.m_valuesAsTask;
+    m_ownAssignmentsFitted = other.m_ownAssignmentsFitted;
     m_critical = other.m_critical;
     m_status = other.m_status;
     m_isExpanded = other.m_isExpanded;

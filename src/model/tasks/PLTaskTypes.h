@@ -101,6 +101,10 @@ struct PLTaskValuesAsTask
     PLDateTime finish = PLNoDate;
     PLDateTime completeThrough = PLNoDate;
     PLDateTime resume = PLNoDate;
+    /// A started task's late dates are those of its last calculation before it started, which a summary's
+    /// roll-up overwrites.
+    PLDateTime realLateStart = PLNoDate;
+    PLDateTime realLateFinish = PLNoDate;
     std::shared_ptr<PLCalendar> calendar;
     PLDuration splitDuration = 0;
     bool drawRollup = false;

@@ -44,6 +44,8 @@ void PLTask::keepValuesAsTask()
     kept.finish = m_finish;
     kept.completeThrough = m_completeThrough;
     kept.resume = m_resume;
+    kept.realLateStart = m_realLateStart;
+    kept.realLateFinish = m_realLateFinish;
     kept.calendar = m_calendar;
     kept.splitDuration = m_splitDuration;
     kept.drawRollup = m_drawRollup;
@@ -115,6 +117,8 @@ void PLTask::takeBackValuesAsTask()
     m_actualFinish = kept.actualFinish;
     m_completeThrough = kept.completeThrough;
     m_resume = kept.resume;
+    m_realLateStart = kept.realLateStart;
+    m_realLateFinish = kept.realLateFinish;
     m_summaryDuration = 0;
     m_summaryActualDuration = 0;
     m_summaryWork = 0;
