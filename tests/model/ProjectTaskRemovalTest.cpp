@@ -10,7 +10,11 @@
 #include "viewconfig/PLSummaryGraph.h"
 #include "viewconfig/PLTimelineClientDisplayConfig.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -241,4 +245,84 @@ TEST_F(ProjectTaskRemoval, TheAssignmentsOfManyRemovedTasksComeBackInTheirOrder)
     EXPECT_SAME_STATE(after, state());
     for (const auto& assignment : listBefore)
         EXPECT_EQ(assignment->isIndexedByProject(), listAfter.contains(assignment));
+}
+
+// A hammock kept a plain pointer to a bound that was deleted: once the deletion's undo step was dropped the
+// task was freed, and the calculation, drawing and saving of the hammock followed the dangling pointer. The
+// hammock loses that end and keeps its dates; Undo gives the end back, Redo takes it away again.
+TEST_F(ProjectTaskRemoval, AHammockLosesTheEndsThatAreDeletedAndUndoGivesThemBack)
+{
+    ASSERT_TRUE(project.createHammockTaskWithStartTask(a1.get(), c.get(), 5));
+    const auto hammock = project.taskAtRow(5);
+    ASSERT_EQ(hammock->taskMode(), PLTaskMode::Hammock);
+    QCoreApplication::processEvents();
+    const PLDateTime start = hammock->start();
+    const PLDateTime finish = hammock->finish();
+    const auto drives = [&hammock](const PLTask& task, bool atFinish) {
+        const auto& list = atFinish ? task.hammockChildTasksFinish() : task.hammockChildTasksStart();
+        return std::any_of(list.begin(), list.end(), [&hammock](const auto& t) { return t == hammock; });
+    };
+    const auto expectEnds = [&](PLTask* startTask, PLTask* finishTask, const char* when) {
+        EXPECT_EQ(hammock->hammockTaskStart(), startTask) << when;
+        EXPECT_EQ(hammock->hammockTaskFinish(), finishTask) << when;
+        EXPECT_EQ(drives(*a1, false), startTask == a1.get()) << when;
+        EXPECT_EQ(drives(*c, true), finishTask == c.get()) << when;
+    };
+
+    const struct
+    {
+        const char* name;
+        PLIndexSet rows;
+        bool startGoes;
+        bool finishGoes;
+    } cases[] = {
+        { "start task", PLIndexSet { 1 }, true, false },
+        { "finish task", PLIndexSet { 4 }, false, true },
+        { "summary of the start task", PLIndexSet { 0 }, true, false },
+        { "both ends", PLIndexSet { 1, 4 }, true, true },
+        { "the hammock with its start task", PLIndexSet { 1, 5 }, false, false },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const QVariantMap before = state();
+        ASSERT_TRUE(project.removeTasksAtRows(test.rows));
+        QCoreApplication::processEvents();
+        if (project.indexOfTask(hammock.get()) != PLNotFound) {
+            expectEnds(test.startGoes ? nullptr : a1.get(), test.finishGoes ? nullptr : c.get(), "deleted");
+            // The end that lost its task stays where it was; the other follows its task.
+            if (test.startGoes) {
+                EXPECT_EQ(hammock->start(), start);
+            }
+            if (test.finishGoes) {
+                EXPECT_EQ(hammock->finish(), finish);
+            }
+        }
+        const QVariantMap after = state();
+        undo()->undo();
+        expectEnds(a1.get(), c.get(), "undone");
+        EXPECT_SAME_STATE(before, state());
+        undo()->redo();
+        EXPECT_SAME_STATE(after, state());
+        undo()->undo();
+        expectEnds(a1.get(), c.get(), "undone again");
+    }
+
+    // The deletion no longer undoable, the hammock refers to no deleted task.
+    ASSERT_TRUE(project.removeTasksAtRows(PLIndexSet { 1, 4 }));
+    undo()->removeAllActions();
+    EXPECT_EQ(hammock->hammockTaskStart(), nullptr);
+    EXPECT_EQ(hammock->hammockTaskFinish(), nullptr);
+}
+
+TEST_F(ProjectTaskRemoval, ATaskRemovedWithoutUndoNoLongerBoundsAHammock)
+{
+    ASSERT_TRUE(project.createHammockTaskWithStartTask(a1.get(), c.get(), 5));
+    const auto hammock = project.taskAtRow(5);
+    ASSERT_EQ(hammock->taskMode(), PLTaskMode::Hammock);
+    ASSERT_TRUE(project.removeTask(a.get()));
+    ASSERT_TRUE(project.removeTask(c.get()));
+    EXPECT_EQ(hammock->hammockTaskStart(), nullptr);
+    EXPECT_EQ(hammock->hammockTaskFinish(), nullptr);
+    EXPECT_TRUE(a1->hammockChildTasksStart().isEmpty());
+    EXPECT_TRUE(c->hammockChildTasksFinish().isEmpty());
 }

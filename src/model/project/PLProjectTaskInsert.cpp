@@ -366,6 +366,15 @@ void PLProject::removeTasksAtIndexes(const PLIndexSet& indexes)
     leaving.reserve(removed->tasks.size());
     for (const auto& task : std::as_const(removed->tasks))
         leaving.insert(task.get());
+    // A hammock that stays loses the ends that leave: the removed task may be freed with the undo step.
+    for (const auto& task : std::as_const(removed->tasks)) {
+        const auto starts = task->hammockChildTasksStart();
+        const auto finishes = task->hammockChildTasksFinish();
+        task->releaseStayingHammocks(leaving);
+        if (starts.size() != task->hammockChildTasksStart().size()
+            || finishes.size() != task->hammockChildTasksFinish().size())
+            removed->hammockBounds.append({ task, starts, finishes });
+    }
     for (const auto& task : targets) {
         // The task keeps its summary pointer, so that undo puts it back under the same summary. A summary
         // that leaves with it keeps it as a child: emptied, it would stop being a summary and lose what
@@ -433,13 +442,8 @@ void PLProject::removeTasksAtIndexes(const PLIndexSet& indexes)
             m_lookups->assignmentPositions.invalidate();
         }
         for (const auto& task : std::as_const(removed->tasks)) {
-            // A hammock that leaves is driven by its bounds no more; Undo registers it again.
-            if (task->taskMode() == PLTaskMode::Hammock) {
-                if (PLTask* start = task->hammockTaskStart())
-                    start->removeHammockChildTaskStart(task.get());
-                if (PLTask* finish = task->hammockTaskFinish())
-                    finish->removeHammockChildTaskFinish(task.get());
-            }
+            // Undo registers it again.
+            task->unregisterFromHammockBounds();
             removeAllLinksFromTask(*task, false);
             removeAssignmentsFromTask(*task);
             checkSummaryGraphsForTaskDeletion(*task, *removed);
@@ -517,6 +521,8 @@ void PLProject::insertTasksWithUndoDict(const std::shared_ptr<PLTaskUndoDictiona
             task->assignmentsDidChange(false);
         task->registerWithHammockBounds();
     }
+    for (const PLReleasedHammockBounds& record : removed.hammockBounds)
+        record.bound->restoreHammockChildTasks(record.starts, record.finishes);
     // The graphs of one view come back in ascending index order, each to its place.
     for (const PLRemovedSummaryGraph& record : removed.summaryGraphs) {
         if (record.config)

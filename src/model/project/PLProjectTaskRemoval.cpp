@@ -110,6 +110,9 @@ void PLProject::removeOneTask(PLTask& task)
         removeAssignmentsFromTask(task);
         m_multipleAssignments = false;
     }
+    // Gone for good: no hammock keeps it as an end, nor is it listed by its own ends.
+    task.unregisterFromHammockBounds();
+    task.releaseStayingHammocks({});
     removeTaskFromLists(&task);
     addICalIdentifiersOfEntry(task);
     m_needsRebuild = true;

@@ -322,6 +322,16 @@ public:
     void removeHammockChildTaskStart(const PLTask* hammock);
     void addHammockChildTaskFinish(const std::shared_ptr<PLTask>& hammock);
     void removeHammockChildTaskFinish(const PLTask* hammock);
+    /// A hammock task that leaves the project is driven by its start and finish tasks no more (it keeps
+    /// them, to register again when it comes back).
+    void unregisterFromHammockBounds();
+    /// This task leaves the project: the hammocks it drives that stay (not in `leaving`) lose that end and
+    /// keep their dates, so that none refers to a task that may be freed. The leaving hammocks stay listed.
+    void releaseStayingHammocks(const QSet<const PLTask*>& leaving);
+    /// Gives back the lists of driven hammocks as they were before releaseStayingHammocks, and each of them
+    /// its end.
+    void restoreHammockChildTasks(
+        const QList<std::shared_ptr<PLTask>>& starts, const QList<std::shared_ptr<PLTask>>& finishes);
     const QList<std::shared_ptr<PLLink>>& predecessorLinks() const { return m_predecessorLinks; }
     const QList<std::shared_ptr<PLLink>>& successorLinks() const { return m_successorLinks; }
     /// Empties the list, adds the links and sorts by the tasks at the other end (also while loading).

@@ -639,6 +639,42 @@ void PLTask::removeHammockChildTaskFinish(const PLTask* hammock)
     removeObjectIdenticalTo(m_hammockChildTasksFinish, hammock);
 }
 
+void PLTask::unregisterFromHammockBounds()
+{
+    if (taskMode() != PLTaskMode::Hammock)
+        return;
+    if (m_hammockTaskStart)
+        m_hammockTaskStart->removeHammockChildTaskStart(this);
+    if (m_hammockTaskFinish)
+        m_hammockTaskFinish->removeHammockChildTaskFinish(this);
+}
+
+void PLTask::releaseStayingHammocks(const QSet<const PLTask*>& leaving)
+{
+    const auto release = [this, &leaving](QList<std::shared_ptr<PLTask>>& hammocks, PLTask* PLTask::*end) {
+        hammocks.removeIf([this, &leaving, end](const std::shared_ptr<PLTask>& hammock) {
+            if (!hammock || leaving.contains(hammock.get()))
+                return false;
+            if ((*hammock).*end == this)
+                (*hammock).*end = nullptr;
+            return true;
+        });
+    };
+    release(m_hammockChildTasksStart, &PLTask::m_hammockTaskStart);
+    release(m_hammockChildTasksFinish, &PLTask::m_hammockTaskFinish);
+}
+
+void PLTask::restoreHammockChildTasks(
+    const QList<std::shared_ptr<PLTask>>& starts, const QList<std::shared_ptr<PLTask>>& finishes)
+{
+    m_hammockChildTasksStart = starts;
+    m_hammockChildTasksFinish = finishes;
+    for (const auto& hammock : starts)
+        hammock->m_hammockTaskStart = this;
+    for (const auto& hammock : finishes)
+        hammock->m_hammockTaskFinish = this;
+}
+
 // Assignments
 
 void PLTask::addAssignment(const std::shared_ptr<PLAssignment>& assignment)

@@ -58,6 +58,15 @@ struct PLTaskOutlinePlace
     bool isExpanded = false;
 };
 
+/// A removed task that drove hammocks which stayed: its lists of driven hammocks before the removal, to give
+/// the hammocks their end back.
+struct PLReleasedHammockBounds
+{
+    std::shared_ptr<PLTask> bound;
+    QList<std::shared_ptr<PLTask>> starts;
+    QList<std::shared_ptr<PLTask>> finishes;
+};
+
 struct PLTaskUndoDictionary
 {
     /// At most one element per task UID.
@@ -74,6 +83,8 @@ struct PLTaskUndoDictionary
     QList<qsizetype> resourceAssignmentIndexes;
     /// Each summary graph removed with its task: its view, its index there before the removal, the graph.
     QList<PLRemovedSummaryGraph> summaryGraphs;
+    /// Each removed task whose hammocks stayed and lost it as an end.
+    QList<PLReleasedHammockBounds> hammockBounds;
     /// Task GUID -> the saved assignments of that task's snapshot.
     QHash<QString, QList<PLAssignmentUndoRecord>> updateAssignments;
     /// The outline changed (indent, outdent): replaying the snapshots also numbers the outline again.
