@@ -570,11 +570,12 @@ const QList<KnownDifference>& pendingDifferences()
             "flags the command gave (with the finishes of its manual tasks, the entry of the manual plan; cause not "
             "found)",
             nullptr, "^plan[ _](1|manual)$" },
-        { "^move project$", "^state\\.model\\.assignments\\.timephasedData\\.periods$",
+        { "^(move project|save and reopen)$", "^state\\.model\\.assignments\\.timephasedData\\.periods$",
             "Undo of Move Project leaves the budget row of the project summary (no work) with a period of nothing at "
-            "its start where it had none: the summary's own assignments follow only what changed since the last "
-            "roll-up, and the budget row, which follows the span but not the progress, keeps what the move made of "
-            "its distribution (PLTask::addOwnAssignmentsToSummary against PLAssignment::moveStartTo)",
+            "its start where it had none, and a native file, which keeps no period of nothing, reads it back without "
+            "it: the summary's own assignments follow only what changed since the last roll-up, and the budget row, "
+            "which follows the span but not the progress, keeps what the move made of its distribution "
+            "(PLTask::addOwnAssignmentsToSummary against PLAssignment::moveStartTo)",
             nullptr, "^mpp1[24]assignmentfields[._]mpp$" },
         { "^outdent, indent$", "^state\\.model\\.assignments\\.days$",
             "after the long run's random commands (seed 1: tasks inserted and indented), an outdent and indent on the "
