@@ -552,6 +552,15 @@ const QList<KnownDifference>& differencesByDesign()
             "Microsoft Project XML has no hammock tasks: a hammock comes back as an automatically scheduled task "
             "over its span, with other slack and criticality",
             nullptr, "^plan[ _]" },
+        { "^export and read MSPDI$", "^state\\.tasks\\.PLTaskBaseWorkBudget$",
+            "Microsoft Project XML keeps no budget in a baseline: the Baseline element of an assignment holds its "
+            "number, start, finish, work, cost, BCWS and BCWP only, and BudgetWork and BudgetCost are the "
+            "assignment's own elements; the baseline work budget of a budget assignment comes back as none" },
+        { "^export and read MSPDI$", "^state\\.tasks\\.PLTaskWBSCode$",
+            "a read of Microsoft Project XML renumbers the WBS codes from the outline when the WBS mask generates "
+            "codes, once the tasks are read: codes that the outline commands left apart from their places (a gap "
+            "that moved tasks left, codes out of row order) come back as the codes of their places",
+            nullptr, "^plan[ _]" },
     };
     return table;
 }
@@ -611,13 +620,6 @@ const QList<KnownDifference>& pendingDifferences()
             "^state\\.(resources\\.(<indicators>|PLResourceOverAllocated|PLResourcePeakUnits)|warnings)$",
             "a resource at 100 % on a day comes back with 99 % peak units and not over-allocated "
             "(mpp*assignmentfields.mpp; cause not found: the work of the assignments' days as written and read)" },
-        { "^export and read MSPDI$", "^state\\.tasks\\.PLTaskBaseWorkBudget$",
-            "the baseline work budget of a budget assignment is not written (the Baseline element of an "
-            "assignment carries no budget in the writer's element order)" },
-        { "^export and read MSPDI$", "^state\\.tasks\\.PLTaskWBSCode$",
-            "a read rebuilds the WBS codes that the outline commands left behind (the entry of the WBS codes "
-            "above)",
-            nullptr, "^plan[ _]" },
         { "^export and read MSPDI$", "^state\\.(resources|tasks)\\.PL(Resource|Task)(BCWS|SV|SVPercent|SPI)$",
             "the budgeted cost of work scheduled differs after a read: the baselines' cost distributions of "
             "assignments are not carried as they were (the assignments' baseline records, PLAssignmentXML)",
