@@ -619,10 +619,16 @@ const QList<KnownDifference>& pendingDifferences()
         { "^export and read MSPDI$",
             "^state\\.(resources\\.(<indicators>|PLResourceOverAllocated|PLResourcePeakUnits)|warnings)$",
             "a resource at 100 % on a day comes back with 99 % peak units and not over-allocated "
-            "(mpp*assignmentfields.mpp; cause not found: the work of the assignments' days as written and read)" },
+            "(mpp*assignmentfields.mpp): both are the noise of the day's work around its maximum units, the file's "
+            "just above, the read's just below (the shown peak units cut to whole percents, the over-allocation a "
+            "strict comparison without tolerance, PLUsageDetailValues::addRun); the change of the day's work by the "
+            "writing and reading is not found yet" },
         { "^export and read MSPDI$", "^state\\.(resources|tasks)\\.PL(Resource|Task)(BCWS|SV|SVPercent|SPI)$",
-            "the budgeted cost of work scheduled differs after a read: the baselines' cost distributions of "
-            "assignments are not carried as they were (the assignments' baseline records, PLAssignmentXML)",
+            "the budgeted cost of work scheduled differs after a read: a resource's BCWS comes back as 0 and the "
+            "project's is lower (the resource's baseline, PLResource::bcws; the resource baselines now take the "
+            "span of their assignments' baselines, which the element lacks, and still answer none: cause not "
+            "found; the writer carries no baseline cost records, so a read spreads an assignment's baseline cost "
+            "evenly over its working time, PLBaseline::costFromDate)",
             nullptr, "^plan[ _]" },
         { "^export and read MSPDI$", ".",
             "the manual plan's manually scheduled summary (Phase) and its progress come back otherwise: "
