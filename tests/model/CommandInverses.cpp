@@ -572,13 +572,6 @@ const QList<KnownDifference>& pendingDifferences()
             "the native file holds the shown late dates only, and a read takes them as the real late dates too "
             "(PLTaskArchive): real late dates that differ from the shown ones (a started task's, a summary's, a "
             "chain end's with several critical paths) come back as the shown ones" },
-        { "^project calendar$",
-            "^state\\.(model\\.tasks\\.(lateFinish|lateStart|realLateFinish|realLateStart|finishSlack|freeSlack|"
-            "totalSlack|startSlack|critical)|shown\\.tasks\\.PLTask(Late[A-Za-z]*|[A-Za-z]*Slack|Critical))$",
-            "Undo of the project calendar leaves the manual plan's tasks with the late dates, slack and critical "
-            "flags the command gave (with the finishes of its manual tasks, the entry of the manual plan; cause not "
-            "found)",
-            nullptr, "^plan[ _](1|manual)$" },
         { "^(move project|save and reopen)$", "^state\\.model\\.assignments\\.timephasedData\\.periods$",
             "Undo of Move Project leaves the budget row of the project summary (no work) with a period of nothing at "
             "its start where it had none, and a native file, which keeps no period of nothing, reads it back without "
@@ -591,12 +584,6 @@ const QList<KnownDifference>& pendingDifferences()
             "milestone Review on the manual plan leave its assignment without its distribution by day, or with a "
             "period of nothing where it had none (cause not found; the findings of the long run's random steps do not "
             "come back when the steps are replayed alone)",
-            nullptr, "^plan[ _](1|manual)$" },
-        { "^project calendar$", "^state\\.shown\\.tasks\\.PLTask(FinishVariance|ScheduledFinish)$",
-            "Undo of the project calendar on the manual plan leaves Review's scheduled finish (and its finish "
-            "variance) as the change made it: PLTask::projectCalendarsDidChange gives a manual task without "
-            "assignments the scheduled finish of its manual start on the new calendar, and the undo records do not "
-            "hold the scheduled dates of manual tasks",
             nullptr, "^plan[ _](1|manual)$" },
         { "^insert above, delete$",
             "^state\\.(documentChanged|model\\.(assignments|resources|tasks)\\.[A-Za-z.]+|shown\\.(assignments|resources|"

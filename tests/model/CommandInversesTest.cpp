@@ -436,6 +436,22 @@ TEST(CommandInverseRows, UndoOfACalendarChangeKeepsAMilestonesDistributionAtTheE
     EXPECT_EQ(periods.first().start(), review->start());
 }
 
+// The manual plan with its project calendar changed to the 24-hour calendar: the change moved the finishes of
+// its manual tasks (Review's scheduled finish and, with it, the late dates and slack of the tasks before it), and
+// Undo, which set the calendar back, left them as the change had made them.
+TEST(CommandInverseRows, UndoOfTheProjectCalendarGivesBackTheManualPlan)
+{
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    TestSchedulingMessages messages;
+    CheckSession session(QStringLiteral("plan_manual"), [] { return makeGeneratedPlan(1); });
+    ASSERT_NE(session.document(), nullptr);
+    ASSERT_TRUE(session.checkUndoRedo(undoableCommandNamed("project calendar"), 0));
+    for (const CheckFinding& finding : session.findings()) {
+        const QStringList left = unexplainedDifferences(finding, differencesByDesign());
+        EXPECT_TRUE(left.isEmpty()) << report(finding, left);
+    }
+}
+
 } // namespace
 
 // mpp14resource.mpp: "Write report" inserted above the finished "Completed Task" and given 20 h of a resource at

@@ -271,6 +271,12 @@ QVariant PLProject::valueForKey(const QString& key) const
 
 bool PLProject::setValue(const QVariant& value, const QString& forKey, bool notify, bool registerUndo)
 {
+    return setValueRestoring(value, forKey, notify, registerUndo, nullptr);
+}
+
+bool PLProject::setValueRestoring(const QVariant& value, const QString& forKey, bool notify, bool registerUndo,
+    const PLScheduledFinishes* restoredFinishes)
+{
     if (!isValidValue(value, forKey, nullptr))
         return false;
     const ProjectField* field = projectFieldForKey(forKey);
@@ -283,13 +289,26 @@ bool PLProject::setValue(const QVariant& value, const QString& forKey, bool noti
     // The undo step keeps what is stored, also where the reader answers none (the password and its hint).
     const QVariant previous = travellingProjectFieldValue(present, field->kind);
 
-    field->write(*this, converted);
+    // The change of the project calendar moves the scheduled finishes of manual tasks, which the change back
+    // does not give again: its undo step keeps them.
+    const bool calendarChange = field->key == PLProjectCalendarUIDKey;
+    const PLScheduledFinishes finishes
+        = registerUndo && calendarChange ? manualTasksScheduledFinishes() : PLScheduledFinishes();
+    if (calendarChange) {
+        if (const auto calendar = calendarAtIndex(converted.toLongLong()))
+            setProjectCalendar(calendar, restoredFinishes);
+    } else {
+        field->write(*this, converted);
+    }
     if (field->key == PLProjectTitleKey)
         updateKeychainItemAfterTitleChange();
 
     if (registerUndo) {
         const QString key = field->key;
-        registerInverse([previous, key](PLProject& project) { project.setValue(previous, key, true, true); },
+        registerInverse(
+            [previous, key, finishes](PLProject& project) {
+                project.setValueRestoring(previous, key, true, true, finishes.isEmpty() ? nullptr : &finishes);
+            },
             field->actionKey ? QString::fromLatin1(field->actionKey) : QStringLiteral("PLUndoActionProjectValue"));
     }
     if (notify)

@@ -80,6 +80,10 @@ struct PLProjectLinksUndoRecord
     QList<qsizetype> insertionOrder() const;
 };
 
+/// The scheduled finishes of the manually scheduled tasks without assignments, kept by the undo step of a
+/// project calendar change.
+using PLScheduledFinishes = QList<std::pair<std::weak_ptr<PLTask>, PLDateTime>>;
+
 /// Reads a native archive of an older version into a project; answers false with the reason in error.
 using PLProjectNativeLoader
     = std::function<bool(PLProject& project, const QByteArray& data, bool isTemplate, PLError* error)>;
@@ -887,8 +891,10 @@ public:
     /// Makes the calendar at the index the project calendar; nothing for an index outside the list.
     void setProjectCalendarIndex(int64_t index);
     /// Makes the calendar the project calendar and takes its default task times; outside file loading the
-    /// tasks and resources follow, the timeline ranges are recomputed and the project recalculated.
-    void setProjectCalendar(const std::shared_ptr<PLCalendar>& calendar);
+    /// tasks and resources follow, the timeline ranges are recomputed and the project recalculated. The
+    /// finishes to restore (an undo step's) are given back to their tasks before the calculation.
+    void setProjectCalendar(
+        const std::shared_ptr<PLCalendar>& calendar, const PLScheduledFinishes* restoredFinishes = nullptr);
     /// When the project calendar is no longer in the list, the calendar at the index (the first outside
     /// the list) takes its place; nothing is recalculated or posted.
     void invalidateProjectCalendar(int64_t index);
@@ -1047,6 +1053,10 @@ public:
     /// undo step (which goes through this method again) and PLProjectInfoDidChange; false when nothing
     /// changed.
     bool setValue(const QVariant& value, const QString& forKey, bool notify, bool registerUndo);
+    /// The scheduled finishes of the manually scheduled tasks without assignments. A change of the project
+    /// calendar gives such a task the finish of its manual start on the new calendar, also where the
+    /// calculation scheduled it elsewhere, and the change back would not give the old finish again.
+    PLScheduledFinishes manualTasksScheduledFinishes() const;
 
     // Views, styles, print and window layout
 
@@ -1294,6 +1304,9 @@ private:
     /// Registers the inverse on the document's undo manager, named from PLUndoActionStrings unless the key
     /// is empty; nothing without a document.
     void registerInverse(std::function<void(PLProject&)> inverse, const QString& actionKey = QString());
+    /// setValue; an undo step of the project calendar hands the finishes its change took away.
+    bool setValueRestoring(const QVariant& value, const QString& forKey, bool notify, bool registerUndo,
+        const PLScheduledFinishes* restoredFinishes);
     void postNotification(const QString& name, const QVariantMap& userInfo = {}) const;
     /// True without a document and once the document has been read.
     bool documentFinishedLoading() const;

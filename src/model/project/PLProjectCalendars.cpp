@@ -16,7 +16,8 @@ void PLProject::setProjectCalendarIndex(int64_t index)
         setProjectCalendar(calendar);
 }
 
-void PLProject::setProjectCalendar(const std::shared_ptr<PLCalendar>& calendar)
+void PLProject::setProjectCalendar(
+    const std::shared_ptr<PLCalendar>& calendar, const PLScheduledFinishes* restoredFinishes)
 {
     if (!calendar)
         return;
@@ -28,6 +29,14 @@ void PLProject::setProjectCalendar(const std::shared_ptr<PLCalendar>& calendar)
         return;
     for (const auto& task : std::as_const(m_tasks))
         task->projectCalendarsDidChange();
+    if (restoredFinishes) {
+        for (const auto& [held, finish] : *restoredFinishes) {
+            const auto task = held.lock();
+            if (task && task->project() == this && task->taskMode() == PLTaskMode::Manual
+                && task->assignments().isEmpty())
+                task->setFinish(finish);
+        }
+    }
     for (const auto& resource : std::as_const(m_resources))
         resource->projectCalendarsDidChange();
     updateTimelineRangeAndNotify(false);
@@ -35,6 +44,16 @@ void PLProject::setProjectCalendar(const std::shared_ptr<PLCalendar>& calendar)
     m_needsRecalc = true;
     recalcProject();
     notifyTimelineRangeUpdate();
+}
+
+PLScheduledFinishes PLProject::manualTasksScheduledFinishes() const
+{
+    PLScheduledFinishes finishes;
+    for (const auto& task : std::as_const(m_tasks)) {
+        if (task->taskMode() == PLTaskMode::Manual && task->assignments().isEmpty())
+            finishes.append({ task, task->calcFinish() });
+    }
+    return finishes;
 }
 
 void PLProject::invalidateProjectCalendar(int64_t index)
