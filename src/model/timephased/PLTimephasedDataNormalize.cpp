@@ -48,6 +48,15 @@ void PLTimephasedData::normalizeData()
         }
         offset += item.duration();
     }
+    // Periods that all hold nothing leave one such period at the start: the shape of nothing is kept as it was,
+    // neither dropped nor made anew (a distribution without periods stays without, see checkEmptyData).
+    if (output.isEmpty() && !m_data.isEmpty()) {
+        PLTimePhasedDataItemValues only = m_data.first().values();
+        only.start = only.finish = dataStart;
+        only.offset = 0;
+        only.cummulativeWork = 0;
+        output.append(PLTimePhasedDataItem(only));
+    }
     m_data = output;
 }
 
