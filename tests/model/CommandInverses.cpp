@@ -572,19 +572,6 @@ const QList<KnownDifference>& pendingDifferences()
             "the native file holds the shown late dates only, and a read takes them as the real late dates too "
             "(PLTaskArchive): real late dates that differ from the shown ones (a started task's, a summary's, a "
             "chain end's with several critical paths) come back as the shown ones" },
-        { "^(move project|save and reopen)$", "^state\\.model\\.assignments\\.timephasedData\\.periods$",
-            "Undo of Move Project leaves the budget row of the project summary (no work) with a period of nothing at "
-            "its start where it had none, and a native file, which keeps no period of nothing, reads it back without "
-            "it: the summary's own assignments follow only what changed since the last roll-up, and the budget row, "
-            "which follows the span but not the progress, keeps what the move made of its distribution "
-            "(PLTask::addOwnAssignmentsToSummary against PLAssignment::moveStartTo)",
-            nullptr, "^mpp1[24]assignmentfields[._]mpp$" },
-        { "^outdent, indent$", "^state\\.model\\.assignments\\.(days|timephasedData\\.periods)$",
-            "after the long run's random commands (seed 1: tasks inserted and indented), an outdent and indent of the "
-            "milestone Review on the manual plan leave its assignment without its distribution by day, or with a "
-            "period of nothing where it had none (cause not found; the findings of the long run's random steps do not "
-            "come back when the steps are replayed alone)",
-            nullptr, "^plan[ _](1|manual)$" },
         { "^insert above, delete$",
             "^state\\.(documentChanged|model\\.(assignments|resources|tasks)\\.[A-Za-z.]+|shown\\.(assignments|resources|"
             "tasks)\\.[A-Za-z<>]+)$",

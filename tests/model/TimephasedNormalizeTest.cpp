@@ -19,12 +19,31 @@ protected:
     std::shared_ptr<TestTimephasedOwner> owner;
 };
 
-TEST_F(TimephasedNormalize, OnlyEmptyPeriodsLeaveNothing)
+TEST_F(TimephasedNormalize, OnlyEmptyPeriodsLeaveOneOfNothingOnAnAssignmentAndNoneElsewhere)
 {
-    data().setData({ PLTimePhasedDataItem({ .start = tpAt(0, 8), .finish = tpAt(0, 8) }),
-        PLTimePhasedDataItem({ .start = tpAt(0, 9), .finish = tpAt(0, 9) }) });
-    data().normalizeData();
-    EXPECT_TRUE(data().data().isEmpty());
+    // An assignment keeps the shape of nothing it had (a distribution without periods gains none either); a
+    // baseline without periods is one never saved.
+    const struct
+    {
+        PLTimephasedOwnerKind kind;
+        qsizetype periods;
+    } cases[] = { { PLTimephasedOwnerKind::Assignment, 1 }, { PLTimephasedOwnerKind::Baseline, 0 },
+        { PLTimephasedOwnerKind::Task, 0 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        const auto empty = TestTimephasedOwner::make(tpAt(0, 8), 0, 0, c.kind);
+        empty->build();
+        PLTimephasedData& periods = *empty->data;
+        periods.setData({ PLTimePhasedDataItem({ .start = tpAt(0, 9), .finish = tpAt(0, 9), .offset = 5 }),
+            PLTimePhasedDataItem({ .start = tpAt(0, 10), .finish = tpAt(0, 10) }) });
+        periods.normalizeData();
+        ASSERT_EQ(periods.data().size(), c.periods);
+        if (c.periods == 1) {
+            EXPECT_EQ(periods.data()[0].start(), tpAt(0, 8));
+            EXPECT_EQ(periods.data()[0].finish(), tpAt(0, 8));
+            EXPECT_EQ(periods.data()[0].offset(), 0);
+        }
+    }
 }
 
 TEST_F(TimephasedNormalize, MergesEqualRatesButNeverAnEdit)

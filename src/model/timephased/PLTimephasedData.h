@@ -146,7 +146,8 @@ public:
     void removeAllItems();
     /// No periods: contour flat, totals 0, all dates the owner's start.
     void clear();
-    /// Rebuilds one flat period when there are no periods; answers whether it did.
+    /// Rebuilds one flat period when there are no periods (none when the owner has neither time nor work);
+    /// answers whether the distribution had no periods.
     bool checkEmptyData();
     /// Takes the splits (onlySplits) or the custom shape of another distribution at the units given.
     void initItemsWithTaskTimephasedData(const PLTimephasedData& source, double calcUnits, bool onlySplits);

@@ -78,6 +78,13 @@ bool PLTimephasedData::checkEmptyData()
     if (!m_data.isEmpty())
         return false;
     removeAllItems();
+    // An owner with no time and no work has nothing to lay: a distribution without periods stays without, and
+    // does not gain a period of nothing with every change of its owner.
+    if (m_data.size() == 1) {
+        const PLTimePhasedDataItem& only = m_data.first();
+        if (only.duration() == 0 && only.work() == 0 && only.actualWork() == 0)
+            m_data.clear();
+    }
     return true;
 }
 

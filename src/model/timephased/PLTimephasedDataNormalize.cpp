@@ -48,6 +48,17 @@ void PLTimephasedData::normalizeData()
         }
         offset += item.duration();
     }
+    // An assignment's periods that all hold nothing leave one such period at the start: the shape of nothing is
+    // kept as it was, neither dropped nor made anew (a distribution without periods stays without, see
+    // checkEmptyData). A baseline without periods is one never saved.
+    if (output.isEmpty() && !m_data.isEmpty() && m_parent
+        && m_parent->timephasedOwnerKind() == PLTimephasedOwnerKind::Assignment) {
+        PLTimePhasedDataItemValues only = m_data.first().values();
+        only.start = only.finish = dataStart;
+        only.offset = 0;
+        only.cummulativeWork = 0;
+        output.append(PLTimePhasedDataItem(only));
+    }
     m_data = output;
 }
 
