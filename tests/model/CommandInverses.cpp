@@ -559,10 +559,6 @@ const QList<KnownDifference>& differencesByDesign()
 const QList<KnownDifference>& pendingDifferences()
 {
     static const QList<KnownDifference> table = {
-        { "^save and reopen$", "^state\\.model\\.tasks\\.(realLateFinish|realLateStart)$",
-            "the native file holds the shown late dates only, and a read takes them as the real late dates too "
-            "(PLTaskArchive): real late dates that differ from the shown ones (a started task's, a summary's, a "
-            "chain end's with several critical paths) come back as the shown ones" },
         { "^project calendar$",
             "^state\\.(model\\.tasks\\.(lateFinish|lateStart|realLateFinish|realLateStart|finishSlack|freeSlack|"
             "totalSlack|startSlack|critical)|shown\\.tasks\\.PLTask(Late[A-Za-z]*|[A-Za-z]*Slack|Critical))$",

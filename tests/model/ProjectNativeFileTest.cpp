@@ -1058,3 +1058,48 @@ INSTANTIATE_TEST_SUITE_P(ProjectNativeFile, RichTemplate, testing::Values(PLTask
     [](const testing::TestParamInfo<PLTaskMode>& info) {
         return std::string(info.param == PLTaskMode::Manual ? "Manual" : "Automatic");
     });
+
+namespace {
+
+// The late dates of the network stay apart from the shown ones where the calculation says so: a started task
+// shows its start as its late start and keeps the late dates of the network from before it started, which the
+// calculation after a read does not compute again. A read once took the shown dates for both.
+TEST_F(RichProject, RealLateDatesApartFromTheShownOnesAreKept)
+{
+    PLProject& p = *document.project();
+    ASSERT_NE(build->actualStart(), PLNoDate);
+    // What a calculation before the task started left it with: a later late span than its start gives now.
+    build->setRealLateStart(build->start() + 2 * 24 * 60);
+    build->setRealLateFinish(build->finish() + 2 * 24 * 60);
+    p.setNeedsRecalc(true);
+    p.recalcProject();
+    ASSERT_NE(build->realLateStart(), build->lateStart());
+    const auto opened = openNativeFile(p.exportPLPFileAsTemplate(false));
+    ASSERT_NE(opened, nullptr);
+    for (const auto& task : p.tasks()) {
+        SCOPED_TRACE(task->name().toStdString());
+        const auto read = opened->taskWithGuid(task->guid());
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->realLateStart(), task->realLateStart());
+        EXPECT_EQ(read->realLateFinish(), task->realLateFinish());
+        EXPECT_EQ(read->lateStart(), task->lateStart());
+        EXPECT_EQ(read->lateFinish(), task->lateFinish());
+    }
+}
+
+// A file written before the real late dates were kept gives its tasks the shown late dates for them.
+TEST(ProjectNativeFile, RealLateDatesOfAnEarlierFileAreTheShownOnes)
+{
+    QFile file(QStringLiteral(PLENKO_TEST_DATA_DIR "/fuzz/corpus/native_document/plan.plp6"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto opened = openNativeFile(file.readAll());
+    ASSERT_NE(opened, nullptr);
+    ASSERT_GT(opened->tasks().size(), 1);
+    for (const auto& task : opened->tasks()) {
+        SCOPED_TRACE(task->name().toStdString());
+        EXPECT_EQ(task->realLateStart(), task->lateStart());
+        EXPECT_EQ(task->realLateFinish(), task->lateFinish());
+    }
+}
+
+} // namespace
