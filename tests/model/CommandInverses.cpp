@@ -596,13 +596,17 @@ const QList<KnownDifference>& pendingDifferences()
             "exchange branch)",
             nullptr, "^mpp(9|14)resource[._]mpp$" },
         { "^save and reopen$", "^state\\.shown\\.warnings$",
-            "the findings name a resource by its ID: the Microsoft Project reader keeps the file's IDs, a read of "
-            "the native file numbers the rows from 0 (resources' IDs, PLProject's resource rows)" },
-        { "^save and reopen$", "^state\\.model\\.tasks\\.timephasedData\\.[A-Za-z.]+$",
-            "the project summary task of a document without tasks comes back with the distribution the file gave "
-            "it, where the calculation before saving had laid it at the current date (the roll-up over no children, "
-            "PLTask's summary roll-up)",
-            nullptr, "^mpp(9|12|14)(availability|exceptions|calendar|costratetable)[._]mpp$" },
+            "the findings name their entry by kind and UID (the snapshot's findings), and every read of the native "
+            "file numbers resources anew from 0 where the Microsoft Project reader kept the file's UIDs (the entry "
+            "of the UIDs above): a finding about a resource (over-allocated) names another UID; the findings would "
+            "need to name a resource by what a read keeps (its row)" },
+        { "^save and reopen$", "^state\\.model\\.tasks\\.timephasedData\\.(duration|periods)$",
+            "the project summary task of a document without tasks whose start day is not a working day (the "
+            "exceptions files) holds its one period on the next working day, past its own finish (17:00 of the "
+            "start day); a read lays the periods out again within the owner's span, where there is no working "
+            "time, and the period comes back empty (PLTask::resetToEmptyProject against "
+            "PLTimephasedData::repairAfterDecoding)",
+            nullptr, "^mpp(9|12|14)exceptions[._]mpp$" },
         { "^export and read MSPDI$",
             "^state\\.(resources\\.(<indicators>|PLResourceOverAllocated|PLResourcePeakUnits)|warnings)$",
             "a resource at 100 % on a day comes back with 99 % peak units and not over-allocated "

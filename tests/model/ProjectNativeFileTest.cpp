@@ -1103,3 +1103,34 @@ TEST(ProjectNativeFile, RealLateDatesOfAnEarlierFileAreTheShownOnes)
 }
 
 } // namespace
+
+namespace {
+
+// A project without tasks that a file or a new start date moves keeps its summary's distribution within the
+// summary's span; the distribution once stayed where the project was made, and a read laid it out anew.
+TEST(ProjectNativeFile, AnEmptyProjectsSummaryDistributionFollowsItsStartAndComesBack)
+{
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    const PLDateTime starts[] = { at(0, 8), dateTimeFromYearMonthDay(2008, 3, 3) + 8 * 60,
+        dateTimeFromYearMonthDay(2031, 9, 1) + 8 * 60 };
+    for (const PLDateTime start : starts) {
+        SCOPED_TRACE(start);
+        PLProject project;
+        project.setStartDate(start);
+        project.setNeedsRecalc(true);
+        project.recalcProject();
+        const auto summary = project.projectTask();
+        ASSERT_NE(summary, nullptr);
+        for (const PLTimePhasedDataItem& period : summary->timephasedData()->data()) {
+            EXPECT_GE(period.start(), summary->start());
+            EXPECT_LE(period.finish(), summary->finish());
+        }
+        const QVariantMap before = snapshotOfTimephasedData(*summary->timephasedData());
+        const auto opened = openNativeFile(project.exportPLPFileAsTemplate(false));
+        ASSERT_NE(opened, nullptr);
+        const QVariantMap read = snapshotOfTimephasedData(*opened->projectTask()->timephasedData());
+        EXPECT_TRUE(read == before) << describeSnapshotDifference(before, read).toStdString();
+    }
+}
+
+} // namespace
