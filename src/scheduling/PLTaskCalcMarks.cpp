@@ -37,6 +37,11 @@ void PLTask::resetToEmptyProject(PLDateTime start, PLDateTime finish)
     m_completeThrough = start;
     m_resume = start;
     calculateDuration();
+    // The distribution follows the span: one laid out at another start (where the summary was when the project
+    // was made, before a file or a new start date moved the project) lies outside it, and a read of the native
+    // file would lay it out again.
+    if (m_timephasedData && !m_timephasedData->data().isEmpty() && m_timephasedData->data().first().start() != start)
+        m_timephasedData->entryDidChangeStart();
     initUsageDetailValues();
     clearRolledUpSums();
 }

@@ -568,10 +568,6 @@ const QList<KnownDifference>& differencesByDesign()
 const QList<KnownDifference>& pendingDifferences()
 {
     static const QList<KnownDifference> table = {
-        { "^save and reopen$", "^state\\.model\\.tasks\\.(realLateFinish|realLateStart)$",
-            "the native file holds the shown late dates only, and a read takes them as the real late dates too "
-            "(PLTaskArchive): real late dates that differ from the shown ones (a started task's, a summary's, a "
-            "chain end's with several critical paths) come back as the shown ones" },
         { "^insert above, delete$",
             "^state\\.(documentChanged|model\\.(assignments|resources|tasks)\\.[A-Za-z.]+|shown\\.(assignments|resources|"
             "tasks)\\.[A-Za-z<>]+)$",
@@ -584,13 +580,17 @@ const QList<KnownDifference>& pendingDifferences()
             "summary's done minutes onto the assignment's calendar one minute short (cause of the minute not found)",
             nullptr, "^mpp14resource[._]mpp$" },
         { "^save and reopen$", "^state\\.shown\\.warnings$",
-            "the findings name a resource by its ID: the Microsoft Project reader keeps the file's IDs, a read of "
-            "the native file numbers the rows from 0 (resources' IDs, PLProject's resource rows)" },
-        { "^save and reopen$", "^state\\.model\\.tasks\\.timephasedData\\.[A-Za-z.]+$",
-            "the project summary task of a document without tasks comes back with the distribution the file gave "
-            "it, where the calculation before saving had laid it at the current date (the roll-up over no children, "
-            "PLTask's summary roll-up)",
-            nullptr, "^mpp(9|12|14)(availability|exceptions|calendar|costratetable)[._]mpp$" },
+            "the findings name their entry by kind and UID (the snapshot's findings), and every read of the native "
+            "file numbers resources anew from 0 where the Microsoft Project reader kept the file's UIDs (the entry "
+            "of the UIDs above): a finding about a resource (over-allocated) names another UID; the findings would "
+            "need to name a resource by what a read keeps (its row)" },
+        { "^save and reopen$", "^state\\.model\\.tasks\\.timephasedData\\.(duration|periods)$",
+            "the project summary task of a document without tasks whose start day is not a working day (the "
+            "exceptions files) holds its one period on the next working day, past its own finish (17:00 of the "
+            "start day); a read lays the periods out again within the owner's span, where there is no working "
+            "time, and the period comes back empty (PLTask::resetToEmptyProject against "
+            "PLTimephasedData::repairAfterDecoding)",
+            nullptr, "^mpp(9|12|14)exceptions[._]mpp$" },
         { "^export and read MSPDI$",
             "^state\\.(resources\\.(<indicators>|PLResourceOverAllocated|PLResourcePeakUnits)|warnings)$",
             "a resource at 100 % on a day comes back with 99 % peak units and not over-allocated "

@@ -1058,3 +1058,79 @@ INSTANTIATE_TEST_SUITE_P(ProjectNativeFile, RichTemplate, testing::Values(PLTask
     [](const testing::TestParamInfo<PLTaskMode>& info) {
         return std::string(info.param == PLTaskMode::Manual ? "Manual" : "Automatic");
     });
+
+namespace {
+
+// The late dates of the network stay apart from the shown ones where the calculation says so: a started task
+// shows its start as its late start and keeps the late dates of the network from before it started, which the
+// calculation after a read does not compute again. A read once took the shown dates for both.
+TEST_F(RichProject, RealLateDatesApartFromTheShownOnesAreKept)
+{
+    PLProject& p = *document.project();
+    ASSERT_NE(build->actualStart(), PLNoDate);
+    // What a calculation before the task started left it with: a later late span than its start gives now.
+    build->setRealLateStart(build->start() + 2 * 24 * 60);
+    build->setRealLateFinish(build->finish() + 2 * 24 * 60);
+    p.setNeedsRecalc(true);
+    p.recalcProject();
+    ASSERT_NE(build->realLateStart(), build->lateStart());
+    const auto opened = openNativeFile(p.exportPLPFileAsTemplate(false));
+    ASSERT_NE(opened, nullptr);
+    for (const auto& task : p.tasks()) {
+        SCOPED_TRACE(task->name().toStdString());
+        const auto read = opened->taskWithGuid(task->guid());
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->realLateStart(), task->realLateStart());
+        EXPECT_EQ(read->realLateFinish(), task->realLateFinish());
+        EXPECT_EQ(read->lateStart(), task->lateStart());
+        EXPECT_EQ(read->lateFinish(), task->lateFinish());
+    }
+}
+
+// A file written before the real late dates were kept gives its tasks the shown late dates for them.
+TEST(ProjectNativeFile, RealLateDatesOfAnEarlierFileAreTheShownOnes)
+{
+    QFile file(QStringLiteral(PLENKO_TEST_DATA_DIR "/fuzz/corpus/native_document/plan.plp6"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto opened = openNativeFile(file.readAll());
+    ASSERT_NE(opened, nullptr);
+    ASSERT_GT(opened->tasks().size(), 1);
+    for (const auto& task : opened->tasks()) {
+        SCOPED_TRACE(task->name().toStdString());
+        EXPECT_EQ(task->realLateStart(), task->lateStart());
+        EXPECT_EQ(task->realLateFinish(), task->lateFinish());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A project without tasks that a file or a new start date moves keeps its summary's distribution within the
+// summary's span; the distribution once stayed where the project was made, and a read laid it out anew.
+TEST(ProjectNativeFile, AnEmptyProjectsSummaryDistributionFollowsItsStartAndComesBack)
+{
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    const PLDateTime starts[] = { at(0, 8), dateTimeFromYearMonthDay(2008, 3, 3) + 8 * 60,
+        dateTimeFromYearMonthDay(2031, 9, 1) + 8 * 60 };
+    for (const PLDateTime start : starts) {
+        SCOPED_TRACE(start);
+        PLProject project;
+        project.setStartDate(start);
+        project.setNeedsRecalc(true);
+        project.recalcProject();
+        const auto summary = project.projectTask();
+        ASSERT_NE(summary, nullptr);
+        for (const PLTimePhasedDataItem& period : summary->timephasedData()->data()) {
+            EXPECT_GE(period.start(), summary->start());
+            EXPECT_LE(period.finish(), summary->finish());
+        }
+        const QVariantMap before = snapshotOfTimephasedData(*summary->timephasedData());
+        const auto opened = openNativeFile(project.exportPLPFileAsTemplate(false));
+        ASSERT_NE(opened, nullptr);
+        const QVariantMap read = snapshotOfTimephasedData(*opened->projectTask()->timephasedData());
+        EXPECT_TRUE(read == before) << describeSnapshotDifference(before, read).toStdString();
+    }
+}
+
+} // namespace

@@ -129,6 +129,10 @@ void PLTask::encodeWithCoder(PLArchiveWriter& coder) const
     coder.encodeObject(m_recurringTaskData, QStringLiteral("PLTaskRecurringData"));
     // The split mark a Microsoft Project file gave; files without the key read as unsplit.
     coder.encodeBool(m_isSplitTask, QStringLiteral("PLTaskIsSplitTask"));
+    // The late dates of the network, which the shown ones leave behind for a started task, a summary or the end
+    // of a chain when every chain ends critical; files without the keys read the shown ones.
+    coder.encodeInt64(m_realLateStart, QStringLiteral("PLTaskRealLateStart"));
+    coder.encodeInt64(m_realLateFinish, QStringLiteral("PLTaskRealLateFinish"));
 }
 
 PLDateTime PLTask::templateShiftedDate(PLDateTime date, PLDateTime oldStart) const
@@ -530,8 +534,12 @@ void PLTask::decodeArchivedSchedule(PLArchiveReader& coder, PLArchivedNumbers nu
         { { "PLTaskEarlyStart", &m_earlyStart }, { "PLTaskEarlyFinish", &m_earlyFinish },
             { "PLTaskLateStart", &m_lateStart }, { "PLTaskLateFinish", &m_lateFinish },
             { "PLTaskCompleteTrough", &m_completeThrough } });
-    m_realLateStart = m_lateStart;
-    m_realLateFinish = m_lateFinish;
+    m_realLateStart = coder.containsValueForKey(QStringLiteral("PLTaskRealLateStart"))
+        ? coder.decodeInt64(QStringLiteral("PLTaskRealLateStart"))
+        : m_lateStart;
+    m_realLateFinish = coder.containsValueForKey(QStringLiteral("PLTaskRealLateFinish"))
+        ? coder.decodeInt64(QStringLiteral("PLTaskRealLateFinish"))
+        : m_lateFinish;
     m_percentComplete = checkedPercent(decodeWholeNumber(coder, QStringLiteral("PLTaskPercentComplete"), numbers));
     m_percentWorkComplete
         = checkedPercent(decodeWholeNumber(coder, QStringLiteral("PLTaskPercentWorkComplete"), numbers));
