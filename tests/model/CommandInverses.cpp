@@ -579,11 +579,6 @@ const QList<KnownDifference>& pendingDifferences()
             "PLAssignment::taskActualDurationDidChange), and it comes back complete: the fit at the indent maps the "
             "summary's done minutes onto the assignment's calendar one minute short (cause of the minute not found)",
             nullptr, "^mpp14resource[._]mpp$" },
-        { "^save and reopen$", "^state\\.shown\\.warnings$",
-            "the findings name their entry by kind and UID (the snapshot's findings), and every read of the native "
-            "file numbers resources anew from 0 where the Microsoft Project reader kept the file's UIDs (the entry "
-            "of the UIDs above): a finding about a resource (over-allocated) names another UID; the findings would "
-            "need to name a resource by what a read keeps (its row)" },
         { "^save and reopen$", "^state\\.model\\.tasks\\.timephasedData\\.(duration|periods)$",
             "the project summary task of a document without tasks whose start day is not a working day (the "
             "exceptions files) holds its one period on the next working day, past its own finish (17:00 of the "

@@ -504,16 +504,24 @@ QVariantMap shownTexts(const PLEntry& entry, const QStringList& columns)
     return texts;
 }
 
-QVariantList findings(const QList<std::shared_ptr<PLProjectStateEntry>>& list)
+QVariantList findings(const PLProject& p, const QList<std::shared_ptr<PLProjectStateEntry>>& list)
 {
     QVariantList result;
     for (const auto& finding : list) {
-        // The entry by kind and UID: a file written and read keeps those, not every GUID.
+        // The entry by kind and UID: a file written and read keeps those, not every GUID. A resource by its row:
+        // a read of the native file numbers resources anew.
         const auto entry = finding ? finding->entry() : nullptr;
+        QString name;
+        if (const auto* resource = dynamic_cast<const PLResource*>(entry.get())) {
+            const auto& resources = p.resources();
+            const auto row = std::find_if(resources.begin(), resources.end(),
+                [&](const std::shared_ptr<PLResource>& r) { return r.get() == resource; });
+            name = entry->entryTypeString() + QStringLiteral(" row ") + QString::number(row - resources.begin());
+        } else if (entry) {
+            name = entry->entryTypeString() + QLatin1Char(' ') + QString::number(entry->uid());
+        }
         if (finding)
-            result.append(QStringList {
-                entry ? entry->entryTypeString() + QLatin1Char(' ') + QString::number(entry->uid()) : QString(),
-                finding->message() });
+            result.append(QStringList { name, finding->message() });
     }
     return result;
 }
@@ -551,8 +559,8 @@ QVariantMap snapshotOfShownValues(const PLProject& p)
         identities(p.resources(), [&](const PLResource& r) { return shownTexts(r, resourceColumns); }));
     s.insert(QStringLiteral("assignments"),
         identities(p.assignments(), [&](const PLAssignment& a) { return shownTexts(a, assignmentColumns); }));
-    s.insert(QStringLiteral("errors"), findings(const_cast<PLProject&>(p).errors()));
-    s.insert(QStringLiteral("warnings"), findings(const_cast<PLProject&>(p).warnings()));
+    s.insert(QStringLiteral("errors"), findings(p, const_cast<PLProject&>(p).errors()));
+    s.insert(QStringLiteral("warnings"), findings(p, const_cast<PLProject&>(p).warnings()));
     const auto& changed = p.lastAssignmentChangeEntry();
     s.insert(QStringLiteral("lastAssignmentChange"),
         QStringList { QString::number(p.lastAssignmentChangeType()), changed ? changed->guid() : QString() });
