@@ -66,12 +66,14 @@ QString PLTask::xmlRepresentationWithIndentation(const QString& indentation, QLi
     }
     writer.element(QLatin1String("OutlineLevel"), m_outlineLevel);
     writer.element(QLatin1String("Priority"), m_priority);
+    // A text left empty is written too: a manual task whose start and finish were cleared has no dates (it
+    // widens no summary and adds nothing to its progress), which the scheduled dates beside it do not say.
     if (manual) {
-        if (!m_manualStartText.isEmpty())
+        if (!m_manualStartText.isNull())
             writer.element(QLatin1String("StartText"), xmlEscapedString(m_manualStartText));
-        if (!m_manualFinishText.isEmpty())
+        if (!m_manualFinishText.isNull())
             writer.element(QLatin1String("FinishText"), xmlEscapedString(m_manualFinishText));
-        if (!m_manualDurationText.isEmpty())
+        if (!m_manualDurationText.isNull())
             writer.element(QLatin1String("DurationText"), xmlEscapedString(m_manualDurationText));
     }
     // Every task carries its scheduled dates; a manually scheduled one its manual values beside them.

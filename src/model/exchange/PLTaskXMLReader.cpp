@@ -83,6 +83,14 @@ struct PLTask::XMLHandler : PLMSPDIEntryReader
         dropText();
     }
 
+    /// The text of an element that is there, empty when it holds none: an empty manual text is a value of its
+    /// own (a start or finish left empty), where no element leaves the task without one.
+    QString presentText() const
+    {
+        const QString& text = untrimmedText();
+        return text.isNull() ? QString(QLatin1String("")) : text;
+    }
+
     void readField(const QString& name);
     void didEndOwnElement(PLXMLDocumentReader&, const QString&) override;
 };
@@ -141,11 +149,11 @@ void PLTask::XMLHandler::readField(const QString& name)
     } else if (is("ManualDuration")) {
         t.m_manualDuration = mspdiDuration(value);
     } else if (is("StartText")) {
-        t.m_manualStartText = untrimmedText();
+        t.m_manualStartText = presentText();
     } else if (is("FinishText")) {
-        t.m_manualFinishText = untrimmedText();
+        t.m_manualFinishText = presentText();
     } else if (is("DurationText")) {
-        t.m_manualDurationText = untrimmedText();
+        t.m_manualDurationText = presentText();
     } else if (is("Work")) {
         t.m_work = truncatedWorkMinutes(mspdiWork(value));
     } else if (is("OvertimeWork")) {
