@@ -162,41 +162,9 @@ PLError PLMSPDIReader::failureError() const
     return PLError::damagedFile(reason);
 }
 
-namespace {
-
-/// A resource's Baseline element holds no dates; a baseline saved spanned the resource's assignments, whose
-/// baselines of the same number keep their dates: the read baseline takes their span.
-void giveResourceBaselinesTheSpanOfTheirAssignments(const PLProject& project)
-{
-    for (const auto& resource : project.resources()) {
-        const QList<std::shared_ptr<PLBaseline>>& baselines = resource->madeBaselines();
-        for (qsizetype index = 0; index < baselines.size(); ++index) {
-            const std::shared_ptr<PLBaseline>& baseline = baselines[index];
-            if (!baseline || baseline->start() != PLNoDate || baseline->finish() != PLNoDate)
-                continue;
-            PLDateTime start = PLNoDate;
-            PLDateTime finish = PLNoDate;
-            for (const auto& assignment : resource->assignments()) {
-                const QList<std::shared_ptr<PLBaseline>>& own = assignment->madeBaselines();
-                if (index >= own.size() || !own[index] || own[index]->isEmpty())
-                    continue;
-                start = start == PLNoDate ? own[index]->start() : std::min(start, own[index]->start());
-                finish = finish == PLNoDate ? own[index]->finish() : std::max(finish, own[index]->finish());
-            }
-            if (start == PLNoDate)
-                continue;
-            baseline->setStart(start);
-            baseline->setFinish(finish);
-        }
-    }
-}
-
-} // namespace
-
 void PLMSPDIReader::afterParsing()
 {
     PLProject& project = *m_project;
-    giveResourceBaselinesTheSpanOfTheirAssignments(project);
     // From the options, dates and calendars just read, as opening a native file does.
     project.calculateDefaultTaskStartDate();
     project.setNeedsRebuild(true);

@@ -237,32 +237,6 @@ TEST_F(RichMSPDIProject, OneSavedBaselineIsWrittenAsIfAllElevenWereMade)
     EXPECT_EQ(read->madeBaselineAtIndex(2)->baselineWork(), double(build->work()));
 }
 
-// A resource's Baseline element holds no dates: the read resource's baseline spans those of its assignments,
-// as it did when it was saved (without dates it counts as empty: no budgeted cost of work scheduled).
-TEST_F(RichMSPDIProject, ResourceBaselinesTakeTheSpanOfTheirAssignmentsBaselines)
-{
-    PLProject& p = *document.project();
-    p.saveBaseline(0);
-    PLError error;
-    const auto imported = importMSPDI(exportXMLFileWithOptions(p), &error);
-    ASSERT_NE(imported, nullptr) << error.localizedFailureReason().toStdString();
-    int compared = 0;
-    for (const auto& resource : p.resources()) {
-        const auto saved = resource->madeBaselineAtIndex(0);
-        if (!saved || saved->isEmpty() || resource->assignments().isEmpty())
-            continue;
-        const auto read = imported->resourceWithName(resource->name());
-        ASSERT_NE(read, nullptr);
-        SCOPED_TRACE(resource->name().toStdString());
-        const auto baseline = read->madeBaselineAtIndex(0);
-        ASSERT_NE(baseline, nullptr);
-        EXPECT_EQ(baseline->start(), saved->start());
-        EXPECT_EQ(baseline->finish(), saved->finish());
-        ++compared;
-    }
-    EXPECT_GT(compared, 0);
-}
-
 TEST_F(RichMSPDIProject, DocumentsAreReadStraightFromTheirBytesWithTheGeneralReadersEvents)
 {
     const QByteArray documents[] = { writtenWithNotesAndCustomValues(), mspdiFixture(QStringLiteral("scaling.xml")) };

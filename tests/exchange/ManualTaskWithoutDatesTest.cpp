@@ -59,16 +59,16 @@ struct ShownTask
 
 void PrintTo(const ShownTask& t, std::ostream* os)
 {
-    *os << "noDates " << t.noDates << " texts " << t.startText << t.finishText << " " << t.percentComplete
-        << "% " << t.start << ".." << t.finish << " (" << t.duration << ") actual " << t.actualStart << " ("
-        << t.actualDuration << ") through " << t.completeThrough << " resume " << t.resume;
+    *os << "noDates " << t.noDates << " texts " << t.startText << t.finishText << " " << t.percentComplete << "% "
+        << t.start << ".." << t.finish << " (" << t.duration << ") actual " << t.actualStart << " (" << t.actualDuration
+        << ") through " << t.completeThrough << " resume " << t.resume;
 }
 
 ShownTask shown(const PLTask& task)
 {
     return { task.hasNoDates(), !task.manualStartText().isNull(), !task.manualFinishText().isNull(),
-        task.percentComplete(), task.start(), task.finish(), task.duration(), task.actualStart(),
-        task.actualDuration(), task.completeThrough(), task.resume() };
+        task.percentComplete(), task.start(), task.finish(), task.duration(), task.actualStart(), task.actualDuration(),
+        task.completeThrough(), task.resume() };
 }
 
 TEST(ManualTaskWithoutDates, AnExportReadBackKeepsTheTaskWithoutDatesAndItsSummaryAndProgress)

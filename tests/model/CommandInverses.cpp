@@ -569,7 +569,8 @@ const QList<KnownDifference>& pendingDifferences()
 {
     static const QList<KnownDifference> table = {
         { "^insert above, delete$",
-            "^state\\.(documentChanged|model\\.(assignments|resources|tasks)\\.[A-Za-z.]+|shown\\.(assignments|resources|"
+            "^state\\.(documentChanged|model\\.(assignments|resources|tasks)\\.[A-Za-z.]+|shown\\.(assignments|"
+            "resources|"
             "tasks)\\.[A-Za-z<>]+)$",
             "after the long run's random steps on mpp14resource.mpp (seed 1: Task A done through, Wade Golden's "
             "calendar changed, Task A moved below Contoured Task and indented under it), the summary Contoured Task is "
@@ -595,10 +596,10 @@ const QList<KnownDifference>& pendingDifferences()
             "writing and reading is not found yet" },
         { "^export and read MSPDI$", "^state\\.(resources|tasks)\\.PL(Resource|Task)(BCWS|SV|SVPercent|SPI)$",
             "the budgeted cost of work scheduled differs after a read: a resource's BCWS comes back as 0 and the "
-            "project's is lower (the resource's baseline, PLResource::bcws; the resource baselines now take the "
-            "span of their assignments' baselines, which the element lacks, and still answer none: cause not "
-            "found; the writer carries no baseline cost records, so a read spreads an assignment's baseline cost "
-            "evenly over its working time, PLBaseline::costFromDate)",
+            "project's is lower: a resource's Baseline element has no dates, and a baseline without dates counts as "
+            "none (PLBaseline::isEmpty, PLResource::bcws), as the resource baselines of the MPP files read; the "
+            "writer carries no baseline cost records, so a read spreads an assignment's baseline cost evenly over "
+            "its working time (PLBaseline::costFromDate)",
             nullptr, "^plan[ _]" },
         { "^export and read MSPDI$", "^state\\.tasks\\.PLTaskEarlyFinish$",
             "a manually scheduled task split by hand (Build on the manual plan) comes back without its split "

@@ -1111,8 +1111,8 @@ namespace {
 TEST(ProjectNativeFile, AnEmptyProjectsSummaryDistributionFollowsItsStartAndComesBack)
 {
     FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
-    const PLDateTime starts[] = { at(0, 8), dateTimeFromYearMonthDay(2008, 3, 3) + 8 * 60,
-        dateTimeFromYearMonthDay(2031, 9, 1) + 8 * 60 };
+    const PLDateTime starts[]
+        = { at(0, 8), dateTimeFromYearMonthDay(2008, 3, 3) + 8 * 60, dateTimeFromYearMonthDay(2031, 9, 1) + 8 * 60 };
     for (const PLDateTime start : starts) {
         SCOPED_TRACE(start);
         PLProject project;
