@@ -263,6 +263,32 @@ TEST_F(RichMSPDIProject, ResourceBaselinesTakeTheSpanOfTheirAssignmentsBaselines
     EXPECT_GT(compared, 0);
 }
 
+// The budgeted cost of work scheduled of a read resource comes from its baseline's days, which are those of its
+// assignments' baselines: a flat material assignment's baseline cost is spread as it was saved, and the
+// resource's total is what its assignments budget.
+TEST_F(RichMSPDIProject, ResourcesKeepTheBudgetedCostOfTheirAssignmentsBaselines)
+{
+    PLProject& p = *document.project();
+    p.saveBaseline(0);
+    p.setStatusDate(at(2, 12));
+    rebuildProject(p);
+    ASSERT_GT(steel->bcws(), 0);
+    PLError error;
+    const auto imported = importMSPDI(exportXMLFileWithOptions(p), &error);
+    ASSERT_NE(imported, nullptr) << error.localizedFailureReason().toStdString();
+    const auto readSteel = imported->resourceWithName(steel->name());
+    ASSERT_NE(readSteel, nullptr);
+    EXPECT_DOUBLE_EQ(readSteel->bcws(), steel->bcws());
+    EXPECT_DOUBLE_EQ(readSteel->sv(), steel->sv());
+    for (const auto& resource : imported->resources()) {
+        SCOPED_TRACE(resource->name().toStdString());
+        double assigned = 0;
+        for (const auto& assignment : resource->assignments())
+            assigned += assignment->bcws();
+        EXPECT_NEAR(resource->bcws(), assigned, 0.005);
+    }
+}
+
 TEST_F(RichMSPDIProject, DocumentsAreReadStraightFromTheirBytesWithTheGeneralReadersEvents)
 {
     const QByteArray documents[] = { writtenWithNotesAndCustomValues(), mspdiFixture(QStringLiteral("scaling.xml")) };
