@@ -162,9 +162,75 @@ PLError PLMSPDIReader::failureError() const
     return PLError::damagedFile(reason);
 }
 
+namespace {
+
+/// The days of a resource's baseline that holds work or cost: those of its assignments' baselines of the
+/// same number, added up as the resource's own days are. The assignments' days were built as their records
+/// were read, before the resource's baseline had the dates that give it days to take them.
+void sumAssignmentBaselineDays(const PLResource& resource, qsizetype index, PLBaseline& baseline)
+{
+    // A baseline saved for some tasks only leaves their resources' baselines without work and cost: those
+    // budget nothing.
+    if (baseline.baselineWork() == 0 && baseline.cost() == 0)
+        return;
+    PLTimephasedData* days = baseline.ownTimephasedData();
+    days->setStart(baseline.start());
+    days->setFinish(baseline.finish());
+    try {
+        days->initUsageDetailValues();
+    } catch (const PLException&) {
+        // A span no per-day array holds shows no days.
+        days->clearUsageDetailValues();
+        return;
+    }
+    for (const auto& assignment : resource.assignments()) {
+        const QList<std::shared_ptr<PLBaseline>>& own = assignment->madeBaselines();
+        if (index >= own.size() || !own[index] || own[index]->isEmpty())
+            continue;
+        const PLTimephasedData* data = own[index]->timephasedData();
+        if (!data || data->usageDetailValuesCount() == 0 || isNoDate(data->start()))
+            continue;
+        const std::vector<PLUsageDetailValue> values = data->usageDetailValues();
+        days->addUsageDetailValues(values.data(), values.size(), startOfDay(data->start()), resource.type());
+    }
+}
+
+/// A resource's Baseline element holds no dates; a baseline saved spanned the resource's assignments, whose
+/// baselines of the same number keep their dates: the read baseline takes their span, and their days.
+void giveResourceBaselinesTheSpanOfTheirAssignments(const PLProject& project)
+{
+    for (const auto& resource : project.resources()) {
+        const QList<std::shared_ptr<PLBaseline>>& baselines = resource->madeBaselines();
+        for (qsizetype index = 0; index < baselines.size(); ++index) {
+            const std::shared_ptr<PLBaseline>& baseline = baselines[index];
+            // A baseline of nothing stays without dates, as the MPP files give it.
+            if (!baseline || baseline->start() != PLNoDate || baseline->finish() != PLNoDate
+                || (baseline->baselineWork() == 0.0 && baseline->cost() == 0.0))
+                continue;
+            PLDateTime start = PLNoDate;
+            PLDateTime finish = PLNoDate;
+            for (const auto& assignment : resource->assignments()) {
+                const QList<std::shared_ptr<PLBaseline>>& own = assignment->madeBaselines();
+                if (index >= own.size() || !own[index] || own[index]->isEmpty())
+                    continue;
+                start = start == PLNoDate ? own[index]->start() : std::min(start, own[index]->start());
+                finish = finish == PLNoDate ? own[index]->finish() : std::max(finish, own[index]->finish());
+            }
+            if (start == PLNoDate)
+                continue;
+            baseline->setStart(start);
+            baseline->setFinish(finish);
+            sumAssignmentBaselineDays(*resource, index, *baseline);
+        }
+    }
+}
+
+} // namespace
+
 void PLMSPDIReader::afterParsing()
 {
     PLProject& project = *m_project;
+    giveResourceBaselinesTheSpanOfTheirAssignments(project);
     // From the options, dates and calendars just read, as opening a native file does.
     project.calculateDefaultTaskStartDate();
     project.setNeedsRebuild(true);

@@ -237,6 +237,60 @@ TEST_F(RichMSPDIProject, OneSavedBaselineIsWrittenAsIfAllElevenWereMade)
     EXPECT_EQ(read->madeBaselineAtIndex(2)->baselineWork(), double(build->work()));
 }
 
+// A resource's Baseline element holds no dates: the read resource's baseline spans those of its assignments,
+// as it did when it was saved (without dates it counts as empty: no budgeted cost of work scheduled).
+TEST_F(RichMSPDIProject, ResourceBaselinesTakeTheSpanOfTheirAssignmentsBaselines)
+{
+    PLProject& p = *document.project();
+    p.saveBaseline(0);
+    PLError error;
+    const auto imported = importMSPDI(exportXMLFileWithOptions(p), &error);
+    ASSERT_NE(imported, nullptr) << error.localizedFailureReason().toStdString();
+    int compared = 0;
+    for (const auto& resource : p.resources()) {
+        const auto saved = resource->madeBaselineAtIndex(0);
+        // A baseline of nothing comes back without dates, as the resources' baselines of MPP files are.
+        if (!saved || saved->isEmpty() || resource->assignments().isEmpty()
+            || (saved->baselineWork() == 0.0 && saved->cost() == 0.0))
+            continue;
+        const auto read = imported->resourceWithName(resource->name());
+        ASSERT_NE(read, nullptr);
+        SCOPED_TRACE(resource->name().toStdString());
+        const auto baseline = read->madeBaselineAtIndex(0);
+        ASSERT_NE(baseline, nullptr);
+        EXPECT_EQ(baseline->start(), saved->start());
+        EXPECT_EQ(baseline->finish(), saved->finish());
+        ++compared;
+    }
+    EXPECT_GT(compared, 0);
+}
+
+// The budgeted cost of work scheduled of a read resource comes from its baseline's days, which are those of its
+// assignments' baselines: a flat material assignment's baseline cost is spread as it was saved, and the
+// resource's total is what its assignments budget.
+TEST_F(RichMSPDIProject, ResourcesKeepTheBudgetedCostOfTheirAssignmentsBaselines)
+{
+    PLProject& p = *document.project();
+    p.saveBaseline(0);
+    p.setStatusDate(at(2, 12));
+    rebuildProject(p);
+    ASSERT_GT(steel->bcws(), 0);
+    PLError error;
+    const auto imported = importMSPDI(exportXMLFileWithOptions(p), &error);
+    ASSERT_NE(imported, nullptr) << error.localizedFailureReason().toStdString();
+    const auto readSteel = imported->resourceWithName(steel->name());
+    ASSERT_NE(readSteel, nullptr);
+    EXPECT_DOUBLE_EQ(readSteel->bcws(), steel->bcws());
+    EXPECT_DOUBLE_EQ(readSteel->sv(), steel->sv());
+    for (const auto& resource : imported->resources()) {
+        SCOPED_TRACE(resource->name().toStdString());
+        double assigned = 0;
+        for (const auto& assignment : resource->assignments())
+            assigned += assignment->bcws();
+        EXPECT_NEAR(resource->bcws(), assigned, 0.005);
+    }
+}
+
 TEST_F(RichMSPDIProject, DocumentsAreReadStraightFromTheirBytesWithTheGeneralReadersEvents)
 {
     const QByteArray documents[] = { writtenWithNotesAndCustomValues(), mspdiFixture(QStringLiteral("scaling.xml")) };

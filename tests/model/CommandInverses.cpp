@@ -594,12 +594,11 @@ const QList<KnownDifference>& pendingDifferences()
             "just above, the read's just below (the shown peak units cut to whole percents, the over-allocation a "
             "strict comparison without tolerance, PLUsageDetailValues::addRun); the change of the day's work by the "
             "writing and reading is not found yet" },
-        { "^export and read MSPDI$", "^state\\.(resources|tasks)\\.PL(Resource|Task)(BCWS|SV|SVPercent|SPI)$",
-            "the budgeted cost of work scheduled differs after a read: a resource's BCWS comes back as 0 and the "
-            "project's is lower: a resource's Baseline element has no dates, and a baseline without dates counts as "
-            "none (PLBaseline::isEmpty, PLResource::bcws), as the resource baselines of the MPP files read; the "
-            "writer carries no baseline cost records, so a read spreads an assignment's baseline cost evenly over "
-            "its working time (PLBaseline::costFromDate)",
+        { "^export and read MSPDI$", "^state\\.tasks\\.PLTask(BCWS|SV|SVPercent|SPI)$",
+            "the budgeted cost of work scheduled of a task differs after a read (the project's 337.50 instead of "
+            "400.00): the writer carries no baseline cost records, so a read spreads a baseline's cost evenly over "
+            "its working time (PLBaseline::costFromDate) where the baseline saved kept the days' costs as they "
+            "accrued",
             nullptr, "^plan[ _]" },
         { "^export and read MSPDI$", "^state\\.tasks\\.PLTaskEarlyFinish$",
             "a manually scheduled task split by hand (Build on the manual plan) comes back without its split "
