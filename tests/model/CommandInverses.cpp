@@ -600,13 +600,6 @@ const QList<KnownDifference>& pendingDifferences()
             "its working time (PLBaseline::costFromDate) where the baseline saved kept the days' costs as they "
             "accrued",
             nullptr, "^plan[ _]" },
-        { "^export and read MSPDI$", "^state\\.tasks\\.PLTaskEarlyFinish$",
-            "a manually scheduled task split by hand (Build on the manual plan) comes back without its split "
-            "duration, so its early finish leaves out the gap: the zero-work period its assignments write is "
-            "there, but the read's values after the load take no split from it for a manual task, where an "
-            "automatic one keeps it (PLTask::takeDurationAndSplitsFromAssignments against the assignment records "
-            "as read, PLAssignmentXML)",
-            nullptr, "^plan[ _](1|manual)$" },
     };
     return table;
 }

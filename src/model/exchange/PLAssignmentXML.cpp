@@ -281,6 +281,8 @@ struct PLAssignment::XMLHandler : PLMSPDIEntryReader
 
     void readField(const QString& name, const QString& value);
     void didEndOwnElement(PLXMLDocumentReader&, const QString&) override;
+    /// The records of a manually scheduled task without resources, taken for the gaps they hold.
+    void takeSplitsOfManualTask(PLTask& task, const PLTimephasedXMLContext& timephased);
 
     /// The element's baselines have dates but no duration: their working minutes in the calendar the
     /// assignment has now.
@@ -373,6 +375,27 @@ void PLAssignment::XMLHandler::readField(const QString& name, const QString& val
     }
 }
 
+void PLAssignment::XMLHandler::takeSplitsOfManualTask(PLTask& task, const PLTimephasedXMLContext& timephased)
+{
+    // A manually scheduled task keeps the dates, duration and work of its own element. Only the gaps it was
+    // split by are nowhere else than in these records: where they hold one, the task keeps their
+    // distribution and its split duration; otherwise its distribution is laid anew after the load.
+    if (ownRecords.workItems().isEmpty())
+        return;
+    PLTimephasedData& data = *task.timephasedData();
+    const PLWorkContour contour = data.workContour();
+    data.setWorkContour(assignment->m_timephasedData->workContour());
+    if (!data.keepDoneWorkOfXMLRecords(ownRecords, task.actualDuration()))
+        data.normalizeXMLItems(ownRecords, timephased);
+    if (data.splitDuration() == 0) {
+        data.setWorkContour(contour);
+        data.removeAllItems();
+        return;
+    }
+    task.setSplitDuration(data.splitDuration());
+    task.setHadMppTimephasedWork(true);
+}
+
 void PLAssignment::XMLHandler::didEndOwnElement(PLXMLDocumentReader&, const QString&)
 {
     PLAssignment& a = *assignment;
@@ -386,8 +409,10 @@ void PLAssignment::XMLHandler::didEndOwnElement(PLXMLDocumentReader&, const QStr
     PLTask& task = *a.m_task;
     if (!a.m_resource) {
         // The progress assignment of a task without resources: the task takes its work and distribution.
-        if (task.taskMode() != PLTaskMode::Automatic)
+        if (task.taskMode() != PLTaskMode::Automatic) {
+            takeSplitsOfManualTask(task, timephased);
             return;
+        }
         // Without work of its own the element carries the task's duration as work; the task keeps none.
         if (task.work() > 0) {
             task.setWork(a.m_work);
