@@ -164,15 +164,18 @@ PLError PLMSPDIReader::failureError() const
 
 namespace {
 
-/// The days of a resource's baseline that holds work or cost: those of its assignments' baselines of the
-/// same number, added up as the resource's own days are. The assignments' days were built as their records
-/// were read, before the resource's baseline had the dates that give it days to take them.
+/// The assignment's baseline of the number, when it has dates.
+const PLBaseline* datedBaselineAt(const PLAssignment& assignment, qsizetype index)
+{
+    const QList<std::shared_ptr<PLBaseline>>& own = assignment.madeBaselines();
+    return index < own.size() && own[index] && !own[index]->isEmpty() ? own[index].get() : nullptr;
+}
+
+/// The days of a resource's baseline: those of its assignments' baselines of the same number, added up as the
+/// resource's own days are. The assignments' days were built as their records were read, before the
+/// resource's baseline had the dates that give it days to take them.
 void sumAssignmentBaselineDays(const PLResource& resource, qsizetype index, PLBaseline& baseline)
 {
-    // A baseline saved for some tasks only leaves their resources' baselines without work and cost: those
-    // budget nothing.
-    if (baseline.baselineWork() == 0 && baseline.cost() == 0)
-        return;
     PLTimephasedData* days = baseline.ownTimephasedData();
     days->setStart(baseline.start());
     days->setFinish(baseline.finish());
@@ -184,10 +187,8 @@ void sumAssignmentBaselineDays(const PLResource& resource, qsizetype index, PLBa
         return;
     }
     for (const auto& assignment : resource.assignments()) {
-        const QList<std::shared_ptr<PLBaseline>>& own = assignment->madeBaselines();
-        if (index >= own.size() || !own[index] || own[index]->isEmpty())
-            continue;
-        const PLTimephasedData* data = own[index]->timephasedData();
+        const PLBaseline* own = datedBaselineAt(*assignment, index);
+        const PLTimephasedData* data = own ? own->timephasedData() : nullptr;
         if (!data || data->usageDetailValuesCount() == 0 || isNoDate(data->start()))
             continue;
         const std::vector<PLUsageDetailValue> values = data->usageDetailValues();
@@ -203,18 +204,18 @@ void giveResourceBaselinesTheSpanOfTheirAssignments(const PLProject& project)
         const QList<std::shared_ptr<PLBaseline>>& baselines = resource->madeBaselines();
         for (qsizetype index = 0; index < baselines.size(); ++index) {
             const std::shared_ptr<PLBaseline>& baseline = baselines[index];
-            // A baseline of nothing stays without dates, as the MPP files give it.
+            // A baseline of nothing (one saved for other resources' tasks only) stays without dates, as the MPP
+            // files give it.
             if (!baseline || baseline->start() != PLNoDate || baseline->finish() != PLNoDate
                 || (baseline->baselineWork() == 0.0 && baseline->cost() == 0.0))
                 continue;
             PLDateTime start = PLNoDate;
             PLDateTime finish = PLNoDate;
             for (const auto& assignment : resource->assignments()) {
-                const QList<std::shared_ptr<PLBaseline>>& own = assignment->madeBaselines();
-                if (index >= own.size() || !own[index] || own[index]->isEmpty())
-                    continue;
-                start = start == PLNoDate ? own[index]->start() : std::min(start, own[index]->start());
-                finish = finish == PLNoDate ? own[index]->finish() : std::max(finish, own[index]->finish());
+                if (const PLBaseline* own = datedBaselineAt(*assignment, index)) {
+                    start = start == PLNoDate ? own->start() : std::min(start, own->start());
+                    finish = finish == PLNoDate ? own->finish() : std::max(finish, own->finish());
+                }
             }
             if (start == PLNoDate)
                 continue;
