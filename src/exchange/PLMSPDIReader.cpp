@@ -237,6 +237,9 @@ void PLMSPDIReader::afterParsing()
     project.setNeedsRebuild(true);
     project.setNeedsRecalc(true);
     for (const auto& task : project.tasks()) {
+        task->rebuildCalcCalendar();
+        for (const auto& assignment : task->assignments())
+            assignment->takeTaskCalendarAfterXMLRead();
         task->calculateAllValuesAfterLoad();
         // A started task keeps its real late start through the calculation, and a native file gives it the
         // late start it was saved with, its start; the document holds none, so it is that start here too.

@@ -587,11 +587,12 @@ const QList<KnownDifference>& pendingDifferences()
             "assignments come back with other days and progress dates (a 75 % assignment's days three times their "
             "work, complete-through and resume elsewhere); cause not found",
             nullptr, "^plan[ _]" },
-        { "^export and read MSPDI$", "^state\\.(resources|tasks)\\.[A-Za-z<>]+$",
-            "found once the plans' assignments held (the entry above): through Microsoft Project XML the plans' "
-            "resources come back with other finishes and budgeted costs and their tasks with other scheduling; "
-            "cause not found",
-            nullptr, "^plan[ _]" },
+        { "^export and read MSPDI$", "^state\\.resources\\.PLResource(Finish|PeakUnits)$",
+            "the manual plan's material assignment (5 t of Concrete on Build, whose calculation calendar adds the "
+            "night shift to the standard one) holds its task's four days as a duration of the standard calendar "
+            "while its days are laid in the calculation calendar, so that they hold 525 of its 300 minutes; a read "
+            "takes the duration of its dates in the calculation calendar, and its finish and peak units differ",
+            nullptr, "^plan[ _](1|manual)$" },
         { "^assign a resource$", "^state\\.shown\\.resources\\.PLResource(ACWP|CV)$",
             "Undo of an assignment on mpp12task.mpp leaves the resource's actual cost of work performed at 0.00 $ "
             "where the file gave 1,800.00 $ (and its cost variance with it): the value is taken again from the "
@@ -628,12 +629,6 @@ const QList<KnownDifference>& pendingDifferences()
             "just above, the read's just below (the shown peak units cut to whole percents, the over-allocation a "
             "strict comparison without tolerance, PLUsageDetailValues::addRun); the change of the day's work by the "
             "writing and reading is not found yet" },
-        { "^export and read MSPDI$", "^state\\.tasks\\.PLTask(BCWS|SV|SVPercent|SPI)$",
-            "the budgeted cost of work scheduled of a task differs after a read (the project's 337.50 instead of "
-            "400.00): the writer carries no baseline cost records, so a read spreads a baseline's cost evenly over "
-            "its working time (PLBaseline::costFromDate) where the baseline saved kept the days' costs as they "
-            "accrued",
-            nullptr, "^plan[ _]" },
     };
     return table;
 }

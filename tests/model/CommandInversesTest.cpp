@@ -558,3 +558,37 @@ TEST(CommandInverseRows, AnIndentAndOutdentBelowANewTaskKeepItsAssignment)
         expectExplained(session.findings());
     }
 }
+
+namespace {
+
+/// Every finding is a difference made on purpose (the pending table not consulted).
+void expectOnlyByDesign(const QList<CheckFinding>& findings)
+{
+    for (const CheckFinding& finding : findings) {
+        const QStringList left = unexplainedDifferences(finding, differencesByDesign());
+        EXPECT_TRUE(left.isEmpty()) << report(finding, left);
+    }
+}
+
+} // namespace
+
+// The plans through Microsoft Project XML: what the earned value takes of the baseline (the days' costs as they
+// accrued, a rate that differs by assignment) comes back with it.
+TEST(CommandInverseRows, ThePlansComeBackFromTheirExchangeFiles)
+{
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    TestSchedulingMessages messages;
+    for (const int plan : { 0, 1 }) {
+        SCOPED_TRACE(plan);
+        CheckSession session(QStringLiteral("plan %1").arg(plan), [plan] { return makeGeneratedPlan(plan); });
+        ASSERT_NE(session.document(), nullptr);
+        session.checkRoundTrips();
+        QList<CheckFinding> exchanged = session.findings();
+        exchanged.removeIf([](const CheckFinding& finding) { return finding.step != QLatin1String("MSPDI"); });
+        // The manual plan's material assignment is pending (its days outgrow its work before the export).
+        if (plan == 0)
+            expectOnlyByDesign(exchanged);
+        else
+            expectExplained(exchanged);
+    }
+}

@@ -29,6 +29,9 @@ TEST_F(ResourceText, TextsOfTheFields)
     EXPECT_EQ(text("EntryId"), QStringLiteral("3"));
     EXPECT_EQ(text("PLResourceMaxUnits"), QStringLiteral("150"));
     EXPECT_EQ(text("PLResourcePercentWorkComplete"), QStringLiteral("45%"));
+    // Held as 0.28999...: the text is the percentage typed.
+    resource->setMaxUnits(0.29);
+    EXPECT_EQ(text("PLResourceMaxUnits"), QStringLiteral("29"));
     EXPECT_EQ(text("PLResourceWork"), PLResource::workStringValueWithWork(960, &project, resource.get()));
     EXPECT_EQ(text("PLAssignmentWork"), text("PLResourceWork"));
     EXPECT_EQ(text("PLResourceCost"), project.sharedCurrencyFormatter().stringFromNumber(12));

@@ -425,3 +425,21 @@ TEST(TimephasedXML, RecordHandlerReadsOneElementWhateverTheCase)
     EXPECT_TRUE(records[1].value().isEmpty());
     EXPECT_EQ(records[1].start(), PLNoDate);
 }
+
+TEST(TimephasedXML, BaselineCostRecordsKeepTheirDates)
+{
+    // Monday's cost, none on Tuesday, Wednesday's: each day keeps its own, where the file puts it.
+    auto owner = TestTimephasedOwner::make(tpAt(0, 8), 1440, 1440, PLTimephasedOwnerKind::Baseline);
+    PLTimephasedData& data = owner->build();
+    PLTimephasedXMLRecords records;
+    records.addXMLCostDataItem(record(5, tpAt(0, 8), tpAt(0, 17), QStringLiteral("10000")));
+    records.addXMLCostDataItem(record(5, tpAt(2, 8), tpAt(2, 17), QStringLiteral("30000")));
+    data.normalizeXMLItems(records, PLTimephasedXMLContext {});
+    const auto& costs = data.baselineCostData();
+    ASSERT_EQ(costs.size(), 2);
+    EXPECT_EQ(costs[0]->start(), tpAt(0, 8));
+    EXPECT_EQ(costs[1]->start(), tpAt(2, 8));
+    EXPECT_EQ(costs[1]->finish(), tpAt(2, 17));
+    EXPECT_DOUBLE_EQ(costs[1]->cost(), 300);
+    EXPECT_DOUBLE_EQ(costs[1]->cummulativeCost(), 400);
+}

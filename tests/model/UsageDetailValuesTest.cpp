@@ -324,3 +324,27 @@ TEST(UsageDetailValues, RunOfDaysAddsAsEachDayAddedAlone)
         }
     }
 }
+
+TEST(UsageDetailValues, ADayWorkedAtItsMaximumIsNotOverAllocated)
+{
+    // Three assignments fill a day of 480 minutes at 10, 30 and 60 %: their works (48, 144 and 480 * 0.6)
+    // sum a hair above 480, which must not count as more than the resource's 100 %.
+    const double third = 480 * (1 - 0.1 - 0.3);
+    ASSERT_GT(48.0 + 144.0 + third, 480.0);
+    const double maxUnits = 1.0;
+    for (const bool byRun : { true, false }) {
+        SCOPED_TRACE(byRun ? "a run" : "each day");
+        PLUsageDetailValues days;
+        days.allocate(tpAt(0, 8), 1);
+        bool overAllocated = false;
+        for (const double work : { 48.0, 144.0, third }) {
+            const PLUsageDetailValue value = record(480, work);
+            overAllocated = byRun ? days.addRun(0, &value, 1, true, &maxUnits)
+                                  : unitsExceedMaximum(days.add(0, value, true), maxUnits);
+        }
+        EXPECT_FALSE(overAllocated);
+        EXPECT_EQ(std::llround(days.peakUnits() * 100), 100);
+    }
+    EXPECT_TRUE(unitsExceedMaximum(1.001, 1.0));
+    EXPECT_FALSE(unitsExceedMaximum(1.0, 1.0));
+}

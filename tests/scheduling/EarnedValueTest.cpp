@@ -337,3 +337,31 @@ TEST_F(EarnedValue, AssignmentIndicatorsAndFindings)
 }
 
 } // namespace
+
+// A rate that doubles on Wednesday: the baseline plans 480, 480, 960 and 960. Two days done by Wednesday
+// morning earn the two days planned, as the schedule asks, not a share of the whole cost spread evenly
+// over the four days (1440, which called a task on schedule ahead of it).
+TEST_F(EarnedValue, WorkDoneEarnsThePlannedCostOfItsDaysAsTheyAccrued)
+{
+    resource->costRateTableA().clear();
+    resource->addCostRateItems({ rateRow(at(2, 0), 1), rateRow(PLDistantFutureDateTime, 2) }, 0);
+    resource->costRateTableDidChange(true);
+    settleProject(project);
+    ASSERT_NEAR(task->cost(), 2880, 1e-6);
+    saveAllBaselines();
+    project.setStatusDate(at(2, 8));
+    setProgress(50);
+    EXPECT_NEAR(task->bcws(), 960, 1e-6);
+    EXPECT_NEAR(task->bcwp(), 960, 1e-6);
+    EXPECT_NEAR(task->spi(), 1, 1e-6);
+    EXPECT_NEAR(assignment->bcwp(), 960, 1e-6);
+    // A baseline saved again takes the costs of the days it is saved with.
+    resource->costRateTableA().clear();
+    resource->addCostRateItems({ rateRow(PLDistantFutureDateTime, 1) }, 0);
+    resource->costRateTableDidChange(true);
+    settleProject(project);
+    saveAllBaselines();
+    settleProject(project);
+    EXPECT_NEAR(task->bcwp(), 960, 1e-6);
+    EXPECT_NEAR(task->madeBaselineAtIndex(0)->cost(), 1920, 1e-6);
+}

@@ -289,6 +289,11 @@ public:
     /// assignment it reads; an importer applies it to what it made, so that saving and opening again changes
     /// nothing.
     void settleOnTaskAfterLoad();
+    /// Material and cost compute in their task's calculation calendar, which holds the hours of the task's work
+    /// resources; while an exchange file is read the task has not met all of them yet. Called once it has: an
+    /// assignment without work done whose dates give another duration in that calendar takes it and lays its
+    /// flat distribution again (one with work done or a contour keeps what its records gave).
+    void takeTaskCalendarAfterXMLRead();
     void calculateMaterialValues();
     void calculateDuration();
     void calculateActualDuration();

@@ -171,8 +171,13 @@ void PLBaseline::updateValues(const PLBaseline& other)
     m_fixedCost = other.m_fixedCost;
     m_fixedCostAccrual = other.m_fixedCostAccrual;
     // Two baselines without distributions stay without.
-    if (m_timephasedData || other.m_timephasedData)
-        ownTimephasedData()->updateValues(other.timephasedData());
+    if (m_timephasedData || other.m_timephasedData) {
+        PLTimephasedData* own = ownTimephasedData();
+        own->updateValues(other.timephasedData());
+        // The cost periods go with the days they were made from.
+        own->setBaselineCostData(other.timephasedData() ? other.timephasedData()->baselineCostData()
+                                                        : QList<std::shared_ptr<PLTimePhasedBaselineCostDataItem>> {});
+    }
 }
 
 void PLBaseline::copyValues(const PLBaseline& other)
@@ -284,15 +289,19 @@ double PLBaseline::costFromDate(PLDateTime from, PLDateTime toDate, PLCalendar* 
             continue;
         if (item->start() > toDate)
             break;
-        if (item->duration() == 0) {
-            cost += item->cost();
+        if (item->cost() == 0)
+            continue;
+        // A period spreads its cost over its working time in the calendar asked with; one without working
+        // time counts whole where it starts.
+        const PLDuration span = workingMinutes(calendar, item->start(), item->finish(), elapsed);
+        if (span <= 0) {
+            if (item->start() >= from && item->start() < toDate)
+                cost += item->cost();
             continue;
         }
-        const double rate = item->cost() / double(item->duration());
-        if (rate != 0)
-            cost += rate
-                * double(
-                    workingMinutes(calendar, std::max(item->start(), from), std::min(item->finish(), toDate), elapsed));
+        cost += item->cost() / double(span)
+            * double(
+                workingMinutes(calendar, std::max(item->start(), from), std::min(item->finish(), toDate), elapsed));
     }
     return cost;
 }

@@ -236,9 +236,12 @@ void PLEntry::saveBaseline(int64_t index)
     baseline->setBaselineWork(plan.work);
     baseline->setCost(plan.cost);
     saveBaselineExtras(*baseline);
-    if (const PLTimephasedData* data = timephasedData())
-        baseline->ownTimephasedData()->updateValues(data);
-    else if (baseline->hasTimephasedData())
+    if (const PLTimephasedData* data = timephasedData()) {
+        PLTimephasedData* own = baseline->ownTimephasedData();
+        own->updateValues(data);
+        // The days' costs as they accrue, which a later build of the days and the earned value take.
+        own->setBaselineCostData(own->baselineCostPeriodsOfDays());
+    } else if (baseline->hasTimephasedData())
         baseline->ownTimephasedData()->removeAllItems();
 }
 

@@ -490,6 +490,23 @@ void PLAssignment::XMLHandler::didEndOwnElement(PLXMLDocumentReader&, const QStr
     a.calculateAllValuesAfterLoad();
 }
 
+void PLAssignment::takeTaskCalendarAfterXMLRead()
+{
+    if (!m_task || !m_resource || m_resource->type() == PLResourceType::Work || m_actualWork > 0
+        || m_timephasedData->workContour() != PLWorkContour::Flat)
+        return;
+    applyCalendarRule();
+    const PLDuration read = m_duration;
+    calculateDuration();
+    if (m_duration == read)
+        return;
+    m_calcUnits = m_resource->type() == PLResourceType::Cost ? m_units
+        : m_duration > 0                                     ? regularWork() / double(m_duration)
+                                                             : 0.0;
+    m_timephasedData->removeAllItems();
+    calculateAllValuesAfterLoad();
+}
+
 std::unique_ptr<PLXMLElementHandler> PLAssignment::xmlElementHandler(
     std::shared_ptr<PLAssignment> assignment, PLMSPDIReadContext* context)
 {

@@ -7,6 +7,7 @@
 #include "model/entries/PLWorkArithmetic.h"
 #include "model/exchange/PLTimephasedXMLContext.h"
 #include "model/exchange/PLTimephasedXMLRecords.h"
+#include "model/timephased/PLTimePhasedBaselineCostDataItem.h"
 #include "model/timephased/PLTimephasedData.h"
 #include "model/timephased/PLTimephasedDataParent.h"
 #include "model/timephased/PLTimephasedDataPeriods.h"
@@ -134,8 +135,23 @@ QString PLTimephasedData::xmlRepresentationWithIndentation(
         const PLTimephasedOwnerLinks* links = m_parent ? m_parent->timephasedOwnerLinks() : nullptr;
         const int64_t code = baselineWorkType(kind, links ? links->baselineIndex() : 0);
         processItems(m_data, code, parentUID, indentation, string);
+        // The cost records follow the work records of their baseline; a read spreads a baseline's cost evenly
+        // without them, where the baseline saved kept the days' costs as they accrued.
+        processBaselineCosts(code + 1, parentUID, indentation, string);
     }
     return string;
+}
+
+void PLTimephasedData::processBaselineCosts(
+    int64_t type, uint64_t uid, const QString& indentation, QString& string) const
+{
+    // A baseline saved before it kept its cost periods has its days' costs.
+    const auto periods = m_baselineCostData.isEmpty() ? baselineCostPeriodsOfDays() : m_baselineCostData;
+    for (const auto& period : periods) {
+        if (period && !isNoDate(period->start()) && !isNoDate(period->finish()))
+            addXmlDataItemOfType(uint64_t(type), uid, period->start(), period->finish(), 1,
+                QString::number(period->cost() * 100, 'f', 2), indentation, string);
+    }
 }
 
 // Reading
@@ -677,15 +693,16 @@ void PLTimephasedData::normalizeXMLCostItems(const QList<PLXMLTimephaseDataItem>
     const QList<PLXMLTimephaseDataItem> records = sortedByStart(costRecords);
     const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
     m_baselineCostData.clear();
+    const PLDateTime dataStart = !isNoDate(m_start) ? m_start : records.first().start();
 
+    // Each period keeps the dates of its records: the cost of a day lies where the file puts it, also where
+    // the calendar of the reading has no working time then.
     std::shared_ptr<PLTimePhasedBaselineCostDataItem> current;
-    double currentRate = 0;
-    double cumulative = 0;
     std::shared_ptr<PLTimePhasedBaselineCostDataItem> lastKept;
-    // Closes the open period; only periods with working time and cost are kept.
+    double cumulative = 0;
+    // Closes the open period; only periods with cost are kept.
     const auto close = [&]() {
-        current->setFinish(time.finish(current->start(), current->duration()));
-        if (current->duration() != 0 && current->cost() != 0) {
+        if (current && current->cost() != 0) {
             m_baselineCostData.append(current);
             lastKept = current;
         }
@@ -695,35 +712,30 @@ void PLTimephasedData::normalizeXMLCostItems(const QList<PLXMLTimephaseDataItem>
         double cost = record.value().trimmed().toDouble(&ok) / 100.0;
         if (!ok || !std::isfinite(cost))
             cost = 0;
-        const PLDateTime span = record.finish() - record.start();
-        const double rate = span > 0 ? cost / double(span) : 0.0;
         const PLDuration minutes = time.duration(record.start(), record.finish());
-        if (current && rate == currentRate) {
-            current->setCost(current->cost() + cost);
+        cumulative += cost;
+        // A record goes on the period before it where it follows it without a gap and spreads its cost at the
+        // period's rate over its working time.
+        if (current && minutes > 0 && current->duration() > 0
+            && time.startFor(current->finish()) == time.startFor(record.start())
+            && cost * double(current->duration()) == current->cost() * double(minutes)) {
+            current->setFinish(record.finish());
             current->setDuration(current->duration() + minutes);
-            cumulative += cost;
+            current->setCost(current->cost() + cost);
             current->setCummulativeCost(cumulative);
             continue;
         }
-        auto next = std::make_shared<PLTimePhasedBaselineCostDataItem>();
-        if (current) {
-            close();
-            next->setStart(time.startFor(current->finish()));
-            next->setOffset(current->offset() + current->duration());
-        } else {
-            next->setStart(!isNoDate(m_start) ? m_start : records.first().start());
-        }
-        next->setDuration(minutes);
-        next->setCost(cost);
-        cumulative += cost;
-        next->setCummulativeCost(cumulative);
-        current = next;
-        currentRate = rate;
-    }
-    if (current)
         close();
+        current = std::make_shared<PLTimePhasedBaselineCostDataItem>();
+        current->setStart(record.start());
+        current->setFinish(record.finish());
+        current->setOffset(record.start() > dataStart ? time.duration(dataStart, record.start()) : 0);
+        current->setDuration(minutes);
+        current->setCost(cost);
+        current->setCummulativeCost(cumulative);
+    }
+    close();
 
-    const PLDateTime dataStart = !isNoDate(m_start) ? m_start : records.first().start();
     const PLDateTime fillerStart = lastKept ? time.startFor(lastKept->finish()) : dataStart;
     if (!isNoDate(m_finish) && fillerStart < m_finish && (!lastKept || lastKept->finish() < m_finish)) {
         auto filler = std::make_shared<PLTimePhasedBaselineCostDataItem>();
@@ -731,7 +743,7 @@ void PLTimephasedData::normalizeXMLCostItems(const QList<PLXMLTimephaseDataItem>
         filler->setFinish(m_finish);
         filler->setOffset(lastKept ? lastKept->offset() + lastKept->duration() : 0);
         filler->setDuration(time.duration(fillerStart, m_finish));
-        filler->setCummulativeCost(cumulative);
+        filler->setCummulativeCost(lastKept ? lastKept->cummulativeCost() : 0);
         m_baselineCostData.append(filler);
     }
 }

@@ -120,9 +120,10 @@ QString PLResource::stringValueForColumn(const QString& forColumn, uint64_t opti
     case R::OverAllocated:
         return resourceYesNo(m_overAllocated);
     case R::MaxUnits:
-        return QString::number(int64_t(m_maxUnits * 100.0));
+        // Rounded: 29 % is held as 0.28999...
+        return QString::number(std::llround(m_maxUnits * 100.0));
     case R::PeakUnits:
-        return QString::number(int64_t(peakUnits() * 100.0));
+        return QString::number(std::llround(peakUnits() * 100.0));
     case R::PercentWorkComplete:
         return QString::number(m_percentWorkComplete) + QLatin1Char('%');
     case R::Start:

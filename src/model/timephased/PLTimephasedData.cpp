@@ -67,6 +67,47 @@ void PLTimephasedData::updateValues(const PLTimephasedData* other)
     }
 }
 
+QList<std::shared_ptr<PLTimePhasedBaselineCostDataItem>> PLTimephasedData::baselineCostPeriodsOfDays() const
+{
+    QList<std::shared_ptr<PLTimePhasedBaselineCostDataItem>> periods;
+    if (m_days.isEmpty() || isNoDate(m_start) || isNoDate(m_finish) || m_finish < m_start)
+        return periods;
+    double total = 0;
+    for (uint64_t day = 0; day < m_days.count(); ++day)
+        total += m_days.at(size_t(day)).cost;
+    if (!(total > 0))
+        return periods;
+    const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
+    std::shared_ptr<PLTimePhasedBaselineCostDataItem> run;
+    double cumulative = 0;
+    for (uint64_t day = 0; day < m_days.count(); ++day) {
+        const PLDateTime from = std::max(m_days.dayAt(size_t(day)), m_start);
+        const PLDateTime to = std::min(m_days.dayAt(size_t(day)) + PLMinutesPerDay, m_finish);
+        if (to <= from)
+            continue;
+        const PLDuration minutes = time.duration(from, to);
+        const double cost = m_days.at(size_t(day)).cost;
+        cumulative += cost;
+        if (run && cost * double(run->duration()) == run->cost() * double(minutes)) {
+            run->setFinish(to);
+            run->setDuration(run->duration() + minutes);
+            run->setCost(run->cost() + cost);
+            run->setCummulativeCost(cumulative);
+            continue;
+        }
+        auto next = std::make_shared<PLTimePhasedBaselineCostDataItem>();
+        next->setStart(from);
+        next->setFinish(to);
+        next->setOffset(run ? run->offset() + run->duration() : 0);
+        next->setDuration(minutes);
+        next->setCost(cost);
+        next->setCummulativeCost(cumulative);
+        periods.append(next);
+        run = next;
+    }
+    return periods;
+}
+
 QVariantMap PLTimephasedData::undoDictionary() const
 {
     return { { UndoKey, QVariant::fromValue(m_data) } };

@@ -90,6 +90,10 @@ public:
     {
         return m_baselineCostData;
     }
+    /// The days' costs from the start to the finish as cost periods, one over each run of days that spreads
+    /// its cost at one rate over its working time (a day without working time keeps its cost to itself): a
+    /// baseline keeps the costs of the days it was saved with. None where the days hold no cost.
+    QList<std::shared_ptr<PLTimePhasedBaselineCostDataItem>> baselineCostPeriodsOfDays() const;
     void setBaselineCostData(const QList<std::shared_ptr<PLTimePhasedBaselineCostDataItem>>& data)
     {
         m_baselineCostData = data;
@@ -337,6 +341,8 @@ public:
     /// Appends the elements of the periods, one over each period with the period's amount of the type.
     void processItems(const PLTimePhasedDataItemList& items, int64_t type, uint64_t uid, const QString& indentation,
         QString& string) const;
+    /// Appends the baseline cost records of type, one over each cost period.
+    void processBaselineCosts(int64_t type, uint64_t uid, const QString& indentation, QString& string) const;
     /// Appends one element; the Value line only when value is not null.
     static void addXmlDataItemOfType(uint64_t type, uint64_t uid, PLDateTime start, PLDateTime finish, uint64_t unit,
         const QString& value, const QString& indentation, QString& string);

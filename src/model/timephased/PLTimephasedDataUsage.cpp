@@ -414,9 +414,10 @@ void PLTimephasedData::addUsageDetailValue(PLUsageDetailValue value, PLDateTime 
         && m_parent->timephasedOwnerKind() == PLTimephasedOwnerKind::Resource) {
         PLTimephasedOwnerLinks* links = m_parent->timephasedOwnerLinks();
         const double maxUnits = links ? links->maxUnits() : 1.0;
-        if (units > maxUnits && links)
+        const bool over = unitsExceedMaximum(units, maxUnits);
+        if (over && links)
             links->setOverAllocated(true);
-        m_days.setOverAllocated(size_t(index), units > maxUnits);
+        m_days.setOverAllocated(size_t(index), over);
     }
 }
 

@@ -400,7 +400,7 @@ bool PLUsageDetailValues::addRun(
                     }
                 }
                 if constexpr (checksUnits) {
-                    day.overAllocated = units > limit;
+                    day.overAllocated = unitsExceedMaximum(units, limit);
                     overAllocated = overAllocated || day.overAllocated;
                 }
             }
@@ -450,7 +450,7 @@ bool PLUsageDetailValues::addRun(
                 }
             }
             if (maxUnits) {
-                day.overAllocated = units > *maxUnits;
+                day.overAllocated = unitsExceedMaximum(units, *maxUnits);
                 overAllocated = overAllocated || day.overAllocated;
             }
         }
@@ -462,7 +462,7 @@ bool PLUsageDetailValues::addRun(
         const double units = add(index + k, values[k], withWork);
         if (maxUnits) {
             Day& day = days[index + k];
-            day.overAllocated = units > *maxUnits;
+            day.overAllocated = unitsExceedMaximum(units, *maxUnits);
             overAllocated = overAllocated || day.overAllocated;
         }
     }

@@ -3,8 +3,17 @@
 #include "foundation/PLDateTime.h"
 #include "model/timephased/PLUsageDetailValue.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
+
+/// Whether a day's units exceed the maximum units: by more than the rounding of the sums of its work, which
+/// leaves a day worked at exactly the maximum a hair above or below it.
+inline bool unitsExceedMaximum(double units, double maxUnits)
+{
+    return units > maxUnits + 1e-9 * std::max(1.0, std::fabs(maxUnits));
+}
 
 /// The per-day usage records of one distribution, element 0 the day that contains the distribution's start
 /// when the array was made, with the highest daily units met while days were added. A value: copies share
