@@ -558,3 +558,44 @@ TEST(CommandInverseRows, AnIndentAndOutdentBelowANewTaskKeepItsAssignment)
         expectExplained(session.findings());
     }
 }
+
+namespace {
+
+/// Every finding is a difference made on purpose (the pending table not consulted).
+void expectOnlyByDesign(const QList<CheckFinding>& findings)
+{
+    for (const CheckFinding& finding : findings) {
+        const QStringList left = unexplainedDifferences(finding, differencesByDesign());
+        EXPECT_TRUE(left.isEmpty()) << report(finding, left);
+    }
+}
+
+} // namespace
+
+// The automatic plan's assignments beside a material and on the 24-hour calendar. Undo once stretched Build's
+// Concrete to the finish its task had after the command (Build's 5 t ran to its last night shift, eight days
+// past where they had ended): the replay of the assignments realigned the materials to a task span that was
+// still the one left. And Undo of Wade's other base calendar left his assignment on Burn-in, whose calendar has
+// no working time in common with that one, with the calendar error when his own calendar came back.
+TEST(CommandInverseRows, UndoGivesBackThePlansAssignments)
+{
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    TestSchedulingMessages messages;
+    struct CommandCase
+    {
+        const char* command;
+        const char* task;
+    };
+    for (const CommandCase& c : {
+             CommandCase { "assign a resource", "Build" },
+             CommandCase { "resource calendar", "Burn-in" },
+         }) {
+        SCOPED_TRACE(std::string(c.command) + ", " + c.task);
+        CheckSession session(QStringLiteral("plan 0"), [] { return makeGeneratedPlan(0); });
+        ASSERT_NE(session.document(), nullptr);
+        const uint64_t row = rowOfTaskNamed(*session.document(), QLatin1String(c.task));
+        ASSERT_NE(row, PLNotFound);
+        ASSERT_TRUE(session.checkUndoRedo(undoableCommandNamed(c.command), row));
+        expectOnlyByDesign(session.findings());
+    }
+}
