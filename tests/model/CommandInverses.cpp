@@ -590,11 +590,6 @@ const QList<KnownDifference>& pendingDifferences()
             "resources come back with other finishes and budgeted costs and their tasks with other scheduling; "
             "cause not found",
             nullptr, "^plan[ _]" },
-        { "^assign a resource$", "^state\\.shown\\.resources\\.PLResource(ACWP|CV)$",
-            "Undo of an assignment on mpp12task.mpp leaves the resource's actual cost of work performed at 0.00 $ "
-            "where the file gave 1,800.00 $ (and its cost variance with it): the value is taken again from the "
-            "assignments, from which the file's value does not come; cause not found",
-            nullptr, "^mpp12task[._]mpp$" },
         { "^delete$", "^state\\.model\\.tasks\\.timephasedData\\.[A-Za-z.]+$",
             "after the long run's random steps (seed 1, assignments among them), Undo of a delete on "
             "mpp14baselines.mpp gives Task One its distribution without its actual work (840 min, 420 min done, "

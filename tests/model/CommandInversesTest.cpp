@@ -599,3 +599,22 @@ TEST(CommandInverseRows, UndoGivesBackThePlansAssignments)
         expectOnlyByDesign(session.findings());
     }
 }
+
+// mpp12task.mpp: Task #1, which Wade Golden's one assignment had spent 1,800.00 $ on, deleted below a new task left
+// him that sum; Undo of his assignment to the new task, recalculating his sums, showed 0.00 $ where the state
+// before showed 1,800.00 $. A resource left without assignments has no earned value.
+TEST(CommandInverseRows, UndoOfAnAssignmentGivesBackTheEarnedValueOfAResourceWithoutOthers)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    TestSchedulingMessages messages;
+    const QString path = QDir(mppSamplesFolder()).filePath(QStringLiteral("mpp12task.mpp"));
+    CheckSession session(QStringLiteral("mpp12task.mpp"), [&path] { return openDocumentForCheck(path, nullptr); });
+    ASSERT_NE(session.document(), nullptr);
+    ASSERT_EQ(rowOfTaskNamed(*session.document(), QStringLiteral("Task #1")), 0u);
+    ASSERT_TRUE(session.apply(undoableCommandNamed("insert above"), 0));
+    ASSERT_TRUE(session.apply(undoableCommandNamed("delete"), 1));
+    ASSERT_EQ(session.document()->project()->assignments().size(), 0);
+    ASSERT_TRUE(session.checkUndoRedo(undoableCommandNamed("assign a resource"), 0));
+    expectOnlyByDesign(session.findings());
+}
