@@ -40,6 +40,9 @@ void PLProject::doResourcesPass()
     for (const auto& resource : std::as_const(m_resources)) {
         resource->clearProgressValues();
         resource->clearUsageDetailValues();
+        // The earned values start again from nothing too: the assignments add theirs when the project task
+        // computes its own, after this pass, and a resource left without assignments has none.
+        resource->calculateEVValues();
         if (resource->assignments().isEmpty())
             continue;
         resource->sortAssignments();
@@ -52,6 +55,5 @@ void PLProject::doResourcesPass()
             resource->clearUsageDetailValues();
             m_errors.append(std::make_shared<PLProjectStateEntry>(resource, exception.reason()));
         }
-        resource->calculateEVValues();
     }
 }

@@ -568,16 +568,14 @@ const QList<KnownDifference>& differencesByDesign()
 const QList<KnownDifference>& pendingDifferences()
 {
     static const QList<KnownDifference> table = {
-        { "^(assign a resource|project calendar|resource calendar|task calendar|unlink)$",
+        { "^(project calendar|task calendar|unlink)$",
             "^state\\.(model\\.(assignments|resources|tasks)\\.[A-Za-z.]+|shown\\.((assignments|resources|tasks)\\.[A-"
             "Za-z<>]+|"
             "errors|warnings))$",
             "found once the plans' assignments held (the plans named their resources with units in brackets, which "
-            "the resource text does not read, so that they had none): Undo, and Undo after Redo, of assigning a "
-            "resource, of a calendar change (project, task, resource) and of an unlink leave the assignments of the "
-            "plans' tasks with other dates, distributions and costs (Build's assignment finishing two weeks later "
-            "after Undo of an assignment beside it; Design's 50 % assignment back with 1,600 $ of its 4,000 $ after "
-            "an unlink; Burn-in's night-shift assignment with a calendar error after Undo of a resource calendar); "
+            "the resource text does not read, so that they had none): Undo, and Undo after Redo, of a calendar "
+            "change (project, task) and of an unlink leave the assignments of the plans' tasks with other dates, "
+            "distributions and costs (Design's 50 % assignment back with 1,600 $ of its 4,000 $ after an unlink); "
             "causes not found",
             nullptr, "^plan[ _]" },
         { "^save and reopen$",
@@ -593,11 +591,6 @@ const QList<KnownDifference>& pendingDifferences()
             "while its days are laid in the calculation calendar, so that they hold 525 of its 300 minutes; a read "
             "takes the duration of its dates in the calculation calendar, and its finish and peak units differ",
             nullptr, "^plan[ _](1|manual)$" },
-        { "^assign a resource$", "^state\\.shown\\.resources\\.PLResource(ACWP|CV)$",
-            "Undo of an assignment on mpp12task.mpp leaves the resource's actual cost of work performed at 0.00 $ "
-            "where the file gave 1,800.00 $ (and its cost variance with it): the value is taken again from the "
-            "assignments, from which the file's value does not come; cause not found",
-            nullptr, "^mpp12task[._]mpp$" },
         { "^delete$", "^state\\.model\\.tasks\\.timephasedData\\.[A-Za-z.]+$",
             "after the long run's random steps (seed 1, assignments among them), Undo of a delete on "
             "mpp14baselines.mpp gives Task One its distribution without its actual work (840 min, 420 min done, "

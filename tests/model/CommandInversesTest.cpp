@@ -592,3 +592,50 @@ TEST(CommandInverseRows, ThePlansComeBackFromTheirExchangeFiles)
             expectExplained(exchanged);
     }
 }
+
+// The automatic plan's assignments beside a material and on the 24-hour calendar. Undo once stretched Build's
+// Concrete to the finish its task had after the command (Build's 5 t ran to its last night shift, eight days
+// past where they had ended): the replay of the assignments realigned the materials to a task span that was
+// still the one left. And Undo of Wade's other base calendar left his assignment on Burn-in, whose calendar has
+// no working time in common with that one, with the calendar error when his own calendar came back.
+TEST(CommandInverseRows, UndoGivesBackThePlansAssignments)
+{
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    TestSchedulingMessages messages;
+    struct CommandCase
+    {
+        const char* command;
+        const char* task;
+    };
+    for (const CommandCase& c : {
+             CommandCase { "assign a resource", "Build" },
+             CommandCase { "resource calendar", "Burn-in" },
+         }) {
+        SCOPED_TRACE(std::string(c.command) + ", " + c.task);
+        CheckSession session(QStringLiteral("plan 0"), [] { return makeGeneratedPlan(0); });
+        ASSERT_NE(session.document(), nullptr);
+        const uint64_t row = rowOfTaskNamed(*session.document(), QLatin1String(c.task));
+        ASSERT_NE(row, PLNotFound);
+        ASSERT_TRUE(session.checkUndoRedo(undoableCommandNamed(c.command), row));
+        expectOnlyByDesign(session.findings());
+    }
+}
+
+// mpp12task.mpp: Task #1, which Wade Golden's one assignment had spent 1,800.00 $ on, deleted below a new task left
+// him that sum; Undo of his assignment to the new task, recalculating his sums, showed 0.00 $ where the state
+// before showed 1,800.00 $. A resource left without assignments has no earned value.
+TEST(CommandInverseRows, UndoOfAnAssignmentGivesBackTheEarnedValueOfAResourceWithoutOthers)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    TestSchedulingMessages messages;
+    const QString path = QDir(mppSamplesFolder()).filePath(QStringLiteral("mpp12task.mpp"));
+    CheckSession session(QStringLiteral("mpp12task.mpp"), [&path] { return openDocumentForCheck(path, nullptr); });
+    ASSERT_NE(session.document(), nullptr);
+    ASSERT_EQ(rowOfTaskNamed(*session.document(), QStringLiteral("Task #1")), 0u);
+    ASSERT_TRUE(session.apply(undoableCommandNamed("insert above"), 0));
+    ASSERT_TRUE(session.apply(undoableCommandNamed("delete"), 1));
+    ASSERT_EQ(session.document()->project()->assignments().size(), 0);
+    ASSERT_TRUE(session.checkUndoRedo(undoableCommandNamed("assign a resource"), 0));
+    expectOnlyByDesign(session.findings());
+}

@@ -106,6 +106,36 @@ TEST_F(ProjectAssignmentChanges, TheThreeAdditionAlternativesShareWorkDurationOr
     }
 }
 
+// A material runs over its task: an alternative that makes the task shorter or longer moves its finish, and Undo
+// gives it back with the work assignments: the record keeps it, for the replay realigns nothing.
+TEST_F(ProjectAssignmentChanges, UndoOfAnAdditionAlternativeGivesTheMaterialItsSpanBack)
+{
+    const auto material = addTypedResource(QStringLiteral("Sand"), PLResourceType::Material);
+    const auto sand = assignInProject(*material, 2.0);
+    rebuildProject(project);
+    undo()->removeAllActions();
+    const PLDateTime sandFinish = sand->finish();
+    const Alternative alternatives[] = {
+        [](PLProject& p, const auto& a, PLTask& t) { return p.addAssignmentsDecreaseDurationAndKeepWork(a, t); },
+        [](PLProject& p, const auto& a, PLTask& t) { return p.addAssignmentsIncreaseWorkAndKeepDuration(a, t); },
+        [](PLProject& p, const auto& a, PLTask& t) {
+            return p.addAssignmentsDecreaseUnitsAndKeepWorkAndDuration(a, t);
+        },
+    };
+    for (const Alternative& alternative : alternatives) {
+        const QVariantMap before = state();
+        ASSERT_TRUE(alternative(project, { newAssignment(*ben, 1.0) }, *task));
+        const QVariantMap after = state();
+        undo()->undo();
+        EXPECT_EQ(sand->finish(), sandFinish);
+        EXPECT_SAME_STATE(before, state());
+        undo()->redo();
+        EXPECT_SAME_STATE(after, state());
+        undo()->undo();
+        undo()->removeAllActions();
+    }
+}
+
 TEST_F(ProjectAssignmentChanges, RemovingFromAnEffortDrivenTaskKeepsItsWorkAndOffersTheRemovalAlternatives)
 {
     const auto bens = assignInProject(*ben, 1.0);

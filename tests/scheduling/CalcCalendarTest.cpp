@@ -101,6 +101,32 @@ TEST_F(CalcCalendar, AnElapsedTaskTakesTheProjectCalendarOverItsOwn)
     EXPECT_EQ(a->startForDate(at(Saturday, 3), 0), at(Sunday, 8));
 }
 
+// A task on weekends and a resource on weekdays have no working time in common: the assignment says so and
+// schedules on the task's calendar. Once the resource's calendar works on a weekend day too, the error goes (it
+// once stayed, so that Undo of another base calendar for the resource left it behind).
+TEST_F(CalcCalendar, AnAssignmentSaysItsCalendarHasNoWorkingTimeOnlyWhileItHasNone)
+{
+    auto weekends = PLCalendar::createWithProject(&project, QStringLiteral("Weekends"));
+    for (int weekday = 0; weekday < Saturday; ++weekday)
+        weekends->weekDays()[weekday]->setIsWorkingDay(false);
+    setWorking(*weekends, Saturday);
+    setWorking(*weekends, Sunday);
+    project.addCalendar(weekends);
+    a->setCalendarIndex(int64_t(project.calendars().indexOf(weekends)) + 1);
+    ASSERT_EQ(a->calendar(), weekends.get());
+    auto weekdays = PLCalendar::createWithProject(&project, QStringLiteral("Weekdays"));
+    const auto clerk = resourceOn(QStringLiteral("Clerk"), weekdays);
+    const auto assignment = assign(*a, *clerk);
+    EXPECT_TRUE(assignment->calendarError());
+    EXPECT_TRUE(assignment->calcCalendar()->isWorkday(at(Saturday, 10)));
+
+    setWorking(*weekdays, Saturday);
+    assignment->rebuildCalcCalendar();
+    EXPECT_FALSE(assignment->calendarError());
+    EXPECT_TRUE(assignment->calcCalendar()->isWorkday(at(Saturday, 10)));
+    EXPECT_FALSE(assignment->calcCalendar()->isWorkday(at(Sunday, 10)));
+}
+
 TEST_F(CalcCalendar, TasksOnTheSameCalendarsShareOneUnionUntilASourceChanges)
 {
     const auto b = task(QStringLiteral("B"));

@@ -135,6 +135,23 @@ TEST_F(EarnedValue, IndicesOfAnOverspentTask)
     }
 }
 
+// A resource whose assignments are all taken off spends and earns nothing any more: it kept the sums of the
+// assignments it had (mpp12task.mpp: Wade Golden showed 1,800.00 $ spent once his one assignment was gone).
+TEST_F(EarnedValue, AResourceLeftWithoutAssignmentsHasNoEarnedValue)
+{
+    saveAllBaselines();
+    project.setStatusDate(at(2, 8));
+    setProgress(50);
+    ASSERT_NEAR(resource->acwp(), 960, 1e-6);
+    ASSERT_NEAR(resource->bcwp(), 960, 1e-6);
+    project.removeAssignmentsFromTasks({ task });
+    ASSERT_TRUE(resource->assignments().isEmpty());
+    EXPECT_EQ(resource->acwp(), 0);
+    EXPECT_EQ(resource->bcwp(), 0);
+    EXPECT_EQ(resource->bcws(), 0);
+    EXPECT_EQ(resource->cv(), 0);
+}
+
 TEST_F(EarnedValue, AFixedCostIsSpentAndEarnedOnce)
 {
     task->setFixedCost(100);

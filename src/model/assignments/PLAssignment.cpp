@@ -209,6 +209,9 @@ void PLAssignment::applyCalendarRule()
             copy->makeDiffCalendar(*other);
         return copy;
     };
+    // The error belongs to the calendar the rule gives now: one given back its working time (another
+    // resource calendar, an undo) schedules without it.
+    m_hadCalendarError = false;
     if (!m_task) {
         const PLCalendar* projectCalendar = owner ? owner->projectCalendar().get() : nullptr;
         m_calcCalendar = projectCalendar ? copyOf(*projectCalendar, nullptr)

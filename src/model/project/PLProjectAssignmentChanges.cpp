@@ -111,6 +111,11 @@ bool PLProject::applyAssignmentAlternative(
     PLTask& task, bool addition, const std::function<void(PLAssignmentsUndoRecord&)>& apply)
 {
     const std::shared_ptr<PLAssignmentsUndoRecord> record = assignmentUndoDictionaryWithTask(&task);
+    // The materials and costs follow the task's new span: undo gives them their values back with the rest.
+    for (const auto& assignment : task.assignments()) {
+        if (!isWorkAssignment(*assignment))
+            record->assignmentsToUpdate.append(assignment->copy());
+    }
     {
         // A silent batch; an addition lets the task take its assignments' values inside it, a removal after.
         QScopedValueRollback multipleAssignments(m_multipleAssignments, true);

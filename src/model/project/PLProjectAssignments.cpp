@@ -175,8 +175,11 @@ void PLProject::updateAssignmentsForUndo(const std::shared_ptr<PLAssignmentsUndo
     const PLAssignmentsUndoRecord& saved = *undoDictionary;
     const std::shared_ptr<PLAssignmentsUndoRecord> present = assignmentUndoDictionaryWithTask(saved.task.get());
     PLTask* task = replayAssignmentLists(saved, *present);
+    // The record gives back every assignment the edit moved, its materials and costs among them: nothing is
+    // realigned to the task's span, which is still the span of the state left (a material that ended before
+    // the task would be stretched to the finish of that state).
     if (!m_multipleAssignments && task)
-        task->assignmentsDidChange(true);
+        task->assignmentsDidChange(false);
     if (task && saved.oldTaskValues)
         task->updateValues(*saved.oldTaskValues);
     if (!m_multipleAssignments)
