@@ -568,17 +568,16 @@ const QList<KnownDifference>& differencesByDesign()
 const QList<KnownDifference>& pendingDifferences()
 {
     static const QList<KnownDifference> table = {
-        { "^(assign a resource|project calendar|resource calendar|task calendar|unlink)$",
+        { "^(assign a resource|resource calendar)$",
             "^state\\.(model\\.(assignments|resources|tasks)\\.[A-Za-z.]+|shown\\.((assignments|resources|tasks)\\.[A-"
             "Za-z<>]+|"
             "errors|warnings))$",
             "found once the plans' assignments held (the plans named their resources with units in brackets, which "
             "the resource text does not read, so that they had none): Undo, and Undo after Redo, of assigning a "
-            "resource, of a calendar change (project, task, resource) and of an unlink leave the assignments of the "
-            "plans' tasks with other dates, distributions and costs (Build's assignment finishing two weeks later "
-            "after Undo of an assignment beside it; Design's 50 % assignment back with 1,600 $ of its 4,000 $ after "
-            "an unlink; Burn-in's night-shift assignment with a calendar error after Undo of a resource calendar); "
-            "causes not found",
+            "resource and of a resource calendar change leave the assignments of the plans' tasks with other "
+            "dates, distributions and costs (Build's assignment finishing two weeks later after Undo of an "
+            "assignment beside it; Burn-in's night-shift assignment with a calendar error after Undo of a resource "
+            "calendar); causes not found",
             nullptr, "^plan[ _]" },
         { "^save and reopen$",
             "^state\\.(model\\.(assignments|resources|tasks)\\.[A-Za-z.]+|shown\\.(assignments|resources|tasks)\\."
