@@ -111,10 +111,26 @@ void PLTask::takeAssignmentsUnits()
     }
 }
 
+void PLTask::takeAssignmentTotals()
+{
+    resetAssignmentTotals();
+    for (const auto& assignment : std::as_const(m_assignments)) {
+        if (assignment->resourceType() == PLResourceType::Work)
+            addWorkAssignmentToTotals(*assignment);
+    }
+}
+
 void PLTask::addWorkAssignmentToSums(const PLAssignment& assignment)
 {
     if (unitsPlaceTask(assignment))
         m_assignmentsUnits += assignment.units();
+    addWorkAssignmentToTotals(assignment);
+    if (isBudgetResource(assignment) && isProjectTask())
+        m_workBudget += assignment.workBudget();
+}
+
+void PLTask::addWorkAssignmentToTotals(const PLAssignment& assignment)
+{
     m_assignmentsWork += assignment.work();
     m_assignmentsActualWork += assignment.actualWork();
     m_assignmentsOvertimeWork += assignment.overtimeWork();
@@ -123,8 +139,6 @@ void PLTask::addWorkAssignmentToSums(const PLAssignment& assignment)
     m_assignmentsActualCost += assignment.actualCost();
     m_assignmentsOvertimeCost += assignment.overtimeCost();
     m_assignmentsActualOvertimeCost += assignment.actualOvertimeCost();
-    if (isBudgetResource(assignment) && isProjectTask())
-        m_workBudget += assignment.workBudget();
 }
 
 void PLTask::calculateAllValuesFromAssignments()

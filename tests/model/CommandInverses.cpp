@@ -568,20 +568,11 @@ const QList<KnownDifference>& differencesByDesign()
 const QList<KnownDifference>& pendingDifferences()
 {
     static const QList<KnownDifference> table = {
-        { "^(project calendar|task calendar|unlink)$",
-            "^state\\.(model\\.(assignments|resources|tasks)\\.[A-Za-z.]+|shown\\.((assignments|resources|tasks)\\.[A-"
-            "Za-z<>]+|"
-            "errors|warnings))$",
-            "found once the plans' assignments held (the plans named their resources with units in brackets, which "
-            "the resource text does not read, so that they had none): Undo, and Undo after Redo, of a calendar "
-            "change (project, task) and of an unlink leave the assignments of the plans' tasks with other dates, "
-            "distributions and costs (Design's 50 % assignment back with 1,600 $ of its 4,000 $ after an unlink); "
-            "causes not found",
-            nullptr, "^plan[ _]" },
         { "^save and reopen$",
             "^state\\.(model\\.(assignments|resources|tasks)\\.[A-Za-z.]+|shown\\.(assignments|resources|tasks)\\."
             "[A-Za-z<>]+)$",
-            "found once the plans' assignments held (the entry above): through the native file the plans' "
+            "found once the plans' assignments held (they named their resources with units the resource text does "
+            "not read, and had none): through the native file the plans' "
             "assignments come back with other days and progress dates (a 75 % assignment's days three times their "
             "work, complete-through and resume elsewhere); cause not found",
             nullptr, "^plan[ _]" },

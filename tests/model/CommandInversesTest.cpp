@@ -639,3 +639,35 @@ TEST(CommandInverseRows, UndoOfAnAssignmentGivesBackTheEarnedValueOfAResourceWit
     ASSERT_TRUE(session.checkUndoRedo(undoableCommandNamed("assign a resource"), 0));
     expectOnlyByDesign(session.findings());
 }
+
+// The manual plan's tasks keep their assignments through Undo. Build's night-shift assignment runs past the
+// task's four days (fixed work at 50 %) and its material starts before it; a step that moves or reschedules a
+// manual task's assignments (the link put back, which moves its manual successor after its predecessor; the
+// calendar put back, which schedules the assignments anew on it) must give them back as they were. The undo
+// steps gave back the task's snapshot but not its assignments: Undo of an unlink left Build's Brian with
+// 960 of 2,400 min of work and Night check a week later, Undo of a calendar change left Build's Concrete
+// elsewhere.
+TEST(CommandInverseRows, UndoGivesBackTheManualTasksAssignments)
+{
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    TestSchedulingMessages messages;
+    struct CommandCase
+    {
+        const char* command;
+        const char* task;
+    };
+    for (const CommandCase& c : {
+             CommandCase { "unlink", "Design" },
+             CommandCase { "unlink", "Build" },
+             CommandCase { "project calendar", "Design" },
+             CommandCase { "task calendar", "Build" },
+         }) {
+        SCOPED_TRACE(std::string(c.command) + ", " + c.task);
+        CheckSession session(QStringLiteral("plan 1"), [] { return makeGeneratedPlan(1); });
+        ASSERT_NE(session.document(), nullptr);
+        const uint64_t row = rowOfTaskNamed(*session.document(), QLatin1String(c.task));
+        ASSERT_NE(row, PLNotFound);
+        ASSERT_TRUE(session.checkUndoRedo(undoableCommandNamed(c.command), row));
+        expectOnlyByDesign(session.findings());
+    }
+}

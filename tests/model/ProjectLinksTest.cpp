@@ -312,3 +312,30 @@ TEST_F(ProjectLinks, PlacesOfLinksFollowEveryChangeOfTheList)
     EXPECT_EQ(project.links(), all);
     expectPlaces({});
 }
+
+TEST_F(ProjectLinks, UndoOfAnUnlinkGivesAManualSuccessorItsAssignmentsBack)
+{
+    // B -> C, then C typed back to B's start: a manual task stays where it is put, before the link allows.
+    appendResource(project, QStringLiteral("R"), PLResourceType::Work);
+    project.assignResourcesToTasks({ QStringLiteral("R") }, { c });
+    project.setUpdateDatesOfManualTasks(true);
+    project.addLink(PLLink::linkWithProject(&project, b.get(), c.get(), PLLinkType::FinishToStart), true, true);
+    ASSERT_GE(c->start(), b->finish());
+    ASSERT_TRUE(c->setValue(nsDateFromDateTime(b->start()), QStringLiteral("PLTaskStart"), true, true, {}));
+    undo()->removeAllActions();
+    ASSERT_EQ(c->assignments().size(), 1);
+    ASSERT_LT(c->start(), b->finish());
+    const PLDateTime assignmentStart = c->assignments()[0]->start();
+    const QVariantMap before = state();
+
+    // Putting the link back moves C after B, and its assignment with it; the undo step gives both back.
+    project.unlinkTasksAtRows(PLIndexSet(project.rowForTask(b.get())));
+    const QVariantMap after = state();
+    undo()->undo();
+    EXPECT_EQ(c->assignments()[0]->start(), assignmentStart);
+    EXPECT_SAME_STATE(before, state());
+    undo()->redo();
+    EXPECT_SAME_STATE(after, state());
+    undo()->undo();
+    EXPECT_SAME_STATE(before, state());
+}

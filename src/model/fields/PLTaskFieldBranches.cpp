@@ -342,6 +342,14 @@ PLTask::FieldEditResult PLTask::restoreFieldState(const QVariantMap& values, con
         PLProject* project = this->project();
         setCalendar(project && position >= 1 ? project->calendarAtIndex(position - 1) : nullptr);
         calendarDidChange();
+        // The calendar's reaction schedules a manual task and its assignments anew on it, and the calculation
+        // leaves them where they are: the task's own snapshot gives back where they were scheduled before.
+        for (const PLTaskUndoObject& snapshot : values.value(PLManualTasksKey).value<PLTaskUndoObjectList>()) {
+            if (snapshot.task.lock().get() == this) {
+                setUndoObject(snapshot);
+                break;
+            }
+        }
         return appliedRecalc;
     }
     case F::Predecessors:

@@ -80,9 +80,15 @@ struct PLProjectLinksUndoRecord
     QList<qsizetype> insertionOrder() const;
 };
 
-/// The scheduled finishes of the manually scheduled tasks without assignments, kept by the undo step of a
-/// project calendar change.
-using PLScheduledFinishes = QList<std::pair<std::weak_ptr<PLTask>, PLDateTime>>;
+/// What the undo step of a project calendar change keeps of a manually scheduled task: the scheduled finish
+/// of one without assignments, the scheduling values and distributions of the assignments of one with them.
+struct PLScheduledFinish
+{
+    std::weak_ptr<PLTask> task;
+    PLDateTime finish = PLNoDate;
+    QList<PLAssignmentUndoRecord> assignments;
+};
+using PLScheduledFinishes = QList<PLScheduledFinish>;
 
 /// Reads a native archive of an older version into a project; answers false with the reason in error.
 using PLProjectNativeLoader
@@ -892,7 +898,8 @@ public:
     void setProjectCalendarIndex(int64_t index);
     /// Makes the calendar the project calendar and takes its default task times; outside file loading the
     /// tasks and resources follow, the timeline ranges are recomputed and the project recalculated. The
-    /// finishes to restore (an undo step's) are given back to their tasks before the calculation.
+    /// finishes and assignments to restore (an undo step's) are given back to their tasks before the
+    /// calculation.
     void setProjectCalendar(
         const std::shared_ptr<PLCalendar>& calendar, const PLScheduledFinishes* restoredFinishes = nullptr);
     /// When the project calendar is no longer in the list, the calendar at the index (the first outside
@@ -1053,9 +1060,10 @@ public:
     /// undo step (which goes through this method again) and PLProjectInfoDidChange; false when nothing
     /// changed.
     bool setValue(const QVariant& value, const QString& forKey, bool notify, bool registerUndo);
-    /// The scheduled finishes of the manually scheduled tasks without assignments. A change of the project
-    /// calendar gives such a task the finish of its manual start on the new calendar, also where the
-    /// calculation scheduled it elsewhere, and the change back would not give the old finish again.
+    /// The scheduled finishes of the manually scheduled tasks without assignments and the assignments of
+    /// those with them. A change of the project calendar gives such a task the finish of its manual start on
+    /// the new calendar, also where the calculation scheduled it elsewhere, and schedules its assignments
+    /// anew on it; the change back would give neither the old finish nor the old assignments again.
     PLScheduledFinishes manualTasksScheduledFinishes() const;
 
     // Views, styles, print and window layout

@@ -29,16 +29,20 @@ void PLProject::setProjectCalendar(
         return;
     for (const auto& task : std::as_const(m_tasks))
         task->projectCalendarsDidChange();
-    if (restoredFinishes) {
-        for (const auto& [held, finish] : *restoredFinishes) {
-            const auto task = held.lock();
-            if (task && task->project() == this && task->taskMode() == PLTaskMode::Manual
-                && task->assignments().isEmpty())
-                task->setFinish(finish);
-        }
-    }
     for (const auto& resource : std::as_const(m_resources))
         resource->projectCalendarsDidChange();
+    // After the resources, whose reaction schedules their assignments anew as well.
+    if (restoredFinishes) {
+        for (const PLScheduledFinish& kept : *restoredFinishes) {
+            const auto task = kept.task.lock();
+            if (!task || task->project() != this || task->taskMode() != PLTaskMode::Manual)
+                continue;
+            if (task->assignments().isEmpty())
+                task->setFinish(kept.finish);
+            else
+                task->writeAssignmentsUndoRecords(kept.assignments);
+        }
+    }
     updateTimelineRangeAndNotify(false);
     m_needsRebuild = true;
     m_needsRecalc = true;
@@ -50,8 +54,12 @@ PLScheduledFinishes PLProject::manualTasksScheduledFinishes() const
 {
     PLScheduledFinishes finishes;
     for (const auto& task : std::as_const(m_tasks)) {
-        if (task->taskMode() == PLTaskMode::Manual && task->assignments().isEmpty())
-            finishes.append({ task, task->calcFinish() });
+        if (task->taskMode() != PLTaskMode::Manual)
+            continue;
+        if (task->assignments().isEmpty())
+            finishes.append({ task, task->calcFinish(), {} });
+        else
+            finishes.append({ task, PLNoDate, task->assignmentsScheduleUndoRecords() });
     }
     return finishes;
 }

@@ -410,6 +410,9 @@ public:
     QList<PLAssignmentUndoRecord> assignmentsScheduleUndoRecords() const;
     /// Writes the records back into the assignments of the same GUIDs.
     void setAssignmentsUndoDictionaries(const QList<PLAssignmentUndoRecord>& records);
+    /// The same without taking the task's values from the assignments again (only the totals of their work
+    /// and costs follow them): for a restore that puts back the task's own values as well.
+    void writeAssignmentsUndoRecords(const QList<PLAssignmentUndoRecord>& records);
 
     int64_t outlineLevel() const { return m_outlineLevel; }
     /// Stores the level; every child gets the level + 1.
@@ -1278,7 +1281,12 @@ private:
     void resetAssignmentSums();
     /// The work and cost totals taken from the assignments, without units and budgets.
     void resetAssignmentTotals();
+    /// The same totals summed again from the work assignments, as the calculation from them sums them.
+    void takeAssignmentTotals();
     void addWorkAssignmentToSums(const PLAssignment& assignment);
+    void addWorkAssignmentToTotals(const PLAssignment& assignment);
+    /// Writes the records into the assignments of the same GUIDs, nothing more.
+    void updateAssignmentsFromRecords(const QList<PLAssignmentUndoRecord>& records);
     /// The constraint moves the end of the assignments' span it names; a manual task keeps the span as its
     /// manual dates.
     void applyConstraintToAssignmentSpan();

@@ -755,6 +755,23 @@ QList<PLAssignmentUndoRecord> PLTask::assignmentsScheduleUndoRecords() const
 
 void PLTask::setAssignmentsUndoDictionaries(const QList<PLAssignmentUndoRecord>& records)
 {
+    updateAssignmentsFromRecords(records);
+    if (m_workAssignmentsCount > 0)
+        assignmentsDidChange(false);
+    else
+        rebuildSections();
+}
+
+void PLTask::writeAssignmentsUndoRecords(const QList<PLAssignmentUndoRecord>& records)
+{
+    if (records.isEmpty())
+        return;
+    updateAssignmentsFromRecords(records);
+    takeAssignmentTotals();
+}
+
+void PLTask::updateAssignmentsFromRecords(const QList<PLAssignmentUndoRecord>& records)
+{
     for (const PLAssignmentUndoRecord& record : records) {
         for (const auto& assignment : m_assignments) {
             if (assignment->guid() != record.guid)
@@ -769,8 +786,4 @@ void PLTask::setAssignmentsUndoDictionaries(const QList<PLAssignmentUndoRecord>&
             break;
         }
     }
-    if (m_workAssignmentsCount > 0)
-        assignmentsDidChange(false);
-    else
-        rebuildSections();
 }

@@ -154,6 +154,8 @@ void PLTask::setUndoObject(const PLTaskUndoObject& object)
     setKanbanColumn(kanbanColumnOnBoard(project(), *this, object.kanbanColumn.get()));
     if (object.timephasedData && m_timephasedData)
         m_timephasedData->updateValues(object.timephasedData.get());
+    // The task's own values are the snapshot's: they are not taken from the assignments again.
+    writeAssignmentsUndoRecords(object.assignments);
     // Hammock ends are found again by UID; an end that is gone stays empty.
     PLProject* project = this->project();
     auto endTask = [project](uint64_t uid) -> PLTask* {
@@ -186,6 +188,8 @@ QList<PLTaskUndoObject> PLTask::undoObjectsForManualSuccessorTasks() const
             objects.append(task->undoObject());
             if (task->m_timephasedData)
                 objects.last().timephasedData = task->m_timephasedData->copy();
+            if (!task->m_assignments.isEmpty())
+                objects.last().assignments = task->assignmentsScheduleUndoRecords();
         }
         QList<const PLTask*> next;
         for (const auto& link : task->m_successorLinks) {

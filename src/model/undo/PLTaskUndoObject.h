@@ -94,6 +94,9 @@ struct PLTaskUndoObject
     /// A copy of the distribution, kept only by snapshots of tasks that an edit may move (the manual
     /// successors of a link): their periods move with them and must come back with the dates.
     std::shared_ptr<PLTimephasedData> timephasedData;
+    /// With that copy, the scheduling values and distributions of the task's assignments: the move reschedules
+    /// them, and the calculation after the restore keeps a manual task's assignments as they are.
+    QList<PLAssignmentUndoRecord> assignments;
 };
 
 /// What an edit of a task's distribution (a split, the removal of all splits) keeps for its undo: the
