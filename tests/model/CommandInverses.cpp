@@ -580,13 +580,6 @@ const QList<KnownDifference>& pendingDifferences()
             "an unlink; Burn-in's night-shift assignment with a calendar error after Undo of a resource calendar); "
             "causes not found",
             nullptr, "^plan[ _]" },
-        { "^save and reopen$",
-            "^state\\.(model\\.(assignments|resources|tasks)\\.[A-Za-z.]+|shown\\.(assignments|resources|tasks)\\."
-            "[A-Za-z<>]+)$",
-            "found once the plans' assignments held (the entry above): through the native file the plans' "
-            "assignments come back with other days and progress dates (a 75 % assignment's days three times their "
-            "work, complete-through and resume elsewhere); cause not found",
-            nullptr, "^plan[ _]" },
         { "^export and read MSPDI$", "^state\\.(resources|tasks)\\.[A-Za-z<>]+$",
             "found once the plans' assignments held (the entry above): through Microsoft Project XML the plans' "
             "resources come back with other finishes and budgeted costs and their tasks with other scheduling; "
