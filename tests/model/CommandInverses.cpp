@@ -607,13 +607,6 @@ const QList<KnownDifference>& pendingDifferences()
             "PLAssignment::taskActualDurationDidChange), and it comes back complete: the fit at the indent maps the "
             "summary's done minutes onto the assignment's calendar one minute short (cause of the minute not found)",
             nullptr, "^mpp14resource[._]mpp$" },
-        { "^save and reopen$", "^state\\.model\\.tasks\\.timephasedData\\.(duration|periods)$",
-            "the project summary task of a document without tasks whose start day is not a working day (the "
-            "exceptions files) holds its one period on the next working day, past its own finish (17:00 of the "
-            "start day); a read lays the periods out again within the owner's span, where there is no working "
-            "time, and the period comes back empty (PLTask::resetToEmptyProject against "
-            "PLTimephasedData::repairAfterDecoding)",
-            nullptr, "^mpp(9|12|14)exceptions[._]mpp$" },
         { "^export and read MSPDI$",
             "^state\\.(resources\\.(<indicators>|PLResourceOverAllocated|PLResourcePeakUnits)|warnings)$",
             "a resource at 100 % on a day comes back with 99 % peak units and not over-allocated "

@@ -591,3 +591,22 @@ TEST(CommandInverseRows, ThePlansComeBackFromTheNativeFile)
         expectNativeFileByDesign(session.findings());
     }
 }
+
+// A project without tasks whose start day is not a working day (the exceptions files): its summary holds its one
+// period at the first working minute after its start, on the next working day and past its finish. The read took
+// the period for one laid out at another start and laid it out again within the summary's span, which holds no
+// working time: it came back empty.
+TEST(CommandInverseRows, AProjectWithoutTasksComesBackFromTheNativeFile)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    TestSchedulingMessages messages;
+    for (const char* file : { "mpp9exceptions.mpp", "mpp12exceptions.mpp", "mpp14exceptions.mpp" }) {
+        SCOPED_TRACE(file);
+        const QString path = QDir(mppSamplesFolder()).filePath(QLatin1String(file));
+        CheckSession session(QLatin1String(file), [&path] { return openDocumentForCheck(path, nullptr); });
+        ASSERT_NE(session.document(), nullptr);
+        session.checkRoundTrips();
+        expectNativeFileByDesign(session.findings());
+    }
+}
