@@ -275,6 +275,7 @@ void PLCalendar::mergeBaseCalendar()
 
 void PLCalendar::mergeCalendar(const PLCalendar& base)
 {
+    m_isDifferenceCalendar = false;
     m_weekDays.clear();
     m_workWeeks.clear();
     m_exceptionDefs.clear();

@@ -223,6 +223,9 @@ public:
     void addCalendar(const PLCalendar& other);
     /// Intersection of working time with other (an assignment's calculation calendar).
     void makeDiffCalendar(const PLCalendar& other);
+    /// Whether the weekday patterns and dated days are such an intersection: no longer what the calendar's
+    /// own patterns and definitions and its base give, so that a read keeps them as they were written.
+    bool isDifferenceCalendar() const { return m_isDifferenceCalendar; }
     /// Takes over base, name, patterns, work weeks and definitions of other (copies).
     void copyCalendar(const PLCalendar& other);
     /// Same working and edited flags of the weekday patterns and dated days (ranges not compared).
@@ -364,6 +367,7 @@ private:
     bool m_wasProjectCal = false;
     QString m_name;
     bool m_isBaseCalendar = true;
+    bool m_isDifferenceCalendar = false;
     std::shared_ptr<PLCalendar> m_baseCalendar;
     std::shared_ptr<PLCalendar> m_savedCalendar;
     PLCalendarWeekday* m_curDay = nullptr;

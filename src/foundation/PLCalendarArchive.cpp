@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int64_t CalendarArchiveVersion = 3;
+const QString DifferenceKey = QStringLiteral("IsDifferenceCalendar");
 
 // Seven patterns in the order Monday to Sunday: the archived pattern of each day type, else a copy of the
 // template of that type, else the standard pattern. A damaged list can thus never leave a weekday without
@@ -127,6 +128,7 @@ bool calendarsArchiveAlike(const PLCalendar& one, const PLCalendar& other)
     if (ownsParts(one) || ownsParts(other))
         return false;
     return one.isBaseCalendar() == other.isBaseCalendar() && one.baseCalendar() == other.baseCalendar()
+        && one.isDifferenceCalendar() == other.isDifferenceCalendar()
         && one.identifier().isNull() == other.identifier().isNull() && one.identifier() == other.identifier()
         && one.defaultTaskStartTime() == other.defaultTaskStartTime()
         && one.defaultTaskFinishTime() == other.defaultTaskFinishTime()
@@ -138,8 +140,9 @@ bool calendarsArchiveAlike(const PLCalendar& one, const PLCalendar& other)
 
 size_t calendarArchiveHash(const PLCalendar& calendar)
 {
-    size_t seed = qHashMulti(0, calendar.isBaseCalendar(), calendar.baseCalendar().get(), calendar.identifier(),
-        calendar.defaultTaskStartTime(), calendar.defaultTaskFinishTime());
+    size_t seed
+        = qHashMulti(0, calendar.isBaseCalendar(), calendar.isDifferenceCalendar(), calendar.baseCalendar().get(),
+            calendar.identifier(), calendar.defaultTaskStartTime(), calendar.defaultTaskFinishTime());
     hashWeekdays(seed, calendar.defaultWeekDays());
     hashWeekdays(seed, calendar.weekDays());
     hashWeekdays(seed, calendar.resourceWeekDays());
@@ -176,6 +179,9 @@ void PLCalendar::encodeWithCoder(PLArchiveWriter& coder) const
     coder.encodeObjects(m_resourceExceptionDefs, QStringLiteral("ResourceExceptionDefs"));
     coder.encodeInteger(m_defaultTaskStartTime, QStringLiteral("DefaultTaskStartTime"));
     coder.encodeInteger(m_defaultTaskFinishTime, QStringLiteral("DefaultTaskFinishTime"));
+    // Written only where it holds: a file without it merges a derived calendar with its base as before.
+    if (m_isDifferenceCalendar)
+        coder.encodeBool(true, DifferenceKey);
 }
 
 bool PLCalendar::initWithCoder(PLArchiveReader& coder)
@@ -225,10 +231,16 @@ bool PLCalendar::initWithCoder(PLArchiveReader& coder)
     }
 
     m_childCalendars.clear();
+    // An intersection of two calendars (an assignment's calculation calendar) keeps the patterns and dated days
+    // written: merged with its base again, it would take the base's working time in place of the intersection.
+    m_isDifferenceCalendar = coder.decodeBool(DifferenceKey);
     if (base && !m_isBaseCalendar && isUsableBaseCalendar(base.get())) {
         m_baseCalendar = base;
         base->addChildCalendar(this);
-        mergeCalendar(*base);
+        if (m_isDifferenceCalendar)
+            updateSummaries();
+        else
+            mergeCalendar(*base);
     } else {
         updateSummaries();
     }

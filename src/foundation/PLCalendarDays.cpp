@@ -469,6 +469,7 @@ void PLCalendar::makeDiffCalendar(const PLCalendar& other)
         datedDays.append(result);
     }
     m_exceptions = datedDays;
+    m_isDifferenceCalendar = true;
     updateSummaries();
 }
 
@@ -477,6 +478,8 @@ void PLCalendar::copyCalendar(const PLCalendar& other)
     if (&other == this)
         return;
     emptyCache();
+    // The copied patterns are the other's, an intersection among them.
+    m_isDifferenceCalendar = other.m_isDifferenceCalendar;
     if (other.m_baseCalendar != m_baseCalendar) {
         bool cycle = false;
         for (const PLCalendar* link = other.m_baseCalendar.get(); link; link = link->m_baseCalendar.get())

@@ -491,3 +491,70 @@ TEST_F(CalendarArchive, BaseCalendarLoopIsBroken)
         EXPECT_LT(steps, 5);
     }
 }
+
+// An assignment's calculation calendar is the resource's calendar (derived from a base) narrowed to the task's:
+// its patterns and dated days are the intersection, which its own patterns and its base no longer give. A read
+// keeps them; merged with the base again, the calendar came back with the base's 24 hours a day.
+TEST_F(CalendarArchive, IntersectionOfADerivedCalendarSurvivesARoundTrip)
+{
+    QList<std::shared_ptr<PLCalendar>> standard;
+    PLCalendar::createStandardCalendarsForProject(nullptr, standard);
+    ASSERT_EQ(standard.size(), 3);
+    const auto& allDay = standard[1];
+    const auto& nightShift = standard[2];
+    const PLDateTime monday = day(2026, 3, 2);
+    auto stocktaking = PLCalendarException::createWithCalendar(nightShift.get());
+    stocktaking->setName(QStringLiteral("Stocktaking"));
+    stocktaking->setStart(monday + 3 * PLMinutesPerDay);
+    stocktaking->setFinish(monday + 3 * PLMinutesPerDay);
+    stocktaking->setOccurrences(1);
+    nightShift->addException(stocktaking);
+    auto resource = PLCalendar::createWithBaseCalendar(allDay, QStringLiteral("Wade"));
+    auto vacation = PLCalendarException::createWithCalendar(resource.get());
+    vacation->setName(QStringLiteral("Vacation"));
+    vacation->setStart(monday + 2 * PLMinutesPerDay);
+    vacation->setFinish(monday + 2 * PLMinutesPerDay);
+    vacation->setOccurrences(1);
+    resource->addResourceException(vacation, true);
+    auto narrowed = PLCalendar::createWithCalendar(*resource, QStringLiteral("CalcCalendar"));
+    narrowed->makeDiffCalendar(*nightShift);
+    ASSERT_TRUE(narrowed->isDifferenceCalendar());
+    ASSERT_FALSE(narrowed->isBaseCalendar());
+    ASSERT_LT(narrowed->workingTimePerWeek(), allDay->workingTimePerWeek());
+
+    const QVariantList decoded = decode(QVariantList { codingVariant(allDay), codingVariant(nightShift),
+                                            codingVariant(resource), codingVariant(narrowed) })
+                                     .toList();
+    ASSERT_EQ(decoded.size(), 4);
+    const auto allDay2 = codingObject<PLCalendar>(decoded[0]);
+    const auto resource2 = codingObject<PLCalendar>(decoded[2]);
+    const auto narrowed2 = codingObject<PLCalendar>(decoded[3]);
+    ASSERT_TRUE(allDay2 && resource2 && narrowed2);
+
+    EXPECT_TRUE(narrowed2->isDifferenceCalendar());
+    EXPECT_FALSE(narrowed2->isBaseCalendar());
+    EXPECT_EQ(narrowed2->baseCalendar(), allDay2) << "still derived from the resource's base";
+    EXPECT_TRUE(allDay2->childCalendars().contains(narrowed2.get()));
+    EXPECT_EQ(narrowed2->workingTimePerWeek(), narrowed->workingTimePerWeek());
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        expectSameDay(*narrowed2->weekDays()[i], *narrowed->weekDays()[i]);
+    }
+    ASSERT_EQ(narrowed2->exceptions().size(), narrowed->exceptions().size());
+    for (qsizetype i = 0; i < narrowed->exceptions().size(); ++i) {
+        SCOPED_TRACE(i);
+        expectSameDay(*narrowed2->exceptions()[i], *narrowed->exceptions()[i]);
+    }
+    for (int64_t offset = 0; offset < 14; ++offset) {
+        SCOPED_TRACE(offset);
+        const PLDateTime date = monday + offset * PLMinutesPerDay;
+        EXPECT_EQ(narrowed2->workingTimeInMinutesForDate(date), narrowed->workingTimeInMinutesForDate(date));
+    }
+    EXPECT_FALSE(narrowed2->isWorkday(monday + 2 * PLMinutesPerDay)) << "the resource's vacation";
+    EXPECT_FALSE(narrowed2->isWorkday(monday + 3 * PLMinutesPerDay)) << "the task calendar's stocktaking";
+
+    // The resource's own calendar is no intersection: it is merged with its base as before.
+    EXPECT_FALSE(resource2->isDifferenceCalendar());
+    EXPECT_EQ(resource2->workingTimeInMinutesForDate(monday + PLMinutesPerDay), 1440);
+    EXPECT_FALSE(resource2->isWorkday(monday + 2 * PLMinutesPerDay));
+}

@@ -568,14 +568,6 @@ const QList<KnownDifference>& differencesByDesign()
 const QList<KnownDifference>& pendingDifferences()
 {
     static const QList<KnownDifference> table = {
-        { "^save and reopen$",
-            "^state\\.(model\\.(assignments|resources|tasks)\\.[A-Za-z.]+|shown\\.(assignments|resources|tasks)\\."
-            "[A-Za-z<>]+)$",
-            "found once the plans' assignments held (they named their resources with units the resource text does "
-            "not read, and had none): through the native file the plans' "
-            "assignments come back with other days and progress dates (a 75 % assignment's days three times their "
-            "work, complete-through and resume elsewhere); cause not found",
-            nullptr, "^plan[ _]" },
         { "^export and read MSPDI$", "^state\\.resources\\.PLResource(Finish|PeakUnits)$",
             "the manual plan's material assignment (5 t of Concrete on Build, whose calculation calendar adds the "
             "night shift to the standard one) holds its task's four days as a duration of the standard calendar "
@@ -599,13 +591,6 @@ const QList<KnownDifference>& pendingDifferences()
             "PLAssignment::taskActualDurationDidChange), and it comes back complete: the fit at the indent maps the "
             "summary's done minutes onto the assignment's calendar one minute short (cause of the minute not found)",
             nullptr, "^mpp14resource[._]mpp$" },
-        { "^save and reopen$", "^state\\.model\\.tasks\\.timephasedData\\.(duration|periods)$",
-            "the project summary task of a document without tasks whose start day is not a working day (the "
-            "exceptions files) holds its one period on the next working day, past its own finish (17:00 of the "
-            "start day); a read lays the periods out again within the owner's span, where there is no working "
-            "time, and the period comes back empty (PLTask::resetToEmptyProject against "
-            "PLTimephasedData::repairAfterDecoding)",
-            nullptr, "^mpp(9|12|14)exceptions[._]mpp$" },
         { "^export and read MSPDI$",
             "^state\\.(resources\\.(<indicators>|PLResourceOverAllocated|PLResourcePeakUnits)|warnings)$",
             "a resource at 100 % on a day comes back with 99 % peak units and not over-allocated "

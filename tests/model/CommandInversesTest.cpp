@@ -671,3 +671,55 @@ TEST(CommandInverseRows, UndoGivesBackTheManualTasksAssignments)
         expectOnlyByDesign(session.findings());
     }
 }
+
+namespace {
+
+/// The native file's findings of the session are all differences made on purpose (the pending table not consulted;
+/// the Microsoft Project XML step is left to its own tests).
+void expectNativeFileByDesign(const QList<CheckFinding>& findings)
+{
+    for (const CheckFinding& finding : findings) {
+        if (finding.step != QLatin1String("native file"))
+            continue;
+        const QStringList left = unexplainedDifferences(finding, differencesByDesign());
+        EXPECT_TRUE(left.isEmpty()) << report(finding, left);
+    }
+}
+
+} // namespace
+
+// The plans saved natively and read again give back what was saved, but for the differences made on purpose. Burn-in's
+// assignment (25 % of Wade, whose calendar derives from 24 Hours, within the task's own calendar) came back on other
+// dates in the automatic plan and with days three times their work in the manual one: its calculation calendar, the
+// intersection of both calendars, was read as the resource's calendar merged with its base again, 24 hours a day.
+TEST(CommandInverseRows, ThePlansComeBackFromTheNativeFile)
+{
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    TestSchedulingMessages messages;
+    for (const int plan : { 0, 1 }) {
+        SCOPED_TRACE(plan);
+        CheckSession session(QStringLiteral("plan %1").arg(plan), [plan] { return makeGeneratedPlan(plan); });
+        ASSERT_NE(session.document(), nullptr);
+        session.checkRoundTrips();
+        expectNativeFileByDesign(session.findings());
+    }
+}
+
+// A project without tasks whose start day is not a working day (the exceptions files): its summary holds its one
+// period at the first working minute after its start, on the next working day and past its finish. The read took
+// the period for one laid out at another start and laid it out again within the summary's span, which holds no
+// working time: it came back empty.
+TEST(CommandInverseRows, AProjectWithoutTasksComesBackFromTheNativeFile)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    TestSchedulingMessages messages;
+    for (const char* file : { "mpp9exceptions.mpp", "mpp12exceptions.mpp", "mpp14exceptions.mpp" }) {
+        SCOPED_TRACE(file);
+        const QString path = QDir(mppSamplesFolder()).filePath(QLatin1String(file));
+        CheckSession session(QLatin1String(file), [&path] { return openDocumentForCheck(path, nullptr); });
+        ASSERT_NE(session.document(), nullptr);
+        session.checkRoundTrips();
+        expectNativeFileByDesign(session.findings());
+    }
+}

@@ -125,6 +125,28 @@ TEST_F(TimephasedArchive, AMovedOwnerMovesThePeriods)
     EXPECT_DOUBLE_EQ(moved.work(), 720);
 }
 
+// An owner that starts outside working time (a project without tasks, its summary from 08:00 to 17:00 of a Sunday):
+// periods laid out from its start begin at its first working minute, Monday morning, past its finish. They are in
+// place, and a read keeps them; laid out again within the span, which holds no working time, they came back empty.
+TEST_F(TimephasedArchive, PeriodsLaidOutFromAStartOutsideWorkingTimeStayInPlace)
+{
+    auto owner = TestTimephasedOwner::make(tpAt(6, 8), 0, 0, PLTimephasedOwnerKind::Task);
+    owner->m_finish = tpAt(6, 17);
+    PLTimephasedData& data = owner->build();
+    data.setData({ tpDay(7, { .regularWork = 480 }) });
+    data.setStart(tpAt(6, 8));
+    data.setFinish(tpAt(6, 17));
+    data.updateSummaries();
+    ASSERT_EQ(data.duration(), 480);
+
+    auto decoded = roundTrip(owner);
+    ASSERT_TRUE(decoded && decoded->data);
+    expectSamePeriods(*decoded->data, data);
+    EXPECT_EQ(decoded->data->duration(), 480);
+    EXPECT_EQ(decoded->data->start(), tpAt(6, 8));
+    EXPECT_EQ(decoded->data->finish(), tpAt(6, 17));
+}
+
 TEST_F(TimephasedArchive, NoPeriodsBecomeOneFlatPeriod)
 {
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 960, 480);

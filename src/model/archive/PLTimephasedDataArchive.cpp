@@ -225,18 +225,23 @@ void PLTimephasedData::repairAfterDecoding()
         removeAllItems();
         return;
     }
+    const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
+    // Periods laid out from the owner's start begin at its first working minute (startDidChange): where the owner
+    // starts outside working time (an empty project's summary on a day off), that is later than the start itself.
+    const PLDateTime firstStart = m_data.first().start();
+    const bool laidOutFromStart
+        = firstStart == m_start || firstStart == time.startFor(m_start, 0, m_data.first().duration() == 0);
     if (m_parent->keepsSavedDistributionSpan()
-        || (m_start == m_parent->start() && m_data.first().start() == m_start && m_finish == m_parent->finish())) {
+        || (m_start == m_parent->start() && laidOutFromStart && m_finish == m_parent->finish())) {
         updateSummaries();
         return;
     }
     m_start = m_parent->start();
     m_finish = m_parent->finish();
     m_completeThrough = m_start;
-    if (m_data.first().start() != m_start) {
+    if (firstStart != m_start) {
         // Laid out again from their durations, the periods take no more working time than the owner's span
         // or their own holds (see timephasedReadEnd); a longer list is left empty at its end.
-        const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
         const PLDateTime ownEnd = addMinutesToDate(m_start, ownSpan);
         PLDuration room = time.duration(
             m_start, timephasedReadEnd(m_start, isNoDate(m_finish) ? ownEnd : std::max(m_finish, ownEnd)));
