@@ -8,9 +8,11 @@
 #include "model/tasks/PLTask.h"
 #include "model/timephased/PLTimephasedData.h"
 #include "mpp/MppTestSupport.h"
+#include "platform/PLUndoManager.h"
 #include "support/FixedClock.h"
 #include "support/TestSchedulingMessages.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
 
@@ -722,4 +724,42 @@ TEST(CommandInverseRows, AProjectWithoutTasksComesBackFromTheNativeFile)
         session.checkRoundTrips();
         expectNativeFileByDesign(session.findings());
     }
+}
+
+// Earned value follows the baseline it is measured against: Save Baseline, Copy Baseline and the Undo of a
+// Clear Baseline once left the earned-value sheet with the figures of the baseline before (a project without
+// a baseline showing 4,278.00 of budgeted cost after Undo of its Save Baseline, a baseline just saved 0.00).
+TEST(CommandInverseRows, EarnedValueFollowsTheBaselineThroughItsCommandsAndUndo)
+{
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    TestSchedulingMessages messages;
+    auto document = makeGeneratedPlan(0);
+    PLProject& project = *document->project();
+    PLUndoManager& undo = *document->undoManager();
+    const auto budgeted = [&project] { return project.projectTask()->bcws(); };
+    const double planned = budgeted();
+    ASSERT_GT(planned, 0);
+
+    project.clearBaseline(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(budgeted(), 0);
+    undo.undo();
+    EXPECT_DOUBLE_EQ(budgeted(), planned) << "Undo of Clear Baseline";
+    undo.redo();
+    EXPECT_EQ(budgeted(), 0) << "Redo of Clear Baseline";
+
+    project.saveBaseline(0);
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(budgeted(), planned) << "Save Baseline";
+    undo.undo();
+    EXPECT_EQ(budgeted(), 0) << "Undo of Save Baseline";
+
+    project.copyBaseline(1, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(budgeted(), 0) << "Copy of an empty baseline";
+    project.saveBaseline(1);
+    QCoreApplication::processEvents();
+    project.copyBaseline(1, 0);
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(budgeted(), planned) << "Copy Baseline";
 }

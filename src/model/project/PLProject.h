@@ -1392,6 +1392,9 @@ private:
     void replayLinks(const PLProjectLinksUndoRecord& record, bool add);
     void writeBaselineRecord(const PLBaselineUndoRecord& record);
     void finishBaselineOperation(std::function<void(PLProject&)> inverse, const QString& actionKey);
+    /// The earned values again, against the baselines as they are now: a baseline saved, copied or given back
+    /// by Undo changes nothing else the calculation makes.
+    void recalculateEarnedValues();
     void saveBaselineOfTaskAndAssignments(PLTask& task, uint64_t index);
     struct WbsMaskUndoRecord;
     void setWbsMaskForUndo(const WbsMaskUndoRecord& record);

@@ -88,8 +88,20 @@ void PLProject::writeBaselineRecord(const PLBaselineUndoRecord& record)
     writeSavedBaselines(record.assignmentBaselines, record.baselineIndex);
 }
 
+void PLProject::recalculateEarnedValues()
+{
+    const auto& summary = projectTask();
+    if (!summary)
+        return;
+    // As the calculation does: the resources start from nothing and their assignments add theirs.
+    for (const auto& resource : std::as_const(m_resources))
+        resource->calculateEVValues();
+    summary->calculateEVValues();
+}
+
 void PLProject::finishBaselineOperation(std::function<void(PLProject&)> inverse, const QString& actionKey)
 {
+    recalculateEarnedValues();
     if (m_registerUndo && m_document)
         registerInverse(std::move(inverse), actionKey);
     if (m_notify && m_document)
@@ -214,7 +226,8 @@ void PLProject::updateBaseline(const std::shared_ptr<PLBaselineUndoRecord>& reco
         return;
     const auto present = getBaselineUndoDictionaryForIndex(record->baselineIndex);
     writeBaselineRecord(*record);
-    // No recalculation, also when a clearing is undone.
+    // No recalculation, also when a clearing is undone: only the earned values follow the baseline.
+    recalculateEarnedValues();
     if (m_document) {
         registerInverse([present](PLProject& project) { project.updateBaseline(present); });
         postNotification(PLProjectInfoDidChange);
