@@ -591,13 +591,6 @@ const QList<KnownDifference>& pendingDifferences()
             "PLAssignment::taskActualDurationDidChange), and it comes back complete: the fit at the indent maps the "
             "summary's done minutes onto the assignment's calendar one minute short (cause of the minute not found)",
             nullptr, "^mpp14resource[._]mpp$" },
-        { "^export and read MSPDI$",
-            "^state\\.(resources\\.(<indicators>|PLResourceOverAllocated|PLResourcePeakUnits)|warnings)$",
-            "a resource at 100 % on a day comes back with 99 % peak units and not over-allocated "
-            "(mpp*assignmentfields.mpp): both are the noise of the day's work around its maximum units, the file's "
-            "just above, the read's just below (the shown peak units cut to whole percents, the over-allocation a "
-            "strict comparison without tolerance, PLUsageDetailValues::addRun); the change of the day's work by the "
-            "writing and reading is not found yet" },
     };
     return table;
 }
