@@ -763,3 +763,40 @@ TEST(CommandInverseRows, EarnedValueFollowsTheBaselineThroughItsCommandsAndUndo)
     QCoreApplication::processEvents();
     EXPECT_DOUBLE_EQ(budgeted(), planned) << "Copy Baseline";
 }
+
+// A task without resources whose duration stands for its work, split and begun: Microsoft Project XML carries
+// its split in the records of its stand-in assignment, which were all written as work left, so that a read
+// took the task for one not begun (0 % of 25 %, no actual start) and half a day shorter.
+TEST(CommandInverseRows, ASplitBegunTaskWithoutResourcesComesBackFromTheExchangeFile)
+{
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    TestSchedulingMessages messages;
+    for (const double done : { 0.25, 0.6 }) {
+        SCOPED_TRACE(done);
+        const auto open = [done]() -> std::unique_ptr<PLDocument> {
+            auto document = makeGeneratedPlan(0);
+            PLProject& project = *document->project();
+            const uint64_t row = rowOfTaskNamed(*document, QStringLiteral("Print"));
+            const auto print = project.taskAtRow(int64_t(row));
+            print->setValue(QStringLiteral("4d"), QStringLiteral("PLTaskDuration"), true, true, {});
+            project.removeAssignmentsFromTasksAtRows(PLIndexSet(row));
+            QCoreApplication::processEvents();
+            // From 10:00 of its first day to its third morning.
+            print->addSplitFromDate(print->start() + 120, print->start() + 2 * PLMinutesPerDay);
+            QCoreApplication::processEvents();
+            project.updateTaskTrackingValues({ { QStringLiteral("PLTaskPercentComplete"), done } }, PLIndexSet(row));
+            QCoreApplication::processEvents();
+            return document;
+        };
+        CheckSession session(QStringLiteral("plan 0"), open);
+        ASSERT_NE(session.document(), nullptr);
+        const auto print = session.document()->project()->taskAtRow(
+            int64_t(rowOfTaskNamed(*session.document(), QStringLiteral("Print"))));
+        ASSERT_GT(print->splitDuration(), 0);
+        ASSERT_TRUE(print->assignments().isEmpty());
+        session.checkRoundTrips();
+        QList<CheckFinding> exchanged = session.findings();
+        exchanged.removeIf([](const CheckFinding& finding) { return finding.step != QLatin1String("MSPDI"); });
+        expectOnlyByDesign(exchanged);
+    }
+}

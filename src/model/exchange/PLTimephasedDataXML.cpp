@@ -111,13 +111,11 @@ QString PLTimephasedData::xmlRepresentationWithIndentation(
 {
     QString string;
     if (kind == PLTimephasedXMLKind::OwnData) {
-        if (m_parent && m_parent->timephasedOwnerKind() == PLTimephasedOwnerKind::Task && m_parent->work() == 0) {
-            // A task without work writes only its splits, once.
-            if (m_splitDuration == 0)
-                return QString();
-            processItems(m_data, RemainingWorkType, parentUID, indentation, string);
-            return string;
-        }
+        // A task without work writes only its splits, once, with the part done as done: its duration stands
+        // for its work.
+        if (m_parent && m_parent->timephasedOwnerKind() == PLTimephasedOwnerKind::Task && m_parent->work() == 0
+            && m_splitDuration == 0)
+            return QString();
         if (m_actualWork > 0)
             saveActualsAndSpreadRemainingOvertimeWork(remainingOvertimeWork());
         PLTimePhasedDataItemList actual;
