@@ -563,10 +563,13 @@ TEST(CommandInverseRows, AnIndentAndOutdentBelowANewTaskKeepItsAssignment)
 
 namespace {
 
-/// Every finding is a difference made on purpose (the pending table not consulted).
-void expectOnlyByDesign(const QList<CheckFinding>& findings)
+/// Every finding (of the step, where one is named) is a difference made on purpose (the pending table not
+/// consulted).
+void expectOnlyByDesign(const QList<CheckFinding>& findings, const char* step = nullptr)
 {
     for (const CheckFinding& finding : findings) {
+        if (step && finding.step != QLatin1String(step))
+            continue;
         const QStringList left = unexplainedDifferences(finding, differencesByDesign());
         EXPECT_TRUE(left.isEmpty()) << report(finding, left);
     }
@@ -595,26 +598,34 @@ TEST(CommandInverseRows, ThePlansComeBackFromTheirExchangeFiles)
     }
 }
 
-// The automatic plan's assignments beside a material and on the 24-hour calendar. Undo once stretched Build's
-// Concrete to the finish its task had after the command (Build's 5 t ran to its last night shift, eight days
-// past where they had ended): the replay of the assignments realigned the materials to a task span that was
-// still the one left. And Undo of Wade's other base calendar left his assignment on Burn-in, whose calendar has
-// no working time in common with that one, with the calendar error when his own calendar came back.
+// The plans' assignments through Undo. In the automatic plan, Undo of an assignment beside a material once stretched
+// Build's Concrete to the finish its task had after the command (the replay of the assignments realigned the
+// materials to a task span that was still the one left), and Undo of Wade's other base calendar left his assignment
+// on Burn-in, whose calendar has no working time in common with that one, with the calendar error. In the manual
+// plan, a step that moves or reschedules a manual task's assignments (the link put back, which moves its manual
+// successor after its predecessor; the calendar put back, which schedules the assignments anew on it) gave back the
+// task's snapshot but not its assignments: Undo of an unlink left Build's Brian with 960 of 2,400 min of work and
+// Night check a week later, Undo of a calendar change left Build's Concrete elsewhere.
 TEST(CommandInverseRows, UndoGivesBackThePlansAssignments)
 {
     FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
     TestSchedulingMessages messages;
     struct CommandCase
     {
+        int plan;
         const char* command;
         const char* task;
     };
     for (const CommandCase& c : {
-             CommandCase { "assign a resource", "Build" },
-             CommandCase { "resource calendar", "Burn-in" },
+             CommandCase { 0, "assign a resource", "Build" },
+             CommandCase { 0, "resource calendar", "Burn-in" },
+             CommandCase { 1, "unlink", "Design" },
+             CommandCase { 1, "unlink", "Build" },
+             CommandCase { 1, "project calendar", "Design" },
+             CommandCase { 1, "task calendar", "Build" },
          }) {
-        SCOPED_TRACE(std::string(c.command) + ", " + c.task);
-        CheckSession session(QStringLiteral("plan 0"), [] { return makeGeneratedPlan(0); });
+        SCOPED_TRACE(std::to_string(c.plan) + ", " + c.command + ", " + c.task);
+        CheckSession session(QStringLiteral("plan %1").arg(c.plan), [&c] { return makeGeneratedPlan(c.plan); });
         ASSERT_NE(session.document(), nullptr);
         const uint64_t row = rowOfTaskNamed(*session.document(), QLatin1String(c.task));
         ASSERT_NE(row, PLNotFound);
@@ -642,54 +653,6 @@ TEST(CommandInverseRows, UndoOfAnAssignmentGivesBackTheEarnedValueOfAResourceWit
     expectOnlyByDesign(session.findings());
 }
 
-// The manual plan's tasks keep their assignments through Undo. Build's night-shift assignment runs past the
-// task's four days (fixed work at 50 %) and its material starts before it; a step that moves or reschedules a
-// manual task's assignments (the link put back, which moves its manual successor after its predecessor; the
-// calendar put back, which schedules the assignments anew on it) must give them back as they were. The undo
-// steps gave back the task's snapshot but not its assignments: Undo of an unlink left Build's Brian with
-// 960 of 2,400 min of work and Night check a week later, Undo of a calendar change left Build's Concrete
-// elsewhere.
-TEST(CommandInverseRows, UndoGivesBackTheManualTasksAssignments)
-{
-    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
-    TestSchedulingMessages messages;
-    struct CommandCase
-    {
-        const char* command;
-        const char* task;
-    };
-    for (const CommandCase& c : {
-             CommandCase { "unlink", "Design" },
-             CommandCase { "unlink", "Build" },
-             CommandCase { "project calendar", "Design" },
-             CommandCase { "task calendar", "Build" },
-         }) {
-        SCOPED_TRACE(std::string(c.command) + ", " + c.task);
-        CheckSession session(QStringLiteral("plan 1"), [] { return makeGeneratedPlan(1); });
-        ASSERT_NE(session.document(), nullptr);
-        const uint64_t row = rowOfTaskNamed(*session.document(), QLatin1String(c.task));
-        ASSERT_NE(row, PLNotFound);
-        ASSERT_TRUE(session.checkUndoRedo(undoableCommandNamed(c.command), row));
-        expectOnlyByDesign(session.findings());
-    }
-}
-
-namespace {
-
-/// The native file's findings of the session are all differences made on purpose (the pending table not consulted;
-/// the Microsoft Project XML step is left to its own tests).
-void expectNativeFileByDesign(const QList<CheckFinding>& findings)
-{
-    for (const CheckFinding& finding : findings) {
-        if (finding.step != QLatin1String("native file"))
-            continue;
-        const QStringList left = unexplainedDifferences(finding, differencesByDesign());
-        EXPECT_TRUE(left.isEmpty()) << report(finding, left);
-    }
-}
-
-} // namespace
-
 // The plans saved natively and read again give back what was saved, but for the differences made on purpose. Burn-in's
 // assignment (25 % of Wade, whose calendar derives from 24 Hours, within the task's own calendar) came back on other
 // dates in the automatic plan and with days three times their work in the manual one: its calculation calendar, the
@@ -703,7 +666,7 @@ TEST(CommandInverseRows, ThePlansComeBackFromTheNativeFile)
         CheckSession session(QStringLiteral("plan %1").arg(plan), [plan] { return makeGeneratedPlan(plan); });
         ASSERT_NE(session.document(), nullptr);
         session.checkRoundTrips();
-        expectNativeFileByDesign(session.findings());
+        expectOnlyByDesign(session.findings(), "native file");
     }
 }
 
@@ -722,7 +685,7 @@ TEST(CommandInverseRows, AProjectWithoutTasksComesBackFromTheNativeFile)
         CheckSession session(QLatin1String(file), [&path] { return openDocumentForCheck(path, nullptr); });
         ASSERT_NE(session.document(), nullptr);
         session.checkRoundTrips();
-        expectNativeFileByDesign(session.findings());
+        expectOnlyByDesign(session.findings(), "native file");
     }
 }
 
@@ -795,8 +758,6 @@ TEST(CommandInverseRows, ASplitBegunTaskWithoutResourcesComesBackFromTheExchange
         ASSERT_GT(print->splitDuration(), 0);
         ASSERT_TRUE(print->assignments().isEmpty());
         session.checkRoundTrips();
-        QList<CheckFinding> exchanged = session.findings();
-        exchanged.removeIf([](const CheckFinding& finding) { return finding.step != QLatin1String("MSPDI"); });
-        expectOnlyByDesign(exchanged);
+        expectOnlyByDesign(session.findings(), "MSPDI");
     }
 }
