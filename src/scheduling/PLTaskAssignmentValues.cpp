@@ -258,6 +258,11 @@ void PLTask::calculateAllValuesFromAssignments()
         return;
     }
     applyConstraintToAssignmentSpan();
+    // Assignments that report no progress leave the task none: its own distribution, laid again below from the
+    // task's done time where its assignments did no work, must not take the done time it had before (a task done
+    // in part without assignments, given its first), which the progress taken afterwards drops.
+    if (m_completeThrough == PLNoDate && m_assignmentActualDuration == 0)
+        m_actualDuration = 0;
     takeDurationAndSplitsFromAssignments(splitMinutes.count());
     takeProgressFromAssignments();
     calculateProgress();

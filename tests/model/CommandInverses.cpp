@@ -574,11 +574,6 @@ const QList<KnownDifference>& pendingDifferences()
             "while its days are laid in the calculation calendar, so that they hold 525 of its 300 minutes; a read "
             "takes the duration of its dates in the calculation calendar, and its finish and peak units differ",
             nullptr, "^plan[ _](1|manual)$" },
-        { "^delete$", "^state\\.model\\.tasks\\.timephasedData\\.[A-Za-z.]+$",
-            "after the long run's random steps (seed 1, assignments among them), Undo of a delete on "
-            "mpp14baselines.mpp gives Task One its distribution without its actual work (840 min, 420 min done, "
-            "back with none); cause not found",
-            nullptr, "^mpp14baselines[._]mpp$" },
         { "^insert above, delete$",
             "^state\\.(documentChanged|model\\.(assignments|resources|tasks)\\.[A-Za-z.]+|shown\\.(assignments|"
             "resources|"

@@ -761,3 +761,30 @@ TEST(CommandInverseRows, ASplitBegunTaskWithoutResourcesComesBackFromTheExchange
         expectOnlyByDesign(session.findings(), "MSPDI");
     }
 }
+
+// mpp14baselines.mpp: Task One, without assignments, done through the middle of the project (420 of its 450 min),
+// then given its first resource at 50 %. The assignment takes no progress and the task shows none, but its own
+// distribution was laid again while the task still held the done time it had before its assignments were summed:
+// 420 min of done work over 840 min. Undo of a delete summed the assignments again and gave it none.
+TEST(CommandInverseRows, ATaskGivenItsFirstAssignmentKeepsNoDoneWorkItDoesNotShow)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    TestSchedulingMessages messages;
+    const QString path = QDir(mppSamplesFolder()).filePath(QStringLiteral("mpp14baselines.mpp"));
+    CheckSession session(QStringLiteral("mpp14baselines.mpp"), [&path] { return openDocumentForCheck(path, nullptr); });
+    ASSERT_NE(session.document(), nullptr);
+    const uint64_t row = rowOfTaskNamed(*session.document(), "Task One");
+    const auto task = session.document()->project()->taskAtRow(int64_t(row));
+    ASSERT_TRUE(task->assignments().isEmpty());
+    ASSERT_TRUE(session.apply(undoableCommandNamed("update project, work complete through"), row));
+    ASSERT_GT(task->actualDuration(), 0);
+    ASSERT_TRUE(session.apply(undoableCommandNamed("assign a resource"), row));
+    ASSERT_EQ(task->assignments().size(), 1);
+    EXPECT_EQ(task->actualDuration(), 0);
+    EXPECT_EQ(task->timephasedData()->actualWork(), 0);
+    EXPECT_EQ(task->timephasedData()->actualDuration(), 0);
+    EXPECT_EQ(task->timephasedData()->completeThrough(), task->completeThrough());
+    ASSERT_TRUE(session.checkUndoRedo(undoableCommandNamed("delete"), row));
+    expectOnlyByDesign(session.findings());
+}
