@@ -247,6 +247,15 @@ const UndoableCommand& undoableCommandNamed(const char* name)
     return *std::find_if(projectCommands().begin(), projectCommands().end(), named);
 }
 
+/// Runs the command on the row of the named task, then Undo, Redo and Undo.
+void checkUndoOnTaskNamed(CheckSession& session, const char* command, const char* task)
+{
+    ASSERT_NE(session.document(), nullptr);
+    const uint64_t row = rowOfTaskNamed(*session.document(), QLatin1String(task));
+    ASSERT_NE(row, PLNotFound);
+    ASSERT_TRUE(session.checkUndoRedo(undoableCommandNamed(command), row));
+}
+
 // mpp12timephasedsegments.mpp: the tasks start together, and a resource lists their assignments by start. A link
 // (or Update Project) that moved one and the Undo that moved it back once left its assignment after the others
 // in the resource's list, as if it had started later.
@@ -297,10 +306,7 @@ TEST(CommandInverseRows, ACommandAndItsUndoLeaveTheFinishOfATaskTheyDidNotTouch)
             CommandCase { "link to the next task", "Recurring Task 2" } }) {
         SCOPED_TRACE(std::string(c.command) + ", " + c.task);
         CheckSession session(file, [&path] { return openDocumentForCheck(path, nullptr); });
-        ASSERT_NE(session.document(), nullptr);
-        const uint64_t row = rowOfTaskNamed(*session.document(), QLatin1String(c.task));
-        ASSERT_NE(row, PLNotFound);
-        ASSERT_TRUE(session.checkUndoRedo(undoableCommandNamed(c.command), row));
+        checkUndoOnTaskNamed(session, c.command, c.task);
         expectExplained(session.findings());
     }
 }
@@ -626,10 +632,7 @@ TEST(CommandInverseRows, UndoGivesBackThePlansAssignments)
          }) {
         SCOPED_TRACE(std::to_string(c.plan) + ", " + c.command + ", " + c.task);
         CheckSession session(QStringLiteral("plan %1").arg(c.plan), [&c] { return makeGeneratedPlan(c.plan); });
-        ASSERT_NE(session.document(), nullptr);
-        const uint64_t row = rowOfTaskNamed(*session.document(), QLatin1String(c.task));
-        ASSERT_NE(row, PLNotFound);
-        ASSERT_TRUE(session.checkUndoRedo(undoableCommandNamed(c.command), row));
+        checkUndoOnTaskNamed(session, c.command, c.task);
         expectOnlyByDesign(session.findings());
     }
 }
