@@ -133,14 +133,17 @@ std::shared_ptr<PLTask> previousSibling(const PLTask& task)
     return nullptr;
 }
 
-std::function<Inverse(PLDocument&, uint64_t)> indentThenOutdent()
+std::function<Inverse(PLDocument&, uint64_t)> indentThenOutdent(bool underHammock)
 {
-    return [](PLDocument& document, uint64_t row) -> Inverse {
+    return [underHammock](PLDocument& document, uint64_t row) -> Inverse {
         const auto task = realTaskAtRow(document, row);
         // Blank rows follow the tasks around them: an indent takes those above the row along, an outdent does
-        // not give them back. The pair is taken on tasks below a task.
+        // not give them back. The pair is taken on tasks below a task. A hammock that a task is indented under
+        // becomes an automatically scheduled summary, which the outdent leaves an automatic task: that indent
+        // has only its Undo for an inverse.
         const auto above = task ? previousSibling(*task) : nullptr;
-        if (!task || task->isNull() || !above || above->isNull())
+        if (!task || task->isNull() || !above || above->isNull()
+            || (!underHammock && above->taskMode() == PLTaskMode::Hammock))
             return {};
         const QList<std::shared_ptr<PLLink>> links = projectOf(document).links();
         projectOf(document).indentTasksAtRows(PLIndexSet(row));
@@ -312,7 +315,7 @@ QList<UndoableCommand> makeUndoableCommands()
     };
     using TaskPtr = std::shared_ptr<PLTask>;
     return {
-        { QStringLiteral("indent"), commandOfPair(indentThenOutdent()) },
+        { QStringLiteral("indent"), commandOfPair(indentThenOutdent(true)) },
         { QStringLiteral("outdent"),
             [](PLDocument& document, uint64_t row) {
                 const auto task = realTaskAtRow(document, row);
@@ -481,7 +484,7 @@ QVariantMap wholeDocumentState(const PLDocument& document)
 const QList<InversePair>& inversePairs()
 {
     static const QList<InversePair> pairs {
-        { QStringLiteral("indent, outdent"), indentThenOutdent() },
+        { QStringLiteral("indent, outdent"), indentThenOutdent(false) },
         { QStringLiteral("outdent, indent"), outdentThenIndent() },
         { QStringLiteral("link to the next task, remove the link"), linkThenRemoveLink() },
         { QStringLiteral("move down, move up"), moveDownThenUp() },
@@ -551,6 +554,11 @@ const QList<KnownDifference>& differencesByDesign()
             "^state\\.tasks\\.(<indicators>|PLTask(AutoScheduled|Critical|[A-Za-z]*Slack|LateStart|LateFinish))$",
             "Microsoft Project XML has no hammock tasks: a hammock comes back as an automatically scheduled task "
             "over its span, with other slack and criticality",
+            nullptr, "^plan[ _]" },
+        { "^(project calendar|task calendar)$", "^state\\.model\\.tasks\\.timephasedData\\.periods$",
+            "a begun task's distribution (the plans' Survey, without resources) comes back from a calendar change and "
+            "its Undo with its partly done period cut at the complete-through: the same work on the same dates, the "
+            "calendar's reaction keeping the part done apart and laying the rest on the calendar, which Undo lays back",
             nullptr, "^plan[ _]" },
         { "^export and read MSPDI$", "^state\\.tasks\\.PLTaskBaseWorkBudget$",
             "Microsoft Project XML keeps no budget in a baseline: the Baseline element of an assignment holds its "
@@ -743,6 +751,8 @@ std::unique_ptr<PLDocument> makeGeneratedPlan(int variant)
         = { monday + 9 * 60, monday + 7 * PLMinutesPerDay + 9 * 60, monday + 14 * PLMinutesPerDay + 9 * 60 };
     project.addRecurringTasks(meeting, uint64_t(project.numberOfVisibleTasks()));
     endGesture();
+    // A task without resources, split and begun (its duration stands for its work).
+    const auto survey = typePlanTask(project, QStringLiteral("Survey"), { { duration, QStringLiteral("4d") } });
     (void)phase;
     (void)allDayRun;
 
@@ -768,10 +778,16 @@ std::unique_ptr<PLDocument> makeGeneratedPlan(int variant)
         build->start(), build->finish(), build->duration(), project.minutesPerDay());
     build->addSplitFromDate(proposal.from, proposal.to);
     endGesture();
+    const auto surveySplit = PLSplitTaskSheetController::proposedDates(
+        survey->start(), survey->finish(), survey->duration(), project.minutesPerDay());
+    survey->addSplitFromDate(surveySplit.from, surveySplit.to);
+    endGesture();
     project.updateTaskTrackingValues(
         { { QStringLiteral("PLTaskPercentComplete"), 1.0 } }, PLIndexSet(project.rowForTask(design.get())));
     project.updateTaskTrackingValues(
         { { QStringLiteral("PLTaskPercentComplete"), 0.5 } }, PLIndexSet(project.rowForTask(draft.get())));
+    project.updateTaskTrackingValues(
+        { { QStringLiteral("PLTaskPercentComplete"), 0.6 } }, PLIndexSet(project.rowForTask(survey.get())));
     forgetHistory(*document);
     return document;
 }
