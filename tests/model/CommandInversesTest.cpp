@@ -755,3 +755,20 @@ TEST(CommandInverseRows, ASummaryDoneThroughoutHasItsOwnAssignmentDoneThroughout
     ASSERT_TRUE(session.checkInversePair(inversePairs()[4], row("Task A")));
     expectExplained(session.findings());
 }
+
+// The manual plan's Draft holds its whole duration as actual duration and is 48 % done (its scheduled duration is
+// longer): it is not done throughout, and its assignments keep their progress when Wade's calendar is changed
+// under Burn-in and back.
+TEST(CommandInverseRows, ATaskWithItsDurationDoneButNotFinishedKeepsItsAssignmentsProgress)
+{
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    TestSchedulingMessages messages;
+    CheckSession session(QStringLiteral("plan 1"), [] { return makeGeneratedPlan(1); });
+    ASSERT_NE(session.document(), nullptr);
+    const auto draft = session.document()->project()->taskAtRow(int64_t(rowOfTaskNamed(*session.document(), "Draft")));
+    ASSERT_EQ(draft->actualDuration(), draft->duration());
+    ASSERT_LT(draft->percentComplete(), 100);
+    ASSERT_TRUE(session.checkUndoRedo(
+        undoableCommandNamed("resource calendar"), rowOfTaskNamed(*session.document(), "Burn-in")));
+    expectExplained(session.findings());
+}

@@ -239,10 +239,11 @@ void PLAssignment::taskActualDurationDidChange()
         dates.duration = taskActual;
         dates.durationEnumerated = durationEnumerated();
         m_task->timephasedData()->calculateFinish(&dates, m_task->calcCalendar());
-        // The task done throughout is done up to its finish, not only to the end of its calendar's working time
-        // that its duration reaches: a summary ends with its last child, which may work on past that (on
-        // another calendar, into the night), and so may the assignment's calendar.
-        if (taskActual >= m_task->duration())
+        // The task done throughout (finished, its actual duration the whole) is done up to its finish, not only
+        // to the end of its calendar's working time that its duration reaches: a summary ends with its last
+        // child, which may work on past that (on another calendar, into the night), and so may the assignment's
+        // calendar.
+        if (m_task->percentComplete() >= 100 && taskActual >= m_task->duration())
             dates.finish = std::max(dates.finish, m_task->finish());
         done = m_timephasedData->durationInMinutesFromDate(m_task->start(), dates.finish, m_calcCalendar.get());
     }
