@@ -583,16 +583,13 @@ const QList<KnownDifference>& pendingDifferences()
             "takes the duration of its dates in the calculation calendar, and its finish and peak units differ",
             nullptr, "^plan[ _](1|manual)$" },
         { "^insert above, delete$",
-            "^state\\.(documentChanged|model\\.(assignments|resources|tasks)\\.[A-Za-z.]+|shown\\.(assignments|"
-            "resources|"
-            "tasks)\\.[A-Za-z<>]+)$",
-            "after the long run's random steps on mpp14resource.mpp (seed 1: Task A done through, Wade Golden's "
-            "calendar changed, Task A moved below Contoured Task and indented under it), the summary Contoured Task is "
-            "100 % done but its own assignment (the contoured one, fitted to the summary's span by the indent) holds "
-            "721 of 721.286 min done over 1439 of 1440 min; a task inserted below the summary and deleted again makes "
-            "the assignment follow the summary's progress down and up (PLTask::addOwnAssignmentsToSummary, "
-            "PLAssignment::taskActualDurationDidChange), and it comes back complete: the fit at the indent maps the "
-            "summary's done minutes onto the assignment's calendar one minute short (cause of the minute not found)",
+            "^state\\.model\\.(assignments\\.(days|timephasedData\\.periods)|resources\\.days|tasks\\.days)$",
+            "a summary's own contoured assignment does not keep its contour when the summary's progress goes down and "
+            "up again, as a task inserted into a finished summary and deleted again takes it (mpp14resource.mpp "
+            "after Task A, done, indented under Contoured Task): lowering the actual work "
+            "(PLTimephasedData::lowerActualWork) measures the done minutes at the assignment's units, not at the "
+            "rates of the contour's periods, and lays the work no longer done as one flat period; raising it marks "
+            "those periods done as they are",
             nullptr, "^mpp14resource[._]mpp$" },
     };
     return table;

@@ -791,3 +791,52 @@ TEST(CommandInverseRows, ATaskGivenItsFirstAssignmentKeepsNoDoneWorkItDoesNotSho
     ASSERT_TRUE(session.checkUndoRedo(undoableCommandNamed("delete"), row));
     expectOnlyByDesign(session.findings());
 }
+
+// mpp14resource.mpp: Task A done throughout, Wade Golden put on the Night Shift, then Task A moved below Contoured
+// Task and indented under it. The summary Contoured Task is 100 % done, its span that of Task A, whose night-shift
+// assignment ends at 8:00 the next morning; its own (contoured) assignment of Wade Golden follows that span. The
+// summary's done minutes were mapped to the end of its own calendar's working day before (17:00): the assignment,
+// which works that night, held half its work as not done.
+TEST(CommandInverseRows, ASummaryDoneThroughoutHasItsOwnAssignmentDoneThroughout)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    TestSchedulingMessages messages;
+    const QString path = QDir(mppSamplesFolder()).filePath(QStringLiteral("mpp14resource.mpp"));
+    CheckSession session(QStringLiteral("mpp14resource.mpp"), [&path] { return openDocumentForCheck(path, nullptr); });
+    ASSERT_NE(session.document(), nullptr);
+    const auto row = [&session](const char* name) { return rowOfTaskNamed(*session.document(), name); };
+    ASSERT_TRUE(session.apply(undoableCommandNamed("update project, work complete through"), row("Task A")));
+    ASSERT_TRUE(session.apply(undoableCommandNamed("resource calendar"), row("Task A")));
+    ASSERT_TRUE(session.apply(undoableCommandNamed("move down"), row("Task A")));
+    ASSERT_TRUE(session.apply(undoableCommandNamed("indent"), row("Task A")));
+    const auto summary = session.document()->project()->taskAtRow(int64_t(row("Contoured Task")));
+    ASSERT_TRUE(summary->summary());
+    ASSERT_EQ(summary->percentComplete(), 100);
+    ASSERT_EQ(summary->assignments().size(), 1);
+    const auto& assignment = summary->assignments().first();
+    EXPECT_EQ(assignment->resource()->name(), QStringLiteral("Wade Golden"));
+    EXPECT_EQ(assignment->actualWork(), assignment->work());
+    EXPECT_EQ(assignment->completeThrough(), assignment->finish());
+    EXPECT_EQ(assignment->resume(), assignment->finish());
+    // A task inserted into the summary and deleted again takes its progress down and back up.
+    ASSERT_TRUE(session.checkInversePair(inversePairs()[4], row("Task A")));
+    expectExplained(session.findings());
+}
+
+// The manual plan's Draft holds its whole duration as actual duration and is 48 % done (its scheduled duration is
+// longer): it is not done throughout, and its assignments keep their progress when Wade's calendar is changed
+// under Burn-in and back.
+TEST(CommandInverseRows, ATaskWithItsDurationDoneButNotFinishedKeepsItsAssignmentsProgress)
+{
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    TestSchedulingMessages messages;
+    CheckSession session(QStringLiteral("plan 1"), [] { return makeGeneratedPlan(1); });
+    ASSERT_NE(session.document(), nullptr);
+    const auto draft = session.document()->project()->taskAtRow(int64_t(rowOfTaskNamed(*session.document(), "Draft")));
+    ASSERT_EQ(draft->actualDuration(), draft->duration());
+    ASSERT_LT(draft->percentComplete(), 100);
+    ASSERT_TRUE(session.checkUndoRedo(
+        undoableCommandNamed("resource calendar"), rowOfTaskNamed(*session.document(), "Burn-in")));
+    expectExplained(session.findings());
+}

@@ -5,6 +5,8 @@
 #include "model/tasks/PLTask.h"
 #include "model/timephased/PLTimephasedData.h"
 
+#include <algorithm>
+
 // How an assignment follows the changes of its task. None of these posts or registers undo: the task
 // that sends them does.
 
@@ -237,6 +239,12 @@ void PLAssignment::taskActualDurationDidChange()
         dates.duration = taskActual;
         dates.durationEnumerated = durationEnumerated();
         m_task->timephasedData()->calculateFinish(&dates, m_task->calcCalendar());
+        // The task done throughout (finished, its actual duration the whole) is done up to its finish, not only
+        // to the end of its calendar's working time that its duration reaches: a summary ends with its last
+        // child, which may work on past that (on another calendar, into the night), and so may the assignment's
+        // calendar.
+        if (m_task->percentComplete() >= 100 && taskActual >= m_task->duration())
+            dates.finish = std::max(dates.finish, m_task->finish());
         done = m_timephasedData->durationInMinutesFromDate(m_task->start(), dates.finish, m_calcCalendar.get());
     }
     if (taskActual < 1 || done < 1) {
