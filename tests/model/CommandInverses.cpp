@@ -555,6 +555,14 @@ const QList<KnownDifference>& differencesByDesign()
             "Microsoft Project XML has no hammock tasks: a hammock comes back as an automatically scheduled task "
             "over its span, with other slack and criticality",
             nullptr, "^plan[ _]" },
+        { "^insert above, delete$",
+            "^state\\.model\\.(assignments\\.(days|timephasedData\\.periods)|resources\\.days|tasks\\.days)$",
+            "work no longer done is laid as one flat period after the part still done, whatever the contour it was "
+            "done in (the lowering of actual work does so by rule), and raising it again marks those periods done "
+            "as they are: a summary's own contoured assignment comes back flat after the summary's progress went down "
+            "and up, as a task inserted into a finished summary and deleted again takes it (mpp14resource.mpp after "
+            "Task A, done, indented under Contoured Task)",
+            nullptr, "^mpp14resource[._]mpp$" },
         { "^(project calendar|task calendar)$", "^state\\.model\\.tasks\\.timephasedData\\.periods$",
             "a begun task's distribution (the plans' Survey, without resources) comes back from a calendar change and "
             "its Undo with its partly done period cut at the complete-through: the same work on the same dates, the "
@@ -582,15 +590,6 @@ const QList<KnownDifference>& pendingDifferences()
             "while its days are laid in the calculation calendar, so that they hold 525 of its 300 minutes; a read "
             "takes the duration of its dates in the calculation calendar, and its finish and peak units differ",
             nullptr, "^plan[ _](1|manual)$" },
-        { "^insert above, delete$",
-            "^state\\.model\\.(assignments\\.(days|timephasedData\\.periods)|resources\\.days|tasks\\.days)$",
-            "a summary's own contoured assignment does not keep its contour when the summary's progress goes down and "
-            "up again, as a task inserted into a finished summary and deleted again takes it (mpp14resource.mpp "
-            "after Task A, done, indented under Contoured Task): lowering the actual work "
-            "(PLTimephasedData::lowerActualWork) measures the done minutes at the assignment's units, not at the "
-            "rates of the contour's periods, and lays the work no longer done as one flat period; raising it marks "
-            "those periods done as they are",
-            nullptr, "^mpp14resource[._]mpp$" },
     };
     return table;
 }

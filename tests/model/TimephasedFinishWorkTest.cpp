@@ -321,3 +321,32 @@ TEST(TimephasedWork, ActualWorkRaisedFillsPeriodsInOrder)
 }
 
 } // namespace
+
+namespace {
+
+// A contoured distribution done through its second day, at half a day's work on the first: lowered to 360 min
+// done, the second day keeps 120 min done over the two hours its rate needs (not the span the units give,
+// which left none, and 120 min of work over no time).
+TEST(TimephasedWork, ActualWorkLoweredIntoAPeriodAtAnotherRateKeepsItsRate)
+{
+    auto owner = TestTimephasedOwner::make(tpAt(0, 8), 960, 720);
+    PLTimephasedData& data = owner->build();
+    tpSetPeriods(data,
+        { tpDay(0, { .regularWork = 240, .actualWork = 240 }), tpDay(1, { .regularWork = 480, .actualWork = 480 }) });
+    owner->m_actualWork = 720;
+    data.entryDidChangeActualWork();
+    ASSERT_DOUBLE_EQ(data.actualWork(), 720);
+    owner->m_actualWork = 360;
+    data.entryDidChangeActualWork();
+
+    EXPECT_DOUBLE_EQ(data.actualWork(), 360);
+    EXPECT_DOUBLE_EQ(data.work(), 720);
+    EXPECT_EQ(data.completeThrough(), tpAt(1, 10));
+    for (const PLTimePhasedDataItem& period : data.data()) {
+        SCOPED_TRACE(period.start());
+        EXPECT_FALSE(period.work() > 0 && period.duration() == 0);
+    }
+    tpExpectConsistent(data);
+}
+
+} // namespace

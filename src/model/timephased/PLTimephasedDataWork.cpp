@@ -195,8 +195,13 @@ void PLTimephasedData::lowerActualWork(double ownerActual)
         PLTimePhasedDataItem item = period;
         if (item.actualWork() > 0 && actual > 0) {
             if (item.actualWork() > actual) {
-                // The new end of the done work falls into this period.
-                const PLDuration kept = std::clamp<PLDuration>(actualDuration, 0, item.duration());
+                // The new end of the done work falls into this period. The part still done takes as much of it as
+                // the period's own rate needs: a contour's periods do not work at the owner's units.
+                const double rate = item.duration() > 0 ? item.regularWork() / double(item.duration()) : 0.0;
+                const double doneRegular = actual - actualOvertimeFor(actual, item);
+                const PLDuration kept = rate > 0
+                    ? std::clamp<PLDuration>(truncatedWorkMinutes(doneRegular / rate), 0, item.duration())
+                    : std::clamp<PLDuration>(actualDuration, 0, item.duration());
                 remainderDuration += item.duration() - kept;
                 item.setActualWork(actual);
                 item.setActualOvertimeWork(actualOvertimeFor(actual, item));
