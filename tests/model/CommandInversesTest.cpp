@@ -2,6 +2,8 @@
 
 #include "dialogs/PLNewAssignmentsModel.h"
 #include "document/PLDocument.h"
+#include "foundation/PLCalendar.h"
+#include "foundation/PLDateData.h"
 #include "model/assignments/PLAssignment.h"
 #include "model/project/PLProject.h"
 #include "model/resources/PLResource.h"
@@ -585,11 +587,7 @@ TEST(CommandInverseRows, ThePlansComeBackFromTheirExchangeFiles)
         session.checkRoundTrips();
         QList<CheckFinding> exchanged = session.findings();
         exchanged.removeIf([](const CheckFinding& finding) { return finding.step != QLatin1String("MSPDI"); });
-        // The manual plan's material assignment is pending (its days outgrow its work before the export).
-        if (plan == 0)
-            expectOnlyByDesign(exchanged);
-        else
-            expectExplained(exchanged);
+        expectOnlyByDesign(exchanged);
     }
 }
 
@@ -721,5 +719,53 @@ TEST(CommandInverseRows, AProjectWithoutTasksComesBackFromTheNativeFile)
         ASSERT_NE(session.document(), nullptr);
         session.checkRoundTrips();
         expectNativeFileByDesign(session.findings());
+    }
+}
+
+// The plans' materials and costs hold periods, duration and days of one calendar. In the manual plan Build's Concrete
+// (5 t beside Brian's night shift) held the task's four days as 1920 minutes of the standard calendar over its dates,
+// while its days were laid in the task's calculation calendar, which adds the night shift: they summed 525 minutes
+// for its 300. It had been spanned before Brian joined the task, and the new calculation calendar it took then left
+// the durations as they were, as it left the finish the task gave it after Brian's span with a period ending before.
+// A read of Microsoft Project XML then measured that finish in the standard calendar and ended it there.
+TEST(CommandInverseRows, ThePlansMaterialsHoldTheirDaysInTheirCalendar)
+{
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    TestSchedulingMessages messages;
+    for (const int plan : { 0, 1 }) {
+        auto document = makeGeneratedPlan(plan);
+        ASSERT_NE(document, nullptr);
+        int checked = 0;
+        for (const auto& assignment : document->project()->assignments()) {
+            if (!assignment->task() || !assignment->resource()
+                || assignment->resource()->type() == PLResourceType::Work)
+                continue;
+            SCOPED_TRACE(QStringLiteral("plan %1, %2 on %3")
+                             .arg(plan)
+                             .arg(assignment->resource()->name(), assignment->task()->name())
+                             .toStdString());
+            const PLTimephasedData& data = *assignment->timephasedData();
+            ASSERT_FALSE(data.data().isEmpty());
+            PLCalendar* calendar = assignment->calcCalendar();
+            ASSERT_NE(calendar, nullptr);
+            PLDuration periods = 0;
+            for (const PLTimePhasedDataItem& period : data.data()) {
+                PLDateData dates;
+                dates.start = period.start();
+                dates.finish = period.finish();
+                calendar->calculateDuration(dates);
+                EXPECT_EQ(period.duration(), dates.duration);
+                if (!period.isSplit())
+                    periods += period.duration();
+            }
+            EXPECT_EQ(assignment->duration(), periods);
+            EXPECT_EQ(assignment->finish(), data.data().last().finish());
+            double days = 0;
+            for (const PLUsageDetailValue& day : data.usageDetailValues())
+                days += day.work;
+            EXPECT_NEAR(days, assignment->work(), 1e-6);
+            ++checked;
+        }
+        EXPECT_GT(checked, 0) << "plan " << plan;
     }
 }
