@@ -583,14 +583,7 @@ const QList<KnownDifference>& differencesByDesign()
 
 const QList<KnownDifference>& pendingDifferences()
 {
-    static const QList<KnownDifference> table = {
-        { "^export and read MSPDI$", "^state\\.resources\\.PLResource(Finish|PeakUnits)$",
-            "the manual plan's material assignment (5 t of Concrete on Build, whose calculation calendar adds the "
-            "night shift to the standard one) holds its task's four days as a duration of the standard calendar "
-            "while its days are laid in the calculation calendar, so that they hold 525 of its 300 minutes; a read "
-            "takes the duration of its dates in the calculation calendar, and its finish and peak units differ",
-            nullptr, "^plan[ _](1|manual)$" },
-    };
+    static const QList<KnownDifference> table = {};
     return table;
 }
 

@@ -2,6 +2,8 @@
 
 #include "dialogs/PLNewAssignmentsModel.h"
 #include "document/PLDocument.h"
+#include "foundation/PLCalendar.h"
+#include "foundation/PLDateData.h"
 #include "model/assignments/PLAssignment.h"
 #include "model/project/PLProject.h"
 #include "model/resources/PLResource.h"
@@ -596,11 +598,7 @@ TEST(CommandInverseRows, ThePlansComeBackFromTheirExchangeFiles)
         session.checkRoundTrips();
         QList<CheckFinding> exchanged = session.findings();
         exchanged.removeIf([](const CheckFinding& finding) { return finding.step != QLatin1String("MSPDI"); });
-        // The manual plan's material assignment is pending (its days outgrow its work before the export).
-        if (plan == 0)
-            expectOnlyByDesign(exchanged);
-        else
-            expectExplained(exchanged);
+        expectOnlyByDesign(exchanged);
     }
 }
 
@@ -839,4 +837,106 @@ TEST(CommandInverseRows, ATaskWithItsDurationDoneButNotFinishedKeepsItsAssignmen
     ASSERT_TRUE(session.checkUndoRedo(
         undoableCommandNamed("resource calendar"), rowOfTaskNamed(*session.document(), "Burn-in")));
     expectExplained(session.findings());
+}
+
+// The plans' materials and costs hold periods, duration and days of one calendar. In the manual plan Build's Concrete
+// (5 t beside Brian's night shift) held the task's four days as 1920 minutes of the standard calendar over its dates,
+// while its days were laid in the task's calculation calendar, which adds the night shift: they summed 525 minutes
+// for its 300. It had been spanned before Brian joined the task, and the new calculation calendar it took then left
+// the durations as they were, as it left the finish the task gave it after Brian's span with a period ending before.
+// A read of Microsoft Project XML then measured that finish in the standard calendar and ended it there.
+namespace {
+
+/// Expects the material or cost assignment's periods to be measured in its calculation calendar, its duration and
+/// finish to be theirs, and its days to add up to its work.
+void expectDaysInItsCalendar(const PLAssignment& assignment)
+{
+    SCOPED_TRACE(
+        QStringLiteral("%1 on %2").arg(assignment.resource()->name(), assignment.task()->name()).toStdString());
+    const PLTimephasedData& data = *assignment.timephasedData();
+    ASSERT_FALSE(data.data().isEmpty());
+    PLCalendar* calendar = assignment.calcCalendar();
+    ASSERT_NE(calendar, nullptr);
+    PLDuration periods = 0;
+    for (const PLTimePhasedDataItem& period : data.data()) {
+        PLDateData dates;
+        dates.start = period.start();
+        dates.finish = period.finish();
+        calendar->calculateDuration(dates);
+        EXPECT_EQ(period.duration(), dates.duration);
+        if (!period.isSplit())
+            periods += period.duration();
+    }
+    EXPECT_EQ(assignment.duration(), periods);
+    EXPECT_EQ(assignment.finish(), data.data().last().finish());
+    double days = 0;
+    for (const PLUsageDetailValue& day : data.usageDetailValues())
+        days += day.work;
+    EXPECT_NEAR(days, assignment.work(), 1e-6);
+}
+
+/// Expects it of each material and cost assignment of the task, or of the project when no task is given.
+void expectMaterialsHoldTheirDays(const PLProject& project, const PLTask* task = nullptr)
+{
+    int checked = 0;
+    for (const auto& assignment : project.assignments()) {
+        if (!assignment->task() || !assignment->resource() || assignment->resource()->type() == PLResourceType::Work
+            || (task && assignment->task() != task))
+            continue;
+        expectDaysInItsCalendar(*assignment);
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
+
+} // namespace
+
+TEST(CommandInverseRows, ThePlansMaterialsHoldTheirDaysInTheirCalendar)
+{
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    TestSchedulingMessages messages;
+    for (const int plan : { 0, 1 }) {
+        SCOPED_TRACE(plan);
+        auto document = makeGeneratedPlan(plan);
+        ASSERT_NE(document, nullptr);
+        expectMaterialsHoldTheirDays(*document->project());
+    }
+}
+
+// A manual task's hours change when a work resource on another calendar joins or leaves it in a later gesture: its
+// material and cost keep their dates and measure them in the new hours.
+TEST(CommandInverseRows, AManualTasksMaterialsFollowItsHours)
+{
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    TestSchedulingMessages messages;
+    struct HoursCase
+    {
+        const char* name;
+        QStringList first;
+        QStringList then;
+    };
+    for (const HoursCase& c : {
+             HoursCase { "the night shift joins a material", { QStringLiteral("Concrete(5)") },
+                 { QStringLiteral("Concrete(5)"), QStringLiteral("Brian(50%)") } },
+             HoursCase { "the night shift joins a cost", { QStringLiteral("Travel") },
+                 { QStringLiteral("Travel"), QStringLiteral("Brian") } },
+             HoursCase { "the night shift leaves a material",
+                 { QStringLiteral("Concrete(5)"), QStringLiteral("Brian(50%)") }, { QStringLiteral("Concrete(5)") } },
+         }) {
+        SCOPED_TRACE(c.name);
+        auto document = makeGeneratedPlan(1);
+        ASSERT_NE(document, nullptr);
+        PLProject& project = *document->project();
+        const uint64_t row = rowOfTaskNamed(*document, QLatin1String("Manual step"));
+        ASSERT_NE(row, PLNotFound);
+        const auto task = project.taskAtRow(int64_t(row));
+        ASSERT_NE(task, nullptr);
+        ASSERT_EQ(task->taskMode(), PLTaskMode::Manual);
+        project.assignResourcesToTasks(c.first, { task });
+        QCoreApplication::processEvents();
+        expectMaterialsHoldTheirDays(project, task.get());
+        project.assignResourcesToTasks(c.then, { task });
+        QCoreApplication::processEvents();
+        expectMaterialsHoldTheirDays(project, task.get());
+    }
 }

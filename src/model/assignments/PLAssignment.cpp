@@ -250,8 +250,19 @@ void PLAssignment::rebuildCalcCalendar()
 
 void PLAssignment::taskCalcCalendarDidChange()
 {
-    if (m_task && m_resource && m_resource->type() != PLResourceType::Work)
-        applyCalendarRule();
+    if (!m_task || !m_resource || m_resource->type() == PLResourceType::Work)
+        return;
+    const PLCalendar* before = m_calcCalendar.get();
+    applyCalendarRule();
+    // A manually scheduled task keeps its dates when its hours change (a work resource joins or leaves it), and
+    // so do its materials and costs: their periods take the working minutes of those dates in the hours the task
+    // now works, in which their days are laid. An automatically scheduled task lays them out again itself.
+    if (m_calcCalendar.get() == before || m_task->taskMode() != PLTaskMode::Manual || m_actualWork > 0
+        || !m_timephasedData || m_timephasedData->data().isEmpty())
+        return;
+    m_timephasedData->measurePeriodsInCalendar();
+    m_duration = m_timephasedData->duration();
+    m_splitDuration = m_timephasedData->splitDuration();
 }
 
 PLDateTime PLAssignment::workedTaskStart(PLDateTime date) const
@@ -487,6 +498,7 @@ void PLAssignment::updateValues(const PLAssignment& other)
     m_remainingOvertimeCost = other.m_remainingOvertimeCost;
     m_costRateTable = other.m_costRateTable;
     m_loadedUnits = other.m_loadedUnits;
+    m_loadedFinish = other.m_loadedFinish;
     m_confirmed = other.m_confirmed;
     m_responsePending = other.m_responsePending;
     m_updateNeeded = other.m_updateNeeded;

@@ -837,6 +837,8 @@ private:
     double m_oldActualCost = 0;
     uint64_t m_costRateTable = 0;
     double m_loadedUnits = 0;
+    /// The finish a material or cost assignment was read with, measured again once its task's calendar is known.
+    PLDateTime m_loadedFinish = PLNoDate;
     double m_oldUnits = 0;
     double m_oldPeakUnits = 0;
     bool m_confirmed = false;

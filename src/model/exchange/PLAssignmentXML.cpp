@@ -449,6 +449,9 @@ void PLAssignment::XMLHandler::didEndOwnElement(PLXMLDocumentReader&, const QStr
     if (a.m_finish != PLNoDate && a.m_start != PLNoDate && a.m_finish < a.m_start)
         a.m_finish = a.m_start;
     a.m_taskStart = task.start();
+    // Until the task's calendar is built from its work resources the assignment measures in the task's own
+    // calendar, whose working time may end before the finish read: that finish is measured again then.
+    a.m_loadedFinish = a.m_resource->type() != PLResourceType::Work ? a.m_finish : PLNoDate;
     a.calculateDuration();
     a.m_calcUnits = a.m_resource->type() == PLResourceType::Cost ? a.m_units
         : a.m_duration > 0                                       ? a.regularWork() / double(a.m_duration)
@@ -497,9 +500,15 @@ void PLAssignment::takeTaskCalendarAfterXMLRead()
         return;
     applyCalendarRule();
     const PLDuration read = m_duration;
+    const PLDateTime finish = m_finish;
+    if (m_loadedFinish != PLNoDate && m_loadedFinish > m_start)
+        m_finish = m_loadedFinish;
+    m_loadedFinish = PLNoDate;
     calculateDuration();
-    if (m_duration == read)
+    if (m_duration == read) {
+        m_finish = finish;
         return;
+    }
     m_calcUnits = m_resource->type() == PLResourceType::Cost ? m_units
         : m_duration > 0                                     ? regularWork() / double(m_duration)
                                                              : 0.0;

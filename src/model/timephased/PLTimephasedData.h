@@ -278,6 +278,9 @@ public:
     /// Lays the periods out again in the owner's (new) calculation calendar. Periods that hold done work
     /// keep their dates and durations: only the remaining work is laid out again, after the done part.
     void entryDidChangeCalendar();
+    /// Measures the periods again in the owner's (new) calculation calendar: they keep their dates and work and
+    /// take the working minutes of those dates as their durations.
+    void measurePeriodsInCalendar();
     /// Lays the periods out again one after another from the start, keeping durations and work.
     void startDidChange();
     /// Cuts the periods at completeThrough so each is wholly done or wholly remaining, and gives the

@@ -58,6 +58,16 @@ void PLTimephasedData::entryDidChangeCalendar()
     updateSummaries();
 }
 
+void PLTimephasedData::measurePeriodsInCalendar()
+{
+    const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
+    for (PLTimePhasedDataItem& item : m_data) {
+        if (item.duration() != 0)
+            item.setDuration(std::max<PLDuration>(time.duration(item.start(), item.finish()), 0));
+    }
+    updateSummaries();
+}
+
 bool PLTimephasedData::holdsDoneWork() const
 {
     return m_actualWork > 0 && std::any_of(m_data.cbegin(), m_data.cend(), [](const PLTimePhasedDataItem& item) {
