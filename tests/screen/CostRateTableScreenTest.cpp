@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
@@ -56,6 +57,8 @@ TEST(CostRateTableScreen, TheKeyboardTypesIntoTheNewRowItTabsTo)
 
     auto* sheet = PLCostRateTableSheetController::runModalSheetWithResource(resource.get(), window);
     ASSERT_NE(sheet, nullptr);
+    // An ended sheet deletes itself at a later turn of the event loop, which a click or a wait may give it.
+    const QPointer<PLCostRateTableSheetController> watched(sheet);
     ASSERT_TRUE(waitForWindowShown(sheet, "the cost-rate sheet shows"));
     ASSERT_TRUE(waitForKeyboard(sheet));
     ASSERT_TRUE(clickOnDisplay(sheet->addButton(), sheet->addButton()->rect().center()));
@@ -92,7 +95,7 @@ TEST(CostRateTableScreen, TheKeyboardTypesIntoTheNewRowItTabsTo)
     EXPECT_EQ(highlighted(sheet->cellField(1, PLCostRateTableSheetController::StandardRate)), 0);
 
     ASSERT_TRUE(clickOnDisplay(sheet->okButton(), sheet->okButton()->rect().center()));
-    ASSERT_TRUE(waitUntil([sheet] { return sheet->isEnded(); }, "OK ends the sheet"));
+    ASSERT_TRUE(waitUntil([watched] { return !watched || watched->isEnded(); }, "OK ends the sheet"));
     const PLCostRateTable& table = *resource->costRateTableAtIndex(0);
     ASSERT_EQ(table.size(), 2);
     EXPECT_EQ(table.at(0)->costPerUse(), standard.costPerUse());

@@ -33,6 +33,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 // Under a window manager, as users see it: popovers with fields take the keyboard when they open, so that
@@ -161,7 +163,9 @@ TEST(PopoverKeyboardScreen, ANewCustomViewIsNamedByTypingWithoutAClick)
         PLNavigationViewController* sidebar = f.window->controller()->navigationViewController();
         ASSERT_NE(sidebar, nullptr);
         QAction* sheet = nullptr;
-        for (QAction* item : sidebar->standardViewsMenu()->actions()) {
+        // The menu is made for the caller, who owns it.
+        const std::unique_ptr<QMenu> views(sidebar->standardViewsMenu());
+        for (QAction* item : views->actions()) {
             if (PLMenuItemInfo::representedObject(item).toString() == QLatin1String("PLTaskSheet"))
                 sheet = item;
         }
