@@ -493,14 +493,10 @@ TEST(CommandInverseRows, UndoOfTheProjectCalendarGivesBackTheManualPlan)
     CheckSession session(QStringLiteral("plan_manual"), [] { return makeGeneratedPlan(1); });
     ASSERT_NE(session.document(), nullptr);
     ASSERT_TRUE(session.checkUndoRedo(undoableCommandNamed("project calendar"), 0));
+    // What the change moved of the manual tasks comes back whole: their scheduled finishes and, with them, the
+    // late dates, slack and criticality, and their assignments.
     for (const CheckFinding& finding : session.findings()) {
-        // What the change moved of the manual tasks comes back: their scheduled finishes and, with them, the late
-        // dates, slack and criticality (what the change does to the assignments' own dates is still pending).
-        static const QRegularExpression moved(QStringLiteral(
-            "\"state\\.(model\\.tasks\\[[0-9]+\\]\\.(late|realLate|[a-z]*Slack|critical)|shown\\.tasks\\[[0-9]+\\]\\."
-            "PLTask(Late|[A-Za-z]*Slack|Critical|ScheduledFinish|FinishVariance))"));
-        QStringList left = unexplainedDifferences(finding, differencesByDesign());
-        left.removeIf([](const QString& line) { return !moved.match(line).hasMatch(); });
+        const QStringList left = unexplainedDifferences(finding, differencesByDesign());
         EXPECT_TRUE(left.isEmpty()) << report(finding, left);
     }
 }
