@@ -448,16 +448,9 @@ void PLTask::assignmentsDidChange(bool realign)
                 assignment->setFinish(candidate);
                 // A manual task keeps its dates, and nothing lays its materials and costs out again after: their
                 // periods stretch or shrink to the new finish here, with the working minutes it gives them.
-                PLCalendar* calendar = assignment->calcCalendar();
-                if (taskMode() == PLTaskMode::Manual && calendar && candidate > assignment->start()) {
-                    PLDateData dates;
-                    dates.start = assignment->start();
-                    dates.finish = candidate;
-                    dates.splitDuration = assignment->splitDuration();
-                    dates.durationEnumerated = durationEnumerated();
-                    calendar->calculateDuration(dates);
-                    assignment->setDuration(std::max<PLDuration>(dates.duration, 0));
-                }
+                if (taskMode() == PLTaskMode::Manual && assignment->calcCalendar() && candidate > assignment->start())
+                    assignment->setDuration(std::max<PLDuration>(
+                        assignment->calendarDuration(assignment->start(), candidate, assignment->splitDuration()), 0));
                 assignment->timephasedData()->entryDidChangeFinish();
             }
         }

@@ -296,6 +296,8 @@ public:
     void takeTaskCalendarAfterXMLRead();
     void calculateMaterialValues();
     void calculateDuration();
+    /// Working (or elapsed) minutes from from to toDate less the split duration, in the calc calendar.
+    PLDuration calendarDuration(PLDateTime from, PLDateTime toDate, PLDuration split) const;
     void calculateActualDuration();
     void calculateTaskDuration();
     /// Builds the per-day values on the calculation calendar and adds each day into the task's and the
@@ -759,8 +761,6 @@ private:
     double materialUnitsFactor() const;
     /// The delay the element writes: the delay the start shows, less the levelling delay written apart.
     PLDuration mspdiDelay() const;
-    /// Working (or elapsed) minutes from from to toDate less the split duration, in the calc calendar.
-    PLDuration calendarDuration(PLDateTime from, PLDateTime toDate, PLDuration split) const;
     /// The finish that length working minutes and the split duration give from from.
     PLDateTime calendarFinish(PLDateTime from, PLDuration length, PLDuration split) const;
     /// Lowers actual work to work, overtime to work and actual overtime to overtime.

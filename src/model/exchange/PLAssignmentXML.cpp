@@ -281,6 +281,13 @@ struct PLAssignment::XMLHandler : PLMSPDIEntryReader
 
     void readField(const QString& name, const QString& value);
     void didEndOwnElement(PLXMLDocumentReader&, const QString&) override;
+    /// The units the assignment works at over the duration it was read with (a cost resource's own).
+    static void takeCalcUnitsOfDuration(PLAssignment& a)
+    {
+        a.m_calcUnits = a.m_resource->type() == PLResourceType::Cost ? a.m_units
+            : a.m_duration > 0                                       ? a.regularWork() / double(a.m_duration)
+                                                                     : 0.0;
+    }
     /// The records of a manually scheduled task without resources, taken for the gaps they hold.
     void takeSplitsOfManualTask(PLTask& task, const PLTimephasedXMLContext& timephased);
 
@@ -453,9 +460,7 @@ void PLAssignment::XMLHandler::didEndOwnElement(PLXMLDocumentReader&, const QStr
     // calendar, whose working time may end before the finish read: that finish is measured again then.
     a.m_loadedFinish = a.m_resource->type() != PLResourceType::Work ? a.m_finish : PLNoDate;
     a.calculateDuration();
-    a.m_calcUnits = a.m_resource->type() == PLResourceType::Cost ? a.m_units
-        : a.m_duration > 0                                       ? a.regularWork() / double(a.m_duration)
-                                                                 : 0.0;
+    takeCalcUnitsOfDuration(a);
     const PLWorkContour contour = a.m_timephasedData->workContour();
     // A contoured or hand-edited distribution comes back from its records: they hold each period's work over
     // its dates, as it was. Without records a named contour stretches the span of a work resource's flat
@@ -509,9 +514,7 @@ void PLAssignment::takeTaskCalendarAfterXMLRead()
         m_finish = finish;
         return;
     }
-    m_calcUnits = m_resource->type() == PLResourceType::Cost ? m_units
-        : m_duration > 0                                     ? regularWork() / double(m_duration)
-                                                             : 0.0;
+    XMLHandler::takeCalcUnitsOfDuration(*this);
     m_timephasedData->removeAllItems();
     calculateAllValuesAfterLoad();
 }
