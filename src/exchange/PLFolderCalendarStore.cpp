@@ -6,6 +6,7 @@
 #include "exchange/PLiCalFileParser.h"
 #include "foundation/PLCalendarFormat.h"
 #include "foundation/PLDateTime.h"
+#include "platform/PLClock.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUserDefaults.h"
 
@@ -335,7 +336,7 @@ bool PLFolderCalendarStore::saveEvent(const PLCalendarStoreEvent& event, PLCalen
         stored.event.end = stored.event.start;
     // Saving an event unchanged keeps its stamp: the file then stays as it is.
     if (!existing || fileData(stored) != fileData(*existing))
-        stored.stamp = QDateTime::currentDateTimeUtc();
+        stored.stamp = PLClock::now();
     m_pendingEvents.insert(event.identifier, stored);
     m_removedEvents.remove(event.identifier);
     return true;
@@ -353,7 +354,7 @@ bool PLFolderCalendarStore::removeEvent(const PLCalendarStoreEvent& event, PLCal
     const bool occurrence = !stored.event.recurrenceRule.isEmpty() && event.occurrenceDate.isValid()
         && event.occurrenceDate > stored.event.start;
     if (occurrence)
-        stored.stamp = QDateTime::currentDateTimeUtc();
+        stored.stamp = PLClock::now();
     if (occurrence && span == PLCalendarStoreSpan::ThisEvent) {
         stored.exceptionDates.append(event.occurrenceDate);
         return true;

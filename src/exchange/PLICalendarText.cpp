@@ -2,6 +2,7 @@
 
 #include "exchange/PLUserTimeZone.h"
 #include "foundation/PLCalendarFormat.h"
+#include "platform/PLClock.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -110,5 +111,5 @@ QString iCalUtcDateTime(PLDateTime wallClock)
 
 QString iCalTimeStampNow()
 {
-    return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    return PLClock::now().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
 }

@@ -1,23 +1,14 @@
 #include "exchange/PLUserTimeZone.h"
 
-#include <QMutex>
-#include <QMutexLocker>
+#include "platform/PLClock.h"
 
-namespace {
-
-QMutex s_userTimeZoneMutex;
-QTimeZone s_userTimeZone = QTimeZone::utc();
-
-} // namespace
-
+// The clock reads the user's wall clock in the same zone.
 QTimeZone userTimeZone()
 {
-    QMutexLocker locker(&s_userTimeZoneMutex);
-    return s_userTimeZone;
+    return PLClock::userTimeZone();
 }
 
 void setUserTimeZone(const QTimeZone& zone)
 {
-    QMutexLocker locker(&s_userTimeZoneMutex);
-    s_userTimeZone = zone.isValid() ? zone : QTimeZone::utc();
+    PLClock::setUserTimeZone(zone);
 }

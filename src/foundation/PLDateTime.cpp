@@ -1,8 +1,7 @@
 #include "foundation/PLDateTime.h"
 
+#include "platform/PLClock.h"
 #include "platform/PLNull.h"
-
-#include <atomic>
 
 namespace {
 
@@ -136,22 +135,14 @@ PLDateTime dateTimeFromNumber(const QVariant& number)
     return ok ? value : PLNoDate;
 }
 
-namespace {
-
-// PLNoDate: the system clock. Read from any thread (documents are read on worker threads).
-std::atomic<PLDateTime> fixedCurrentDateTime { PLNoDate };
-
-} // namespace
-
 PLDateTime currentDateTime()
 {
-    const PLDateTime fixed = fixedCurrentDateTime.load(std::memory_order_relaxed);
-    return fixed != PLNoDate ? fixed : dateTimeFromNSDate(QDateTime::currentDateTimeUtc());
+    return dateTimeFromNSDate(PLClock::wallClockNow());
 }
 
 void setFixedCurrentDateTime(PLDateTime fixed)
 {
-    fixedCurrentDateTime.store(fixed, std::memory_order_relaxed);
+    PLClock::setFixedWallClock(fixed != PLNoDate ? nsDateFromDateTime(fixed) : QDateTime());
 }
 
 PLDateTime todayDateTime()

@@ -1,5 +1,7 @@
 #include "platform/PLDateFormatter.h"
 
+#include "platform/PLClock.h"
+
 #include <QTimeZone>
 
 #include <mutex>
@@ -128,6 +130,13 @@ std::unique_ptr<icu::DateFormat> makeIcuDateFormat(
         return nullptr;
     format->adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString(u"UTC")));
     format->setLenient(lenient);
+    // Two-digit years are read in the century that starts PLTwoDigitYearsBack years before the program's
+    // now, not the system clock's.
+    if (auto* simple = dynamic_cast<icu::SimpleDateFormat*>(format.get())) {
+        UErrorCode status = U_ZERO_ERROR;
+        simple->set2DigitYearStart(
+            UDate(PLClock::wallClockNow().addYears(-PLTwoDigitYearsBack).toMSecsSinceEpoch()), status);
+    }
     return format;
 }
 
@@ -183,7 +192,7 @@ std::unique_ptr<icu::DateFormat> makeFullYearFormat(const icu::DateFormat* forma
 /// short of the first so that readers that count the window from this moment of the year agree.
 bool twoDigitYearReadsBack(int year)
 {
-    const int current = QDate::currentDate().year();
+    const int current = PLClock::wallClockNow().date().year();
     return year > current - PLTwoDigitYearsBack && year < current - PLTwoDigitYearsBack + 100;
 }
 

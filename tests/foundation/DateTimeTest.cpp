@@ -1,4 +1,5 @@
 #include "foundation/PLDateTime.h"
+#include "platform/PLClock.h"
 #include "platform/PLNull.h"
 
 #include <QDate>
@@ -535,7 +536,7 @@ TEST(DateTimeConversions, NumbersAndNow)
     EXPECT_EQ(dateTimeFromNumber(QVariant(QStringLiteral("x"))), PLNoDate);
     EXPECT_EQ(dateTimeFromNumber(QVariant(42)), 42);
 
-    const PLDateTime before = dateTimeFromNSDate(QDateTime::currentDateTimeUtc());
+    const PLDateTime before = dateTimeFromNSDate(PLClock::wallClockNow());
     const PLDateTime now = currentDateTime();
     EXPECT_GE(now, before);
     EXPECT_LE(now, before + 1);

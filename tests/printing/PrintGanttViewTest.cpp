@@ -344,41 +344,70 @@ TEST_F(PrintGanttViewTest, HeaderTiersGetTheirOwnHeightAndLabelContinuedUnitsAtT
 }
 
 // A month beginning just before a page's right edge is not labelled there, cut ("Octo…"): the next page labels
-// it at its left edge. A month with room for its label keeps it.
+// it at its left edge. A month with room for its label keeps it. The month begun before the page is labelled at
+// the page's left edge only as far as its part of the page holds: never across its separator into the next
+// month, nor cut by the page's left edge. Both hold wherever the months fall: the page begins a few days before a month's end, at a month's start,
+// on the last day of a year, on a leap day, on the day the clocks change.
 TEST_F(PrintGanttViewTest, AHeaderLabelCutByThePagesRightEdgeIsLeftToTheNextPage)
 {
-    auto view = ganttView();
-    ASSERT_FALSE(view->hadError());
-    const size_t h = view->firstTimelinePage();
-    const PLHorizontalPageDataItem& page = view->horizontalPageData()[h];
-    const PLTimelineGeometry geometry = view->pageTimeline(page);
-    const PLDateTime month = addTimescaleUnits(
-        timescaleUnitStart(page.timelineRangeStart, PLTimelineUnitType::Month, 1), 1, PLTimelineUnitType::Month);
-    const double monthX = geometry.tierSpanWidth(page.timelineRangeStart, month, geometry.bottomUnit()) - 1;
-    for (const double room : { 8.0, 120.0 }) {
-        SCOPED_TRACE(room);
-        const QRectF rect(20, 10, monthX + room, 20);
-        QImage image(int(rect.right()) + 40, 40, QImage::Format_ARGB32);
-        image.fill(Qt::white);
-        {
-            QPainter painter(&image);
-            painter.setClipRect(rect);
-            PLPrintHeaderTierFrame frame;
-            frame.config = ganttConfig.get();
-            frame.project = project();
-            frame.page = &page;
-            frame.geometry = &geometry;
-            frame.font = view->headerFont();
-            frame.contentRight = rect.right();
-            frame.gridBottom = rect.bottom();
-            painter.setFont(frame.font);
-            drawPrintHeaderTier(painter, frame, 0, rect, rect.y(), rect.height(), true);
+    for (const PLDateTime begin : {
+             dateTimeFromYearMonthDay(2026, 12, 28) + 480,
+             dateTimeFromYearMonthDay(2026, 12, 24) + 480,
+             dateTimeFromYearMonthDay(2026, 12, 10) + 480,
+             dateTimeFromYearMonthDay(2027, 12, 31) + 480,
+             dateTimeFromYearMonthDay(2028, 2, 29) + 480,
+             dateTimeFromYearMonthDay(2027, 3, 28),
+             dateTimeFromYearMonthDay(2027, 6, 1) + 480,
+             dateTimeFromYearMonthDay(2027, 6, 30) + 1020,
+         }) {
+        SCOPED_TRACE(debugStringFromDateTime(begin).toStdString());
+        PLTimelineSetup setup = timeline.setup();
+        setup.rangeBegin = begin;
+        setup.rangeEnd = begin + 60 * 1440;
+        timeline.setSetup(setup);
+        auto view = ganttView();
+        ASSERT_FALSE(view->hadError());
+        const size_t h = view->firstTimelinePage();
+        const PLHorizontalPageDataItem& page = view->horizontalPageData()[h];
+        const PLTimelineGeometry geometry = view->pageTimeline(page);
+        // The month's separator, measured as the page's columns fall: from the start of the first column's day.
+        const PLDateTime month = addTimescaleUnits(
+            timescaleUnitStart(page.timelineRangeStart, PLTimelineUnitType::Month, 1), 1, PLTimelineUnitType::Month);
+        const PLDateTime firstColumn = startOfDay(page.timelineRangeStart);
+        const double monthX = month > firstColumn
+            ? double((month - firstColumn) / 1440) * page.timelineColumnWidth - 1
+            : -1;
+        for (const double room : { 8.0, 120.0 }) {
+            SCOPED_TRACE(room);
+            const QRectF rect(20, 10, std::max(monthX, 0.0) + room, 20);
+            QImage image(int(rect.right()) + 40, 40, QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            {
+                // Not clipped to the page: a label placed to be cut at the page's left edge would show left of it.
+                QPainter painter(&image);
+                PLPrintHeaderTierFrame frame;
+                frame.config = ganttConfig.get();
+                frame.project = project();
+                frame.page = &page;
+                frame.geometry = &geometry;
+                frame.font = view->headerFont();
+                frame.contentRight = rect.right();
+                frame.gridBottom = rect.bottom();
+                painter.setFont(frame.font);
+                drawPrintHeaderTier(painter, frame, 0, rect, rect.y(), rect.height(), true);
+            }
+            // The month's own cell, right of its separator, holds text only when its label fits; where it does
+            // not, nothing at all is drawn right of the separator (no earlier month's label reaches across it).
+            const double from = rect.x() + monthX + (room > 100 ? 3 : 1);
+            bool drawn = false;
+            for (double y = rect.y() + 1; y < rect.bottom() - 1; ++y)
+                drawn = drawn || ganttRunIsDrawn(image, from, rect.right() - 1, y);
+            EXPECT_EQ(drawn, room > 100);
+            bool leftOfPage = false;
+            for (double y = rect.y() + 1; y < rect.bottom() - 1; ++y)
+                leftOfPage = leftOfPage || ganttRunIsDrawn(image, 0, rect.x() - 1, y);
+            EXPECT_FALSE(leftOfPage);
         }
-        // The month's own cell, right of its separator, holds text only when the label fits.
-        bool drawn = false;
-        for (double y = rect.y() + 1; y < rect.bottom() - 1; ++y)
-            drawn = drawn || ganttRunIsDrawn(image, rect.x() + monthX + 3, rect.right() - 1, y);
-        EXPECT_EQ(drawn, room > 100);
     }
 }
 

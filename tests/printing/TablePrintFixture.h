@@ -8,6 +8,7 @@
 #include "printing/ui/PLPrintTableGeometryFromGrid.h"
 #include "printing/views/PLPrintTableView.h"
 #include "styles/PLColor.h"
+#include "support/FixedClock.h"
 #include "support/TestSheet.h"
 #include "viewconfig/PLGridViewDisplayConfig.h"
 
@@ -16,7 +17,9 @@
 #include <memory>
 
 /// A task sheet of a real project (its tasks, the Entry table's columns) and a table print view over it on
-/// A4 landscape with margins of 28 points, an opaque grid colour and both kinds of grid lines.
+/// A4 landscape with margins of 28 points, an opaque grid colour and both kinds of grid lines. The project is
+/// made on a fixed day (Monday 2 March 2026), so that where its months and weeks fall on the pages does not
+/// depend on the day the tests run.
 class TablePrintFixture : public ::testing::Test
 {
 protected:
@@ -60,6 +63,7 @@ protected:
         settings->undoManager()->removeAllActions();
     }
 
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 3, 2) + 10 * 60 };
     PLDocument document;
     std::unique_ptr<TestSheet> sheet;
     /// The sheet, also after a window took it over.

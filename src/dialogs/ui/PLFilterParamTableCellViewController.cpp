@@ -136,7 +136,7 @@ void PLFilterParamTableCellViewController::initValue(PLFilterDataType type)
                 : QString());
         break;
     case PLFilterDataType::Date:
-        m_dpValue->setDefaultDate(QDateTime(QDate::currentDate(), QTime(0, 0), Qt::UTC));
+        m_dpValue->setDefaultDate(nsDateFromDateTime(todayDateTime()));
         m_dpValue->setObjectValue(value.typeId() == QMetaType::QDateTime ? value : QVariant());
         break;
     case PLFilterDataType::Flag:

@@ -432,7 +432,7 @@ void PLFilterRuleTableCellViewController::initValue(PLFilterDataType type)
     }
     case PLFilterDataType::Date:
         control = m_dpDateValue;
-        m_dpDateValue->setDefaultDate(QDateTime(QDate::currentDate(), QTime(0, 0), Qt::UTC));
+        m_dpDateValue->setDefaultDate(nsDateFromDateTime(todayDateTime()));
         m_dpDateValue->setObjectValue(value.typeId() == QMetaType::QDateTime ? value : QVariant());
         break;
     case PLFilterDataType::Flag:

@@ -63,6 +63,35 @@ double printTimelineGridBottom(double headerTop, const PLVerticalPageDataItem& p
     return contentBottom;
 }
 
+PLPrintHeaderLabel printHeaderLabel(const QString& label, const QFontMetricsF& metrics, double cellX, double cellRight,
+    const QRectF& pageRect, double inset, bool atLeftEdge)
+{
+    const double advance = metrics.horizontalAdvance(label);
+    const double visibleRight = std::min(cellRight, pageRect.right());
+    if (cellX < pageRect.left() && atLeftEdge) {
+        // A unit begun on an earlier page: labelled at this page's left edge when the label fits in what the
+        // page shows of it. A unit that goes on past the right edge too is labelled by the next page then; one
+        // that ends here gets what of its label fits its part of the page.
+        const double left = pageRect.left() + inset;
+        if (left + advance <= visibleRight + 0.5)
+            return { label, left, cellRight };
+        if (cellRight > pageRect.right() + 0.5)
+            return {};
+        const QString elided = metrics.elidedText(label, Qt::ElideRight, cellRight - left);
+        if (elided.isEmpty() || elided == QStringLiteral("\u2026"))
+            return {};
+        return { elided, left, cellRight };
+    }
+    const double left = cellX + inset;
+    // A unit going on past the page's right edge whose label would be cut there is labelled by the next page,
+    // at its left edge.
+    if (cellRight > pageRect.right() + 0.5 && left + advance > pageRect.right())
+        return {};
+    if (cellRight <= left)
+        return {};
+    return { label, left, cellRight };
+}
+
 void drawPrintHeaderTier(QPainter& painter, const PLPrintHeaderTierFrame& frame, int tier, const QRectF& rect, double y,
     double tierHeight, bool topTier)
 {
@@ -150,21 +179,15 @@ void drawPrintHeaderTier(QPainter& painter, const PLPrintHeaderTierFrame& frame,
         }
         const QString label = config.formatTimelineValue(start, index, format);
         if (!label.isEmpty()) {
-            QRectF box(x, y, width, tierHeight);
-            // A unit begun on the previous page: its label at this page's left edge when it fits.
-            if (!bottomTier)
-                box.setLeft(timelineLabelLeftAtEdge(x, r, rect.x(), metrics.horizontalAdvance(label)));
-            box.setLeft(box.left() + 2 * scale);
-            if (!topTier && scale >= 1)
-                box.translate(0, 1);
-            // A unit going on past the page's right edge whose label would be cut there is labelled by the next
-            // page, at its left edge.
-            const bool cut
-                = box.right() > rect.right() + 0.5 && box.left() + metrics.horizontalAdvance(label) > rect.right();
-            if (box.width() > 0 && !cut) {
+            const PLPrintHeaderLabel placed = printHeaderLabel(label, metrics, x, r, rect, 2 * scale, !bottomTier);
+            if (!placed.text.isEmpty()) {
+                QRectF box(placed.left, y, placed.right - placed.left, tierHeight);
+                if (!topTier && scale >= 1)
+                    box.translate(0, 1);
                 painter.save();
                 painter.setClipRect(box, Qt::IntersectClip);
-                const QString text = alignment == 1 ? metrics.elidedText(label, Qt::ElideRight, box.width()) : label;
+                const QString text
+                    = alignment == 1 ? metrics.elidedText(placed.text, Qt::ElideRight, box.width()) : placed.text;
                 painter.drawText(box, int(align | Qt::AlignTop | Qt::TextSingleLine), text);
                 painter.restore();
             }

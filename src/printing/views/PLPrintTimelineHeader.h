@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
+#include <QString>
 
 #include <cstdint>
 #include <functional>
@@ -17,6 +18,7 @@ class PLProject;
 struct PLPrintTableGeometry;
 class PLTimelineClientDisplayConfig;
 class PLTimelineGeometry;
+class QFontMetricsF;
 class QPainter;
 
 /// What one tier of a printed timescale header is drawn with: the chart and the usage printouts share the
@@ -57,6 +59,19 @@ struct PLPrintHeaderTierFrame
 /// renderer draws its own there.
 double printTimelineGridBottom(double headerTop, const PLVerticalPageDataItem& page, double contentBottom,
     double lastHeaderHeight, bool noBorder, bool throughGraphs);
+
+/// Where a label of a header cell is drawn on a page: its text (empty: not drawn on this page) and the span it
+/// is drawn in, never past the cell's separator or cut by the page's edges. cellX and cellRight are the cell's
+/// edges, which may lie beyond the page's; inset is the room left of the text. A unit begun before the page
+/// (atLeftEdge: the upper tiers) is labelled at the page's left edge when its label fits there.
+struct PLPrintHeaderLabel
+{
+    QString text;
+    double left = 0;
+    double right = 0;
+};
+PLPrintHeaderLabel printHeaderLabel(const QString& label, const QFontMetricsF& metrics, double cellX, double cellRight,
+    const QRectF& pageRect, double inset, bool atLeftEdge);
 
 /// One tier of the header in rect (the header's timeline part): its row's bottom line, the cells'
 /// separators (through the rows on the bottom tier when the configuration draws vertical grid lines), the

@@ -11,6 +11,7 @@
 #include "foundation/PLCalendarWeekday.h"
 #include "foundation/PLCalendarWorkWeek.h"
 #include "model/project/PLProject.h"
+#include "platform/PLClock.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLMemoryCalendarStore.h"
 #include "support/Waiting.h"
@@ -294,7 +295,7 @@ TEST(AdvancedPane, TheExceptionMenuListsTheUsersCalendarsAndImportsOne)
     AdvancedPaneFixture f;
     auto store = std::make_unique<PLMemoryCalendarStore>();
     store->addCalendar({ QStringLiteral("h"), QStringLiteral("Holidays"), QStringLiteral("Local") });
-    const int year = QDate::currentDate().year();
+    const int year = PLClock::wallClockNow().date().year();
     PLCalendarStoreEvent christmas;
     christmas.identifier = QStringLiteral("x");
     christmas.calendarIdentifier = QStringLiteral("h");

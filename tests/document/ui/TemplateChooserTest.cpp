@@ -445,9 +445,17 @@ TEST(CollectionViewItemViewLabel, TwoLinesAndTheSelectionShapeInTheHighlightColo
     label.setObjectValue(QStringLiteral("Standard schedule for the whole engineering department"));
     EXPECT_FALSE(label.captionLayout().secondLine.isEmpty());
     EXPECT_LE(label.captionLayout().secondLineRect.width(), 170);
-    EXPECT_EQ(labelPixelsNear(label.grab().toImage(), QColor(10, 200, 30)), 0);
+    // Painted into an image filled beforehand: a grab's pixmap is not cleared where a widget leaves it to its
+    // background, and kept a former owner's bytes now and then.
+    const auto painted = [&label] {
+        QImage image(label.size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        label.render(&image);
+        return image;
+    };
+    EXPECT_EQ(labelPixelsNear(painted(), QColor(10, 200, 30)), 0);
     label.setIsSelected(true);
-    const QImage selected = label.grab().toImage();
+    const QImage selected = painted();
     // The shape behind both lines: most of the two lines' area is the highlight.
     const QRectF lines = label.captionLayout().firstLineRect.united(label.captionLayout().secondLineRect);
     EXPECT_GT(labelPixelsNear(selected, QColor(10, 200, 30)), int(lines.width() * lines.height() / 3));

@@ -1,0 +1,6 @@
+#include <QDateTime>
+
+QDateTime systemNow()
+{
+    return QDateTime::currentDateTimeUtc();
+}
