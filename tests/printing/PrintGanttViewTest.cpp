@@ -346,8 +346,8 @@ TEST_F(PrintGanttViewTest, HeaderTiersGetTheirOwnHeightAndLabelContinuedUnitsAtT
 // A month beginning just before a page's right edge is not labelled there, cut ("Octo…"): the next page labels
 // it at its left edge. A month with room for its label keeps it. The month begun before the page is labelled at
 // the page's left edge only as far as its part of the page holds: never across its separator into the next
-// month, nor cut by the page's left edge. Both hold wherever the months fall: the page begins a few days before a month's end, at a month's start,
-// on the last day of a year, on a leap day, on the day the clocks change.
+// month, nor cut by the page's left edge. Both hold wherever the months fall: the page begins a few days before a
+// month's end, at a month's start, on the last day of a year, on a leap day, on the day the clocks change.
 TEST_F(PrintGanttViewTest, AHeaderLabelCutByThePagesRightEdgeIsLeftToTheNextPage)
 {
     for (const PLDateTime begin : {
@@ -374,9 +374,8 @@ TEST_F(PrintGanttViewTest, AHeaderLabelCutByThePagesRightEdgeIsLeftToTheNextPage
         const PLDateTime month = addTimescaleUnits(
             timescaleUnitStart(page.timelineRangeStart, PLTimelineUnitType::Month, 1), 1, PLTimelineUnitType::Month);
         const PLDateTime firstColumn = startOfDay(page.timelineRangeStart);
-        const double monthX = month > firstColumn
-            ? double((month - firstColumn) / 1440) * page.timelineColumnWidth - 1
-            : -1;
+        const double monthX
+            = month > firstColumn ? double((month - firstColumn) / 1440) * page.timelineColumnWidth - 1 : -1;
         for (const double room : { 8.0, 120.0 }) {
             SCOPED_TRACE(room);
             const QRectF rect(20, 10, std::max(monthX, 0.0) + room, 20);
