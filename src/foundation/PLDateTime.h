@@ -533,10 +533,11 @@ QDateTime nsDateFromDateTime(PLDateTime t);
 QVariant numberFromDateTime(PLDateTime t);
 /// The signed 64-bit value of a number; nothing, the null object or a non-number give PLNoDate.
 PLDateTime dateTimeFromNumber(const QVariant& number);
-/// Now, from the system clock (UTC), or the reading that setFixedCurrentDateTime set.
+/// Now as the user's wall clock shows it, from the program's one clock (PLClock), or the reading that
+/// setFixedCurrentDateTime set.
 PLDateTime currentDateTime();
-/// Makes currentDateTime() (and todayDateTime()) answer `fixed` until it is called again; PLNoDate gives the
-/// system clock back. For checks that must not depend on when they run.
+/// Makes currentDateTime() (and todayDateTime()), and the program's clock with them, answer `fixed` until it is
+/// called again; PLNoDate lets the clock run again. For checks that must not depend on when they run.
 void setFixedCurrentDateTime(PLDateTime fixed);
 /// 00:00 of today.
 PLDateTime todayDateTime();
