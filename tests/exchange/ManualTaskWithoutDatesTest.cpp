@@ -103,6 +103,12 @@ TEST(ManualTaskWithoutDates, TheManualTextsAreReadAsTheDocumentGivesThem)
         { "<StartText/>", QString() },
         { "<StartText></StartText>", QString() },
         { "<StartText> about May </StartText>", QStringLiteral(" about May ") },
+        // Microsoft Project writes an empty text beside the manual date of every manual task, before it or after.
+        { "<StartText></StartText><ManualStart>2025-03-03T08:00:00</ManualStart>", std::nullopt },
+        { "<ManualStart>2025-03-03T08:00:00</ManualStart><StartText/>", std::nullopt },
+        { "<StartText/><ManualStart/>", QString() },
+        { "<StartText> about May </StartText><ManualStart>2025-03-03T08:00:00</ManualStart>",
+            QStringLiteral(" about May ") },
     };
     for (const Case& c : cases) {
         const QString task = QStringLiteral("<Tasks><Task><UID>1</UID><ID>1</ID><Name>A</Name><Manual>1</Manual>%1"
@@ -136,9 +142,14 @@ TEST(ManualTaskWithoutDates, EmptyTextsAreWrittenAndAbsentOnesLeftOut)
     EXPECT_EQ(mspdiValues(draft, QStringLiteral("StartText")), QStringList { QString() });
     EXPECT_EQ(mspdiValues(draft, QStringLiteral("FinishText")), QStringList { QString() });
     EXPECT_TRUE(mspdiValues(draft, QStringLiteral("DurationText")).isEmpty());
+    // A value left empty goes without its manual value, which would make the empty text no value of its own.
+    EXPECT_TRUE(mspdiValues(draft, QStringLiteral("ManualStart")).isEmpty());
+    EXPECT_TRUE(mspdiValues(draft, QStringLiteral("ManualFinish")).isEmpty());
+    EXPECT_EQ(mspdiValues(draft, QStringLiteral("ManualDuration")).size(), 1);
     const QString print = taskElement(QStringLiteral("Print"));
     ASSERT_FALSE(print.isEmpty());
     EXPECT_TRUE(mspdiValues(print, QStringLiteral("StartText")).isEmpty());
+    EXPECT_EQ(mspdiValues(print, QStringLiteral("ManualStart")).size(), 1);
 }
 
 } // namespace

@@ -80,10 +80,16 @@ QString PLTask::xmlRepresentationWithIndentation(const QString& indentation, QLi
     writer.date(QLatin1String("Start"), start());
     writer.date(QLatin1String("Finish"), finish());
     writer.element(QLatin1String("Duration"), xmlDurationFromMinutes(duration()));
+    // A value left empty goes without its manual value: readers take an empty text beside a manual value as no
+    // text, as Microsoft Project writes every manual task.
     if (manual) {
-        writer.date(QLatin1String("ManualStart"), m_manualStart);
-        writer.date(QLatin1String("ManualFinish"), m_manualFinish);
-        writer.element(QLatin1String("ManualDuration"), xmlDurationFromMinutes(m_manualDuration));
+        const auto leftEmpty = [](const QString& text) { return !text.isNull() && text.isEmpty(); };
+        if (!leftEmpty(m_manualStartText))
+            writer.date(QLatin1String("ManualStart"), m_manualStart);
+        if (!leftEmpty(m_manualFinishText))
+            writer.date(QLatin1String("ManualFinish"), m_manualFinish);
+        if (!leftEmpty(m_manualDurationText))
+            writer.element(QLatin1String("ManualDuration"), xmlDurationFromMinutes(m_manualDuration));
     }
     writer.element(QLatin1String("DurationFormat"), storedValue(m_durationFormat));
     writer.element(QLatin1String("Work"), xmlWork(this->work()));

@@ -30,6 +30,9 @@ struct PLTask::XMLHandler : PLMSPDIEntryReader
     bool hadStart = false;
     bool hadFinish = false;
     bool hadDuration = false;
+    bool hadManualStart = false;
+    bool hadManualFinish = false;
+    bool hadManualDuration = false;
     bool recurring = false;
 
     void didStartElement(PLXMLDocumentReader& reader, const QString& name, const PLXMLAttributes&) override
@@ -84,7 +87,8 @@ struct PLTask::XMLHandler : PLMSPDIEntryReader
     }
 
     /// The text of an element that is there, empty when it holds none: an empty manual text is a value of its
-    /// own (a start or finish left empty), where no element leaves the task without one.
+    /// own (a start or finish left empty) where the file gives no manual value beside it (see the end of the
+    /// task), and no element leaves the task without one.
     QString presentText() const
     {
         const QString& text = untrimmedText();
@@ -144,10 +148,13 @@ void PLTask::XMLHandler::readField(const QString& name)
         t.m_durationFormat = durationFormatFromMSPDI(mspdiInteger(value));
     } else if (is("ManualStart")) {
         date(t.m_manualStart);
+        hadManualStart = !value.isEmpty();
     } else if (is("ManualFinish")) {
         date(t.m_manualFinish);
+        hadManualFinish = !value.isEmpty();
     } else if (is("ManualDuration")) {
         t.m_manualDuration = mspdiDuration(value);
+        hadManualDuration = !value.isEmpty();
     } else if (is("StartText")) {
         t.m_manualStartText = presentText();
     } else if (is("FinishText")) {
@@ -240,6 +247,16 @@ void PLTask::XMLHandler::didEndOwnElement(PLXMLDocumentReader&, const QString&)
     }
     // The UID only finds the calendar while reading, as the native file keeps no more than the calendar.
     t.m_calendarUID = 0;
+    // An empty text is a value left empty only where the file gives no manual value beside it: Microsoft Project
+    // writes empty texts for every manual task, each with its manual date, and a start or finish left empty is
+    // written without one.
+    const auto leftEmpty = [](const QString& text) { return !text.isNull() && text.isEmpty(); };
+    if (leftEmpty(t.m_manualStartText) && hadManualStart)
+        t.m_manualStartText = QString();
+    if (leftEmpty(t.m_manualFinishText) && hadManualFinish)
+        t.m_manualFinishText = QString();
+    if (leftEmpty(t.m_manualDurationText) && hadManualDuration)
+        t.m_manualDurationText = QString();
     // A manually scheduled task is scheduled by its manual values: a document that gives only those gives
     // its dates, as a document that gives both has them alike.
     if (t.taskMode() == PLTaskMode::Manual) {
