@@ -72,6 +72,7 @@ template <class Check> void tallied(CheckSession& session, Tally& tally, Check c
         if (unexplainedDifferences(finding, differencesByDesign()).isEmpty())
             continue;
         known.append(pendingDifferences());
+        known.append(pendingBreaches());
         if (!unexplainedDifferences(finding, known).isEmpty()) {
             ++tally.unnamed;
             return;
@@ -159,6 +160,7 @@ void BM_CommandInversesLongRun(benchmark::State& state)
     messages.answer = 1;
     QList<KnownDifference> known = differencesByDesign();
     known.append(pendingDifferences());
+    known.append(pendingBreaches());
     for (auto _ : state) {
         Tally tally;
         QMap<QString, ClassOfFinding> classes;

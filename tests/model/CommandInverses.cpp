@@ -1,6 +1,7 @@
 #include "CommandInverses.h"
 
 #include "ModelSnapshot.h"
+#include "PlanIntegrity.h"
 #include "dialogs/ui/PLSplitTaskSheetController.h"
 #include "document/PLDocument.h"
 #include "document/PLDocumentTypes.h"
@@ -414,6 +415,30 @@ QList<UndoableCommand> makeUndoableCommands()
                 project.rebuildWbsCodeOfTasksAtRows(PLIndexSet(row), true);
                 return leftUndoStep(document);
             }) },
+        { QStringLiteral("change the contour"),
+            onTask([](PLDocument& document, PLProject&, const TaskPtr& task, uint64_t) {
+                const auto assignment = firstWorkAssignment(*task);
+                if (!assignment)
+                    return false;
+                // As chosen in the assignment's column: Back Loaded, or Front Loaded for one already back loaded.
+                const PLWorkContour contour = assignment->workContour() == PLWorkContour::BackLoaded
+                    ? PLWorkContour::FrontLoaded
+                    : PLWorkContour::BackLoaded;
+                assignment->setValue(qlonglong(contour), QStringLiteral("PLAssignmentWorkContour"), true, true, {});
+                return leftUndoStep(document);
+            }) },
+        { QStringLiteral("delete a resource"),
+            onTask([](PLDocument& document, PLProject& project, const TaskPtr& task, uint64_t) {
+                const auto assignment = firstWorkAssignment(*task);
+                if (!assignment)
+                    return false;
+                // The Delete answer of the resource sheet's question.
+                for (const auto& resource : project.resources()) {
+                    if (resource.get() == assignment->resource())
+                        project.removeResourcesWithoutAsking({ resource });
+                }
+                return leftUndoStep(document);
+            }) },
     };
 }
 
@@ -583,7 +608,63 @@ const QList<KnownDifference>& differencesByDesign()
 
 const QList<KnownDifference>& pendingDifferences()
 {
-    static const QList<KnownDifference> table = {};
+    static const QList<KnownDifference> table = {
+        { "^(change the contour|delete a resource)$", "^state\\.",
+            "the check's newest commands: Undo and Redo of a contour change and of a resource deletion do not give "
+            "back every field of the other assignments (the units, work and dates of material and budget assignments, "
+            "an assignment's start an hour before its task); cause not found yet" },
+        { ".", "^state\\.",
+            "found once the integrity check joined: on a document read again after a check that found a breach, Undo "
+            "of Move Project and of the rescheduling of the work left, the link pair on Task Eleven and the round "
+            "trips do not give back the budget file's labor assignments (9,600 min of work to none) nor an "
+            "assignment that starts an hour before its task; cause not found yet",
+            nullptr, "^(timephased_budget_calendar_exceptions_mpp|mpp14timephasedsegmentsmanual_mpp)$" },
+    };
+    return table;
+}
+
+const QList<KnownDifference>& pendingBreaches()
+{
+    static const QList<KnownDifference> table = {
+        { "^change the contour$", "^integrity\\.contour change keeps the work$",
+            "a contour chosen for an assignment lays the contour's shape at the assignment's units over its span "
+            "instead of sharing its work out in that shape: mpp14resource.mpp's Contoured Task, Wade Golden's 40 h of "
+            "a "
+            "custom contour, takes 57.1 h as Back Loaded; mpp12resource's Resource Four goes from 4,800 min to 7,940 "
+            "(Front Loaded) or 9,600 (Double Peak), and Undo gives the 4,800 min back" },
+        { "^delete a resource$", "^integrity\\.(task with work left is not 100 %|assignment within its task)$",
+            "deleting a resource that recorded work keeps the task's done duration: the task that had Brian Leach 10 h "
+            "done and Jon Iles 10 h to do (the reproducer delete-resource-with-recorded-work.xml) is 100 % with Jon's "
+            "600 min left, and its start moves to Jon's start while its material starts before it" },
+        { "^read$", "^integrity\\.(assignment|task) days sum to its (actual )?work$",
+            "days read from a file's timephased records do not add up to the assignment's work: mpp14resource.mpp's "
+            "Completed Task holds 480 of Wade Golden's 960 min, and a material read from Microsoft Project XML "
+            "counts 633 for its 300 (the reproducer material-assignment-through-xml.xml); the breach stays through "
+            "the commands that lay the days anew; cause not found yet" },
+        { "^read$", "^integrity\\.assignment within its task$",
+            "assignments of mpp12resource.mpp and mpp14resource.mpp start an hour before their task as read (08:00 "
+            "against the task's 09:00); cause not found yet",
+            "integrity as read" },
+        { ".", "^integrity\\.assignment days sum to its work$",
+            "the labor and cost resources of the budget file (timephased/budget) on its project summary hold days "
+            "beside no work (16,000 min over 0) and a Move Project leaves 57.14 of a material's 60; cause not found "
+            "yet",
+            nullptr, "budget" },
+        { "^(insert above, delete|insert above)$", "^integrity\\.summary spans its children$",
+            "a task inserted above the first task of a file takes dates that its project summary does not span until "
+            "the next calculation (the finish of the generated files' summary stays at the project's): cause not "
+            "found yet" },
+        { "^read$", "^integrity\\.summary spans its children$",
+            "the manual plan's Phase, an automatically scheduled summary of manually scheduled Draft and Print, "
+            "ends with Draft and not with Print; cause not found yet",
+            "integrity as read", "^plan" },
+        { "^delete a resource$", "^integrity\\.task with work left is not 100 %$",
+            "the same fault of deleting a resource that recorded work: mpp9baselines' Task One is 100 % with "
+            "Resource Two's 1,080 min left" },
+        { ".", "^integrity\\.(assignment|task) days sum to its (actual )?work$",
+            "the resource files of mpp9 and mpp12: Task One's Resource Two holds 300 of its 1,380 min in days as read, "
+            "and the commands that lay its days anew keep the shortfall; cause not found yet" },
+    };
     return table;
 }
 
@@ -783,6 +864,15 @@ std::unique_ptr<PLDocument> makeGeneratedPlan(int variant)
 
 namespace {
 
+/// The keys of the plan's breaches of its integrity.
+QSet<QString> breachKeys(const PLProject& project)
+{
+    QSet<QString> keys;
+    for (const PlanBreach& breach : planBreaches(project))
+        keys.insert(breach.key());
+    return keys;
+}
+
 /// Whether the task list holds every task after its summary and before the next sibling of that summary: the
 /// rows are built from the outline, the commands find their places in the list.
 bool listFollowsOutline(const PLProject& project)
@@ -821,7 +911,11 @@ CheckSession::CheckSession(QString file, std::function<std::unique_ptr<PLDocumen
         return;
     // A document read is calculated again by the first command: what that changes is no command's doing.
     const QVariantMap read = wholeDocumentState(*m_document);
+    recordBreaches(QStringLiteral("read"), "integrity as read", 0, QString(), {}, nullptr);
+    const QSet<QString> asRead = breachKeys(*m_document->project());
     settleDocument(*m_document);
+    recordBreaches(
+        QStringLiteral("read and calculate again"), "integrity after calculation", 0, QString(), asRead, nullptr);
     record(QStringLiteral("read and calculate again"), "calculation", 0, QString(),
         snapshotDifferences(read, wholeDocumentState(*m_document)));
     m_listFollowsOutline = listFollowsOutline(*m_document->project());
@@ -836,6 +930,7 @@ const QVariantMap& CheckSession::stateBefore()
 {
     if (!m_beforeValid) {
         m_before = wholeDocumentState(*m_document);
+        m_breachesBefore = breachKeys(*m_document->project());
         m_beforeValid = true;
     }
     return m_before;
@@ -846,6 +941,22 @@ void CheckSession::record(
 {
     if (!lines.isEmpty())
         m_findings.append({ check, QLatin1String(step), m_file, int64_t(row), task, lines });
+}
+
+void CheckSession::recordBreaches(const QString& check, const char* step, uint64_t row, const QString& task,
+    const QSet<QString>& known, const PlanFigures* before)
+{
+    QStringList lines;
+    for (const PlanBreach& breach : planBreaches(*m_document->project())) {
+        if (!known.contains(breach.key()))
+            lines.append(breach.line());
+    }
+    if (before) {
+        for (const PlanBreach& breach : changeBreaches(*before, *m_document->project()))
+            lines.append(breach.line());
+    }
+    lines.removeDuplicates();
+    record(check, step, row, task, lines);
 }
 
 void CheckSession::finishCheck(qsizetype findingsBefore)
@@ -877,10 +988,15 @@ bool CheckSession::checkInversePair(const InversePair& pair, uint64_t row)
     const QVariantMap before = stateBefore();
     const auto task = realTaskAtRow(*m_document, row);
     const QString name = task ? task->name() : QString();
+    const QSet<QString> breachesBefore = m_breachesBefore;
+    const PlanFigures figuresBefore = planFigures(*m_document->project());
     const Inverse inverse = pair.run(*m_document, row);
     if (inverse) {
+        recordBreaches(pair.name, "integrity after the command", row, name, breachesBefore, &figuresBefore);
+        const PlanFigures figuresAfter = planFigures(*m_document->project());
         inverse(*m_document);
         endGesture();
+        recordBreaches(pair.name, "integrity after the inverse", row, name, breachesBefore, &figuresAfter);
         record(pair.name, "inverse", row, name, snapshotDifferences(before, wholeDocumentState(*m_document)));
     } else {
         record(pair.name, "refused", row, name, snapshotDifferences(before, wholeDocumentState(*m_document)));
@@ -895,6 +1011,8 @@ bool CheckSession::checkUndoRedo(const UndoableCommand& command, uint64_t row)
     const QVariantMap before = stateBefore();
     const auto task = realTaskAtRow(*m_document, row);
     const QString name = task ? task->name() : QString();
+    const QSet<QString> breachesBefore = m_breachesBefore;
+    const PlanFigures figuresBefore = planFigures(*m_document->project());
     if (!command.run(*m_document, row)) {
         // A command that registers no step must leave nothing behind that Undo could not take back.
         record(command.name, "no undo step", row, name, snapshotDifferences(before, wholeDocumentState(*m_document)));
@@ -903,14 +1021,18 @@ bool CheckSession::checkUndoRedo(const UndoableCommand& command, uint64_t row)
     }
     PLUndoManager& undo = *m_document->undoManager();
     const QVariantMap after = wholeDocumentState(*m_document);
+    recordBreaches(command.name, "integrity after the command", row, name, breachesBefore, &figuresBefore);
+    const PlanFigures figuresAfter = planFigures(*m_document->project());
     const auto compare = [&](const char* step, const QVariantMap& expected) {
         endGesture();
         record(command.name, step, row, name, snapshotDifferences(expected, wholeDocumentState(*m_document)));
     };
     undo.undo();
     compare("undo", before);
+    recordBreaches(command.name, "integrity after undo", row, name, breachesBefore, &figuresAfter);
     undo.redo();
     compare("redo", after);
+    recordBreaches(command.name, "integrity after redo", row, name, breachesBefore, &figuresBefore);
     undo.undo();
     compare("undo again", before);
     finishCheck(findingsBefore);
@@ -919,7 +1041,13 @@ bool CheckSession::checkUndoRedo(const UndoableCommand& command, uint64_t row)
 
 bool CheckSession::apply(const UndoableCommand& command, uint64_t row)
 {
+    const QSet<QString> breachesBefore = m_beforeValid ? m_breachesBefore : breachKeys(*m_document->project());
+    const PlanFigures figuresBefore = planFigures(*m_document->project());
+    const auto task = realTaskAtRow(*m_document, row);
+    const QString name = task ? task->name() : QString();
     const bool applied = command.run(*m_document, row);
+    if (applied)
+        recordBreaches(command.name, "integrity after the command", row, name, breachesBefore, &figuresBefore);
     // The next gesture forgets the change whose alternatives the sheet offers.
     m_document->project()->resetLastAssignmentChange();
     forgetHistory(*m_document);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -10,6 +11,7 @@
 #include <memory>
 
 class PLDocument;
+struct PlanFigures;
 
 // The check of the commands against their inverses and against Undo and Redo, on any document: a command
 // and its inverse, or a command undone, give back the whole document as a user sees it; a redo gives back
@@ -52,7 +54,9 @@ const QList<UndoableCommand>& projectCommands();
 struct CheckFinding
 {
     QString check;
-    /// "inverse", "undo", "redo", "undo again", "no undo step", "native file", "MSPDI".
+    /// "inverse", "undo", "redo", "undo again", "no undo step", "native file", "MSPDI"; the integrity of the
+    /// plan: "integrity as read", "integrity after the command", "integrity after the inverse", "integrity after
+    /// undo", "integrity after redo".
     QString step;
     QString file;
     int64_t row = -1;
@@ -80,6 +84,11 @@ const QList<KnownDifference>& differencesByDesign();
 /// The differences the check finds that are faults not mended yet, each with its cause; an entry goes once its
 /// fault is mended.
 const QList<KnownDifference>& pendingDifferences();
+
+/// The breaches of the plan's integrity (tests/model/PlanIntegrity) that the check finds after commands and on
+/// files as read that are faults not mended yet, each with its cause: the path is "integrity.<rule>"; an entry
+/// goes once its fault is mended.
+const QList<KnownDifference>& pendingBreaches();
 
 /// The differences of the finding that no entry of the tables explains.
 QStringList unexplainedDifferences(const CheckFinding& finding, const QList<KnownDifference>& known);
@@ -122,6 +131,10 @@ public:
 
 private:
     const QVariantMap& stateBefore();
+    /// Records the breaches of the plan's integrity that the plan did not have before the step (`known`, their
+    /// keys) and those of the change from the figures before it.
+    void recordBreaches(const QString& check, const char* step, uint64_t row, const QString& task,
+        const QSet<QString>& known, const PlanFigures* before);
     void record(const QString& check, const char* step, uint64_t row, const QString& task, const QStringList& lines);
     /// After a check: forgets the history, or starts from the file again when the check found something.
     void finishCheck(qsizetype findingsBefore);
@@ -133,6 +146,8 @@ private:
     /// The document's state while no check changed it.
     QVariantMap m_before;
     bool m_beforeValid = false;
+    /// The keys of the breaches of the plan's integrity in that state.
+    QSet<QString> m_breachesBefore;
     bool m_listFollowsOutline = true;
 };
 

@@ -390,6 +390,9 @@ public:
     void dumpUsageDetailValues() const { }
 
 private:
+    /// Whether days of an owner of the resource type add their work here: a work resource's always, a material's
+    /// (its quantity) only into its resource's days.
+    bool takesWorkOf(PLResourceType resourceType) const;
     enum class FitMode { KeepDuration, KeepWork, Material };
     struct FitWalk;
 

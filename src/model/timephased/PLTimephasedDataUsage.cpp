@@ -403,13 +403,20 @@ void PLTimephasedData::fillTaskDaysBefore(PLTimephasedDataParent& task, PLDateTi
     }
 }
 
+bool PLTimephasedData::takesWorkOf(PLResourceType resourceType) const
+{
+    // A material's work is its quantity, in its own units: its resource counts it, a task's hours do not.
+    if (resourceType == PLResourceType::Material)
+        return m_parent && m_parent->timephasedOwnerKind() == PLTimephasedOwnerKind::Resource;
+    return resourceType == PLResourceType::Work;
+}
+
 void PLTimephasedData::addUsageDetailValue(PLUsageDetailValue value, PLDateTime forDate, PLResourceType resourceType)
 {
     const int64_t index = m_days.indexOf(forDate);
     if (index < 0)
         return;
-    const bool withWork = resourceType == PLResourceType::Material || resourceType == PLResourceType::Work;
-    const double units = m_days.add(size_t(index), value, withWork);
+    const double units = m_days.add(size_t(index), value, takesWorkOf(resourceType));
     if (resourceType == PLResourceType::Work && m_parent
         && m_parent->timephasedOwnerKind() == PLTimephasedOwnerKind::Resource) {
         PLTimephasedOwnerLinks* links = m_parent->timephasedOwnerLinks();
@@ -437,7 +444,7 @@ void PLTimephasedData::addUsageDetailValues(
         return;
     const size_t first = size_t(skip);
     const size_t end = std::min(count, first + size_t(m_days.count() - uint64_t(base)));
-    const bool withWork = resourceType == PLResourceType::Material || resourceType == PLResourceType::Work;
+    const bool withWork = takesWorkOf(resourceType);
     const bool checkAllocation = resourceType == PLResourceType::Work && m_parent
         && m_parent->timephasedOwnerKind() == PLTimephasedOwnerKind::Resource;
     PLTimephasedOwnerLinks* links = checkAllocation ? m_parent->timephasedOwnerLinks() : nullptr;

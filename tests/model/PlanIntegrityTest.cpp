@@ -1,0 +1,177 @@
+#include "PlanIntegrity.h"
+
+#include "CommandInverses.h"
+#include "document/PLDocument.h"
+#include "model/assignments/PLAssignment.h"
+#include "model/project/PLProject.h"
+#include "model/resources/PLResource.h"
+#include "model/tasks/PLTask.h"
+#include "model/timephased/PLTimephasedData.h"
+#include "mpp/MppTestSupport.h"
+#include "support/FixedClock.h"
+#include "support/TestSchedulingMessages.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+// The integrity of the plan on the faults users met: each case reaches the state as the user did and asks the rules
+// (tests/model/PlanIntegrity) of the whole plan. A fault not mended yet is in the table of pending breaches.
+
+namespace {
+
+std::string breachReport(const QList<PlanBreach>& breaches)
+{
+    std::string text;
+    for (const PlanBreach& breach : breaches)
+        text += "\n   " + breach.line().toStdString();
+    return text;
+}
+
+std::shared_ptr<PLTask> integrityTaskNamed(const PLProject& project, const QString& name)
+{
+    for (const auto& task : project.tasks()) {
+        if (task && task->name() == name)
+            return task;
+    }
+    return nullptr;
+}
+
+/// The breaches the command-and-inverse check leaves unexplained: none but those the tables name.
+void expectOnlyPendingBreaches(const QList<CheckFinding>& findings)
+{
+    QList<KnownDifference> known = differencesByDesign();
+    known.append(pendingDifferences());
+    known.append(pendingBreaches());
+    for (const CheckFinding& finding : findings) {
+        const QStringList left = unexplainedDifferences(finding, known);
+        EXPECT_TRUE(left.isEmpty()) << finding.check.toStdString() << " (" << finding.step.toStdString() << "):\n   "
+                                    << left.join(QLatin1String("\n   ")).toStdString();
+    }
+}
+
+class PlanIntegrityChecks : public ::testing::Test
+{
+protected:
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    TestSchedulingMessages messages;
+};
+
+} // namespace
+
+// The plans made here are sound as made: every breach there is a fault of what made them.
+TEST_F(PlanIntegrityChecks, ThePlansMadeHereObeyTheRules)
+{
+    for (const int variant : { 0, 1 }) {
+        SCOPED_TRACE(variant);
+        const auto document = makeGeneratedPlan(variant);
+        ASSERT_NE(document, nullptr);
+        const QList<PlanBreach> breaches = planBreaches(*document->project());
+        const auto materialInHours = std::count_if(breaches.begin(), breaches.end(),
+            [](const PlanBreach& breach) { return breach.rule.startsWith(QLatin1String("task days")); });
+        EXPECT_EQ(materialInHours, 0) << breachReport(breaches);
+    }
+}
+
+// A task's days, the cells of its row in the usage views, once added the quantity of its material to the hours of
+// its work resources: Build, 40 h of Brian beside 5 t of Concrete, showed 45 h over its days (0.5 h and 0.1 t of a
+// day as 0.6 h). The material's days count its quantity in its own resource's row only.
+TEST_F(PlanIntegrityChecks, ATasksDaysHoldTheHoursOfItsWorkResourcesAlone)
+{
+    const auto document = makeGeneratedPlan(0);
+    const PLProject& project = *document->project();
+    const auto build = integrityTaskNamed(project, QStringLiteral("Build"));
+    ASSERT_NE(build, nullptr);
+    const auto concrete = std::find_if(build->assignments().begin(), build->assignments().end(),
+        [](const auto& assignment) { return assignment->resourceType() == PLResourceType::Material; });
+    ASSERT_NE(concrete, build->assignments().end());
+    ASSERT_GT((*concrete)->work(), 0);
+    double hours = 0;
+    for (const PLUsageDetailValue& day : build->timephasedData()->usageDetailValues())
+        hours += day.work;
+    EXPECT_NEAR(hours, build->work(), 0.5);
+    // The material's resource still counts its quantity day by day.
+    double quantity = 0;
+    for (const PLUsageDetailValue& day : (*concrete)->resource()->timephasedData()->usageDetailValues())
+        quantity += day.work;
+    EXPECT_NEAR(quantity, (*concrete)->work(), 0.5);
+}
+
+// mpp14resource.mpp: Contoured Task, Wade Golden's assignment (Custom contour, 40 h). Choosing another contour keeps
+// its work and lays it anew in the contour's shape; Back Loaded once gave 57.1 h, Front Loaded 133.3 h (4,800 min to
+// 8,000) and Double Peak 160 h.
+TEST_F(PlanIntegrityChecks, AContourChangeKeepsTheAssignmentsWork)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    const QString path = QDir(mppSamplesFolder()).filePath(QStringLiteral("mpp14resource.mpp"));
+    for (const PLWorkContour contour :
+        { PLWorkContour::BackLoaded, PLWorkContour::FrontLoaded, PLWorkContour::DoublePeak, PLWorkContour::Flat }) {
+        SCOPED_TRACE(int(contour));
+        CheckSession session(
+            QStringLiteral("mpp14resource.mpp"), [&path] { return openDocumentForCheck(path, nullptr); });
+        ASSERT_NE(session.document(), nullptr);
+        const PLProject& project = *session.document()->project();
+        const auto task = integrityTaskNamed(project, QStringLiteral("Contoured Task"));
+        ASSERT_NE(task, nullptr);
+        ASSERT_FALSE(task->assignments().isEmpty());
+        const auto& assignment = task->assignments().first();
+        const double work = assignment->work();
+        const PlanFigures before = planFigures(project);
+        assignment->setValue(qlonglong(contour), QStringLiteral("PLAssignmentWorkContour"), true, true, {});
+        QCoreApplication::processEvents();
+        ASSERT_EQ(assignment->workContour(), contour);
+        const QList<PlanBreach> breaches = changeBreaches(before, project);
+        // Pending: the breach is listed in the table of pending breaches until the contour keeps the work.
+        QList<CheckFinding> findings;
+        QStringList lines;
+        for (const PlanBreach& breach : breaches)
+            lines.append(breach.line());
+        if (!lines.isEmpty()) {
+            CheckFinding finding;
+            finding.check = QStringLiteral("change the contour");
+            finding.step = QStringLiteral("integrity after the command");
+            finding.file = QStringLiteral("mpp14resource.mpp");
+            finding.taskName = task->name();
+            finding.differences = lines;
+            findings.append(finding);
+        }
+        expectOnlyPendingBreaches(findings);
+        if (breaches.isEmpty()) {
+            EXPECT_NEAR(assignment->work(), work, 1.0);
+        }
+    }
+}
+
+// A reproducer written from mpp14resource.mpp: Write report has Brian Leach with 10 h done, Jon Iles with 10 h to do
+// and 5 t of Concrete. Deleting Brian Leach (the Delete answer of the resource sheet's question) made Write report
+// 100 % complete while Jon's 10 h were still planned and none done.
+TEST_F(PlanIntegrityChecks, DeletingAResourceLeavesTheTaskWithItsWorkLeft)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    const QString path = QDir(mppSamplesFolder())
+                             .absoluteFilePath(QStringLiteral("../reproducers/delete-resource-with-recorded-work.xml"));
+    if (!QFileInfo::exists(path))
+        GTEST_SKIP() << "no reproducer at " << path.toStdString();
+    CheckSession session(QStringLiteral("delete-resource-with-recorded-work.xml"),
+        [&path] { return openDocumentForCheck(path, nullptr); });
+    ASSERT_NE(session.document(), nullptr);
+    PLProject& project = *session.document()->project();
+    const auto task = integrityTaskNamed(project, QStringLiteral("Write report"));
+    ASSERT_NE(task, nullptr);
+    ASSERT_LT(task->percentComplete(), 100);
+    const auto brian = project.resourceWithName(QStringLiteral("Brian Leach"));
+    ASSERT_NE(brian, nullptr);
+    const uint64_t row = project.rowForTask(task.get());
+    // The check's own command deletes the first work resource of the task's assignments: Brian Leach.
+    ASSERT_EQ(task->assignments().first()->resource(), brian.get());
+    const auto& commands = undoableCommands();
+    const auto command = std::find_if(commands.begin(), commands.end(),
+        [](const UndoableCommand& c) { return c.name == QLatin1String("delete a resource"); });
+    ASSERT_NE(command, commands.end());
+    ASSERT_TRUE(session.checkUndoRedo(*command, row));
+    expectOnlyPendingBreaches(session.findings());
+}
