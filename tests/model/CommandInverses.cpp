@@ -613,12 +613,6 @@ const QList<KnownDifference>& pendingDifferences()
             "the check's newest commands: Undo and Redo of a contour change and of a resource deletion do not give "
             "back every field of the other assignments (the units, work and dates of material and budget assignments, "
             "an assignment's start an hour before its task); cause not found yet" },
-        { ".", "^state\\.",
-            "found once the integrity check joined: on a document read again after a check that found a breach, Undo "
-            "of Move Project and of the rescheduling of the work left, the link pair on Task Eleven and the round "
-            "trips do not give back the budget file's labor assignments (9,600 min of work to none) nor an "
-            "assignment that starts an hour before its task; cause not found yet",
-            nullptr, "^(timephased_budget_calendar_exceptions_mpp|mpp14timephasedsegmentsmanual_mpp)$" },
     };
     return table;
 }
