@@ -113,6 +113,12 @@ bool PLMSPDIReader::parseData(const QByteArray& data, bool import, PLError* erro
     {
         // The project's switches and batch flags come back however the parse ends.
         PLQuietScope quiet(project);
+        // An opened document's own title and author, or none: not the ones a new project takes (its title, the
+        // user's name).
+        if (!import) {
+            project.setTitle(QString());
+            project.setAuthor(QString());
+        }
         {
             QScopedValueRollback parserInUse(m_parser, &parser);
             PLScopedSetting inFileLoad(project, &PLProject::inFileLoad, &PLProject::setInFileLoad, true);

@@ -288,6 +288,30 @@ TEST(MSPDIReader, StartWithFinishGivesTheDurationAndStartWithDurationTheFinish)
     EXPECT_EQ(marked->durationFormat(), PLDurationFormat::Hours);
 }
 
+// A document that names no title or author leaves them empty: the reader does not fill in a new project's own
+// ("Untitled Project", the user's name).
+TEST(MSPDIReader, TitleAndAuthorAreTheDocumentsOwnOrNone)
+{
+    struct Case
+    {
+        QString children;
+        QString title;
+        QString author;
+    };
+    for (const Case& c : {
+             Case { QString(), QString(), QString() },
+             Case { QStringLiteral("<Title>Bridge</Title>\r\n"), QStringLiteral("Bridge"), QString() },
+             Case { QStringLiteral("<Author>Ada</Author>\r\n"), QString(), QStringLiteral("Ada") },
+             Case { QStringLiteral("<Title></Title>\r\n<Author></Author>\r\n"), QString(), QString() },
+         }) {
+        SCOPED_TRACE(c.children.toStdString());
+        const auto project = importMSPDI(mspdiDocument(c.children));
+        ASSERT_NE(project, nullptr);
+        EXPECT_EQ(project->title(), c.title);
+        EXPECT_EQ(project->author(), c.author);
+    }
+}
+
 TEST(MSPDIReader, WithoutCalendarsTheProjectKeepsItsOwn)
 {
     PLProject reference;
