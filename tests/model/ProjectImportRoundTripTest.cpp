@@ -271,3 +271,76 @@ TEST_F(ImportedProjectRoundTrip, AnExportReadAgainKeepsBaselineFormatsAndRecurri
 }
 
 } // namespace
+
+// An assignment without units (a material of quantity 0 on a rate, a cost resource costing nothing) holds a
+// value of its own, not one left out. A summary task's calculation once gave such a material units 1, an hour
+// of work and the cost of one unit, and so did every reopen of the native file; Microsoft Project XML read its
+// units of 0 as 1 on any task.
+TEST(AssignmentWithoutUnitsThroughNativeAndMSPDI, KeepsNoUnitsNoWorkAndNoCost)
+{
+    FixedClock clock { at(0, 9) };
+    PLProject project;
+    project.setStartDate(at(0, 8));
+    const auto phase = appendTask(project, QStringLiteral("Phase"));
+    const auto pour = PLTask::taskWithProject(&project, QStringLiteral("Pour"), project.startDate(), 3 * 480);
+    project.appendTask(pour);
+    phase->addChildTask(pour);
+    for (const auto& task : { phase, pour })
+        task->setTaskMode(PLTaskMode::Automatic);
+    rebuildProject(project);
+    const auto gravel = appendResource(project, QStringLiteral("Gravel"), PLResourceType::Material);
+    gravel->addCostRateItems({ rateRow(PLDistantFutureDateTime, 5) }, 0);
+    const auto permit = appendResource(project, QStringLiteral("Permit"), PLResourceType::Cost);
+    struct Case
+    {
+        const char* name;
+        PLTask* task;
+        PLResource* resource;
+    };
+    const Case cases[] = {
+        { "a material on the project summary task", project.projectTask().get(), gravel.get() },
+        { "a material on a summary task", phase.get(), gravel.get() },
+        { "a material on a plain task", pour.get(), gravel.get() },
+        { "a cost resource on a summary task", phase.get(), permit.get() },
+        { "a cost resource on a plain task", pour.get(), permit.get() },
+    };
+    // A cost resource's assignment works at its fixed units whatever it costs.
+    const auto units = [](PLResourceType type) { return type == PLResourceType::Cost ? PLCostResourceUnits : 0.0; };
+    for (const Case& c : cases)
+        project.addAssignment(
+            PLAssignment::assignmentWithProject(&project, c.task, c.resource, units(c.resource->type())));
+    rebuildProject(project);
+
+    /// Each case's assignment in the project, in the order of the cases.
+    const auto assignmentsOf = [&cases](const PLProject& read) {
+        QList<const PLAssignment*> found;
+        for (const Case& c : cases) {
+            const PLAssignment* match = nullptr;
+            for (const auto& a : read.assignments()) {
+                if (a->task() && a->resource() && a->task()->name() == c.task->name()
+                    && a->resource()->name() == c.resource->name())
+                    match = a.get();
+            }
+            found.append(match);
+        }
+        return found;
+    };
+    PLError error;
+    const std::unique_ptr<PLProject> reopened = openNativeFile(project.exportPLPFileAsTemplate(false), &error);
+    ASSERT_NE(reopened, nullptr) << error.localizedFailureReason().toStdString();
+    PLProject imported;
+    ASSERT_TRUE(loadXMLFile(imported, exportXMLFileWithOptions(project), &error))
+        << error.localizedFailureReason().toStdString();
+    const std::pair<const char*, const PLProject*> reads[]
+        = { { "as made", &project }, { "native file", reopened.get() }, { "MSPDI", &imported } };
+    for (const auto& [way, read] : reads) {
+        const QList<const PLAssignment*> found = assignmentsOf(*read);
+        for (qsizetype i = 0; i < found.size(); ++i) {
+            SCOPED_TRACE(std::string(way) + ", " + cases[i].name);
+            ASSERT_NE(found[i], nullptr);
+            EXPECT_DOUBLE_EQ(found[i]->units(), units(cases[i].resource->type()));
+            EXPECT_DOUBLE_EQ(found[i]->work(), 0);
+            EXPECT_DOUBLE_EQ(found[i]->cost(), 0);
+        }
+    }
+}

@@ -148,8 +148,7 @@ void PLAssignment::durationDidChange(bool notify)
         }
         break;
     case PLResourceType::Material:
-        if (m_units == 0)
-            m_units = 1;
+        // A material without units (a quantity of 0) keeps them: its work stays none over any duration.
         m_work = materialWorkForDuration(m_duration);
         m_overtimeWork = m_actualOvertimeWork = 0;
         m_timephasedData->entryDidChangeWork();

@@ -239,6 +239,7 @@ struct PLAssignment::XMLHandler : PLMSPDIEntryReader
     bool enterpriseAttribute = false;
     bool hadStart = false;
     bool hadFinish = false;
+    bool hadUnits = false;
 
     void didStartElement(PLXMLDocumentReader& reader, const QString& name, const PLXMLAttributes&) override
     {
@@ -369,6 +370,7 @@ void PLAssignment::XMLHandler::readField(const QString& name, const QString& val
         a.m_costRateTable = uint64_t(std::clamp<int64_t>(mspdiInteger(value), 0, 4));
     } else if (is("Units")) {
         a.m_loadedUnits = std::max(mspdiDecimal(value), 0.0);
+        hadUnits = true;
     } else if (is("RateScale")) {
         a.m_unitAccrual = int32_t(std::clamp<int64_t>(mspdiInteger(value), 0, 5));
     } else if (is("WorkContour")) {
@@ -406,7 +408,9 @@ void PLAssignment::XMLHandler::takeSplitsOfManualTask(PLTask& task, const PLTime
 void PLAssignment::XMLHandler::didEndOwnElement(PLXMLDocumentReader&, const QString&)
 {
     PLAssignment& a = *assignment;
-    a.m_units = a.m_loadedUnits == 0 ? 1.0 : a.m_loadedUnits;
+    // Units of 0 are the element's own (a material without a quantity); only an element without units works
+    // at 1.
+    a.m_units = hadUnits ? a.m_loadedUnits : 1.0;
     const PLTimephasedXMLContext timephased = m_context ? m_context->timephasedContext() : PLTimephasedXMLContext();
     if (!a.m_task) {
         a.applyCalendarRule();
