@@ -166,8 +166,9 @@ void PLMppReader::processTaskDataOf(const QByteArray& storage, PLMppCalendarLayo
     std::optional<PLMppFixedMeta> fixed2Meta;
     std::optional<PLMppFixedData> fixed2Data;
     if (!mpp9) {
+        // The item size of an MPP 14 file depends on the version that saved it (Project 2016 writes 96 bytes).
         if (mpp14)
-            fixed2Meta.emplace(oleStreamWithPath(folder, "Fixed2Meta"), QList<int32_t> { 92, 93, 94, 95 });
+            fixed2Meta.emplace(oleStreamWithPath(folder, "Fixed2Meta"), QList<int32_t> { 92, 93, 94, 95, 96 });
         else
             fixed2Meta.emplace(oleStreamWithPath(folder, "Fixed2Meta"), 86);
         fixed2Data.emplace(*fixed2Meta, oleStreamWithPath(folder, "Fixed2Data"));

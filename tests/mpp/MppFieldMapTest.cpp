@@ -1,7 +1,11 @@
 #include "MppTestSupport.h"
+#include "foundation/PLCalendar.h"
 #include "grid/columns/PLColumnDescription.h"
 #include "grid/columns/PLGridTaskColumns.h"
+#include "model/assignments/PLAssignment.h"
 #include "model/project/PLProject.h"
+#include "model/resources/PLResource.h"
+#include "model/tasks/PLTask.h"
 #include "mpp/PLMppCustomFieldItem.h"
 #include "mpp/PLMppField.h"
 #include "mpp/PLMppFieldMap.h"
@@ -1363,6 +1367,64 @@ TEST(MppAliases, TitlesOfTheTaskCustomColumnsInMpp12And14Files)
 
 // Samples
 
+/// A sample whose own map places fields elsewhere than the defaults, the reason, and a sample of the same
+/// tasks, resources and assignments whose map places them as the defaults do.
+struct OwnLayoutSample
+{
+    const char* file;
+    const char* reason;
+    const char* sameContent;
+    /// The lines of mapPlacedValues that the file holds beyond that sample.
+    QStringList added;
+};
+
+const QList<OwnLayoutSample> ownLayoutSamples = {
+    { "mpp14timephasedsegmentsmanual.mpp",
+        "saved by Project 2016, which lays out the task's fixed data anew (unique ID, ID, parent, calendar)",
+        "mpp14timephasedsegments.mpp",
+        { QStringLiteral("task 22 21 1 Task Sixteen v2 Standard"), QStringLiteral("assignment 22/Resource Four") } },
+};
+
+/// "uid id level name calendar" of each task, "uid name" of each resource, "task/resource" of each assignment.
+QStringList mapPlacedValues(const QString& path)
+{
+    PLProject project;
+    PLError error;
+    if (!loadMPPFile(project, path, &error))
+        return { error.localizedFailureReason() };
+    QStringList lines;
+    for (const auto& task : project.tasks())
+        lines.append(QStringLiteral("task %1 %2 %3 %4 %5")
+                         .arg(task->uid())
+                         .arg(task->ID())
+                         .arg(task->outlineLevel())
+                         .arg(task->name(), task->calendar() ? task->calendar()->name() : QStringLiteral("-")));
+    for (const auto& resource : project.resources())
+        lines.append(QStringLiteral("resource %1 %2").arg(resource->uid()).arg(resource->name()));
+    for (const auto& assignment : project.assignments())
+        lines.append(QStringLiteral("assignment %1/%2")
+                         .arg(assignment->task() ? assignment->task()->uid() : -1)
+                         .arg(assignment->resource() ? assignment->resource()->name() : QString()));
+    return lines;
+}
+
+// A file may carry a map of its own, and the reader follows it: such a file reads the same tasks, resources
+// and assignments as the sample of the same content whose map agrees with the defaults.
+TEST(MppFieldMapSamples, ASampleWithItsOwnLayoutReadsLikeItsDefaultLaidTwin)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    const QDir folder(mppSamplesFolder());
+    for (const OwnLayoutSample& sample : ownLayoutSamples) {
+        SCOPED_TRACE(sample.file);
+        QStringList own = mapPlacedValues(folder.filePath(QLatin1String(sample.file)));
+        ASSERT_GT(own.size(), 1);
+        for (const QString& line : sample.added)
+            EXPECT_TRUE(own.removeOne(line)) << qPrintable(line);
+        EXPECT_EQ(own.join(QLatin1Char('\n')).toStdString(),
+            mapPlacedValues(folder.filePath(QLatin1String(sample.sameContent))).join(QLatin1Char('\n')).toStdString());
+    }
+}
+
 TEST(MppFieldMapSamples, MapsOfTheSamplesPlaceTheReadersFieldsAsTheDefaults)
 {
     PL_REQUIRE_MPP_SAMPLES();
@@ -1371,6 +1433,10 @@ TEST(MppFieldMapSamples, MapsOfTheSamplesPlaceTheReadersFieldsAsTheDefaults)
         { QStringLiteral("mpp9*.mpp"), QStringLiteral("mpp12*.mpp"), QStringLiteral("mpp14*.mpp") });
     ASSERT_GE(names.size(), 30);
     for (const QString& name : names) {
+        // A sample with a layout of its own is checked above, by what the reader reads from it.
+        const OwnLayoutSample* ownLayout = nullptr;
+        for (const OwnLayoutSample& sample : ownLayoutSamples)
+            ownLayout = name == QLatin1String(sample.file) ? &sample : ownLayout;
         const int version = name.startsWith(QLatin1String("mpp9")) ? 0
             : name.startsWith(QLatin1String("mpp12"))              ? 1
                                                                    : 2;
@@ -1394,6 +1460,23 @@ TEST(MppFieldMapSamples, MapsOfTheSamplesPlaceTheReadersFieldsAsTheDefaults)
             defaults.populateDefaultData(defaultsOf(*map, entity));
             EXPECT_GT(map->count(), defaults.count()) << qPrintable(name);
             EXPECT_GT(map->maxFixedDataOffset(0), 0) << qPrintable(name);
+            if (ownLayout) {
+                // Its map places some task field elsewhere, as the reason in the table says.
+                bool elsewhere = false;
+                for (const LayoutRow& row : layoutRows()) {
+                    const PLMppFieldItem* expected = defaults.fieldItemWithID(row.fieldType);
+                    const PLMppFieldItem* item = map->fieldItemWithID(row.fieldType);
+                    elsewhere = elsewhere
+                        || (row.entity == entity && expected && item
+                            && (item->location() != expected->location()
+                                || item->fixedDataOffset() != expected->fixedDataOffset()
+                                || item->varDataKey() != expected->varDataKey()));
+                }
+                if (entity == PLMppEntity::Task) {
+                    EXPECT_TRUE(elsewhere) << qPrintable(name) << ": " << ownLayout->reason;
+                }
+                continue;
+            }
             for (const LayoutRow& row : layoutRows()) {
                 const PLMppFieldItem* expected = defaults.fieldItemWithID(row.fieldType);
                 if (row.entity != entity || !expected)

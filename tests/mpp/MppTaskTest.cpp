@@ -211,6 +211,36 @@ TEST(MppTasks, InactiveTasksOfProject2010FilesAreLeftOut)
     }
 }
 
+// Project 2013 and later write the Fixed2Meta items of the tasks in more than one size (Project 2016: 96
+// bytes); read at another size the flags of every later task would come from its neighbour's bytes.
+TEST(MppTasks, ManualTasksOfLaterProjectsAtEveryFixed2MetaItemSize)
+{
+    const QList<std::pair<QString, bool>> tasks
+        = { { QStringLiteral("First manual"), true }, { QStringLiteral("Automatic"), false },
+              { QStringLiteral("Second manual"), true }, { QStringLiteral("Third manual"), true } };
+    for (const int itemSize : { 92, 93, 94, 95, 96 }) {
+        QList<TaskEntry> entries;
+        for (qsizetype i = 0; i < tasks.size(); ++i) {
+            const int32_t uid = int32_t(i) + 1;
+            TaskEntry entry = taskEntry({ .uniqueId = uid, .id = uid, .name = tasks[i].first }, Version::Mpp14);
+            // Fixed2Meta byte 8, bit 7: the task is manually scheduled (Project 2013 and later).
+            entry.meta2Tail = u8(tasks[i].second ? 0x80 : 0x00);
+            entries.append(entry);
+        }
+        MppFixtureWriter writer = MppFixtureWriter::projectFile(
+            Version::Mpp14, { { 0x20014, taskFieldMap(Version::Mpp14) } }, {}, "Microsoft.Project 16.0");
+        writer.setTaskTable(Version::Mpp14, entries, itemSize);
+        PLProject project;
+        ASSERT_TRUE(loadMPPFile(project, writer.write(), nullptr)) << itemSize;
+        for (qsizetype i = 0; i < tasks.size(); ++i) {
+            const std::shared_ptr<PLTask> task = taskWithUid(project, int64_t(i) + 1);
+            ASSERT_TRUE(task) << itemSize;
+            EXPECT_EQ(task->taskMode(), tasks[i].second ? PLTaskMode::Manual : PLTaskMode::Automatic)
+                << itemSize << " " << qPrintable(tasks[i].first);
+        }
+    }
+}
+
 TEST(MppTasks, ValuesOfTheRecord)
 {
     struct Case
