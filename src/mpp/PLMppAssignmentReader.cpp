@@ -334,9 +334,9 @@ void PLMppReader::processAssignmentDataOf(const QByteArray& storage, PLMppCalend
             const int32_t dataType = PLMppField::dataTypeForAssignmentField(fieldType);
             const int32_t durationUnits
                 = dataType == 6 ? customDurationUnits(values.value(assignmentCustomDurationUnitsField(fieldType))) : 0;
-            if (const QVariant custom = customColumnValue(value, dataType, durationUnits); custom.isValid())
+            if (const QVariant customValue = customColumnValue(value, dataType, durationUnits); customValue.isValid())
                 assignment->setCustomColumnValue(
-                    custom, PLMppField::plAssignmentCustomColumnIdentifierForAssignmentField(fieldType));
+                    customValue, PLMppField::plAssignmentCustomColumnIdentifierForAssignmentField(fieldType));
         }
         // Only the flags that are set are kept, as the exchange files hold them. Where the earlier versions
         // keep the flags is not known: their bits are left alone.
