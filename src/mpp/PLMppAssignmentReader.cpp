@@ -58,6 +58,34 @@ constexpr int32_t assignmentBudgetCost = 462;
 constexpr int32_t assignmentBaselineBudgetWork = 463;
 constexpr int32_t assignmentBaselineBudgetCost = 464;
 
+/// The assignment custom fields in the order they are read: texts, starts, finishes, numbers, costs, dates and
+/// durations.
+const QList<int32_t>& assignmentCustomFieldTypes()
+{
+    static const QList<int32_t> types = [] {
+        QList<int32_t> list;
+        const auto range = [&list](int32_t first, int32_t last) {
+            for (int32_t type = first; type <= last; ++type)
+                list.append(type);
+        };
+        range(300, 369);
+        range(111, 113);
+        range(131, 137);
+        range(370, 389);
+        return list;
+    }();
+    return types;
+}
+
+/// The FixedMeta bit of an assignment flag (1 to 20) in MPP 14 files of Project 2013 and later: flag 10 at bit 0
+/// of byte 20, flags 1 to 9 at bits 1 to 9 after it, flags 11 to 20 at bits 11 to 20 from byte 24.
+int assignmentFlagBit(int flag)
+{
+    if (flag == 10)
+        return 20 * 8;
+    return flag < 10 ? 20 * 8 + flag : 24 * 8 + flag;
+}
+
 /// One assignment record being read: where its values lie.
 struct MppAssignmentRecord
 {
@@ -124,6 +152,7 @@ void PLMppReader::processAssignmentDataOf(const QByteArray& storage, PLMppCalend
     const int32_t layoutSize = fieldMap->maxFixedDataOffset(0);
     const PLMppFieldItem* uniqueIdItem = fieldMap->fieldItemWithID(AssignmentFieldUniqueId);
     const int32_t delayField = mpp14 ? AssignmentFieldDelay14 : AssignmentFieldDelay9;
+    const bool laterLayout = mpp14 && m_applicationName != QLatin1String("Microsoft.Project 14.0");
 
     for (int32_t index = 0; index < fixedMeta.itemCount(); ++index) {
         const QByteArray* meta = fixedMeta.byteArrayValueAtIndex(index);
@@ -298,6 +327,26 @@ void PLMppReader::processAssignmentDataOf(const QByteArray& storage, PLMppCalend
         }
         if (const QString notes = values.value(AssignmentFieldNotes).toText(); !notes.isEmpty())
             assignment->setNotes(plainTextOfMppNotes(notes));
+        for (const int32_t fieldType : assignmentCustomFieldTypes()) {
+            const PLMppFieldValue value = values.value(fieldType);
+            if (value.isNull())
+                continue;
+            const int32_t dataType = PLMppField::dataTypeForAssignmentField(fieldType);
+            const int32_t durationUnits
+                = dataType == 6 ? customDurationUnits(values.value(assignmentCustomDurationUnitsField(fieldType))) : 0;
+            if (const QVariant customValue = customColumnValue(value, dataType, durationUnits); customValue.isValid())
+                assignment->setCustomColumnValue(
+                    customValue, PLMppField::plAssignmentCustomColumnIdentifierForAssignmentField(fieldType));
+        }
+        // Only the flags that are set are kept, as the exchange files hold them. Where the earlier versions
+        // keep the flags is not known: their bits are left alone.
+        if (laterLayout) {
+            for (int flag = 1; flag <= 20; ++flag) {
+                const int bit = assignmentFlagBit(flag);
+                if (bit / 8 < meta->size() && (uint8_t(meta->at(bit / 8)) >> (bit % 8)) & 1)
+                    assignment->setCustomColumnValue(true, QStringLiteral("PLResourceCustomColumnFlag%1").arg(flag));
+            }
+        }
 
         if (custom && !workList.isEmpty()) {
             assignment->addMppTimephasedWork(PLMppTimephasedDataReader::workItems(workList));

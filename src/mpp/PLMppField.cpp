@@ -281,6 +281,20 @@ constexpr PLMppFieldRun assignmentRunsShared[] = {
     { 123, 115, 9 },
     { 122, 114 },
     { 188, 160, 10 },
+    // The other custom fields: Text, Start, Finish, Number, Date, Duration and the duration units.
+    { 88, 300, 10 },
+    { 218, 310, 20 },
+    { 98, 330, 5 },
+    { 213, 335, 5 },
+    { 103, 340, 5 },
+    { 183, 345, 5 },
+    { 108, 350, 5 },
+    { 198, 355, 15 },
+    { 166, 370, 10 },
+    { 113, 380, 3 },
+    { 176, 383, 7 },
+    { 116, 390, 3 },
+    { 238, 393, 7 },
     // Start, finish, work and cost of baseline 0.
     { 146, 18 },
     { 147, 20 },
@@ -541,6 +555,12 @@ constexpr PLMppFieldRun assignmentDataTypeRuns[] = {
     { 131, dtCurrency, 7 },
     { 114, dtBoolean, 10 },
     { 160, dtBoolean, 10 },
+    { 300, dtString, 30 },
+    { 330, dtDate, 20 },
+    { 350, dtNumber, 20 },
+    { 370, dtDate, 10 },
+    { 380, dtDuration, 10 },
+    { 390, dtDurationUnits, 10 },
     { 461, dtWork },
     { 462, dtCurrency },
     { 463, dtWork, 11, 2 },
@@ -612,6 +632,23 @@ constexpr PLMppCustomRun resourceCustomRuns[] = {
     { 1, 10, 1, "", 0 },
     { 198, 10, 1, "", 0 },
     { 464, 10, 1, "", 0 },
+};
+
+// An assignment keeps its custom fields in the resource custom columns of the same kind and number, as the
+// exchange files hold them.
+constexpr PLMppCustomRun assignmentCustomRuns[] = {
+    { 300, 30, 1, "Text", 1 },
+    { 330, 10, 1, "Start", 1 },
+    { 340, 10, 1, "Finish", 1 },
+    { 350, 20, 1, "Number", 1 },
+    { 111, 3, 1, "Cost", 1 },
+    { 131, 7, 1, "Cost", 4 },
+    { 370, 10, 1, "Date", 1 },
+    { 380, 10, 1, "Duration", 1 },
+    { 115, 9, 1, "Flag", 1 },
+    { 114, 1, 1, "Flag", 10 },
+    { 160, 10, 1, "Flag", 11 },
+    { 390, 10, 1, "", 0 },
 };
 
 /// Identifiers by field type, built once (the readers ask per task and custom field, so no text is made
@@ -734,6 +771,29 @@ QString PLMppField::plResourceCustomColumnIdentifierForResourceField(int32_t fie
     static const QList<QString> identifiers
         = customIdentifiers(resourceCustomRuns, QStringLiteral("PLResourceCustomColumn"), PLMppResourceFieldTypeCount);
     return customIdentifierIn(identifiers, fieldType);
+}
+
+QString PLMppField::plAssignmentCustomColumnIdentifierForAssignmentField(int32_t fieldType)
+{
+    static const QList<QString> identifiers = customIdentifiers(
+        assignmentCustomRuns, QStringLiteral("PLResourceCustomColumn"), PLMppAssignmentFieldTypeCount);
+    return customIdentifierIn(identifiers, fieldType);
+}
+
+int32_t resourceCustomDurationUnitsField(int32_t fieldType)
+{
+    if (fieldType >= 79 && fieldType <= 81)
+        return fieldType - 78;
+    if (fieldType >= 120 && fieldType <= 126)
+        return fieldType - 116;
+    return PLMppResourceFieldNone;
+}
+
+int32_t assignmentCustomDurationUnitsField(int32_t fieldType)
+{
+    if (fieldType >= 380 && fieldType <= 389)
+        return fieldType + 10;
+    return PLMppAssignmentFieldNone;
 }
 
 int32_t customDurationUnitsField(int32_t fieldType)

@@ -86,6 +86,8 @@ public:
     /// field type.
     static QString plTaskCustomColumnIdentifierForTaskField(int32_t fieldType);
     static QString plResourceCustomColumnIdentifierForResourceField(int32_t fieldType);
+    /// An assignment's custom fields go to the resource custom columns ("PLResourceCustomColumnText1").
+    static QString plAssignmentCustomColumnIdentifierForAssignmentField(int32_t fieldType);
 
     bool operator==(const PLMppField&) const = default;
 
@@ -98,6 +100,10 @@ private:
 
 /// The duration-units companion of a task custom duration (113 → 5, …, 173 → 14); 610 for any other field.
 int32_t customDurationUnitsField(int32_t fieldType);
+/// The same for resources (79 → 1, …, 126 → 10; 461 for any other field) and assignments (380 → 390, …,
+/// 389 → 399; 485 for any other field).
+int32_t resourceCustomDurationUnitsField(int32_t fieldType);
+int32_t assignmentCustomDurationUnitsField(int32_t fieldType);
 
 /// The lookups of one identity class. An index below the table size is looked up directly; beyond it, an
 /// index with bit 0x8000 (an enterprise custom field) is looked up once more as (index & 0x0FFF) plus the

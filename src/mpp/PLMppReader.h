@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <memory>
 
@@ -143,6 +144,14 @@ public:
     static QString plainTextOfMppNotes(const QString& rtf);
 
 protected:
+    /// The model's value of a custom field read with the field's data type (text, date, currency, number or
+    /// duration in the stored units); invalid for no value: an empty text, no date, 0, a duration whose units
+    /// name no format, any other data type.
+    QVariant customColumnValue(const PLMppFieldValue& value, int32_t dataType, int32_t durationUnits) const;
+    /// The stored units of a custom duration: days where the record holds none (MPP 9 files leave the default
+    /// out of resources), the stored number otherwise.
+    static int32_t customDurationUnits(const PLMppFieldValue& units);
+
     /// Adds a loaded task to the project under its parent (none: placed by its outline number or level); a
     /// task deeper than a project may hold refuses the file.
     void placeLoadedTask(const std::shared_ptr<PLTask>& task, PLTask* parent);

@@ -56,6 +56,36 @@ constexpr int32_t resourceBaselineFinish = 186;
 constexpr int32_t resourceBaselineWork = 26;
 constexpr int32_t resourceBaselineCost = 28;
 
+/// The resource custom fields in the order they are read: texts, starts, finishes, numbers, costs, dates and
+/// durations. The flags are not among them: where the files keep them is not known.
+const QList<int32_t>& resourceCustomFieldTypes()
+{
+    static const QList<int32_t> types = [] {
+        QList<int32_t> list;
+        const auto range = [&list](int32_t first, int32_t last) {
+            for (int32_t type = first; type <= last; ++type)
+                list.append(type);
+        };
+        range(19, 20);
+        range(40, 42);
+        range(59, 63);
+        range(162, 181);
+        range(64, 68);
+        range(157, 161);
+        range(69, 73);
+        range(127, 131);
+        range(74, 78);
+        range(142, 156);
+        range(82, 84);
+        range(103, 109);
+        range(110, 119);
+        range(79, 81);
+        range(120, 126);
+        return list;
+    }();
+    return types;
+}
+
 /// The valid names of the imported resources, as the project's validResourceNameWithName gives them, with
 /// the names in a set and, per base name, the number below which every numbered name is taken: many
 /// nameless or equal names do not test every number again from 1, and no test scans the resource list.
@@ -353,6 +383,17 @@ void PLMppReader::processResourceDataOf(const QByteArray& storage, PLMppCalendar
 
         if (const QString notes = values.text(ResourceFieldNotes); !notes.isEmpty())
             resource->setNotes(plainTextOfMppNotes(notes));
+        for (const int32_t fieldType : resourceCustomFieldTypes()) {
+            const PLMppFieldValue value = values.value(fieldType);
+            if (value.isNull())
+                continue;
+            const int32_t dataType = PLMppField::dataTypeForResourceField(fieldType);
+            const int32_t units
+                = dataType == 6 ? customDurationUnits(values.value(resourceCustomDurationUnitsField(fieldType))) : 0;
+            if (const QVariant custom = customColumnValue(value, dataType, units); custom.isValid())
+                resource->setCustomColumnValue(
+                    custom, PLMppField::plResourceCustomColumnIdentifierForResourceField(fieldType));
+        }
         resource->setIsNull(false);
         m_project.addResource(resource);
         // The next resource made in the project must not reuse an imported UID.

@@ -425,6 +425,45 @@ void PLMppReader::readTaskValues(PLTask& task, const TaskRecord& record) const
     readTaskCustomValues(task, record);
 }
 
+QVariant PLMppReader::customColumnValue(const PLMppFieldValue& value, int32_t dataType, int32_t durationUnits) const
+{
+    switch (dataType) {
+    case 1:
+        if (const QString text = value.toText(); !isNullOrEmpty(text))
+            return text;
+        break;
+    case 2:
+        if (value.toDate() != PLNoDate)
+            return nsDateFromDateTime(value.toDate());
+        break;
+    case 3:
+    case 5: {
+        // A negative number the user entered is kept as well; only 0 stands for no value.
+        const double number = value.isDouble() ? value.toDouble() : double(value.toInt());
+        if (number != 0)
+            return number;
+        break;
+    }
+    case 6: {
+        // A number that names no duration format leaves the value out, as a unit without text does.
+        const auto format = durationFormatFromStored(durationUnits);
+        const QString text = format ? PLTask::durationStringValue(value.toInt(), *format, &m_project) : QString();
+        if (!isNullOrEmpty(text))
+            return text;
+        break;
+    }
+    default:
+        break;
+    }
+    return {};
+}
+
+int32_t PLMppReader::customDurationUnits(const PLMppFieldValue& units)
+{
+    // A missing var-data value reads as 0, which names no format.
+    return units.toInt() == 0 ? storedValue(PLDurationFormat::Days) : units.toInt();
+}
+
 void PLMppReader::readTaskCustomValues(PLTask& task, const TaskRecord& record) const
 {
     for (const int32_t fieldType : taskCustomFieldTypes()) {
@@ -435,34 +474,10 @@ void PLMppReader::readTaskCustomValues(PLTask& task, const TaskRecord& record) c
         const QString identifier = PLMppField::plTaskCustomColumnIdentifierForTaskField(fieldType);
         if (identifier.isEmpty())
             continue;
-        switch (PLMppField::dataTypeForTaskField(fieldType)) {
-        case 1:
-            if (const QString text = value.toText(); !isNullOrEmpty(text))
-                task.setCustomColumnValue(text, identifier);
-            break;
-        case 2:
-            if (value.toDate() != PLNoDate)
-                task.setCustomColumnValue(nsDateFromDateTime(value.toDate()), identifier);
-            break;
-        case 3:
-        case 5: {
-            // A negative number the user entered is kept as well; only 0 stands for no value.
-            const double number = value.isDouble() ? value.toDouble() : double(value.toInt());
-            if (number != 0)
-                task.setCustomColumnValue(number, identifier);
-            break;
-        }
-        case 6: {
-            // A number that names no duration format leaves the value out, as a unit without text does.
-            const auto format = durationFormatFromStored(record.integer(customDurationUnitsField(fieldType)));
-            const QString text = format ? PLTask::durationStringValue(value.toInt(), *format, &m_project) : QString();
-            if (!isNullOrEmpty(text))
-                task.setCustomColumnValue(text, identifier);
-            break;
-        }
-        default:
-            break;
-        }
+        const int32_t dataType = PLMppField::dataTypeForTaskField(fieldType);
+        const int32_t units = dataType == 6 ? record.integer(customDurationUnitsField(fieldType)) : 0;
+        if (const QVariant custom = customColumnValue(value, dataType, units); custom.isValid())
+            task.setCustomColumnValue(custom, identifier);
     }
 
     // The twenty flags lie in the FixedMeta item: MPP 9 and 12 at bits 301 to 320, Project 2010 files at bits

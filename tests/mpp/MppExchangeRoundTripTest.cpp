@@ -232,6 +232,7 @@ QStringList projectValues(const PLProject& project)
         add(a, "budget", number(assignment->workBudget()) + QLatin1Char(' ') + number(assignment->costBudget()));
         add(a, "contour", QString::number(storedValue(assignment->workContour())));
         add(a, "notes", assignment->notes());
+        add(a, "custom", customValues(*assignment));
         add(a, "baselines", baselines(*assignment));
         add(a, "days", days(assignment->timephasedData()));
     }

@@ -1,6 +1,7 @@
 #include "MppTestSupport.h"
 #include "foundation/PLCalendar.h"
 #include "grid/columns/PLColumnDescription.h"
+#include "grid/columns/PLGridResourceColumns.h"
 #include "grid/columns/PLGridTaskColumns.h"
 #include "model/assignments/PLAssignment.h"
 #include "model/project/PLProject.h"
@@ -401,6 +402,51 @@ TEST(MppFieldIdentities, CustomColumnsAreThoseOfTheCatalogue)
     EXPECT_EQ(PLMppResourceField14::resourceFieldId(126), 85); // Flag10 before Flag1
     EXPECT_EQ(PLMppField::dataTypeForTaskField(PLMppTaskField::taskFieldId(302)), 5); // Number6
     EXPECT_EQ(PLMppField::dataTypeForResourceField(PLMppResourceField::resourceFieldId(183)), 6); // Duration4
+}
+
+// The exchange files name the custom fields of resources and assignments by MPP field id: every resource custom
+// column's field id (resources) and secondary field id (assignments) is an MPP index that both numberings map to
+// a field of the column's kind, which the readers put in that column. Custom durations have a units companion.
+TEST(MppFieldIdentities, ResourceAndAssignmentCustomFieldsGoToTheColumnsTheExchangeFilesName)
+{
+    PLProject project;
+    qsizetype columns = 0;
+    for (const auto& column : project.resourceColumns()->sortedCustomColumns()) {
+        ++columns;
+        const QString identifier = column->identifier();
+        const bool duration = identifier.contains(QLatin1String("Duration"));
+        const int32_t resourceIndex = int32_t(column->fieldId() - ResourcePrefix);
+        const int32_t assignmentIndex = int32_t(column->secondaryFieldId() - AssignmentPrefix);
+        for (const PLMppFieldClass fieldClass : { PLMppFieldClass::Resource, PLMppFieldClass::Resource14 }) {
+            const int32_t fieldType = PLMppFieldNumbering::fieldTypeForIndex(fieldClass, resourceIndex);
+            EXPECT_EQ(PLMppField::plResourceCustomColumnIdentifierForResourceField(fieldType), identifier)
+                << resourceIndex;
+            if (duration) {
+                EXPECT_EQ(PLMppField::dataTypeForResourceField(fieldType), 6) << qPrintable(identifier);
+                EXPECT_EQ(PLMppField::dataTypeForResourceField(resourceCustomDurationUnitsField(fieldType)), 16)
+                    << qPrintable(identifier);
+            }
+        }
+        for (const PLMppFieldClass fieldClass : { PLMppFieldClass::Assignment, PLMppFieldClass::Assignment14 }) {
+            const int32_t fieldType = PLMppFieldNumbering::fieldTypeForIndex(fieldClass, assignmentIndex);
+            EXPECT_EQ(PLMppField::plAssignmentCustomColumnIdentifierForAssignmentField(fieldType), identifier)
+                << assignmentIndex;
+            if (duration) {
+                EXPECT_EQ(PLMppField::dataTypeForAssignmentField(fieldType), 6) << qPrintable(identifier);
+                EXPECT_EQ(PLMppField::dataTypeForAssignmentField(assignmentCustomDurationUnitsField(fieldType)), 16)
+                    << qPrintable(identifier);
+            }
+        }
+    }
+    EXPECT_EQ(columns, 120);
+    // The duration units of assignments lie where Microsoft Project's files place them: Duration1-3 at 116-118,
+    // Duration4-10 at 238-244.
+    EXPECT_EQ(PLMppFieldNumbering::fieldTypeForIndex(PLMppFieldClass::Assignment14, 116),
+        assignmentCustomDurationUnitsField(PLMppFieldNumbering::fieldTypeForIndex(PLMppFieldClass::Assignment14, 113)));
+    EXPECT_EQ(PLMppFieldNumbering::fieldTypeForIndex(PLMppFieldClass::Assignment, 244),
+        assignmentCustomDurationUnitsField(PLMppFieldNumbering::fieldTypeForIndex(PLMppFieldClass::Assignment, 182)));
+    EXPECT_EQ(resourceCustomDurationUnitsField(11), PLMppResourceFieldNone);
+    EXPECT_EQ(assignmentCustomDurationUnitsField(11), PLMppAssignmentFieldNone);
 }
 
 TEST(MppFieldIdentities, DurationUnitsOfCustomDurations)

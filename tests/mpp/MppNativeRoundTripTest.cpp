@@ -22,6 +22,15 @@ std::unique_ptr<PLProject> openSavedMppImport(const QByteArray& data, PLError* e
     return project;
 }
 
+/// The custom values of an entry by column, " custom Column=value …"; nothing without any.
+QString customValuesOf(const PLEntry& entry)
+{
+    QString text;
+    for (auto it = entry.customColumnValues().cbegin(); it != entry.customColumnValues().cend(); ++it)
+        text += QLatin1Char(' ') + it.key() + QLatin1Char('=') + it.value().toString();
+    return text.isEmpty() ? text : QStringLiteral(" custom") + text;
+}
+
 /// What an MPP file gave the project, one line per entry: the values the readers set and the recalculation
 /// derives. Resource and assignment UIDs are handed out anew by every read, so entries go by task UID and name.
 QStringList importedValues(const PLProject& project)
@@ -64,7 +73,8 @@ QStringList importedValues(const PLProject& project)
     for (const auto& resource : project.resources()) {
         lines.append(QStringLiteral("resource %1 max %2 rate %3 notes %4")
                          .arg(resource->name(), number(resource->maxUnits()), number(resource->standardRate()),
-                             resource->notes().trimmed()));
+                             resource->notes().trimmed())
+            + customValuesOf(*resource));
     }
     for (const auto& assignment : project.assignments()) {
         QString line = QStringLiteral("assignment %1/%2 units %3 work %4/%5 contour %6 %7-%8 dur %9")
@@ -80,7 +90,7 @@ QStringList importedValues(const PLProject& project)
                    .arg(number(assignment->cost()), number(assignment->workBudget()), number(assignment->costBudget()));
         if (const auto baseline = assignment->baselineAtIndex(0); baseline && baseline->start() != PLNoDate)
             line += QStringLiteral(" b0 %1 %2").arg(number(baseline->baselineWork()), number(baseline->cost()));
-        lines.append(line);
+        lines.append(line + customValuesOf(*assignment));
     }
     return lines;
 }
@@ -89,10 +99,13 @@ TEST(MppNativeRoundTrip, EverySampleSurvivesTheNativeFile)
 {
     PL_REQUIRE_MPP_SAMPLES();
     const QString folder = mppSamplesFolder();
-    const QStringList files = QDir(folder).entryList(
+    QStringList files = QDir(folder).entryList(
         { QStringLiteral("mpp9*.mpp"), QStringLiteral("mpp12*.mpp"), QStringLiteral("mpp14*.mpp") }, QDir::Files,
         QDir::Name);
     ASSERT_FALSE(files.isEmpty());
+    // The files that hold custom fields of resources and assignments in every field of a kind.
+    for (const char* family : { "resource-text", "resource-numbers", "assignment-text", "assignment-flags" })
+        files.append(QStringLiteral("generated/%1/%1-project2019-mpp14.mpp").arg(QLatin1String(family)));
     for (const QString& file : files) {
         SCOPED_TRACE(qPrintable(file));
         PLProject imported;
