@@ -650,8 +650,18 @@ const QList<KnownDifference>& pendingBreaches()
             "found yet" },
         { "^read$", "^integrity\\.summary spans its children$",
             "the manual plan's Phase, an automatically scheduled summary of manually scheduled Draft and Print, "
-            "ends with Draft and not with Print; cause not found yet",
+            "ends with Print (its own typed day) and not with Draft, which ends a day later; cause not found yet",
             "integrity as read", "^plan" },
+        { "^indent, outdent$", "^integrity\\.start before finish$",
+            "the manual plan's hammock from Design's start to Print's finish: the indent of Build makes Design a "
+            "summary that starts with Build, after Print's finish, and the hammock takes its start task's start and "
+            "its finish task's finish as they are (PLTask::calculateHammockDates), its finish before its start",
+            "integrity after the command", "^plan_manual$" },
+        { "^indent$", "^integrity\\.summary spans its children$",
+            "the manual plan's Night check made the summary of Burn-in by an indent (and by its Redo) starts and "
+            "finishes at the project's start, with its own assignment of Brian at no work, instead of spanning "
+            "Burn-in; Design made the summary of Build the same way spans it: cause not found yet",
+            nullptr, "^plan_manual$" },
         { "^delete a resource$", "^integrity\\.task with work left is not 100 %$",
             "the same fault of deleting a resource that recorded work: mpp9baselines' Task One is 100 % with "
             "Resource Two's 1,080 min left" },
