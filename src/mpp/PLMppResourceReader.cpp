@@ -241,7 +241,9 @@ void PLMppReader::processResourceDataOf(const QByteArray& storage, PLMppCalendar
     std::optional<PLMppFixedMeta> fixed2Meta;
     std::optional<PLMppFixedData> fixed2Data;
     if (!mpp9) {
-        fixed2Meta.emplace(oleStreamWithPath(folder, "Fixed2Meta"), mpp14 ? 50 : 49);
+        // Project 2016 writes MPP 14 flag items of 50 or of 51 bytes: the header's count tells which.
+        fixed2Meta.emplace(
+            oleStreamWithPath(folder, "Fixed2Meta"), mpp14 ? QList<int32_t> { 51, 50 } : QList<int32_t> { 49 });
         fixed2Data.emplace(*fixed2Meta, oleStreamWithPath(folder, "Fixed2Data"));
         // The resource Props must be there, though the field map comes from the project's Props.
         if (mpp14)

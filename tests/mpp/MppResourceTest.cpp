@@ -437,6 +437,36 @@ TEST(MppResources, DamagedResourceTables)
     EXPECT_FALSE(project.resources()[0]->budget());
 }
 
+// Project 2016 writes resource flag items of 50 or of 51 bytes; the header's count tells which, and each
+// resource reads its own flag byte: budget at 0x40, cost at 0x10.
+TEST(MppResources, FlagItemsOfEitherSizeGiveEachResourceItsTypeAndBudget)
+{
+    const QList<ResourceEntry> entries {
+        resourceEntry({ .uniqueId = 1, .name = QStringLiteral("Worker"), .flags = 0x0B }, Version::Mpp14),
+        resourceEntry({ .uniqueId = 2, .name = QStringLiteral("Labor"), .flags = 0x4B }, Version::Mpp14),
+        resourceEntry({ .uniqueId = 3, .name = QStringLiteral("Fare"), .type = 1, .flags = 0x10 }, Version::Mpp14),
+        resourceEntry({ .uniqueId = 4, .name = QStringLiteral("Spend"), .type = 1, .flags = 0x5B }, Version::Mpp14),
+        resourceEntry({ .uniqueId = 5, .name = QStringLiteral("Sand"), .type = 1 }, Version::Mpp14),
+    };
+    for (const int itemSize : { 50, 51 }) {
+        MppFixtureWriter writer = resourceFile({ "", Version::Mpp14, "Microsoft.Project 16.0" }, entries);
+        writer.setResourceTable(Version::Mpp14, entries, itemSize);
+        PLProject project;
+        ASSERT_TRUE(loadMPPFile(project, writer.write(), nullptr)) << itemSize;
+        QStringList read;
+        for (const auto& resource : project.resources()) {
+            read.append(QStringLiteral("%1 %2%3").arg(resource->name(),
+                resource->type() == PLResourceType::Work       ? QStringLiteral("work")
+                    : resource->type() == PLResourceType::Cost ? QStringLiteral("cost")
+                                                               : QStringLiteral("material"),
+                resource->budget() ? QStringLiteral(" budget") : QString()));
+        }
+        EXPECT_EQ(read.join(QLatin1String(", ")).toStdString(),
+            "Worker work, Labor work budget, Fare cost, Spend cost budget, Sand material")
+            << itemSize;
+    }
+}
+
 TEST(MppResourceAvailabilityReader, Blocks)
 {
     const uint32_t jan = tenthsDateTime(day20240101);
@@ -590,6 +620,36 @@ TEST(MppResourceSamples, Resources)
             EXPECT_EQ(resource->notes().trimmed(), QStringLiteral("Resource Notes %1").arg(index)) << file;
             ++index;
         }
+    }
+}
+
+// The two hand-made Project 2016 files lay their resource flag items out as 51 bytes: the budget file holds
+// budget work and budget cost resources beside a plain work resource, the other file work resources only.
+TEST(MppResourceSamples, TypesAndBudgetsOfTheProject2016Files)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    const auto described = [](const PLProject& project) {
+        QStringList read;
+        for (const auto& resource : project.resources()) {
+            read.append(QStringLiteral("%1 %2%3").arg(resource->name(),
+                resource->type() == PLResourceType::Work       ? QStringLiteral("work")
+                    : resource->type() == PLResourceType::Cost ? QStringLiteral("cost")
+                                                               : QStringLiteral("material"),
+                resource->budget() ? QStringLiteral(" budget") : QString()));
+        }
+        return read.join(QLatin1String(", ")).toStdString();
+    };
+    PLProject budget;
+    if (loadSample(budget, "timephased-budget-calendar-exceptions.mpp")) {
+        EXPECT_EQ(described(budget),
+            "Concrete Labor work budget, Steel Labor work budget, Resource 1 work, Concrete Cost cost budget, "
+            "Steel Cost cost budget");
+    }
+    PLProject manual;
+    if (loadSample(manual, "mpp14timephasedsegmentsmanual.mpp")) {
+        EXPECT_EQ(described(manual),
+            "Resource One work, Resource Two work, Resource Three work, Resource Four work, Resource Five work, "
+            "Resource Six work");
     }
 }
 

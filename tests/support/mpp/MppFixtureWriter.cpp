@@ -497,10 +497,10 @@ QByteArray MppFixture::costRateBlock(const QList<CostRateRow>& rows)
     return bytes;
 }
 
-void MppFixtureWriter::setResourceTable(Version version, const QList<ResourceEntry>& entries)
+void MppFixtureWriter::setResourceTable(Version version, const QList<ResourceEntry>& entries, int fixed2ItemSize)
 {
     const QByteArray storage = version == Version::Mpp9 ? "/   19" : version == Version::Mpp12 ? "/   112" : "/   114";
-    const int size2 = version == Version::Mpp12 ? 49 : 50;
+    const int size2 = fixed2ItemSize > 0 ? fixed2ItemSize : version == Version::Mpp12 ? 49 : 50;
     QList<QByteArray> metaItems;
     QList<QByteArray> meta2Items;
     QByteArray records;

@@ -330,8 +330,10 @@ public:
     void setTaskTable(
         MppFixture::Version version, const QList<MppFixture::TaskEntry>& entries, int fixed2ItemSize = 92);
     /// The resource table of the version under TBkndRsc (FixedMeta, FixedData, VarMeta, Var2Data; MPP 12 and
-    /// 14 also Fixed2Meta of 49 or 50-byte items, Fixed2Data and Props).
-    void setResourceTable(MppFixture::Version version, const QList<MppFixture::ResourceEntry>& entries);
+    /// 14 also Fixed2Meta, Fixed2Data and Props). Fixed2Meta items have fixed2ItemSize bytes, or where it is 0
+    /// the version's own 49 (MPP 12) or 50 (MPP 14).
+    void setResourceTable(
+        MppFixture::Version version, const QList<MppFixture::ResourceEntry>& entries, int fixed2ItemSize = 0);
     /// The link table of the version under TBkndCons: 10-byte meta items and the records one after another.
     void setLinkTable(MppFixture::Version version, const QList<MppFixture::LinkEntry>& links, bool layoutB = false);
     /// The assignment table of the version under TBkndAssn (FixedMeta, FixedData, VarMeta, Var2Data; MPP 12
