@@ -308,8 +308,6 @@ const KnownDifference knownDifferences[] = {
     { "legacy/sample", 21, Field::Finish, TaskClass::Any,
         "Microsoft Project stores this finish at the start of the next working day, the engine at the end of the "
         "working day before: the same moment of working time" },
-    { "mpp14timephasedsegmentsmanual.mpp", -1, Field::Start, TaskClass::Any,
-        "the tasks start at 07:00, before the calendar's working time; the engine starts them at 08:00" },
 };
 
 bool inClass(const StoredTask& task, TaskClass tasks)
