@@ -3,6 +3,7 @@
 #include "filters/PLFilterDescription.h"
 #include "model/entries/PLBaseline.h"
 #include "model/entries/PLWBSMask.h"
+#include "model/exchange/PLTimephasedMPPRecords.h"
 #include "model/project/PLKanbanColumn.h"
 #include "model/project/PLShareAppointmentsOptions.h"
 #include "model/tasks/PLTaskSection.h"
@@ -1131,6 +1132,61 @@ TEST(ProjectNativeFile, AnEmptyProjectsSummaryDistributionFollowsItsStartAndCome
         const QVariantMap read = snapshotOfTimephasedData(*opened->projectTask()->timephasedData());
         EXPECT_TRUE(read == before) << describeSnapshotDifference(before, read).toStdString();
     }
+}
+
+// A manually scheduled task read from another program may start before its calendar's working time, and its
+// assignment with it: the periods of both begin at that start. Opening the saved file takes the task's
+// calculation calendar again, with its resources' calendars; the periods stay where the file has them.
+TEST(ProjectNativeFile, AManualTasksPeriodsStartingOutsideWorkingTimeComeBackWhereTheyStart)
+{
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    PLProject project;
+    project.setStartDate(at(0, 8));
+    const auto task = appendTask(project, QStringLiteral("Survey"));
+    const auto anna = appendResource(project, QStringLiteral("Anna"), PLResourceType::Work);
+    task->PLEntry::setTaskMode(PLTaskMode::Manual);
+    const auto assignment = PLAssignment::assignmentWithProject(&project, task.get(), anna.get(), 1.0);
+    project.addAssignment(assignment);
+    rebuildProject(project);
+
+    // Two days of work from 07:00 on Monday, an hour before the calendar's 08:00, as the file gives them.
+    const PLDateTime start = at(0, 7);
+    const PLDateTime finish = at(1, 17);
+    const QList<PLMppTimephasedWorkDataItem> records {
+        { .offset = 0, .duration = 480, .cummulativeWork = 480, .regularWork = 480 },
+        { .offset = 480, .duration = 480, .cummulativeWork = 960, .regularWork = 480 },
+    };
+    task->setStart(start);
+    task->setFinish(finish);
+    task->setManualStart(start);
+    task->setManualFinish(finish);
+    task->setDuration(960);
+    task->setManualDuration(960);
+    task->setWork(960);
+    assignment->setStart(start);
+    assignment->setFinish(finish);
+    assignment->setDuration(960);
+    assignment->setWork(960);
+    assignment->addMppTimephasedWork(records);
+    task->addMppTimephasedWork(records);
+    for (const PLTimephasedData* data : { task->timephasedData(), assignment->timephasedData() }) {
+        ASSERT_FALSE(data->data().isEmpty());
+        ASSERT_EQ(data->data().first().start(), start);
+    }
+
+    const QVariantMap taskBefore = snapshotOfTimephasedData(*task->timephasedData());
+    const QVariantMap assignmentBefore = snapshotOfTimephasedData(*assignment->timephasedData());
+    const auto opened = openNativeFile(project.exportPLPFileAsTemplate(false));
+    ASSERT_NE(opened, nullptr);
+    const auto read = taskNamed(*opened, QStringLiteral("Survey"));
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->assignments().size(), 1);
+    EXPECT_EQ(read->start(), start);
+    const QVariantMap taskRead = snapshotOfTimephasedData(*read->timephasedData());
+    EXPECT_TRUE(taskRead == taskBefore) << describeSnapshotDifference(taskBefore, taskRead).toStdString();
+    const QVariantMap assignmentRead = snapshotOfTimephasedData(*read->assignments().first()->timephasedData());
+    EXPECT_TRUE(assignmentRead == assignmentBefore)
+        << describeSnapshotDifference(assignmentBefore, assignmentRead).toStdString();
 }
 
 } // namespace

@@ -51,10 +51,17 @@ void PLTimephasedData::entryDidChangeUnits()
 
 void PLTimephasedData::entryDidChangeCalendar()
 {
-    if (holdsDoneWork())
+    if (holdsDoneWork()) {
         layOutRemainingAfterDoneWork();
-    else
+    } else {
+        // A manually scheduled owner keeps its dates when its hours change: periods that begin at its start
+        // begin there still, also where the start lies outside the working time (as another program wrote it).
+        const bool keepsStart = m_parent && m_parent->taskMode() == PLTaskMode::Manual && !m_data.isEmpty()
+            && m_data.first().start() == m_parent->start();
         entryDidChangeStart();
+        if (keepsStart && !m_data.isEmpty() && m_data.first().duration() != 0)
+            m_data.first().setStart(std::min(m_data.first().start(), m_parent->start()));
+    }
     updateSummaries();
 }
 
