@@ -392,6 +392,9 @@ TEST_P(MppAssignmentFiles, BudgetRowsOfTheProjectSummaryTaskSurviveTheNativeFile
     EXPECT_EQ(budget->start(), projectTask->start()) << file.name;
     EXPECT_EQ(budget->finish(), projectTask->finish()) << file.name;
     EXPECT_GT(budget->finish(), taskWithUid(project, 1)->finish()) << file.name;
+    // Laid over the span, the row lasts it.
+    EXPECT_EQ(budget->duration(), budget->calendarDuration(budget->start(), budget->finish(), 0)) << file.name;
+    EXPECT_EQ(budget->timephasedData()->finish(), budget->finish()) << file.name;
 
     const QByteArray saved = project.exportPLPFileAsTemplate(false);
     PLProject opened;
