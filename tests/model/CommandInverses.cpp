@@ -613,14 +613,6 @@ const QList<KnownDifference>& pendingDifferences()
             "the check's newest commands: Undo and Redo of a contour change and of a resource deletion do not give "
             "back every field of the other assignments (the units, work and dates of material and budget assignments, "
             "an assignment's start an hour before its task); cause not found yet" },
-        { "^(move project|update project, reschedule the work left)$",
-            "^state\\.(model\\.(assignments\\.(finish|timephasedData\\.finish)|resources\\.finish)|shown\\.resources\\."
-            "PLResourceFinish)$",
-            "the budget work rows of the budget file's project summary (Concrete Labor, Steel Labor: work 0, units 1) "
-            "are read over the summary's span, 26 March to 24 April 2026, with a duration of 0: moving their start "
-            "lays them out at that duration, start and finish together, and Undo gives back the start only, where "
-            "the budget cost rows keep their span; the read's duration of these rows is the likely cause",
-            nullptr, "^timephased[-_]budget[-_]calendar[-_]exceptions[._]mpp$" },
     };
     return table;
 }

@@ -392,6 +392,9 @@ TEST_P(MppAssignmentFiles, BudgetRowsOfTheProjectSummaryTaskSurviveTheNativeFile
     EXPECT_EQ(budget->start(), projectTask->start()) << file.name;
     EXPECT_EQ(budget->finish(), projectTask->finish()) << file.name;
     EXPECT_GT(budget->finish(), taskWithUid(project, 1)->finish()) << file.name;
+    // Laid over the span, the row lasts it.
+    EXPECT_EQ(budget->duration(), budget->calendarDuration(budget->start(), budget->finish(), 0)) << file.name;
+    EXPECT_EQ(budget->timephasedData()->finish(), budget->finish()) << file.name;
 
     const QByteArray saved = project.exportPLPFileAsTemplate(false);
     PLProject opened;
@@ -588,6 +591,36 @@ TEST(MppAssignmentSamples, BudgetResourcesAndTheirRows)
             EXPECT_DOUBLE_EQ(row->work(), 0) << file;
         }
     }
+}
+
+// The budget file's project summary holds the budget rows of two labor (work) and two cost resources, stored
+// at its start; the read lays them over the summary's span, 26 March to 24 April 2026. Each of them lasts that
+// span in its working time, as the Microsoft Project XML of the same project reads: a row whose duration stayed
+// at the stored 0 is laid back onto its start by the next move of the project.
+TEST(MppAssignmentSamples, BudgetRowsOfTheBudgetFileLastTheirSpan)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    PLProject project;
+    if (!loadAssignmentSample(project, "timephased-budget-calendar-exceptions.mpp"))
+        return;
+    const auto projectTask = project.projectTask();
+    QStringList rows;
+    for (const auto& row : projectTask->assignments()) {
+        rows.append(
+            QStringLiteral("%1 %2 %3-%4 %5 of %6 min, data %7 min")
+                .arg(row->resource()->name())
+                .arg(row->resource()->budget() ? QStringLiteral("budget") : QStringLiteral("-"))
+                .arg(row->start() == projectTask->start() ? QStringLiteral("start") : QString::number(row->start()))
+                .arg(row->finish() == projectTask->finish() ? QStringLiteral("finish") : QString::number(row->finish()))
+                .arg(row->duration())
+                .arg(row->calendarDuration(row->start(), row->finish(), 0))
+                .arg(row->timephasedData() ? row->timephasedData()->duration() : -1));
+    }
+    EXPECT_EQ(rows.join(QLatin1String("; ")).toStdString(),
+        "Concrete Labor budget start-finish 9600 of 9600 min, data 9600 min; "
+        "Steel Labor budget start-finish 9600 of 9600 min, data 9600 min; "
+        "Concrete Cost budget start-finish 10080 of 10080 min, data 10080 min; "
+        "Steel Cost budget start-finish 10080 of 10080 min, data 10080 min");
 }
 
 TEST(MppAssignmentSamples, TimephasedWorkPerDay)

@@ -212,7 +212,10 @@ void PLAssignment::settleOnTaskAfterLoad()
         }
         if (material && m_task->splitDuration() == 0)
             m_splitDuration = 0;
-        if (type == PLResourceType::Cost) {
+        // A cost resource's row, and a budget row of a summary, lasts the span between its dates. The roll-up of
+        // a read lays a budget row stored at the summary's start (with no length) out to the summary's finish
+        // and leaves its length at none; measured again, the row keeps its finish when the project moves.
+        if (type == PLResourceType::Cost || (budget && summary)) {
             m_duration = calendarDuration(m_start, m_finish, m_splitDuration);
             m_timephasedData->removeAllItems();
         }
