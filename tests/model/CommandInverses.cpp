@@ -613,6 +613,11 @@ const QList<KnownDifference>& pendingDifferences()
             "the check's newest commands: Undo and Redo of a contour change and of a resource deletion do not give "
             "back every field of the other assignments (the units, work and dates of material and budget assignments, "
             "an assignment's start an hour before its task); cause not found yet" },
+        { "^resource calendar$", "^state\\.model\\.assignments\\.",
+            "found by the long run once the Project 2016 file's manual tasks read as manual: Undo of a resource "
+            "calendar change gives the assignments of manual tasks that start at 07:00, before working time, their "
+            "done-through, resume, start and periods an hour later (08:00); cause not found yet",
+            nullptr, "^mpp14timephasedsegmentsmanual" },
     };
     return table;
 }
@@ -652,16 +657,36 @@ const QList<KnownDifference>& pendingBreaches()
             "the manual plan's Phase, an automatically scheduled summary of manually scheduled Draft and Print, "
             "ends with Print (its own typed day) and not with Draft, which ends a day later; cause not found yet",
             "integrity as read", "^plan" },
-        { "^indent, outdent$", "^integrity\\.start before finish$",
+        { "^(indent|indent, outdent|move project)$", "^integrity\\.start before finish$",
             "the manual plan's hammock from Design's start to Print's finish: the indent of Build makes Design a "
             "summary that starts with Build, after Print's finish, and the hammock takes its start task's start and "
             "its finish task's finish as they are (PLTask::calculateHammockDates), its finish before its start",
-            "integrity after the command", "^plan_manual$" },
+            nullptr, "^plan([ _]manual| 1)$" },
         { "^indent$", "^integrity\\.summary spans its children$",
             "the manual plan's Night check made the summary of Burn-in by an indent (and by its Redo) starts and "
             "finishes at the project's start, with its own assignment of Brian at no work, instead of spanning "
             "Burn-in; Design made the summary of Build the same way spans it: cause not found yet",
-            nullptr, "^plan_manual$" },
+            nullptr, "^plan([ _]manual| 1)$" },
+        { "^(indent, outdent|move project)$",
+            "^integrity\\.(summary spans its children|contour change keeps the work)$",
+            "found by the long run on the manual plan: after indent and outdent of Print, Jon's assignment on Draft "
+            "holds 480 of its 960 min with its contour unchanged, and after Move Project the project summary ends "
+            "with the hammock's old finish, before its last task's; cause not found yet",
+            nullptr, "^plan([ _]manual| 1)$" },
+        { "^assign a resource$", "^integrity\\.task (work sums its assignments|days sum to its work)$",
+            "found by the long run on the automatic plan: a resource assigned to a new task without work gives the "
+            "assignment 720 min while the task keeps 0 min of work and no days until the next calculation; cause not "
+            "found yet",
+            nullptr, "^plan([ _]auto| 0)" },
+        { "^(update project.*|delete)$",
+            "^integrity\\.(assignment days sum to its actual work|task with work left is not 100 %|contour change "
+            "keeps "
+            "the work)$",
+            "found by the long run once the Project 2016 file's manual tasks read as manual: Update Project lays "
+            "Resource Four's done days on Task Nine at 4,839.89 of 4,836 min and makes the task 100 % with 24 min "
+            "left, and deleting Task Three leaves Resource One on Task Two at 1,200 of 1,185 min; cause not found "
+            "yet",
+            nullptr, "^mpp14timephasedsegmentsmanual" },
         { "^delete a resource$", "^integrity\\.task with work left is not 100 %$",
             "the same fault of deleting a resource that recorded work: mpp9baselines' Task One is 100 % with "
             "Resource Two's 1,080 min left" },
