@@ -18,6 +18,20 @@ using namespace MppFixture;
 
 namespace {
 
+/// "Name work", "Name cost budget", … for each resource of the project, in order.
+std::string resourceKindsText(const PLProject& project)
+{
+    QStringList read;
+    for (const auto& resource : project.resources()) {
+        read.append(QStringLiteral("%1 %2%3").arg(resource->name(),
+            resource->type() == PLResourceType::Work       ? QStringLiteral("work")
+                : resource->type() == PLResourceType::Cost ? QStringLiteral("cost")
+                                                           : QStringLiteral("material"),
+            resource->budget() ? QStringLiteral(" budget") : QString()));
+    }
+    return read.join(QLatin1String(", ")).toStdString();
+}
+
 // 2024-01-01 is day 14611 of MPP files (day 0 is 1983-12-31).
 constexpr uint16_t day20240101 = 14611;
 constexpr uint16_t day20240301 = day20240101 + 60;
@@ -453,16 +467,8 @@ TEST(MppResources, FlagItemsOfEitherSizeGiveEachResourceItsTypeAndBudget)
         writer.setResourceTable(Version::Mpp14, entries, itemSize);
         PLProject project;
         ASSERT_TRUE(loadMPPFile(project, writer.write(), nullptr)) << itemSize;
-        QStringList read;
-        for (const auto& resource : project.resources()) {
-            read.append(QStringLiteral("%1 %2%3").arg(resource->name(),
-                resource->type() == PLResourceType::Work       ? QStringLiteral("work")
-                    : resource->type() == PLResourceType::Cost ? QStringLiteral("cost")
-                                                               : QStringLiteral("material"),
-                resource->budget() ? QStringLiteral(" budget") : QString()));
-        }
-        EXPECT_EQ(read.join(QLatin1String(", ")).toStdString(),
-            "Worker work, Labor work budget, Fare cost, Spend cost budget, Sand material")
+        EXPECT_EQ(
+            resourceKindsText(project), "Worker work, Labor work budget, Fare cost, Spend cost budget, Sand material")
             << itemSize;
     }
 }
@@ -628,26 +634,15 @@ TEST(MppResourceSamples, Resources)
 TEST(MppResourceSamples, TypesAndBudgetsOfTheProject2016Files)
 {
     PL_REQUIRE_MPP_SAMPLES();
-    const auto described = [](const PLProject& project) {
-        QStringList read;
-        for (const auto& resource : project.resources()) {
-            read.append(QStringLiteral("%1 %2%3").arg(resource->name(),
-                resource->type() == PLResourceType::Work       ? QStringLiteral("work")
-                    : resource->type() == PLResourceType::Cost ? QStringLiteral("cost")
-                                                               : QStringLiteral("material"),
-                resource->budget() ? QStringLiteral(" budget") : QString()));
-        }
-        return read.join(QLatin1String(", ")).toStdString();
-    };
     PLProject budget;
     if (loadSample(budget, "timephased-budget-calendar-exceptions.mpp")) {
-        EXPECT_EQ(described(budget),
+        EXPECT_EQ(resourceKindsText(budget),
             "Concrete Labor work budget, Steel Labor work budget, Resource 1 work, Concrete Cost cost budget, "
             "Steel Cost cost budget");
     }
     PLProject manual;
     if (loadSample(manual, "mpp14timephasedsegmentsmanual.mpp")) {
-        EXPECT_EQ(described(manual),
+        EXPECT_EQ(resourceKindsText(manual),
             "Resource One work, Resource Two work, Resource Three work, Resource Four work, Resource Five work, "
             "Resource Six work");
     }
