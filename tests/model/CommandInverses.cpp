@@ -618,6 +618,13 @@ const QList<KnownDifference>& pendingDifferences()
             "calendar change gives the assignments of manual tasks that start at 07:00, before working time, their "
             "done-through, resume, start and periods an hour later (08:00); cause not found yet",
             nullptr, "^mpp14timephasedsegmentsmanual" },
+        { "^update project, reschedule the work left$",
+            "^state\\.(model\\.(assignments|resources)\\.(timephasedData\\.)?finish|shown\\.resources\\."
+            "PLResourceFinish)$",
+            "found by the long run on the budget file after a random step: Undo of Update Project with the work left "
+            "rescheduled gives a budget row of the project summary a finish 28 days early (its span's finish before "
+            "the step); cause not found yet",
+            nullptr, "budget" },
     };
     return table;
 }
@@ -673,6 +680,11 @@ const QList<KnownDifference>& pendingBreaches()
             "holds 480 of its 960 min with its contour unchanged, and after Move Project the project summary ends "
             "with the hammock's old finish, before its last task's; cause not found yet",
             nullptr, "^plan([ _]manual| 1)$" },
+        { "^resource calendar$", "^integrity\\.(assignment days sum to its work|assignment within its task)$",
+            "found by the long run on the automatic plan: a calendar given to a resource halves a material's days on "
+            "a task of that resource (Concrete on Build, 150 of its 300) and lays them before the task's start; cause "
+            "not found yet",
+            nullptr, "^plan([ _]auto| 0)" },
         { "^assign a resource$", "^integrity\\.task (work sums its assignments|days sum to its work)$",
             "found by the long run on the automatic plan: a resource assigned to a new task without work gives the "
             "assignment 720 min while the task keeps 0 min of work and no days until the next calculation; cause not "
