@@ -62,18 +62,8 @@ constexpr int32_t assignmentBaselineBudgetCost = 464;
 /// durations.
 const QList<int32_t>& assignmentCustomFieldTypes()
 {
-    static const QList<int32_t> types = [] {
-        QList<int32_t> list;
-        const auto range = [&list](int32_t first, int32_t last) {
-            for (int32_t type = first; type <= last; ++type)
-                list.append(type);
-        };
-        range(300, 369);
-        range(111, 113);
-        range(131, 137);
-        range(370, 389);
-        return list;
-    }();
+    static const QList<int32_t> types
+        = PLMppReader::fieldTypesOfRanges({ { 300, 369 }, { 111, 113 }, { 131, 137 }, { 370, 389 } });
     return types;
 }
 
@@ -327,17 +317,10 @@ void PLMppReader::processAssignmentDataOf(const QByteArray& storage, PLMppCalend
         }
         if (const QString notes = values.value(AssignmentFieldNotes).toText(); !notes.isEmpty())
             assignment->setNotes(plainTextOfMppNotes(notes));
-        for (const int32_t fieldType : assignmentCustomFieldTypes()) {
-            const PLMppFieldValue value = values.value(fieldType);
-            if (value.isNull())
-                continue;
-            const int32_t dataType = PLMppField::dataTypeForAssignmentField(fieldType);
-            const int32_t durationUnits
-                = dataType == 6 ? customDurationUnits(values.value(assignmentCustomDurationUnitsField(fieldType))) : 0;
-            if (const QVariant customValue = customColumnValue(value, dataType, durationUnits); customValue.isValid())
-                assignment->setCustomColumnValue(
-                    customValue, PLMppField::plAssignmentCustomColumnIdentifierForAssignmentField(fieldType));
-        }
+        readEntryCustomValues(*assignment, assignmentCustomFieldTypes(),
+            { &PLMppField::dataTypeForAssignmentField, &assignmentCustomDurationUnitsField,
+                &PLMppField::plAssignmentCustomColumnIdentifierForAssignmentField },
+            values);
         // Only the flags that are set are kept, as the exchange files hold them. Where the earlier versions
         // keep the flags is not known: their bits are left alone.
         if (laterLayout) {

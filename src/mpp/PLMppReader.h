@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/PLDateTime.h"
+#include "model/entries/PLEntry.h"
 #include "mpp/PLMppCalendarBlock.h"
 #include "mpp/PLMppFieldMap.h"
 #include "mpp/PLMppUtility.h"
@@ -10,7 +11,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 class PLBaseline;
 class PLCalendar;
@@ -142,6 +145,8 @@ public:
     /// The plain text of notes stored as RTF. The text goes to the RTF reader whole: a character beyond one
     /// byte travels as an RTF Unicode escape instead of emptying the notes.
     static QString plainTextOfMppNotes(const QString& rtf);
+    /// The field types of the ranges (first and last of each, both included), in order.
+    static QList<int32_t> fieldTypesOfRanges(std::initializer_list<std::pair<int32_t, int32_t>> ranges);
 
 protected:
     /// The model's value of a custom field read with the field's data type (text, date, currency, number or
@@ -151,6 +156,30 @@ protected:
     /// The stored units of a custom duration: days where the record holds none (MPP 9 files leave the default
     /// out of resources), the stored number otherwise.
     static int32_t customDurationUnits(const PLMppFieldValue& units);
+    /// Where the custom fields of one kind of entry go: each field's data type, the field holding a duration's
+    /// units, and the model's column.
+    struct CustomFieldKind
+    {
+        int32_t (*dataType)(int32_t fieldType);
+        int32_t (*durationUnitsField)(int32_t fieldType);
+        QString (*identifier)(int32_t fieldType);
+    };
+    /// Sets the entry's custom columns from a record's values of the field types (resources and assignments).
+    template <class Record>
+    void readEntryCustomValues(
+        PLEntry& entry, const QList<int32_t>& fieldTypes, const CustomFieldKind& kind, const Record& record) const
+    {
+        for (const int32_t fieldType : fieldTypes) {
+            const PLMppFieldValue value = record.value(fieldType);
+            if (value.isNull())
+                continue;
+            const int32_t dataType = kind.dataType(fieldType);
+            const int32_t units
+                = dataType == 6 ? customDurationUnits(record.value(kind.durationUnitsField(fieldType))) : 0;
+            if (const QVariant custom = customColumnValue(value, dataType, units); custom.isValid())
+                entry.setCustomColumnValue(custom, kind.identifier(fieldType));
+        }
+    }
 
     /// Adds a loaded task to the project under its parent (none: placed by its outline number or level); a
     /// task deeper than a project may hold refuses the file.

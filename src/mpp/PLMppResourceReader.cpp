@@ -60,29 +60,9 @@ constexpr int32_t resourceBaselineCost = 28;
 /// durations. The flags are not among them: where the files keep them is not known.
 const QList<int32_t>& resourceCustomFieldTypes()
 {
-    static const QList<int32_t> types = [] {
-        QList<int32_t> list;
-        const auto range = [&list](int32_t first, int32_t last) {
-            for (int32_t type = first; type <= last; ++type)
-                list.append(type);
-        };
-        range(19, 20);
-        range(40, 42);
-        range(59, 63);
-        range(162, 181);
-        range(64, 68);
-        range(157, 161);
-        range(69, 73);
-        range(127, 131);
-        range(74, 78);
-        range(142, 156);
-        range(82, 84);
-        range(103, 109);
-        range(110, 119);
-        range(79, 81);
-        range(120, 126);
-        return list;
-    }();
+    static const QList<int32_t> types = PLMppReader::fieldTypesOfRanges(
+        { { 19, 20 }, { 40, 42 }, { 59, 63 }, { 162, 181 }, { 64, 68 }, { 157, 161 }, { 69, 73 }, { 127, 131 },
+            { 74, 78 }, { 142, 156 }, { 82, 84 }, { 103, 109 }, { 110, 119 }, { 79, 81 }, { 120, 126 } });
     return types;
 }
 
@@ -385,17 +365,10 @@ void PLMppReader::processResourceDataOf(const QByteArray& storage, PLMppCalendar
 
         if (const QString notes = values.text(ResourceFieldNotes); !notes.isEmpty())
             resource->setNotes(plainTextOfMppNotes(notes));
-        for (const int32_t fieldType : resourceCustomFieldTypes()) {
-            const PLMppFieldValue value = values.value(fieldType);
-            if (value.isNull())
-                continue;
-            const int32_t dataType = PLMppField::dataTypeForResourceField(fieldType);
-            const int32_t units
-                = dataType == 6 ? customDurationUnits(values.value(resourceCustomDurationUnitsField(fieldType))) : 0;
-            if (const QVariant custom = customColumnValue(value, dataType, units); custom.isValid())
-                resource->setCustomColumnValue(
-                    custom, PLMppField::plResourceCustomColumnIdentifierForResourceField(fieldType));
-        }
+        readEntryCustomValues(*resource, resourceCustomFieldTypes(),
+            { &PLMppField::dataTypeForResourceField, &resourceCustomDurationUnitsField,
+                &PLMppField::plResourceCustomColumnIdentifierForResourceField },
+            values);
         resource->setIsNull(false);
         m_project.addResource(resource);
         // The next resource made in the project must not reuse an imported UID.

@@ -458,6 +458,16 @@ QVariant PLMppReader::customColumnValue(const PLMppFieldValue& value, int32_t da
     return {};
 }
 
+QList<int32_t> PLMppReader::fieldTypesOfRanges(std::initializer_list<std::pair<int32_t, int32_t>> ranges)
+{
+    QList<int32_t> list;
+    for (const auto& [first, last] : ranges) {
+        for (int32_t type = first; type <= last; ++type)
+            list.append(type);
+    }
+    return list;
+}
+
 int32_t PLMppReader::customDurationUnits(const PLMppFieldValue& units)
 {
     // A missing var-data value reads as 0, which names no format.
