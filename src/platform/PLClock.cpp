@@ -102,10 +102,11 @@ QString start()
     return startFromEnvironment(s);
 }
 
-QDateTime now()
+namespace {
+
+/// Now as an instant; the state is locked.
+QDateTime instantNow(State& s)
 {
-    State& s = state();
-    QMutexLocker locker(&s.mutex);
     startIfNeeded(s);
     if (s.fixedReading)
         return readingAsInstant(*s.fixedReading, s.zone);
@@ -119,10 +120,23 @@ QDateTime now()
     return systemNow();
 }
 
+} // namespace
+
+QDateTime now()
+{
+    State& s = state();
+    QMutexLocker locker(&s.mutex);
+    return instantNow(s);
+}
+
 QDateTime wallClockNow()
 {
-    const QDateTime instant = now();
-    return instantAsReading(instant, userTimeZone());
+    State& s = state();
+    QMutexLocker locker(&s.mutex);
+    // A fixed reading is what the clock shows, without a way through the zone.
+    if (s.fixedReading)
+        return *s.fixedReading;
+    return instantAsReading(instantNow(s), s.zone);
 }
 
 QTimeZone userTimeZone()
