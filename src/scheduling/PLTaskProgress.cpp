@@ -152,12 +152,8 @@ void PLTask::calculateProgress()
         }
     }
     const bool onlyOtherAssignments = !m_assignments.isEmpty() && m_workAssignmentsCount == 0;
-    if (m_work > 0 && m_actualWork > 0)
-        m_percentWorkComplete = roundedPercent(double(m_actualWork) / double(m_work) * 100);
-    else if (m_duration == 0 || onlyOtherAssignments)
-        m_percentWorkComplete = m_percentComplete;
-    else
-        m_percentWorkComplete = 0;
+    if (!takePercentWorkCompleteFromWork())
+        m_percentWorkComplete = m_duration == 0 || onlyOtherAssignments ? m_percentComplete : 0;
     // Every way of recording progress ends here: the card follows it on the board.
     if (m_percentComplete != percentBefore)
         moveToKanbanColumnOfProject();
@@ -183,4 +179,12 @@ void PLTask::calculateStatus()
         m_status = m_percentComplete > 0 ? 0 : 2;
     else
         m_status = m_completeThrough < statusDay ? 1 : 0;
+}
+
+bool PLTask::takePercentWorkCompleteFromWork()
+{
+    if (m_work <= 0 || m_actualWork <= 0)
+        return false;
+    m_percentWorkComplete = roundedPercent(double(m_actualWork) / double(m_work) * 100);
+    return true;
 }

@@ -11,7 +11,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 // A summary task spans its children: its dates, durations, work, costs and progress are rolled up from
@@ -243,9 +242,7 @@ void PLTask::addOwnAssignmentsToSummary()
     m_actualOvertimeWork = truncatedWorkMinutes(double(m_actualOvertimeWork) + m_assignmentsActualOvertimeWork);
     // The progress above was measured on the children's work: the summary's % work complete is that of its whole
     // work, its own assignments' with its children's.
-    if (m_work > 0 && m_actualWork > 0)
-        m_percentWorkComplete
-            = int64_t(std::clamp(std::round(double(m_actualWork) / double(m_work) * 100), 0.0, 100.0));
+    takePercentWorkCompleteFromWork();
     addAssignmentCostSums();
 }
 

@@ -1308,6 +1308,8 @@ private:
     void addChildSpan(const PLTask& child);
     void addChildSums(const PLTask& child);
     void addOwnAssignmentsToSummary();
+    /// Sets % work complete to the share of the work done when some work is done, and says whether it did.
+    bool takePercentWorkCompleteFromWork();
     void addAssignmentCostSums();
     void takeSpanFromChildren(bool early);
     void moveHammockTo(PLDateTime newStart, PLDateTime newFinish);
