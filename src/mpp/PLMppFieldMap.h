@@ -34,11 +34,11 @@ public:
     };
 
     PLMppFieldValue() = default;
-    static PLMppFieldValue fromBool(bool value) { return PLMppFieldValue(Storage(value)); }
-    static PLMppFieldValue fromInt(int32_t value) { return PLMppFieldValue(Storage(value)); }
-    static PLMppFieldValue fromDate(PLDateTime value) { return PLMppFieldValue(Storage(Date { value })); }
-    static PLMppFieldValue fromDouble(double value) { return PLMppFieldValue(Storage(value)); }
-    static PLMppFieldValue fromText(QString value) { return PLMppFieldValue(Storage(std::move(value))); }
+    static PLMppFieldValue fromBool(bool value) { return holding<bool>(value); }
+    static PLMppFieldValue fromInt(int32_t value) { return holding<int32_t>(value); }
+    static PLMppFieldValue fromDate(PLDateTime value) { return holding<Date>(Date { value }); }
+    static PLMppFieldValue fromDouble(double value) { return holding<double>(value); }
+    static PLMppFieldValue fromText(QString value) { return holding<QString>(std::move(value)); }
 
     bool isNull() const { return std::holds_alternative<std::monostate>(m_value); }
     bool isBool() const { return std::holds_alternative<bool>(m_value); }
@@ -60,9 +60,15 @@ public:
 
 private:
     using Storage = std::variant<std::monostate, bool, int32_t, Date, double, QString>;
-    explicit PLMppFieldValue(Storage value)
-        : m_value(std::move(value))
-    { }
+    // Built in place in the returned value: no variant is moved, which also keeps GCC's flow analysis from
+    // seeing the inactive members of a moved variant as read uninitialised.
+    template <typename T, typename Value>
+    static PLMppFieldValue holding(Value&& value)
+    {
+        PLMppFieldValue result;
+        result.m_value.template emplace<T>(std::forward<Value>(value));
+        return result;
+    }
 
     Storage m_value;
 };
