@@ -214,7 +214,8 @@ void PLTask::calculateAllValuesFromAssignments()
             if (m_workAssignmentsCount == 0)
                 takeSpan();
             takeProgress();
-            m_assignmentActualDuration = saturatingAdd(m_assignmentActualDuration, assignment.actualDuration());
+            if (m_workAssignmentsCount == 0)
+                m_assignmentActualDuration = saturatingAdd(m_assignmentActualDuration, assignment.actualDuration());
             addCosts();
             if (m_summary && isProjectTask() && isBudgetResource(assignment))
                 m_costBudget += assignment.costBudget();
@@ -222,10 +223,12 @@ void PLTask::calculateAllValuesFromAssignments()
         case PLResourceType::Material:
             if (m_workAssignmentsCount == 0)
                 takeSpan();
-            // Material progress counts only while no work resource reports its own.
-            if (m_workAssignmentsCount == 0)
+            // Material progress counts only while no work resource reports its own: a task whose work resources
+            // did no work has not begun, whatever of its material is used.
+            if (m_workAssignmentsCount == 0) {
                 takeProgress();
-            m_assignmentActualDuration = saturatingAdd(m_assignmentActualDuration, assignment.actualDuration());
+                m_assignmentActualDuration = saturatingAdd(m_assignmentActualDuration, assignment.actualDuration());
+            }
             addCosts();
             break;
         }

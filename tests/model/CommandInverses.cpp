@@ -568,6 +568,10 @@ const QList<KnownDifference>& differencesByDesign()
             "resources\\.(ID|isNull))|shown\\.resources\\.PLResourceId)$",
             "what a read notes of itself for the next calculation (the row it was read at, the summary's UID, the "
             "sums of the assignments not calculated from yet; the rows number the resources once shown)" },
+        { "^delete a resource$", "^state\\.(model\\.resources\\.ID|shown\\.resources\\.PLResourceId)$",
+            "a resource put back by Undo numbers the list again; the resources of the plans made here, never shown, "
+            "have no numbers yet",
+            nullptr, "^plan[ _]" },
         { "^save and reopen$", "^state\\.model\\.(currentDate|information\\.PLProjectCurrentDate)$",
             "a read takes today (at the project's start time) as the current date: the check gives the document "
             "read the current date of the document before it compares" },
@@ -609,10 +613,10 @@ const QList<KnownDifference>& differencesByDesign()
 const QList<KnownDifference>& pendingDifferences()
 {
     static const QList<KnownDifference> table = {
-        { "^(change the contour|delete a resource)$", "^state\\.",
-            "the check's newest commands: Undo and Redo of a contour change and of a resource deletion do not give "
-            "back every field of the other assignments (the units, work and dates of material and budget assignments, "
-            "an assignment's start an hour before its task); cause not found yet" },
+        { "^change the contour$", "^state\\.",
+            "the check's newest commands: Undo and Redo of a contour change do not give back every field of the "
+            "other assignments (the units, work and dates of material and budget assignments, an assignment's start "
+            "an hour before its task); cause not found yet" },
         { "^resource calendar$", "^state\\.(model|shown)\\.(assignments|resources)",
             "found by the long run once the Project 2016 file's manual tasks read as manual: Undo of a resource "
             "calendar change gives the assignments of manual tasks that start at 07:00, before working time, their "
@@ -638,10 +642,6 @@ const QList<KnownDifference>& pendingBreaches()
             "a "
             "custom contour, takes 57.1 h as Back Loaded; mpp12resource's Resource Four goes from 4,800 min to 7,940 "
             "(Front Loaded) or 9,600 (Double Peak), and Undo gives the 4,800 min back" },
-        { "^delete a resource$", "^integrity\\.(task with work left is not 100 %|assignment within its task)$",
-            "deleting a resource that recorded work keeps the task's done duration: the task that had Brian Leach 10 h "
-            "done and Jon Iles 10 h to do (the reproducer delete-resource-with-recorded-work.xml) is 100 % with Jon's "
-            "600 min left, and its start moves to Jon's start while its material starts before it" },
         { "^read$", "^integrity\\.(assignment|task) days sum to its (actual )?work$",
             "days read from a file's timephased records do not add up to the assignment's work: mpp14resource.mpp's "
             "Completed Task holds 480 of Wade Golden's 960 min, and a material read from Microsoft Project XML "
@@ -699,9 +699,6 @@ const QList<KnownDifference>& pendingBreaches()
             "left, and deleting Task Three leaves Resource One on Task Two at 1,200 of 1,185 min; cause not found "
             "yet",
             nullptr, "^mpp14timephasedsegmentsmanual" },
-        { "^delete a resource$", "^integrity\\.task with work left is not 100 %$",
-            "the same fault of deleting a resource that recorded work: mpp9baselines' Task One is 100 % with "
-            "Resource Two's 1,080 min left" },
         { ".", "^integrity\\.(assignment|task) days sum to its (actual )?work$",
             "the resource files of mpp9 and mpp12: Task One's Resource Two holds 300 of its 1,380 min in days as read, "
             "and the commands that lay its days anew keep the shortfall; cause not found yet" },

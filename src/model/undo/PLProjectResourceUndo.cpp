@@ -48,6 +48,7 @@ void PLProject::addResourceToUndoDictionary(
         if (task && !undoDictionary.taskUids.contains(task->uid())) {
             undoDictionary.taskUids.insert(task->uid());
             undoDictionary.tasks.append(task->copy());
+            undoDictionary.taskAssignments.append(task->assignmentsUndoDictionaries());
         }
     }
 }
@@ -205,9 +206,12 @@ void PLProject::insertResourcesWithUndoDict(const std::shared_ptr<PLResourceUndo
     lists.resourceAssignmentIndexes = removed.resourceAssignmentIndexes;
     restoreAssignmentsToLists(lists);
     restoreTaskAssignmentOrder(removed);
-    for (const auto& snapshot : removed.tasks) {
-        if (const auto task = taskWithUID(uint64_t(snapshot->uid())))
+    for (qsizetype index = 0; index < removed.tasks.size(); ++index) {
+        const auto& snapshot = removed.tasks[index];
+        if (const auto task = taskWithUID(uint64_t(snapshot->uid()))) {
             task->updateValues(*snapshot);
+            task->writeAssignmentsUndoRecords(removed.taskAssignments.value(index));
+        }
     }
     for (const PLRemovedSummaryGraph& record : removed.summaryGraphs) {
         if (record.config)

@@ -23,6 +23,9 @@ struct PLResourceUndoDictionary
     QList<std::shared_ptr<PLResource>> resources;
     /// Snapshots of the tasks of the resources' assignments; at most one per task UID.
     QList<std::shared_ptr<PLTask>> tasks;
+    /// Beside each snapshot, every assignment of that task as it was (those of other resources too: a removal
+    /// lays them anew, and undo gives them back as they were).
+    QList<QList<PLAssignmentUndoRecord>> taskAssignments;
     /// No two equal assignments (same task and resource).
     QList<std::shared_ptr<PLAssignment>> assignments;
     /// The place of each assignment in the project's list and in its resource's list when it was recorded
