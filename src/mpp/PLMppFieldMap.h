@@ -62,8 +62,7 @@ private:
     using Storage = std::variant<std::monostate, bool, int32_t, Date, double, QString>;
     // Built in place in the returned value: no variant is moved, which also keeps GCC's flow analysis from
     // seeing the inactive members of a moved variant as read uninitialised.
-    template <typename T, typename Value>
-    static PLMppFieldValue holding(Value&& value)
+    template <typename T, typename Value> static PLMppFieldValue holding(Value&& value)
     {
         PLMppFieldValue result;
         result.m_value.template emplace<T>(std::forward<Value>(value));

@@ -613,10 +613,6 @@ const QList<KnownDifference>& differencesByDesign()
 const QList<KnownDifference>& pendingDifferences()
 {
     static const QList<KnownDifference> table = {
-        { "^change the contour$", "^state\\.",
-            "the check's newest commands: Undo and Redo of a contour change do not give back every field of the "
-            "other assignments (the units, work and dates of material and budget assignments, an assignment's start "
-            "an hour before its task); cause not found yet" },
         { "^resource calendar$", "^state\\.(model|shown)\\.(assignments|resources)",
             "found by the long run once the Project 2016 file's manual tasks read as manual: Undo of a resource "
             "calendar change gives the assignments of manual tasks that start at 07:00, before working time, their "
@@ -636,12 +632,6 @@ const QList<KnownDifference>& pendingDifferences()
 const QList<KnownDifference>& pendingBreaches()
 {
     static const QList<KnownDifference> table = {
-        { "^change the contour$", "^integrity\\.contour change keeps the work$",
-            "a contour chosen for an assignment lays the contour's shape at the assignment's units over its span "
-            "instead of sharing its work out in that shape: mpp14resource.mpp's Contoured Task, Wade Golden's 40 h of "
-            "a "
-            "custom contour, takes 57.1 h as Back Loaded; mpp12resource's Resource Four goes from 4,800 min to 7,940 "
-            "(Front Loaded) or 9,600 (Double Peak), and Undo gives the 4,800 min back" },
         { "^read$", "^integrity\\.(assignment|task) days sum to its (actual )?work$",
             "days read from a file's timephased records do not add up to the assignment's work: mpp14resource.mpp's "
             "Completed Task holds 480 of Wade Golden's 960 min, and a material read from Microsoft Project XML "

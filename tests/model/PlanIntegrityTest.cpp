@@ -125,24 +125,8 @@ TEST_F(PlanIntegrityChecks, AContourChangeKeepsTheAssignmentsWork)
         QCoreApplication::processEvents();
         ASSERT_EQ(assignment->workContour(), contour);
         const QList<PlanBreach> breaches = changeBreaches(before, project);
-        // Pending: the breach is listed in the table of pending breaches until the contour keeps the work.
-        QList<CheckFinding> findings;
-        QStringList lines;
-        for (const PlanBreach& breach : breaches)
-            lines.append(breach.line());
-        if (!lines.isEmpty()) {
-            CheckFinding finding;
-            finding.check = QStringLiteral("change the contour");
-            finding.step = QStringLiteral("integrity after the command");
-            finding.file = QStringLiteral("mpp14resource.mpp");
-            finding.taskName = task->name();
-            finding.differences = lines;
-            findings.append(finding);
-        }
-        expectOnlyPendingBreaches(findings);
-        if (breaches.isEmpty()) {
-            EXPECT_NEAR(assignment->work(), work, 1.0);
-        }
+        EXPECT_TRUE(breaches.isEmpty()) << breachReport(breaches);
+        EXPECT_NEAR(assignment->work(), work, 1.0);
     }
 }
 

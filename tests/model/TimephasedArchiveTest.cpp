@@ -74,7 +74,9 @@ TEST_F(TimephasedArchive, RoundTripKeepsPeriodsContourAndOwner)
     EXPECT_EQ(copy.start(), data.start());
     EXPECT_EQ(copy.finish(), data.finish());
     expectSamePeriods(copy, data);
-    EXPECT_EQ(copy.duration(), 4000);
+    // The 2,160 min of regular work beside the 240 of overtime, at 100 % at the contour's peak and its mean level
+    // of 0.6 below it.
+    EXPECT_EQ(copy.duration(), 3600);
     EXPECT_DOUBLE_EQ(copy.work(), data.work());
     EXPECT_DOUBLE_EQ(copy.overtimeWork(), data.overtimeWork());
     ASSERT_EQ(copy.baselineCostData().size(), 1);

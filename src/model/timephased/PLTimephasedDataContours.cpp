@@ -76,24 +76,25 @@ void PLTimephasedData::applyContour(const PLContourSegment* table, uint64_t coun
     const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
     PLDateTime cursor = time.startFor(m_completeThrough);
     const bool workResource = m_parent->resourceType() == PLResourceType::Work;
-    const double divisor = workResource ? mean : 1.0;
+    const double units = m_parent->units();
 
     if (m_completeThrough > m_start)
         removeAllItemsSince(m_completeThrough);
     else
         m_data.clear();
 
-    const double perMinute = remainingWorkBefore / mean / double(remaining);
-    const double scale = double(remaining) / divisor;
-    const double units = m_parent->units();
+    // The work left keeps its amount and takes the contour's shape. A work resource works at its units at the
+    // contour's peak, so its span stretches to hold that work (the work over the units over the contour's mean
+    // level); a material keeps its span.
+    const double remainingRegular = remainingWorkBefore / (1.0 + overtimeRatio);
+    const double scale = workResource && units > 0 ? remainingRegular / units / mean : double(remaining);
     double cumulative = actualWork;
     PLDuration previousDuration = 0;
     for (uint64_t i = 0; i < count; ++i) {
         const PLContourSegment& segment = table[i];
         const PLDateTime start = time.startFor(cursor, previousDuration);
         const PLDuration duration = PLDuration(roundWorkMinutes(segment.share * scale));
-        const double regular = workResource ? units * double(duration) * segment.level
-                                            : finiteOrZero(double(duration) * perMinute * segment.level);
+        const double regular = finiteOrZero(remainingRegular * segment.share * segment.level / mean);
         const double overtime = workResource ? regular * overtimeRatio : 0.0;
         cumulative += regular + overtime;
         m_data.append(PLTimePhasedDataItem({
