@@ -474,43 +474,33 @@ TEST(ICalEventImport, FilesOfOtherProgramsImportWhole)
 // refused whole and nothing is imported.
 TEST(ICalEventImport, TheFuzzFindingsOfDailyRulesAreRefusedWhole)
 {
-    for (const char* finding : {
-             "icalendar/ical-10-daily-rules-1kB-358k-tasks-2GB.ics",
-             "icalendar/ical-3-daily-rules-408B-99999-tasks-6s-675MB-16MB-export.ics",
-             "icalendar/ical-fuzzer-timeout-680B-97537-tasks-5.6s-616MB.ics",
-         }) {
-        SCOPED_TRACE(finding);
-        const QByteArray file = fuzzFinding(QLatin1String(finding));
+    struct Finding
+    {
+        const char* file;
+        const char* reason;
+    };
+    const Finding findings[] = {
+        { "icalendar/ical-10-daily-rules-1kB-358k-tasks-2GB.ics", "more than 10000 tasks" },
+        { "icalendar/ical-3-daily-rules-408B-99999-tasks-6s-675MB-16MB-export.ics", "more than 10000 tasks" },
+        { "icalendar/ical-fuzzer-timeout-680B-97537-tasks-5.6s-616MB.ics", "more than 10000 tasks" },
+        // Within the bound of tasks, but each of a century or of 25 years: every recalculation works through
+        // each day of each task, so they took seconds each time.
+        { "icalendar/ical-192B-9999-tasks-of-100-years.ics", "more than 4000000 days" },
+        { "icalendar/ical-712B-9130-tasks-of-25-years.ics", "more than 4000000 days" },
+    };
+    for (const Finding& finding : findings) {
+        SCOPED_TRACE(finding.file);
+        const QByteArray file = fuzzFinding(QLatin1String(finding.file));
         ASSERT_FALSE(file.isEmpty());
         EXPECT_EQ(PLICalParser::maximumTasksForFileSize(file.size()), PLICalParser::MinimumTasks);
         PLProject project;
         const auto imported = importIcs(project, file);
         EXPECT_FALSE(imported.read);
         EXPECT_TRUE(imported.tasks.isEmpty());
-        EXPECT_TRUE(imported.error.localizedFailureReason().contains(QStringLiteral("more than 10000 tasks")))
+        EXPECT_TRUE(imported.error.localizedFailureReason().contains(QLatin1String(finding.reason)))
             << imported.error.localizedFailureReason().toStdString();
     }
-}
-
-// Files of a century-long event repeated 9,999 times and of a 25-year one repeated 9,130 times, once found
-// by fuzzing: within the bound of tasks, but every recalculation works through each day of each task, so
-// they took seconds each time. The days the tasks span are bounded too; one event of a century still reads.
-TEST(ICalEventImport, TheDaysAllTasksSpanAreBounded)
-{
-    for (const char* finding : {
-             "icalendar/ical-192B-9999-tasks-of-100-years.ics",
-             "icalendar/ical-712B-9130-tasks-of-25-years.ics",
-         }) {
-        SCOPED_TRACE(finding);
-        const QByteArray file = fuzzFinding(QLatin1String(finding));
-        ASSERT_FALSE(file.isEmpty());
-        PLProject project;
-        const auto imported = importIcs(project, file);
-        EXPECT_FALSE(imported.read);
-        EXPECT_TRUE(imported.tasks.isEmpty());
-        EXPECT_TRUE(imported.error.localizedFailureReason().contains(QStringLiteral("more than 4000000 days")))
-            << imported.error.localizedFailureReason().toStdString();
-    }
+    // The days the tasks span are bounded, not their length: a yearly event of a century still reads.
     PLProject project;
     const auto century = importIcs(project,
         icsEvents({ { "SUMMARY:Lease", "DTSTART;VALUE=DATE:20250101", "DTEND;VALUE=DATE:21250101",

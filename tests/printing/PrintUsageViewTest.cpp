@@ -21,6 +21,7 @@
 #include "viewconfig/PLUsageViewDisplayConfig.h"
 #include "views/gantt/PLTimelineHeaderRenderer.h"
 
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -619,6 +620,14 @@ TEST_F(PrintUsageViewTest, TheColumnsEndWithTheLastFinish)
         view->setConfig(settings);
         ASSERT_FALSE(view->hadError());
         EXPECT_EQ(view->horizontalPageData().back().lastTimelineIndex, c.lastColumn);
+        if (c.lastFinish == task->finish()) {
+            // For a person to look at: the printout ends with the task's last day.
+            QDir().mkpath(QStringLiteral(PLENKO_TEST_OUTPUT_DIR));
+            QString error;
+            EXPECT_TRUE(
+                writePrintPdf(*view, QStringLiteral(PLENKO_TEST_OUTPUT_DIR "/usage-to-last-finish.pdf"), &error))
+                << error.toStdString();
+        }
     }
 }
 
