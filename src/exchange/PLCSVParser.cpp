@@ -2,6 +2,7 @@
 
 #include "exchange/PLTextEncodings.h"
 #include "exchange/PLTextLineImport.h"
+#include "exchange/PLTextTaskPlacement.h"
 #include "foundation/PLStringExtensions.h"
 #include "model/project/PLProject.h"
 #include "model/resources/PLResource.h"
@@ -73,9 +74,9 @@ PLCSVParser::PLCSVParser(PLProject* project)
     : m_project(project)
 { }
 
-template <typename Entity, typename Make, typename Load>
+template <typename Entity, typename Make, typename Load, typename Settle>
 bool PLCSVParser::parseRecords(const QByteArray& data, QList<std::shared_ptr<Entity>>& resultEntries,
-    const QVariantMap& options, PLError* error, Make make, Load load)
+    const QVariantMap& options, PLError* error, Make make, Load load, Settle settle)
 {
     m_problems.clear();
     if (data.isEmpty()) {
@@ -90,6 +91,7 @@ bool PLCSVParser::parseRecords(const QByteArray& data, QList<std::shared_ptr<Ent
     const PLTextImportOptions importOptions(options);
     QList<std::shared_ptr<Entity>> entries;
     QList<PLTextFieldProblem> problems;
+    QList<ReadRecord> records;
     int64_t refusedLine = 0;
     forEachRecord(*text, importOptions, options.value(PLTextOptionIncludeHeader).toBool(),
         std::numeric_limits<int64_t>::max(), [&](const QString& record, qsizetype start, int64_t line) {
@@ -101,6 +103,7 @@ bool PLCSVParser::parseRecords(const QByteArray& data, QList<std::shared_ptr<Ent
             }
             problems.append(textFieldProblems(record, start, line, result, importOptions));
             entries.append(entity);
+            records.append({ record, start, line, result });
             return true;
         });
     if (refusedLine > 0) {
@@ -108,6 +111,8 @@ bool PLCSVParser::parseRecords(const QByteArray& data, QList<std::shared_ptr<Ent
             PLError::damagedFile(textImportString("PLTextImportRecordRefused").arg(QString::number(refusedLine))));
         return false;
     }
+    if (!settle(entries, records, importOptions, problems, error))
+        return false;
     m_problems = problems;
     resultEntries.append(entries);
     return !entries.isEmpty();
@@ -156,7 +161,32 @@ bool PLCSVParser::parseDataForTasks(
             const PLTextLineResult result = loadTaskTextRepresentation(task, record, importOptions);
             task.setNotify(true);
             return result;
-        });
+        },
+        [this](const QList<std::shared_ptr<PLTask>>& tasks, const QList<ReadRecord>& records,
+            const PLTextImportOptions& importOptions, QList<PLTextFieldProblem>& problems,
+            PLError* error) { return placeTasks(tasks, records, importOptions, problems, error); });
+}
+
+bool PLCSVParser::placeTasks(const QList<std::shared_ptr<PLTask>>& tasks, const QList<ReadRecord>& records,
+    const PLTextImportOptions& options, QList<PLTextFieldProblem>& problems, PLError* error) const
+{
+    QList<PLTextLineResult> results;
+    results.reserve(records.size());
+    for (const ReadRecord& read : records)
+        results.append(read.result);
+    QList<qsizetype> refusedLinks;
+    if (!placeTextTasks(m_project, tasks, results, &refusedLinks, error))
+        return false;
+    // A link to a task the file does not hold is left out as a field that does not read is.
+    for (const qsizetype index : std::as_const(refusedLinks)) {
+        const ReadRecord& read = records[index];
+        PLTextLineResult refused = read.result;
+        refused.refusedFields = { read.result.predecessorsField };
+        problems.append(textFieldProblems(read.record, read.start, read.line, refused, options));
+    }
+    std::stable_sort(problems.begin(), problems.end(),
+        [](const PLTextFieldProblem& a, const PLTextFieldProblem& b) { return a.fieldStart < b.fieldStart; });
+    return true;
 }
 
 bool PLCSVParser::parseDataForResources(const QByteArray& data, QList<std::shared_ptr<PLResource>>& resultEntries,
@@ -165,5 +195,7 @@ bool PLCSVParser::parseDataForResources(const QByteArray& data, QList<std::share
     PLMultipleEntriesScope batch(m_project, PLMultipleEntries::Resources);
     return parseRecords<PLResource>(
         data, resultEntries, options, error, [this] { return PLResource::resourceWithProject(m_project); },
-        &loadResourceTextRepresentation);
+        &loadResourceTextRepresentation,
+        [](const QList<std::shared_ptr<PLResource>>&, const QList<ReadRecord>&, const PLTextImportOptions&,
+            QList<PLTextFieldProblem>&, PLError*) { return true; });
 }

@@ -43,6 +43,8 @@ bool PLICalParser::parseData(const QByteArray& data, QList<std::shared_ptr<PLTas
     m_eventRules.clear();
     m_eventExcludedDays.clear();
     m_taskCount = 0;
+    m_taskDays = 0;
+    m_notImported.clear();
     m_maximumTasks = maximumTasksForFileSize(data.size());
     m_nameCharacters = 0;
     m_currentTask.reset();
@@ -129,7 +131,7 @@ void PLICalParser::iCalParserDidEndElement(PLiCalFileParser& /*parser*/, const Q
 void PLICalParser::iCalParserFoundCharacters(PLiCalFileParser& parser, const QString& value)
 {
     if (m_line == Line::Begin && value.compare(QLatin1String("VEVENT"), Qt::CaseInsensitive) == 0)
-        beginEvent();
+        beginEvent(parser.currentLine());
     if (!m_inEvent || !m_currentTask)
         return;
     PLTask& task = *m_currentTask;
@@ -140,7 +142,8 @@ void PLICalParser::iCalParserFoundCharacters(PLiCalFileParser& parser, const QSt
             task.setStart(start);
             m_projectStart = std::min(m_projectStart, start);
         }
-        m_hadStart = true;
+        m_hadStart = start != PLNoDate;
+        m_startIsDay = isDayValue(value);
         break;
     }
     case Line::Duration: {
@@ -163,6 +166,9 @@ void PLICalParser::iCalParserFoundCharacters(PLiCalFileParser& parser, const QSt
         m_hadFinish = true;
         break;
     }
+    case Line::Uid:
+        m_eventUid = unescapedICalText(value);
+        break;
     case Line::Summary:
         // Other programs escape commas and semicolons in names; the task shows the name itself.
         task.setName(unescapedICalText(value));
@@ -183,9 +189,12 @@ void PLICalParser::iCalParserFoundCharacters(PLiCalFileParser& parser, const QSt
     }
 }
 
-void PLICalParser::beginEvent()
+void PLICalParser::beginEvent(int64_t line)
 {
     m_inEvent = true;
+    m_eventLine = line;
+    m_eventUid.clear();
+    m_startIsDay = false;
     m_currentTask = PLTask::taskWithProject(m_project);
     m_currentTask->setTaskMode(PLTaskMode::Automatic);
     m_hadStart = false;
@@ -202,8 +211,16 @@ void PLICalParser::endEvent(PLiCalFileParser& parser)
     m_currentTask.reset();
     const QList<std::shared_ptr<PLICalRule>> rules = std::move(m_eventRules);
     m_eventRules.clear();
-    if (!task || task->isNull() || !m_hadStart || !m_hadFinish)
+    if (!task)
         return;
+    if (task->isNull() || !m_hadStart) {
+        noteEventNotImported(
+            task->isNull() ? QStringLiteral("PLICalEventWithoutSummary") : QStringLiteral("PLICalEventWithoutStart"),
+            task->name());
+        return;
+    }
+    if (!m_hadFinish)
+        giveEndOfEventWithoutOne(*task);
     PLDateData dates;
     task->getDates(dates);
     if (PLCalendar* calendar = task->calendar()) {
@@ -228,6 +245,33 @@ void PLICalParser::endEvent(PLiCalFileParser& parser)
         m_series.append({ task, rule, start, m_eventExcludedDays });
 }
 
+bool PLICalParser::isDayValue(const QString& value)
+{
+    return value.size() <= 8;
+}
+
+void PLICalParser::giveEndOfEventWithoutOne(PLTask& task) const
+{
+    // An event of a day without an end lasts that day; one of a time without an end is an instant.
+    const auto& calendar = m_project->projectCalendar();
+    if (m_startIsDay && calendar) {
+        task.setFinish(startOfDay(task.start()) + calendar->workingTimeFinish());
+        return;
+    }
+    task.setFinish(task.start());
+    task.setDuration(0);
+    task.setMilestone(true);
+}
+
+void PLICalParser::noteEventNotImported(const QString& reasonKey, const QString& name)
+{
+    const auto text = [](const QString& key) { return PLLocalizedString(QStringLiteral("PLICalendarStrings"), key); };
+    QString event = name;
+    if (event.isEmpty())
+        event = m_eventUid.isEmpty() ? text(QStringLiteral("PLICalUnnamedEvent")) : m_eventUid;
+    m_notImported.append(text(reasonKey).arg(event, QString::number(m_eventLine)));
+}
+
 int64_t PLICalParser::maximumTasksForFileSize(int64_t bytes)
 {
     return std::clamp(bytes / BytesPerTask, MinimumTasks, MaximumTasks);
@@ -237,11 +281,26 @@ bool PLICalParser::countTask(const PLTask& task, QString* errorMessage)
 {
     ++m_taskCount;
     m_nameCharacters += task.name().size();
+    m_taskDays += daysSpanned(task);
+    if (m_taskDays > MaximumTaskDays) {
+        *errorMessage = PLLocalizedString(QStringLiteral("PLICalendarStrings"), QStringLiteral("PLICalTooManyTaskDays"))
+                            .arg(QString::number(MaximumTaskDays));
+        return false;
+    }
     if (m_taskCount <= m_maximumTasks && m_nameCharacters <= MaximumNameCharacters)
         return true;
     *errorMessage = PLLocalizedString(QStringLiteral("PLICalendarStrings"), QStringLiteral("PLICalTooManyTasks"))
                         .arg(QString::number(m_maximumTasks), QString::number(MaximumNameCharacters));
     return false;
+}
+
+int64_t PLICalParser::daysSpanned(const PLTask& task)
+{
+    const PLDateTime start = task.start();
+    const PLDateTime finish = task.finish();
+    if (isNoDate(start) || isNoDate(finish) || finish < start)
+        return 1;
+    return (startOfDay(finish) - startOfDay(start)) / PLMinutesPerDay + 1;
 }
 
 QTimeZone PLICalParser::zoneNamed(const QString& identifier)
@@ -266,7 +325,7 @@ void PLICalParser::readExceptionDates(PLiCalFileParser& parser, const QString& v
 
 PLDateTime PLICalParser::readDateTime(PLiCalFileParser& parser, const QString& value, bool end, ZonedTime* written)
 {
-    if (value.size() <= 8) {
+    if (isDayValue(value)) {
         PLDateTime day = dateTimeFromString(value, QStringLiteral("%Y%M%d"));
         const auto& calendar = m_project->projectCalendar();
         // An all-day end is exclusive: the task ends at the close of work on the day before.

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QTimeZone>
 
 #include <memory>
@@ -32,6 +33,10 @@ public:
     static constexpr int64_t MinimumTasks = 10000;
     static constexpr int64_t BytesPerTask = 10;
     static constexpr int64_t MaximumNameCharacters = 4000000;
+    /// The most days the tasks of one file may span together, each counted from its start day to its finish
+    /// day: every later recalculation works through each day of each task, so a few events of a century
+    /// repeated thousands of times would make each one take many seconds.
+    static constexpr int64_t MaximumTaskDays = 4000000;
     /// The most tasks a file of that many bytes may make.
     static int64_t maximumTasksForFileSize(int64_t bytes);
 
@@ -40,8 +45,12 @@ public:
 
     /// Reads the whole file; on success appends the new tasks to resultTasks, sorted by start. On a
     /// malformed line, a bad rule or more tasks than the file may make nothing is appended and the error
-    /// names the line, the rule or the bound.
+    /// names the line, the rule or the bound. An event of a day without an end lasts that day, one of a time
+    /// without an end is a milestone; an event without a summary or a start makes no task and is named in
+    /// notImported().
     bool parseData(const QByteArray& data, QList<std::shared_ptr<PLTask>>& resultTasks, PLError* error);
+    /// The events of the last file read that made no task, each named with its line and why.
+    const QStringList& notImported() const { return m_notImported; }
 
     /// The minutes of an RFC 5545 duration: weeks and days in the project's working minutes per week and
     /// day, hours, minutes and seconds (rounded to whole minutes). 0 for text that is not a duration.
@@ -71,8 +80,16 @@ private:
         QSet<PLDateTime> excludedDays;
     };
 
-    void beginEvent();
+    void beginEvent(int64_t line);
     void endEvent(PLiCalFileParser& parser);
+    /// Whether a DTSTART, DTEND or EXDATE value names a day rather than a time.
+    static bool isDayValue(const QString& value);
+    /// The end of an event that has neither DTEND nor DURATION: the end of its day, or its start.
+    void giveEndOfEventWithoutOne(PLTask& task) const;
+    /// Names the event being read among those that made no task.
+    void noteEventNotImported(const QString& reasonKey, const QString& name);
+    /// The days from the task's start day to its finish day, both counted.
+    static int64_t daysSpanned(const PLTask& task);
     /// A DTSTART, DTEND or EXDATE value in the user's wall-clock time; PLNoDate when it does not read.
     /// written, when given, receives the value as written.
     PLDateTime readDateTime(PLiCalFileParser& parser, const QString& value, bool end, ZonedTime* written = nullptr);
@@ -92,6 +109,12 @@ private:
     bool m_inEvent = false;
     bool m_hadStart = false;
     bool m_hadFinish = false;
+    bool m_startIsDay = false;
+    /// Where the event being read begins, and its UID, to name it when it makes no task.
+    int64_t m_eventLine = 0;
+    QString m_eventUid;
+    QStringList m_notImported;
+    int64_t m_taskDays = 0;
     QList<std::shared_ptr<PLTask>> m_tasks;
     QList<Series> m_series;
     /// The rules and excluded days of the event being read; kept only when its task is.

@@ -19,5 +19,7 @@ PLICalPropertyKind iCalPropertyKind(const QString& name)
         return PLICalPropertyKind::Duration;
     if (upper == QLatin1String("EXDATE"))
         return PLICalPropertyKind::ExceptionDates;
+    if (upper == QLatin1String("UID"))
+        return PLICalPropertyKind::Uid;
     return PLICalPropertyKind::Other;
 }

@@ -12,7 +12,8 @@ enum class PLICalPropertyKind {
     Summary,
     Rule,
     Duration,
-    ExceptionDates
+    ExceptionDates,
+    Uid
 };
 
 /// The kind of a content line by its property name, compared without regard to case.

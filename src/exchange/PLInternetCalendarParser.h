@@ -29,6 +29,8 @@ public:
     const QString& failureMessage() const { return m_failureMessage; }
     /// The line (1-based, of the file) on which the failing content line begins; 0 without failure.
     int64_t failureLine() const { return m_failureLine; }
+    /// The line (1-based, of the file) on which the content line being parsed begins.
+    int64_t currentLine() const { return m_currentLine; }
     /// The failure as the error of a refused file: the message and the line.
     PLError failureError() const;
 

@@ -75,9 +75,13 @@ QByteArray exportICalFileWithOptions(PLProject& project, const QVariantMap& opti
     return out;
 }
 
-bool loadICalTasks(PLProject& project, const QByteArray& data, QList<std::shared_ptr<PLTask>>& tasks, PLError* error)
+bool loadICalTasks(PLProject& project, const QByteArray& data, QList<std::shared_ptr<PLTask>>& tasks, PLError* error,
+    QStringList* notImported)
 {
     PLMultipleEntriesScope batch(project, PLMultipleEntries::Tasks);
     PLICalParser parser(&project);
-    return parser.parseData(data, tasks, error);
+    const bool read = parser.parseData(data, tasks, error);
+    if (read && notImported)
+        *notImported = parser.notImported();
+    return read;
 }

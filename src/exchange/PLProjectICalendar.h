@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <memory>
@@ -25,5 +26,7 @@ inline const QString PLExportOptionSelectedEntries = QStringLiteral("SelectedEnt
 QByteArray exportICalFileWithOptions(PLProject& project, const QVariantMap& options);
 
 /// Reads the events of an iCalendar or vCalendar file as new tasks of the project (not inserted),
-/// sorted by start. False with the reason (code 2) for an empty or malformed file.
-bool loadICalTasks(PLProject& project, const QByteArray& data, QList<std::shared_ptr<PLTask>>& tasks, PLError* error);
+/// sorted by start. False with the reason (code 2) for an empty or malformed file. `notImported` receives
+/// the events that made no task, each named with its line and why.
+bool loadICalTasks(PLProject& project, const QByteArray& data, QList<std::shared_ptr<PLTask>>& tasks, PLError* error,
+    QStringList* notImported = nullptr);

@@ -96,20 +96,31 @@ bool isDelimitedTextExtension(const QString& extension)
 /// Inserts copies of the tasks read at the row; refused, with the error, where they would lie deeper than a
 /// project may be. Tasks a parser made from records enter as made ones, those of a project read as copies.
 bool copyImportedTasks(PLProject& project, const QList<std::shared_ptr<PLTask>>& tasks, uint64_t rowIndex,
-    PLError* error, PLProject::TaskEntry entry = PLProject::TaskEntry::Copied)
+    PLError* error, PLProject::TaskEntry entry = PLProject::TaskEntry::Copied,
+    const QList<std::shared_ptr<PLResource>>& withResources = {})
 {
     if (!project.copiesFitAtRow(tasks, rowIndex)) {
         setError(error, outlineTooDeepError());
         return false;
     }
-    project.copyTasks(tasks, rowIndex, entry);
+    project.copyTasks(tasks, rowIndex, entry, withResources);
     return true;
+}
+
+/// A project read for import is named as its file names it: by its title, else its project name, else the
+/// file's own name, so that its block of tasks does not take the title every new project starts with.
+void nameImportedProject(PLProject& temporary, const QString& path)
+{
+    if (!temporary.title().trimmed().isEmpty())
+        return;
+    const QString name = temporary.name().trimmed();
+    temporary.setTitle(name.isEmpty() ? QFileInfo(path).completeBaseName() : name);
 }
 
 } // namespace
 
 bool loadTasksFromUrl(PLProject& project, const QString& path, const QVariantMap& options, uint64_t rowIndex,
-    PLError* error, QList<PLTextFieldProblem>* problems)
+    PLError* error, QList<PLTextFieldProblem>* problems, QStringList* notImported)
 {
     const QString extension = extensionOfPath(path);
     QList<std::shared_ptr<PLTask>> tasks;
@@ -139,7 +150,7 @@ bool loadTasksFromUrl(PLProject& project, const QString& path, const QVariantMap
         } else if (read && extension == QLatin1String("opml"))
             read = PLOPMLParser(&project).parseData(data, tasks, error);
         else if (read)
-            read = loadICalTasks(project, data, tasks, error);
+            read = loadICalTasks(project, data, tasks, error, notImported);
     }
     batch.restore();
     if (read && !tasks.isEmpty())
@@ -173,6 +184,8 @@ std::unique_ptr<PLProject> loadProjectFromUrl(
     PLProject& project, const QString& path, uint64_t rowIndex, PLError* error)
 {
     auto temporary = std::make_unique<PLProject>();
+    // Only a title the file holds names the block.
+    temporary->setTitle(QString());
     std::optional<bool> read;
     {
         PLMultipleEntriesScope batch(project, PLMultipleEntries::Tasks);
@@ -182,7 +195,10 @@ std::unique_ptr<PLProject> loadProjectFromUrl(
         return temporary;
     if (!*read)
         return std::make_unique<PLProject>();
-    if (!temporary->tasks().isEmpty() && !copyImportedTasks(project, temporary->tasks(), rowIndex, error))
+    nameImportedProject(*temporary, path);
+    if (!temporary->tasks().isEmpty()
+        && !copyImportedTasks(
+            project, temporary->tasks(), rowIndex, error, PLProject::TaskEntry::Copied, temporary->resources()))
         return std::make_unique<PLProject>();
     return temporary;
 }

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <cstdint>
@@ -22,9 +23,10 @@ class PLTask;
 
 /// Reads the tasks of the file and inserts copies of them before the visible row (one undo step). False
 /// with the reader's error when the file was refused; true, inserting nothing, for an extension no reader
-/// takes. `problems` receives the delimited-text fields that did not read as their columns (left empty).
+/// takes. `problems` receives the delimited-text fields that did not read as their columns (left empty);
+/// `notImported` the parts of the file that made no task (calendar events without a summary or a start).
 bool loadTasksFromUrl(PLProject& project, const QString& path, const QVariantMap& options, uint64_t rowIndex,
-    PLError* error, QList<PLTextFieldProblem>* problems = nullptr);
+    PLError* error, QList<PLTextFieldProblem>* problems = nullptr, QStringList* notImported = nullptr);
 /// Resources read from a file, with the project they were read into (which they point to, so it lives as
 /// long as they are offered).
 struct PLImportedResources

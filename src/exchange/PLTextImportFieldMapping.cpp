@@ -19,13 +19,17 @@ const std::pair<const char*, const char*> s_aliases[] = {
     { "PLTaskRemainingDurationString", "PLTaskRemainingDuration" },
 };
 
-QList<PLColumnDescriptionPtr> writableColumns(const PLGridColumn* catalogue, const QStringList& leftOut)
+/// The columns a file's field may fill: the writable ones but those left out, and the read-only ones that
+/// an import still takes (a task's outline level, which places it).
+QList<PLColumnDescriptionPtr> writableColumns(
+    const PLGridColumn* catalogue, const QStringList& leftOut, const QStringList& alsoReadOnly = {})
 {
     QList<PLColumnDescriptionPtr> columns;
     if (!catalogue)
         return columns;
     for (const PLColumnDescriptionPtr& column : catalogue->sortedColumns()) {
-        if (column && !column->readOnly() && !leftOut.contains(column->identifier()))
+        if (column && (!column->readOnly() || alsoReadOnly.contains(column->identifier()))
+            && !leftOut.contains(column->identifier()))
             columns.append(column);
     }
     return columns;
@@ -47,8 +51,8 @@ QString storedIdentifierOf(const QString& text, const PLColumnDescriptionPtr& co
 QList<PLColumnDescriptionPtr> PLTextImportFieldMapping::taskImportColumns(const PLProject& project)
 {
     return writableColumns(project.taskColumns().get(),
-        { QStringLiteral("PLTaskPredecessors"), QStringLiteral("PLTaskSuccessors"),
-            QStringLiteral("PLTaskResourceNames") });
+        { QStringLiteral("PLTaskSuccessors"), QStringLiteral("PLTaskResourceNames") },
+        { QStringLiteral("PLTaskOutlineLevel") });
 }
 
 QList<PLColumnDescriptionPtr> PLTextImportFieldMapping::resourceImportColumns(const PLProject& project)

@@ -6,6 +6,7 @@
 #include "foundation/PLStringExtensions.h"
 #include "model/project/PLProject.h"
 #include "model/resources/PLResource.h"
+#include "model/tasks/PLLink.h"
 #include "model/tasks/PLTask.h"
 #include "model/undo/PLTaskUndoDictionary.h"
 #include "platform/PLLocalizedString.h"
@@ -64,6 +65,10 @@ struct FieldsRead
     /// A task's finish or duration came from the record.
     bool finishTaken = false;
     bool durationTaken = false;
+    /// Where a file's task goes among the others read.
+    int64_t outlineLevel = -1;
+    QString predecessors;
+    qsizetype predecessorsField = -1;
 
     /// Notes whether the setter took the field; a blank field that it refused says nothing.
     void note(qsizetype index, const QString& field, bool taken)
@@ -150,6 +155,36 @@ PLTextImportOptions::PLTextImportOptions(const QVariantMap& options)
 
 namespace {
 
+/// Reads a field that places a file's task among the others read: its outline level, a whole number from 0,
+/// or its predecessors, a list of links of which each reads (the tasks they name are found later).
+bool readPlacementField(
+    FieldsRead& read, qsizetype index, const QString& column, const QString& field, const PLProject* project)
+{
+    const QString text = field.trimmed();
+    if (text.isEmpty())
+        return false;
+    if (column == QLatin1String("PLTaskOutlineLevel")) {
+        bool number = false;
+        const int64_t level = text.toLongLong(&number);
+        if (!number || level < 0)
+            return false;
+        read.outlineLevel = level;
+        return true;
+    }
+    for (const QString& item : PLLink::listItems(text)) {
+        if (!item.trimmed().isEmpty() && !PLLink::parseLinkText(item.trimmed(), project, nullptr, nullptr))
+            return false;
+    }
+    read.predecessors = text;
+    read.predecessorsField = index;
+    return true;
+}
+
+bool isPlacementColumn(const QString& column)
+{
+    return column == QLatin1String("PLTaskOutlineLevel") || column == QLatin1String("PLTaskPredecessors");
+}
+
 FieldsRead readTaskFields(PLTask& task, const QStringList& fields, const PLTextImportOptions& options)
 {
     FieldsRead read;
@@ -157,6 +192,11 @@ FieldsRead readTaskFields(PLTask& task, const QStringList& fields, const PLTextI
         QString column = options.mapping[i];
         if (column.isEmpty())
             continue;
+        // Pasted over rows of the project, links name its tasks and the outline stays: the setters take them.
+        if (!options.isPaste && isPlacementColumn(column)) {
+            read.note(i, fields[i], readPlacementField(read, i, column, fields[i], task.project()));
+            continue;
+        }
         if (column == QLatin1String("PLTaskNameForDisclosure"))
             column = QStringLiteral("PLTaskName");
         const bool money = column == QLatin1String("PLTaskFixedCost") || column == QLatin1String("PLTaskBaseCost");
@@ -232,6 +272,13 @@ PLTextLineResult trialRead(Entity& entity, const QString& record, const PLTextIm
     return result;
 }
 
+void takePlacement(PLTextLineResult& result, const FieldsRead& read)
+{
+    result.outlineLevel = read.outlineLevel;
+    result.predecessors = read.predecessors;
+    result.predecessorsField = read.predecessorsField;
+}
+
 } // namespace
 
 PLTextLineResult loadTaskTextRepresentation(PLTask& task, const QString& record, const PLTextImportOptions& options)
@@ -251,6 +298,7 @@ PLTextLineResult loadTaskTextRepresentation(PLTask& task, const QString& record,
     const FieldsRead read = readTaskFields(task, *fields, options);
     result.refusedFields = read.refused;
     result.isoDateFields = read.isoDates;
+    takePlacement(result, read);
     if (read.taken == 0)
         return result;
     if (task.constraintType() == PLConstraintType::AsSoonAsPossible

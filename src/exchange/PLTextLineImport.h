@@ -58,6 +58,11 @@ struct PLTextLineResult
     /// The positions of the fields read as dates in ISO 8601's form ("2025-03-31") that the import's date order
     /// does not read, so that the user learns which fields were read so.
     QList<qsizetype> isoDateFields;
+    /// A file's task record: its outline level (-1 without the field) and its predecessors as written, with
+    /// the field's position (-1 without one). They place the task among the others read, once all are.
+    int64_t outlineLevel = -1;
+    QString predecessors;
+    qsizetype predecessorsField = -1;
 };
 
 /// A field of delimited text that does not read as its column's type, so that the import leaves it empty;

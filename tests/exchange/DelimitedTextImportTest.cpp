@@ -2,10 +2,12 @@
 #include "ICalTestSupport.h"
 #include "exchange/PLCSVParser.h"
 #include "exchange/PLProjectImport.h"
+#include "exchange/PLProjectTextExport.h"
 #include "exchange/PLTextEncodings.h"
 #include "exchange/PLTextLineImport.h"
 #include "model/ProjectTestSupport.h"
 #include "model/resources/PLResource.h"
+#include "model/tasks/PLOutlineDepth.h"
 #include "platform/PLUndoManager.h"
 #include "support/TestImages.h"
 
@@ -470,4 +472,87 @@ TEST(DelimitedText, PastedRecordsAreUndoSteps)
     EXPECT_EQ(resource->name(), QStringLiteral("Ann"));
     undoManager->undo();
     EXPECT_EQ(project.tasks()[1]->name(), QStringLiteral("Before"));
+}
+
+namespace {
+
+/// Each task's outline level, name and predecessors, in the project's order, after its summary task.
+QStringList outlineAndLinks(const PLProject& project)
+{
+    QStringList lines;
+    for (const auto& task : project.tasks().mid(1))
+        lines.append(QStringLiteral("%1 %2 [%3]")
+                         .arg(QString::number(task->outlineLevel()), task->name(), task->predecessors()));
+    return lines;
+}
+
+} // namespace
+
+// Outline levels build the outline as the records come, and predecessors, in the forms the export writes
+// and other planners do ("3FS+2d;5"), link the tasks the file numbers; a link to a task the file does not
+// hold is left out and reported. Exported with both fields, the plan reads back the same.
+TEST(DelimitedText, OutlineLevelsAndPredecessorsPlaceTheTasks)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QStringList mapping { "PLTaskName", "PLTaskDuration", "PLTaskOutlineLevel", "PLTaskPredecessors" };
+    QVariantMap options = textOptions(mapping);
+    options.insert(PLTextOptionIncludeHeader, true);
+    const QString path = writtenFile(folder, QStringLiteral("plan.csv"),
+        "Name,Duration,Outline Level,Predecessors\r\n"
+        "Phase,5d,1,\r\n"
+        "Design,2d,2,\r\n"
+        "Build,3d,2,\"2FS+2d\"\r\n"
+        "Test,1d,3,2\r\n"
+        "Launch,1d,1,\"4FS+2d;2SS,99\"\r\n");
+    PLProject project;
+    PLError error;
+    QList<PLTextFieldProblem> problems;
+    ASSERT_TRUE(loadTasksFromUrl(project, path, options, 1, &error, &problems))
+        << error.localizedFailureReason().toStdString();
+    rebuildProject(project);
+    const QStringList expected { "1 Phase []", "2 Design []", "2 Build [2FS+2 d]", "3 Test [2]",
+        "1 Launch [2SS; 4FS+2 d]" };
+    EXPECT_EQ(outlineAndLinks(project), expected);
+    EXPECT_TRUE(taskNamed(project, QStringLiteral("Phase"))->summary());
+    EXPECT_TRUE(taskNamed(project, QStringLiteral("Build"))->summary());
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_EQ(problems[0].line, 6);
+    EXPECT_EQ(problems[0].column, QStringLiteral("PLTaskPredecessors"));
+
+    // The export writes the project's own summary row first, at level 0: the plan reads back under it.
+    QVariantMap exportOptions = options;
+    exportOptions.insert(PLTextOptionFieldMappings, mapping);
+    const QString exported
+        = writtenFile(folder, QStringLiteral("exported.csv"), exportTextFileWithOptions(project, exportOptions));
+    PLProject again;
+    problems.clear();
+    ASSERT_TRUE(loadTasksFromUrl(again, exported, options, 1, &error, &problems))
+        << error.localizedFailureReason().toStdString();
+    rebuildProject(again);
+    // One level deeper, and every ID one higher, under the summary row's task.
+    const QStringList shifted { QStringLiteral("1 %1 []").arg(project.projectTask()->name()), "2 Phase []",
+        "3 Design []", "3 Build [3FS+2 d]", "4 Test [3]", "2 Launch [3SS; 5FS+2 d]" };
+    EXPECT_EQ(outlineAndLinks(again), shifted) << exportTextFileWithOptions(project, exportOptions).toStdString();
+    EXPECT_TRUE(problems.isEmpty());
+}
+
+// Outlines deeper than a project may hold are refused whole; a level that jumps goes one below the task before.
+TEST(DelimitedText, OutlineLevelsThatJumpOrRunTooDeep)
+{
+    const QStringList mapping { "PLTaskName", "PLTaskOutlineLevel" };
+    PLProject project;
+    QList<std::shared_ptr<PLTask>> tasks;
+    PLError error;
+    ASSERT_TRUE(PLCSVParser(&project).parseDataForTasks("A,1\nB,4\nC,2\nD,x\n", tasks, textOptions(mapping), &error));
+    ASSERT_EQ(tasks.size(), 4);
+    EXPECT_EQ(tasks[1]->summaryTask(), tasks[0].get());
+    EXPECT_EQ(tasks[2]->summaryTask(), tasks[0].get());
+    EXPECT_EQ(tasks[3]->outlineLevel(), 1);
+    QByteArray deep;
+    for (int level = 1; level <= PLMaximumOutlineLevel + 1; ++level)
+        deep += QByteArray("T,") + QByteArray::number(level) + '\n';
+    tasks.clear();
+    EXPECT_FALSE(PLCSVParser(&project).parseDataForTasks(deep, tasks, textOptions(mapping), &error));
+    EXPECT_TRUE(tasks.isEmpty());
 }

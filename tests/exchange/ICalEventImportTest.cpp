@@ -115,7 +115,6 @@ TEST(ICalEventImport, DurationLinesAndNestedComponents)
             { "SUMMARY:Two days", "DTSTART:20240108T080000", "DURATION:P2D" },
             { "SUMMARY:Alarmed", "DTSTART:20240109T090000", "BEGIN:VALARM", "TRIGGER:-PT15M", "DURATION:PT45M",
                 "END:VALARM" },
-            { "SUMMARY:No end", "DTSTART:20240110T090000" },
             { "DTSTART:20240111T090000", "DTEND:20240111T100000" },
         }));
     ASSERT_TRUE(imported.read);
@@ -123,6 +122,41 @@ TEST(ICalEventImport, DurationLinesAndNestedComponents)
         (QStringList {
             "Two days 2024-01-08 08:00 - 2024-01-09 17:00", "Alarmed 2024-01-09 09:00 - 2024-01-09 09:45" }));
     EXPECT_EQ(imported.tasks[0]->duration(), 960);
+}
+
+// An event without DTEND or DURATION: one of a day lasts that day, one of a time is an instant. What still
+// makes no task (no summary, no start that reads) is named with its line, never left out unsaid.
+TEST(ICalEventImport, EventsWithoutAnEndAndThoseThatMakeNoTask)
+{
+    PLProject project;
+    QList<std::shared_ptr<PLTask>> tasks;
+    PLError error;
+    QStringList notImported;
+    ASSERT_TRUE(loadICalTasks(project,
+        icsEvents({
+            { "SUMMARY:Review", "DTSTART;VALUE=DATE:20250317", "RRULE:FREQ=MONTHLY;COUNT=2;BYMONTHDAY=17" },
+            { "SUMMARY:Go live", "DTSTART:20250320T090000" },
+            { "UID:no-summary@example.com", "DTSTART:20250321T090000", "DTEND:20250321T100000" },
+            { "SUMMARY:Undated", "DTEND:20250322T100000" },
+            { "SUMMARY:Bad start", "DTSTART:2025-03-23", "DTEND:20250323T100000" },
+            { "DTSTART:20250324T090000" },
+        }),
+        tasks, &error, &notImported))
+        << error.localizedFailureReason().toStdString();
+    EXPECT_EQ(taskLines(tasks),
+        (QStringList { "Review 2025-03-17 08:00 - 2025-03-17 17:00", "Go live 2025-03-20 09:00 - 2025-03-20 09:00",
+            "Review 2025-04-17 08:00 - 2025-04-17 17:00" }));
+    ASSERT_EQ(tasks.size(), 3);
+    EXPECT_EQ(tasks[0]->duration(), 480);
+    EXPECT_EQ(tasks[2]->duration(), 480);
+    EXPECT_EQ(tasks[1]->duration(), 0);
+    EXPECT_TRUE(tasks[1]->milestone());
+    EXPECT_FALSE(tasks[0]->milestone());
+    EXPECT_EQ(notImported,
+        (QStringList { "The event “no-summary@example.com” on line 12 has no summary and made no task.",
+            "The event “Undated” on line 17 has no start that reads and made no task.",
+            "The event “Bad start” on line 21 has no start that reads and made no task.",
+            "The event “without a name” on line 26 has no summary and made no task." }));
 }
 
 TEST(ICalEventImport, CountGivesThatManyOccurrencesAndTheResultIsSortedByStart)
@@ -440,22 +474,39 @@ TEST(ICalEventImport, FilesOfOtherProgramsImportWhole)
 // refused whole and nothing is imported.
 TEST(ICalEventImport, TheFuzzFindingsOfDailyRulesAreRefusedWhole)
 {
-    for (const char* finding : {
-             "icalendar/ical-10-daily-rules-1kB-358k-tasks-2GB.ics",
-             "icalendar/ical-3-daily-rules-408B-99999-tasks-6s-675MB-16MB-export.ics",
-             "icalendar/ical-fuzzer-timeout-680B-97537-tasks-5.6s-616MB.ics",
-         }) {
-        SCOPED_TRACE(finding);
-        const QByteArray file = fuzzFinding(QLatin1String(finding));
+    struct Finding
+    {
+        const char* file;
+        const char* reason;
+    };
+    const Finding findings[] = {
+        { "icalendar/ical-10-daily-rules-1kB-358k-tasks-2GB.ics", "more than 10000 tasks" },
+        { "icalendar/ical-3-daily-rules-408B-99999-tasks-6s-675MB-16MB-export.ics", "more than 10000 tasks" },
+        { "icalendar/ical-fuzzer-timeout-680B-97537-tasks-5.6s-616MB.ics", "more than 10000 tasks" },
+        // Within the bound of tasks, but each of a century or of 25 years: every recalculation works through
+        // each day of each task, so they took seconds each time.
+        { "icalendar/ical-192B-9999-tasks-of-100-years.ics", "more than 4000000 days" },
+        { "icalendar/ical-712B-9130-tasks-of-25-years.ics", "more than 4000000 days" },
+    };
+    for (const Finding& finding : findings) {
+        SCOPED_TRACE(finding.file);
+        const QByteArray file = fuzzFinding(QLatin1String(finding.file));
         ASSERT_FALSE(file.isEmpty());
         EXPECT_EQ(PLICalParser::maximumTasksForFileSize(file.size()), PLICalParser::MinimumTasks);
         PLProject project;
         const auto imported = importIcs(project, file);
         EXPECT_FALSE(imported.read);
         EXPECT_TRUE(imported.tasks.isEmpty());
-        EXPECT_TRUE(imported.error.localizedFailureReason().contains(QStringLiteral("more than 10000 tasks")))
+        EXPECT_TRUE(imported.error.localizedFailureReason().contains(QLatin1String(finding.reason)))
             << imported.error.localizedFailureReason().toStdString();
     }
+    // The days the tasks span are bounded, not their length: a yearly event of a century still reads.
+    PLProject project;
+    const auto century = importIcs(project,
+        icsEvents({ { "SUMMARY:Lease", "DTSTART;VALUE=DATE:20250101", "DTEND;VALUE=DATE:21250101",
+            "RRULE:FREQ=YEARLY;COUNT=100" } }));
+    EXPECT_TRUE(century.read) << century.error.localizedFailureReason().toStdString();
+    EXPECT_EQ(century.tasks.size(), 100);
 }
 
 // The bound follows the file's size: a daily event over 27 years fits any file, and a larger file of events

@@ -139,3 +139,67 @@ TEST(ImportDispatch, TemplateSwitchesFollowTheExtensionAndTheKindOfImport)
             [](const auto& task) { return task->name() == QLatin1String("Design"); }));
     }
 }
+
+namespace {
+
+/// An exchange file of one task with a crew on it and a material no task uses, under the head lines given.
+QByteArray siteFile(const QByteArray& head)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project xmlns=\"http://schemas.microsoft.com/project\">\n"
+        + head
+        + "<StartDate>2025-03-03T08:00:00</StartDate>\n"
+          "<Tasks><Task><UID>0</UID><ID>0</ID><Name>Site</Name></Task>\n"
+          "<Task><UID>1</UID><ID>1</ID><Name>Pour</Name><OutlineLevel>1</OutlineLevel>"
+          "<Start>2025-03-03T08:00:00</Start><Finish>2025-03-04T17:00:00</Finish><Duration>PT16H0M0S</Duration>"
+          "</Task></Tasks>\n"
+          "<Resources><Resource><UID>1</UID><ID>1</ID><Name>Crew</Name><Type>1</Type></Resource>\n"
+          "<Resource><UID>2</UID><ID>2</ID><Name>Concrete</Name><Type>0</Type><MaterialLabel>m3</MaterialLabel>"
+          "</Resource></Resources>\n"
+          "<Assignments><Assignment><UID>1</UID><TaskUID>1</TaskUID><ResourceUID>1</ResourceUID><Units>1</Units>"
+          "</Assignment></Assignments>\n</Project>\n";
+}
+
+} // namespace
+
+// A project imported into another comes with all its resources, those no task uses too, and its block is
+// named as the file names its project: by its title, else its name, else the file's own name.
+TEST(ImportDispatch, AProjectComesWithAllItsResourcesUnderItsOwnName)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    struct NameCase
+    {
+        const char* head;
+        const char* block;
+    };
+    const NameCase cases[] = {
+        { "<Name>site.xml</Name><Title>Bridge works</Title>\n", "Bridge works" },
+        { "<Name>Site plan</Name>\n", "Site plan" },
+        { "<Title></Title>\n", "north-site" },
+    };
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.head);
+        const QString path = writtenFile(folder, QStringLiteral("north-site.xml"), siteFile(c.head));
+        PLProject project;
+        appendTask(project, QStringLiteral("Existing"));
+        rebuildProject(project);
+        PLError error;
+        const auto read = loadProjectFromUrl(project, path, uint64_t(project.visibleTasks().size()), &error);
+        ASSERT_TRUE(error.isNull()) << error.localizedFailureReason().toStdString();
+        ASSERT_TRUE(read);
+        QStringList names;
+        for (const auto& task : project.tasks())
+            names.append(task->name());
+        EXPECT_EQ(names.mid(1), (QStringList { "Existing", QString::fromLatin1(c.block), "Pour" }));
+        QStringList resources;
+        for (const auto& resource : project.resources())
+            resources.append(resource->name());
+        EXPECT_EQ(resources, (QStringList { "Crew", "Concrete" }));
+        // Imported again, the resources it already has are not doubled.
+        ASSERT_TRUE(loadProjectFromUrl(project, path, 1, &error));
+        resources.clear();
+        for (const auto& resource : project.resources())
+            resources.append(resource->name());
+        EXPECT_EQ(resources, (QStringList { "Crew", "Concrete" }));
+    }
+}

@@ -248,7 +248,9 @@ TEST(TextImportFieldMapping, PasteTakesTheSelectedColumnsInOrder)
     const auto column = [&project](const char* identifier) {
         return project.taskColumns()->columnWithIdentifier(QString::fromLatin1(identifier));
     };
-    EXPECT_FALSE(availableIdentifiers(mapping).contains(QStringLiteral("PLTaskPredecessors")));
+    // A file's predecessors and outline levels place its tasks; its resource names are not read.
+    EXPECT_TRUE(availableIdentifiers(mapping).contains(QStringLiteral("PLTaskPredecessors")));
+    EXPECT_TRUE(availableIdentifiers(mapping).contains(QStringLiteral("PLTaskOutlineLevel")));
     EXPECT_FALSE(availableIdentifiers(mapping).contains(QStringLiteral("PLTaskResourceNames")));
     struct Case
     {
@@ -261,7 +263,7 @@ TEST(TextImportFieldMapping, PasteTakesTheSelectedColumnsInOrder)
             { column("PLTaskNameForDisclosure"), column("PLTaskDurationString"), column("PLTaskStart") },
             { "PLTaskNameForDisclosure", "PLTaskDurationString", "PLTaskStart" } },
         { "a column that is not offered is tried on the next field",
-            { column("PLTaskPredecessors"), column("PLTaskNotes") }, { "-", "-", "-" } },
+            { column("PLTaskResourceNames"), column("PLTaskNotes") }, { "-", "-", "-" } },
         { "fewer columns than fields", { column("PLTaskNotes") }, { "PLTaskNotes", "-", "-" } },
     };
     for (const Case& c : cases) {

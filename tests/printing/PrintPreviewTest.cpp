@@ -147,15 +147,39 @@ TEST(PreviewPageLabel, SevenNumbersFillTheFormatByPosition)
         QStringLiteral("1/4 × 2/3 (14)"));
 }
 
-// The preview shows and numbers every page of the grid, the empty ones greyed: its counter counts them too, so
-// that an empty page after the last printed one never reads "Page 2 of 1".
-TEST(PreviewPageLabel, TheCounterCountsTheEmptyPagesItShows)
+// The preview shows every page of the grid, the empty ones greyed; its total counts the pages that print, and
+// an empty page that does not print says so rather than take a number.
+TEST(PreviewPageLabel, TheTotalCountsThePagesThatPrint)
 {
-    const QString format
-        = PLLocalizedString(QStringLiteral("PLPrintPreviewViewStrings"), QStringLiteral("PageFromPagesLabelFormat"));
-    // Two pages across, the second empty and not printed: one printed page, two in the grid.
-    const QString label = PLPrintPreviewViewController::pageLabel(format, { 2, 1, 2, 2, 2, 1, 1 });
-    EXPECT_TRUE(label.startsWith(QStringLiteral("Page 2 of 2"))) << label.toStdString();
+    PLDocument document;
+    auto settings = std::make_shared<PLPrintInfo>(&document);
+    settings->setRegisterUndo(false);
+    settings->setPaperSize(QSizeF(842, 595), QStringLiteral("A4"));
+    TestPrintView view(&document);
+    // Two by two, the second page empty.
+    view.columns = 2;
+    view.rows = 2;
+    view.emptyPages = { 1 };
+    struct Case
+    {
+        bool printEmpty;
+        uint64_t gridPage;
+        const char* label;
+    };
+    const Case cases[] = {
+        { false, 0, "Page 1 of 3 (across 1 of 2, down 1 of 2)" },
+        { false, 1, "Empty page, not printed, of 3 (across 2 of 2, down 1 of 2)" },
+        { false, 2, "Page 2 of 3 (across 1 of 2, down 2 of 2)" },
+        { true, 1, "Page 2 of 4 (across 2 of 2, down 1 of 2)" },
+        { true, 3, "Page 4 of 4 (across 2 of 2, down 2 of 2)" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        settings->setPrintEmptyPages(c.printEmpty);
+        view.setConfig(settings);
+        view.setCurPage(c.gridPage);
+        EXPECT_EQ(PLPrintPreviewViewController::pageLabelOfView(view), QString::fromUtf8(c.label));
+    }
 }
 
 TEST(PreviewZoom, StandardZoomComesFromThePhysicalOrElseTheLogicalDotsPerInch)

@@ -21,6 +21,7 @@
 #include "viewconfig/PLUsageViewDisplayConfig.h"
 #include "views/gantt/PLTimelineHeaderRenderer.h"
 
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -592,6 +593,42 @@ TEST_F(PrintUsageViewTest, CustomRangeHidesValuesBeforeItsStartAndLimitsTheColum
     EXPECT_FALSE(usageHasDarkPixel(image, cell(0)));
     EXPECT_FALSE(usageHasDarkPixel(image, cell(1)));
     EXPECT_TRUE(usageHasDarkPixel(image, cell(2)));
+}
+
+// The screen's timescale runs on for a margin of columns after the project's last finish; the printout ends
+// with the column that holds it, so that no empty week of columns follows the values.
+TEST_F(PrintUsageViewTest, TheColumnsEndWithTheLastFinish)
+{
+    struct Case
+    {
+        const char* label;
+        PLDateTime lastFinish;
+        uint64_t lastColumn;
+    };
+    const Case cases[] = {
+        { "the task's finish, Friday 14 March", task->finish(), 11 },
+        { "a finish at midnight ends the day before", at(5, 0), 4 },
+        { "no finish: every column", PLNoDate, 90 },
+        { "a finish after the timescale: every column", at(200, 0), 90 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        PLUsagePrintSource record = source();
+        record.lastFinish = c.lastFinish;
+        auto view = std::make_unique<PLPrintUsageView>(
+            &document, sheet(QStringLiteral("PLTaskNameForDisclosure"), { task.get(), assignment.get() }), record);
+        view->setConfig(settings);
+        ASSERT_FALSE(view->hadError());
+        EXPECT_EQ(view->horizontalPageData().back().lastTimelineIndex, c.lastColumn);
+        if (c.lastFinish == task->finish()) {
+            // For a person to look at: the printout ends with the task's last day.
+            QDir().mkpath(QStringLiteral(PLENKO_TEST_OUTPUT_DIR));
+            QString error;
+            EXPECT_TRUE(
+                writePrintPdf(*view, QStringLiteral(PLENKO_TEST_OUTPUT_DIR "/usage-to-last-finish.pdf"), &error))
+                << error.toStdString();
+        }
+    }
 }
 
 TEST_F(PrintUsageViewTest, MonthlyGraphOnDayColumnsStartsAtThePageEdgeAndMovesOnAtTheMonth)

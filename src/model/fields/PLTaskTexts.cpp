@@ -10,8 +10,6 @@
 #include "model/tasks/PLTask.h"
 #include "platform/PLLocalizedString.h"
 
-#include <QLocale>
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <cmath>
@@ -21,16 +19,6 @@
 namespace {
 
 const QString ItemSeparator = QStringLiteral("; ");
-
-// A typed list of links splits before any number is read: at ";", and at "," where the comma is no decimal
-// separator, so that "1,370" lists the tasks 1 and 370.
-QStringList linkListItems(const QString& text)
-{
-    if (QLocale().decimalPoint() == QLatin1String(","))
-        return text.split(QLatin1Char(';'));
-    static const QRegularExpression separators(QStringLiteral("[;,]"));
-    return text.split(separators);
-}
 
 } // namespace
 
@@ -77,7 +65,7 @@ bool PLTask::parseLinksString(const QString& text, bool predecessors, QList<std:
     PLProject* project = this->project();
     PLTask* self = const_cast<PLTask*>(this);
     QList<std::shared_ptr<PLLink>> read;
-    for (const QString& piece : linkListItems(text)) {
+    for (const QString& piece : PLLink::listItems(text)) {
         const QString item = piece.trimmed();
         if (item.isEmpty())
             continue;

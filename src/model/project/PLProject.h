@@ -453,8 +453,10 @@ public:
     /// Inserts copies of the tasks (outline order, summaries before their children; possibly of another
     /// project) at the row, with the links among them, their assignments, calendars and custom styles. Other
     /// documents' resources go through the check of copied resources, which may ask first. Nothing is
-    /// inserted where the copies would lie deeper than a project may be (copiesFitAtRow).
-    void copyTasks(const QList<std::shared_ptr<PLTask>>& tasks, uint64_t toRow, TaskEntry entry = TaskEntry::Copied);
+    /// inserted where the copies would lie deeper than a project may be (copiesFitAtRow). `withResources`
+    /// (a whole project's, when one is imported) come along through the same check, assigned or not.
+    void copyTasks(const QList<std::shared_ptr<PLTask>>& tasks, uint64_t toRow, TaskEntry entry = TaskEntry::Copied,
+        const QList<std::shared_ptr<PLResource>>& withResources = {});
     /// Whether copies of the tasks inserted at the row, each under its copied summary task or else under
     /// the row's, all stay within the deepest level a project may hold.
     bool copiesFitAtRow(const QList<std::shared_ptr<PLTask>>& tasks, uint64_t toRow) const;

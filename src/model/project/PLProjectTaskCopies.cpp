@@ -80,7 +80,8 @@ bool PLProject::copiesFitAtRow(const QList<std::shared_ptr<PLTask>>& tasks, uint
     return true;
 }
 
-void PLProject::copyTasks(const QList<std::shared_ptr<PLTask>>& tasks, uint64_t toRow, TaskEntry entry)
+void PLProject::copyTasks(const QList<std::shared_ptr<PLTask>>& tasks, uint64_t toRow, TaskEntry entry,
+    const QList<std::shared_ptr<PLResource>>& withResources)
 {
     if (tasks.isEmpty() || m_tasks.isEmpty() || (toRow == 0 && isIsProjectTaskVisible()))
         return;
@@ -162,6 +163,13 @@ void PLProject::copyTasks(const QList<std::shared_ptr<PLTask>>& tasks, uint64_t 
         const qsizetype finishPosition = positions.value(copy->hammockTaskFinish(), -1);
         copy->setHammockTaskStart(startPosition >= 0 ? copies[startPosition].get() : nullptr);
         copy->setHammockTaskFinish(finishPosition >= 0 ? copies[finishPosition].get() : nullptr);
+    }
+
+    for (const auto& resource : withResources) {
+        if (resource && !resourcePositions.contains(resource.get())) {
+            resourcePositions.insert(resource.get(), resources.size());
+            resources.append(resource);
+        }
     }
 
     // One block, numbered once; then every copy joins its parent.

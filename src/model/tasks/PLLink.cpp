@@ -14,6 +14,7 @@
 #include "platform/PLScanner.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -96,6 +97,28 @@ bool PLLink::parseLinkString(
     const QString& linkString, PLProject* project, PLLinkParseResult* resultValues, QString* errorDescription)
 {
     PLLinkParseResult result;
+    if (!parseLinkText(linkString, project, &result, errorDescription))
+        return false;
+    result.task = project ? project->taskWithID(int64_t(result.taskId)).get() : nullptr;
+    if (!result.task)
+        return failParse(errorDescription, QStringLiteral("PLLinkTaskNotFound"));
+    if (resultValues)
+        *resultValues = result;
+    return true;
+}
+
+QStringList PLLink::listItems(const QString& text)
+{
+    if (QLocale().decimalPoint() == QLatin1String(","))
+        return text.split(QLatin1Char(';'));
+    static const QRegularExpression separators(QStringLiteral("[;,]"));
+    return text.split(separators);
+}
+
+bool PLLink::parseLinkText(
+    const QString& linkString, const PLProject* project, PLLinkParseResult* resultValues, QString* errorDescription)
+{
+    PLLinkParseResult result;
     QString text = linkString;
     const QString grouping = QLocale().groupSeparator();
     if (!grouping.isEmpty())
@@ -106,9 +129,6 @@ bool PLLink::parseLinkString(
     if (!scanner.scanLongLong(&taskId))
         return failParse(errorDescription, QStringLiteral("PLLinkNoTaskId"));
     result.taskId = uint64_t(taskId);
-    result.task = project ? project->taskWithID(taskId).get() : nullptr;
-    if (!result.task)
-        return failParse(errorDescription, QStringLiteral("PLLinkTaskNotFound"));
 
     bool typeFound = false;
     for (const PLLinkType type : AllLinkTypes) {

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <cstdint>
@@ -78,6 +79,13 @@ public:
     /// Reads "<task ID>[<type code>[<lag>]]"; false with the localized reason when it does not parse.
     static bool parseLinkString(
         const QString& linkString, PLProject* project, PLLinkParseResult* resultValues, QString* errorDescription);
+    /// The items of a typed list of links, split at ";" and at "," where the comma is no decimal separator,
+    /// before any number is read (so that "1,370" lists the tasks 1 and 370).
+    static QStringList listItems(const QString& text);
+    /// The same without looking the task up (the result's task stays null): for IDs that name the tasks of
+    /// a file rather than of the project. The project, when given, reads the lag's units.
+    static bool parseLinkText(const QString& linkString, const PLProject* project, PLLinkParseResult* resultValues,
+        QString* errorDescription);
 
     /// A copy with its own new GUID.
     std::shared_ptr<PLLink> copy() const;

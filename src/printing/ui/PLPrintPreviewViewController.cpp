@@ -51,7 +51,6 @@ PLPrintPreviewViewController::PLPrintPreviewViewController(
     : m_document(document)
     , m_toolbarHeight(toolbarHeight)
 {
-    m_pageLabelFormat = previewText("PageFromPagesLabelFormat");
     m_customPaperName = previewText("Custom");
     QScreen* screen = QGuiApplication::primaryScreen();
     m_standardZoomLevel = m_zoomLevel
@@ -369,10 +368,18 @@ void PLPrintPreviewViewController::updatePageNumbersAndNavigationButtons()
 {
     if (!m_printView)
         return;
-    const PLPrintView& v = *m_printView;
-    m_lblPageNumber->setText(pageLabel(m_pageLabelFormat,
+    m_lblPageNumber->setText(pageLabelOfView(*m_printView));
+}
+
+QString PLPrintPreviewViewController::pageLabelOfView(const PLPrintView& v)
+{
+    // The preview shows the empty pages it skips, greyed: they are named so, and the total counts the pages
+    // that print.
+    const bool skipped = v.config() && !v.config()->printEmptyPages() && v.isCurrentPageEmpty();
+    const QString format = previewText(skipped ? "SkippedPageLabelFormat" : "PageFromPagesLabelFormat");
+    return pageLabel(format,
         { v.currentPageNumber() + 1, v.pageCount(), v.pageCount() + v.skippedPagesCount(), v.curPageHorizontal() + 1,
-            v.pageCountHorizontal(), v.curPageVertical() + 1, v.pageCountVertical() }));
+            v.pageCountHorizontal(), v.curPageVertical() + 1, v.pageCountVertical() });
 }
 
 void PLPrintPreviewViewController::updateData()

@@ -116,6 +116,9 @@ public:
     /// The page label: the format filled by position with current page, page count, pages with the empty
     /// ones, current and count across, current and count down.
     static QString pageLabel(const QString& format, const std::array<uint64_t, 7>& values);
+    /// The page label of the view's current page: its printed number among the pages that print, or, for an
+    /// empty page that does not print, that it does not, each with its place across and down.
+    static QString pageLabelOfView(const PLPrintView& view);
 
     // Errors
     void onPaperErrorClicked();
@@ -267,7 +270,6 @@ private:
     double m_standardZoomLevel = 1;
     double m_zoomLevel = 1;
     double m_toolbarHeight = 0;
-    QString m_pageLabelFormat;
     QString m_customPaperName;
     QString m_urlForExport;
     QString m_lastPrintError;

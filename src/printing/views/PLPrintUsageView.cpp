@@ -143,8 +143,15 @@ bool PLPrintUsageView::shouldDrawTimelineViewHorizontalGrid() const
 
 uint64_t PLPrintUsageView::printedColumnCount() const
 {
-    const uint64_t all = m_source.timeline.columnCount();
-    return m_source.customRangeColumnCount > 0 ? std::min(m_source.customRangeColumnCount, all) : all;
+    const PLTimelineGeometry& timeline = m_source.timeline;
+    const uint64_t all = timeline.columnCount();
+    if (m_source.customRangeColumnCount > 0)
+        return std::min(m_source.customRangeColumnCount, all);
+    // Up to the column that holds the last finish (a finish at midnight belongs to the day before).
+    const PLDateTime last = m_source.lastFinish;
+    if (isNoDate(last) || last <= timeline.rangeBegin())
+        return all;
+    return std::min(all, timeline.columnForDate(last - 1) + 1);
 }
 
 double PLPrintUsageView::scaledIndikatorWidth() const

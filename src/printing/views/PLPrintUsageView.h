@@ -33,6 +33,9 @@ struct PLUsagePrintSource
     PLTimelineGeometry timeline;
     /// The columns of the custom timescale range, from the first column on; 0 prints every column.
     uint64_t customRangeColumnCount = 0;
+    /// The end of the project's last task: the screen's margin of columns after it holds no values and is
+    /// not printed. PLNoDate prints every column.
+    PLDateTime lastFinish = PLNoDate;
 };
 
 /// The printed task usage or resource usage view: the sheet's columns as any table and, beside and after

@@ -4,6 +4,7 @@
 #include "grid/ui/PLGridView.h"
 #include "grid/ui/PLScrollView.h"
 #include "grid/ui/PLTableView.h"
+#include "model/project/PLProject.h"
 #include "printing/ui/PLPrintTableGeometryFromGrid.h"
 #include "printing/ui/PLPrintUsageViewFromGrid.h"
 #include "printing/views/PLPrintTableView.h"
@@ -126,6 +127,8 @@ std::unique_ptr<PLPrintView> PLContentViewUsage::printView() const
     source.details = config->detailColumns();
     source.timeline = timeline->timeline();
     source.customRangeColumnCount = timeline->isCustomRangeActive() ? timeline->customRangeColumnCount() : 0;
+    if (const PLProject* project = document->project())
+        source.lastFinish = project->effectivFinishDate();
     return printUsageViewForGrid(document, *sheet, std::move(source));
 }
 

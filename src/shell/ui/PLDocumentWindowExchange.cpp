@@ -50,6 +50,16 @@ QString localizable(const QString& key)
     return PLLocalizedString(QStringLiteral("LocalizableStrings"), key);
 }
 
+/// The parts of an imported file that made nothing, one a line; a long list ends with how many more there are.
+QString leftOutList(const QStringList& parts)
+{
+    constexpr qsizetype Shown = 12;
+    QStringList lines = parts.mid(0, Shown);
+    if (parts.size() > Shown)
+        lines.append(localizable(QStringLiteral("PLImportLeftOutMore")).arg(parts.size() - Shown));
+    return lines.join(u'\n');
+}
+
 /// The extension of each export tag this build writes; empty where the format still needs its options
 /// sheet (delimited text, images).
 QString exportExtensionForTag(int64_t tag)
@@ -485,9 +495,13 @@ void PLDocumentWindowController::importTasksFromPath(const QString& path)
         return;
     }
     PLError error;
+    QStringList notImported;
     // A refused file says why, as a project import does: nothing happening would leave the user guessing.
-    if (!loadTasksFromUrl(*project, path, {}, row, &error))
+    if (!loadTasksFromUrl(*project, path, {}, row, &error, nullptr, &notImported))
         showAlert(error.localizedDescription(), error.localizedFailureReason());
+    else if (!notImported.isEmpty())
+        showAlert(
+            localizable(QStringLiteral("PLImportLeftOut")), leftOutList(notImported), PLAlertStyle::Informational);
 }
 
 void PLDocumentWindowController::importProject()
