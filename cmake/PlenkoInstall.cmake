@@ -1,9 +1,9 @@
 # Installation into the places the FHS and the freedesktop specifications give (cmake --install build
 # --prefix /usr; DESTDIR is honoured), and the Debian package made from exactly that tree (scripts/package).
 
-# The documentation folder is named after the package, not the project.
-set(CMAKE_INSTALL_DOCDIR "share/doc/plenko" CACHE PATH "Documentation folder")
 include(GNUInstallDirs)
+# The documentation folder is named after the package, not the project (GNUInstallDirs' own is share/doc/Plenko).
+set(PLENKO_INSTALL_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/plenko)
 
 # The day of this version, in its metainfo and its package's changelog.
 set(PLENKO_RELEASE_DATE "2026-12-28" CACHE STRING "Release date of this version (YYYY-MM-DD)")
@@ -51,8 +51,8 @@ endforeach()
 add_custom_target(plenko_icons ALL DEPENDS ${icon_pngs})
 
 # The licence, the copyright file in Debian's machine-readable form and the package's changelog.
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${desktop}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${PLENKO_INSTALL_DOCDIR})
+install(FILES ${desktop}/copyright DESTINATION ${PLENKO_INSTALL_DOCDIR})
 set(PLENKO_PACKAGE_RELEASE 1 CACHE STRING "Debian revision of the package")
 set(PLENKO_PACKAGE_VERSION "${PROJECT_VERSION}-${PLENKO_PACKAGE_RELEASE}")
 set(PLENKO_MAINTAINER "The Plenko developers <developers@plenko.com>")
@@ -66,7 +66,7 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/changelog.Debian.in ${PROJECT_BINARY_
 plenko_gzipped(${PROJECT_BINARY_DIR}/desktop/changelog.Debian ${PROJECT_BINARY_DIR}/desktop/changelog.Debian.gz)
 add_custom_target(plenko_compressed_docs ALL
   DEPENDS ${PROJECT_BINARY_DIR}/desktop/changelog.Debian.gz ${PROJECT_BINARY_DIR}/desktop/plenko.1.gz)
-install(FILES ${PROJECT_BINARY_DIR}/desktop/changelog.Debian.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_BINARY_DIR}/desktop/changelog.Debian.gz DESTINATION ${PLENKO_INSTALL_DOCDIR})
 
 # The Debian package (scripts/package): CPack's DEB generator over the install rules above.
 set(CPACK_GENERATOR DEB)
