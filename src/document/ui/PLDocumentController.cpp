@@ -363,7 +363,8 @@ void PLDocumentController::finishOpening(Loading* finished)
     for (const QObject* object : loading->document->project()->qObjects())
         elsewhere += object->thread() != thread() ? 1 : 0;
     PL_ASSERT(elsewhere == 0, );
-    noteRecentDocument(loading->path);
+    if (m_remembersRecentDocuments)
+        noteRecentDocument(loading->path);
     PLDocument* added = addDocument(std::move(loading->document));
     makeWindowControllersAndShow(
         added, loading->display, [added, tell](bool shown) { tell(shown ? added : nullptr, {}); });

@@ -130,6 +130,10 @@ public:
     /// The menus of every window follow a change of the command states.
     void updateCommandStates();
 
+    /// Whether opened files join the recent documents (on by default; a conversion on the command line leaves
+    /// the user's list alone).
+    void setRemembersRecentDocuments(bool remembers) { m_remembersRecentDocuments = remembers; }
+
     // Password check (installed by the password store; none: every document is accepted)
 
     void setPasswordCheck(PasswordCheck check) { m_passwordCheck = std::move(check); }
@@ -254,5 +258,6 @@ private:
     PLObserverToken m_defaultsToken;
     int m_untitledCount = 0;
     bool m_appearanceChangePending = false;
+    bool m_remembersRecentDocuments = true;
     std::function<void()> m_lastDocumentClosed;
 };

@@ -458,6 +458,15 @@ PLTextImportSheetController* PLTextImportSheetController::runTaskImportSheetForU
     });
 }
 
+QVariantMap PLTextImportSheetController::taskImportOptionsForURL(const QString& path, PLProject* project)
+{
+    PLTextImportSheetController sheet(nullptr);
+    sheet.setProject(project);
+    sheet.setEntriesToImport(Tasks);
+    sheet.setFileURL(path);
+    return sheet.m_mapping.hasMapping() ? sheet.options() : QVariantMap();
+}
+
 PLTextImportSheetController* PLTextImportSheetController::runResourceImportSheetForURL(
     const QString& path, PLProject* project, uint64_t rowIndex, QWidget* window, ResourcesOffer offer)
 {

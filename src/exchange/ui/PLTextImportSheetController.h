@@ -52,6 +52,11 @@ public:
     static PLTextImportSheetController* runResourcePasteSheetForData(
         const QString& text, PLProject* project, PLGridView* gridView);
 
+    /// The options the task import sheet starts with for the file, as OK would take them at once (the
+    /// encoding and delimiter it detects, the fields its first line names); without a mapped field, the
+    /// empty map. The sheet is never shown.
+    static QVariantMap taskImportOptionsForURL(const QString& path, PLProject* project);
+
     /// Installs the sheet as the document window's text import and as the sheets' text paste.
     static void install();
 

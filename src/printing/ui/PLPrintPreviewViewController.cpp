@@ -252,17 +252,23 @@ void PLPrintPreviewViewController::setPrintView(std::unique_ptr<PLPrintView> vie
     m_panel.fitTimeline->setEnabled(timeline || boxes);
     setTabOrder(keyViewLoop());
 
-    // The view's own settings when it remembers them, else the project's; the copy has its own undo.
-    std::shared_ptr<PLPrintInfo> own
-        = config ? std::dynamic_pointer_cast<PLPrintInfo>(config->printInfo()) : std::shared_ptr<PLPrintInfo>();
+    // The copy has its own undo.
     PLProject* project = m_document ? m_document->project() : nullptr;
-    const std::shared_ptr<PLPrintInfo> source = own ? own : (project ? project->printInfo() : nullptr);
+    const std::shared_ptr<PLPrintInfo> source = printInfoForView(config, project);
     m_printInfo = source ? source->copy() : std::make_shared<PLPrintInfo>(m_document);
-    m_remember->setChecked(own != nullptr);
+    m_remember->setChecked(config && std::dynamic_pointer_cast<PLPrintInfo>(config->printInfo()));
     m_printInfo->undoManager()->removeAllActions();
     m_printView->setConfig(m_printInfo);
     m_centerView->setPrintView(m_printView.get());
     m_centerView->tile();
+}
+
+std::shared_ptr<PLPrintInfo> PLPrintPreviewViewController::printInfoForView(
+    PLContentViewDisplayConfig* config, PLProject* project)
+{
+    std::shared_ptr<PLPrintInfo> own
+        = config ? std::dynamic_pointer_cast<PLPrintInfo>(config->printInfo()) : std::shared_ptr<PLPrintInfo>();
+    return own ? own : (project ? project->printInfo() : nullptr);
 }
 
 PLUndoManager* PLPrintPreviewViewController::undoManager() const

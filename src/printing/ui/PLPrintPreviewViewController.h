@@ -27,6 +27,7 @@ class PLPrintInfo;
 class PLPrintPreviewCenterPageView;
 class PLPrintTextFormatBar;
 class PLPrintView;
+class PLProject;
 class PLUndoManager;
 class QAction;
 class QCheckBox;
@@ -62,6 +63,9 @@ public:
     PLDocument* document() const { return m_document; }
     /// Attaches the print view with a copy of the view configuration's own settings, else of the project's.
     void setPrintView(std::unique_ptr<PLPrintView> view, PLContentViewDisplayConfig* currentConfig);
+    /// The page setup a view prints with: the view's own settings when it remembers them, else the project's;
+    /// null without either.
+    static std::shared_ptr<PLPrintInfo> printInfoForView(PLContentViewDisplayConfig* config, PLProject* project);
     PLPrintView* printView() const { return m_printView.get(); }
     /// Lets the print view go: nothing renders or observes after it (the preview is on its way out).
     void detach();

@@ -10,6 +10,9 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <cmath>
+
 QPageLayout printPageLayout(const PLPrintInfo& settings)
 {
     const QPageSize size(settings.naturalPaperSize(), QPageSize::Point, settings.paperName(), QPageSize::FuzzyMatch);
@@ -86,4 +89,25 @@ bool writePrintPdf(const PLPrintView& shown, const QString& path, QString* error
         return false;
     }
     return true;
+}
+
+QImage printedPageImage(PLPrintView& view, uint64_t page, int longerSide)
+{
+    if (!view.config() || view.hadError() || page < 1 || page > view.pageCount() || longerSide < 1)
+        return {};
+    const QSizeF paper = printPageLayout(*view.config()).fullRectPoints().size();
+    if (paper.isEmpty())
+        return {};
+    const double scale = double(longerSide) / std::max(paper.width(), paper.height());
+    const QSize pixels(
+        std::max(1, int(std::lround(paper.width() * scale))), std::max(1, int(std::lround(paper.height() * scale))));
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
+    view.rectForPage(page);
+    view.drawPage(painter);
+    painter.end();
+    return image;
 }

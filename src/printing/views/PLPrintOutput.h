@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPageLayout>
 #include <QString>
 
@@ -23,3 +24,7 @@ bool printPages(
 /// Writes every printed page of the shown view to a PDF file at 72 dots per inch, through a fresh view
 /// made for printing, so that the shown view keeps its current page.
 bool writePrintPdf(const PLPrintView& shown, const QString& path, QString* errorMessage);
+
+/// The printed page (counted from 1) of a view made for printing, drawn on white paper into a picture whose
+/// longer side has `longerSide` pixels; null when the view has no such page.
+QImage printedPageImage(PLPrintView& view, uint64_t page, int longerSide);

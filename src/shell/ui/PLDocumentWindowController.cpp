@@ -342,7 +342,7 @@ void PLDocumentWindowController::restoreWorkspaceState(const QVariantMap& state)
 
 void PLDocumentWindowController::saveRestorableState() const
 {
-    if (!m_document || m_document->filePath().isEmpty())
+    if (!m_document || m_document->filePath().isEmpty() || !s_keepsWorkspaceState)
         return;
     PLUserDefaults& defaults = PLUserDefaults::standardUserDefaults();
     QVariantMap states = defaults.dictionaryForKey(kRestorableStatesKey);
@@ -352,7 +352,7 @@ void PLDocumentWindowController::saveRestorableState() const
 
 QVariantMap PLDocumentWindowController::restorableStateForFile(const QString& path)
 {
-    if (path.isEmpty())
+    if (path.isEmpty() || !s_keepsWorkspaceState)
         return {};
     return PLUserDefaults::standardUserDefaults()
         .dictionaryForKey(kRestorableStatesKey)

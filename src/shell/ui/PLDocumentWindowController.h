@@ -250,6 +250,10 @@ public:
     void hideImagePreview();
     PLImagePreviewView* imagePreviewView() const;
 
+    /// Whether windows put back the state of a file's last window (its view, its panes) and keep their own in
+    /// the user defaults; a conversion on the command line shows the file's own view and leaves them alone.
+    static inline bool s_keepsWorkspaceState = true;
+
     // Export, import, templates and sharing.
     /// Asks for the file of the export tag (1 XML, 2 CSV, 3 iCalendar, 4 OPML, 5 image, 6 PDF).
     void exportCommand(int64_t tag);
