@@ -3,11 +3,15 @@
 #include "exchange/PLExportImageSize.h"
 #include "exchange/PLExportOptions.h"
 #include "exchange/ui/PLImageExportView.h"
+#include "model/tasks/PLLink.h"
+#include "model/tasks/PLTask.h"
 #include "support/PixelChecks.h"
 #include "support/Waiting.h"
 #include "viewconfig/PLGanttViewDisplayConfig.h"
 #include "viewconfig/PLTimelineClientDisplayConfig.h"
+#include "views/gantt/PLTimelineGeometry.h"
 #include "views/gantt/ui/PLBarView.h"
+#include "views/gantt/ui/PLTimelineHeaderView.h"
 #include "views/usage/ui/PLUsageDetailView.h"
 
 #include <QBuffer>
@@ -271,6 +275,82 @@ TEST_F(ImageExport, TheUsageViewComposesTheSheetTheStripAndTheGrid)
         << "the grid's timescale";
     // The picture names the usage view in the window's export too.
     EXPECT_FALSE(controller()->imageRepresentationAtScale(1, &error).isNull()) << error.toStdString();
+}
+
+// The whole view of a plan that spans years is the whole timescale of the project at the chart's scale, not the
+// part the window shows: the last rows' bars are in the picture where their dates are.
+TEST_F(ImageExport, TheWholeViewSpansTheProjectsWholeTimescale)
+{
+    document = std::make_unique<PLDocument>();
+    PLProject& plan = project();
+    std::vector<std::shared_ptr<PLTask>> tasks;
+    plan.setInFileLoad(true);
+    for (int i = 0; i < 40; ++i) {
+        // Forty tasks of sixty working days one after another: about nine years.
+        auto task = PLTask::taskWithProject(&plan, QStringLiteral("Y%1").arg(i), plan.startDate(), 60 * 480);
+        task->setTaskMode(PLTaskMode::Automatic);
+        plan.appendTask(task);
+        plan.projectTask()->addChildTask(task);
+        if (!tasks.empty())
+            plan.addLink(PLLink::linkWithProject(&plan, tasks.back().get(), task.get(), PLLinkType::FinishToStart),
+                false, false);
+        tasks.push_back(task);
+    }
+    plan.setInFileLoad(false);
+    plan.setNeedsRebuild(true);
+    plan.setNeedsRecalc(true);
+    plan.recalcProject();
+    plan.sortVisibleTasks();
+    openWindow();
+    ASSERT_NE(gantt(), nullptr);
+    gantt()->setSummaryGraphAreaVisible(false);
+    QApplication::processEvents();
+    ASSERT_GT(tasks.back()->finish() - tasks.front()->start(), int64_t(8) * 525600);
+
+    // The timescale of the project at the chart's units and column width, from its range's begin.
+    const PLTimelineGeometry& live = chart()->timelineView()->timeline();
+    PLTimelineGeometry whole = live;
+    PLTimelineSetup setup = live.setup();
+    ASSERT_LE(setup.rangeBegin, tasks.front()->start());
+    setup.rangeEnd = std::max(setup.rangeEnd, tasks.back()->finish());
+    whole.setSetup(setup);
+    const double lastFinishX = whole.posForDate(tasks.back()->finish());
+
+    PLImageExportView picture(sheet(), chart(), nullptr, QSizeF(0, 0));
+    const PLGridPaintGeometry geometry = sheet()->paintGeometry();
+    const double chartLeft = geometry.indicatorWidth + sheet()->contentBounds().width();
+    EXPECT_GE(picture.frame().width(), chartLeft + lastFinishX) << "the chart reaches the last finish";
+
+    // A small scale keeps the picture small; each late row holds its bar where its dates put it.
+    const double scale = 0.25;
+    QString error;
+    const QImage image = picture.imageRepresentation(&error, scale);
+    ASSERT_FALSE(image.isNull()) << error.toStdString();
+    const auto rowIndexOf = [&](const PLTask* task) {
+        for (uint64_t row = 0; row < sheet()->entryCount(); ++row) {
+            if (sheet()->entryAtIndex(row) == task)
+                return int64_t(row);
+        }
+        return int64_t(-1);
+    };
+    for (const size_t i : { size_t(20), size_t(30), size_t(39) }) {
+        SCOPED_TRACE(i);
+        const PLTask* task = tasks[i].get();
+        const int64_t row = rowIndexOf(task);
+        ASSERT_GE(row, 0);
+        const QRectF rowRect = sheet()->rectForRow(uint64_t(row));
+        const double y = (geometry.headerHeight + rowRect.center().y()) * scale;
+        const double x0 = (chartLeft + whole.posForDate(task->start())) * scale;
+        const double x1 = (chartLeft + whole.posForDate(task->finish())) * scale;
+        ASSERT_LT(x1, image.width());
+        const QRect bar(int(x0) + 2, int(y) - 1, std::max(1, int(x1 - x0) - 4), 2);
+        EXPECT_TRUE(areaHoldsDrawing(image, bar, Qt::white, 30, QStringLiteral("export-years"))) << "the bar";
+        // The same row under an earlier task's dates is empty chart: what the check finds is the bar.
+        const double e0 = (chartLeft + whole.posForDate(tasks[i - 10]->start())) * scale;
+        EXPECT_FALSE(areaHoldsDrawing(image, QRect(int(e0) + 2, bar.y(), bar.width(), bar.height()), Qt::white, 30,
+            QStringLiteral("export-years-empty")))
+            << "an empty stretch of the row";
+    }
 }
 
 // An empty sheet's picture is its header beside the corner, as the empty resource usage's is: never a blank
