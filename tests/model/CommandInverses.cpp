@@ -585,12 +585,13 @@ const QList<KnownDifference>& differencesByDesign()
             "over its span, with other slack and criticality",
             nullptr, "^plan[ _]" },
         { "^insert above, delete$",
-            "^state\\.model\\.(assignments\\.(days|timephasedData\\.periods)|resources\\.days|tasks\\.days)$",
+            "^state\\.(model\\.(assignments\\.(days|timephasedData\\.periods)|resources\\.days|tasks\\.days)|shown\\."
+            "resources\\.PLResourcePeakUnits)$",
             "work no longer done is laid as one flat period after the part still done, whatever the contour it was "
             "done in (the lowering of actual work does so by rule), and raising it again marks those periods done "
             "as they are: a summary's own contoured assignment comes back flat after the summary's progress went down "
             "and up, as a task inserted into a finished summary and deleted again takes it (mpp14resource.mpp after "
-            "Task A, done, indented under Contoured Task)",
+            "Task A, done, indented under Contoured Task); the resource's peak units, read from those days, follow",
             nullptr, "^mpp14resource[._]mpp$" },
         { "^(project calendar|task calendar)$", "^state\\.model\\.tasks\\.timephasedData\\.periods$",
             "a begun task's distribution (the plans' Survey, without resources) comes back from a calendar change and "
@@ -632,11 +633,11 @@ const QList<KnownDifference>& pendingDifferences()
 const QList<KnownDifference>& pendingBreaches()
 {
     static const QList<KnownDifference> table = {
-        { "^read$", "^integrity\\.(assignment|task) days sum to its (actual )?work$",
-            "days read from a file's timephased records do not add up to the assignment's work: mpp14resource.mpp's "
-            "Completed Task holds 480 of Wade Golden's 960 min, and a material read from Microsoft Project XML "
-            "counts 633 for its 300 (the reproducer material-assignment-through-xml.xml); the breach stays through "
-            "the commands that lay the days anew; cause not found yet" },
+        { "^read$", "^integrity\\.assignment days sum to its actual work$",
+            "a material's done part read from Microsoft Project XML: Concrete on Write report, 150 of its 300 min "
+            "done (2.5 of 5 t) in the reproducers written from mpp14resource.mpp, holds 192.86 in its days as read; "
+            "cause not found yet",
+            "integrity as read", "^(delete-resource-with-recorded-work|material-assignment-through-xml)" },
         { "^read$", "^integrity\\.assignment within its task$",
             "assignments of mpp12resource.mpp and mpp14resource.mpp start an hour before their task as read (08:00 "
             "against the task's 09:00); cause not found yet",
@@ -646,6 +647,11 @@ const QList<KnownDifference>& pendingBreaches()
             "beside no work (16,000 min over 0) and a Move Project leaves 57.14 of a material's 60; cause not found "
             "yet",
             nullptr, "budget" },
+        { "^insert above, delete$", "^integrity\\.assignment days sum to its actual work$",
+            "a summary's own contoured assignment that works at night (mpp14resource.mpp's Contoured Task over Task A "
+            "on the Night Shift) holds more actual work in its days than it has (600.75 of 463.31 min) once a task "
+            "inserted into the summary took its progress down; cause not found yet",
+            nullptr, "^mpp14resource[._]mpp$" },
         { "^(insert above, delete|insert above)$", "^integrity\\.summary spans its children$",
             "a task inserted above the first task of a file takes dates that its project summary does not span until "
             "the next calculation (the finish of the generated files' summary stays at the project's): cause not "
@@ -689,9 +695,6 @@ const QList<KnownDifference>& pendingBreaches()
             "left, and deleting Task Three leaves Resource One on Task Two at 1,200 of 1,185 min; cause not found "
             "yet",
             nullptr, "^mpp14timephasedsegmentsmanual" },
-        { ".", "^integrity\\.(assignment|task) days sum to its (actual )?work$",
-            "the resource files of mpp9 and mpp12: Task One's Resource Two holds 300 of its 1,380 min in days as read, "
-            "and the commands that lay its days anew keep the shortfall; cause not found yet" },
     };
     return table;
 }

@@ -101,6 +101,59 @@ TEST_F(PlanIntegrityChecks, ATasksDaysHoldTheHoursOfItsWorkResourcesAlone)
     EXPECT_NEAR(quantity, (*concrete)->work(), 0.5);
 }
 
+// The days of an assignment, the cells of the usage views, hold all of its work and actual work:
+// - mpp14resource.mpp's Completed Task, 16 h done by Wade Golden, held 8 h in its days once Wade was given the Night
+//   Shift: the recorded period's work was spread at its old rate over the fewer working minutes the new calendar
+//   gives its span;
+// - mpp9assignmentfields.mpp's Task One: Resource Two's 18 h left are overtime alone, a period without working time
+//   at the assignment's finish, which no day counted (300 of its 1,380 min in days).
+TEST_F(PlanIntegrityChecks, AnAssignmentsDaysHoldAllOfItsWork)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    struct Case
+    {
+        const char* file;
+        const char* task;
+        const char* resource;
+        bool newCalendar;
+    };
+    for (const Case& c : { Case { "mpp14resource.mpp", "Completed Task", "Wade Golden", true },
+             Case { "mpp9assignmentfields.mpp", "Task One", "Resource Two", false },
+             Case { "mpp12assignmentfields.mpp", "Task One", "Resource Two", false } }) {
+        SCOPED_TRACE(c.file);
+        const QString path = QDir(mppSamplesFolder()).filePath(QLatin1String(c.file));
+        CheckSession session(QLatin1String(c.file), [&path] { return openDocumentForCheck(path, nullptr); });
+        ASSERT_NE(session.document(), nullptr);
+        PLProject& project = *session.document()->project();
+        const auto task = integrityTaskNamed(project, QLatin1String(c.task));
+        ASSERT_NE(task, nullptr);
+        const auto found = std::find_if(task->assignments().begin(), task->assignments().end(),
+            [&c](const auto& assignment) { return assignment->resource()->name() == QLatin1String(c.resource); });
+        ASSERT_NE(found, task->assignments().end());
+        const std::shared_ptr<PLAssignment> assignment = *found;
+        if (c.newCalendar) {
+            const auto& commands = undoableCommands();
+            const auto command = std::find_if(commands.begin(), commands.end(),
+                [](const UndoableCommand& command) { return command.name == QLatin1String("resource calendar"); });
+            ASSERT_NE(command, commands.end());
+            ASSERT_TRUE(session.apply(*command, project.rowForTask(task.get())));
+            ASSERT_EQ(assignment->resource()->baseCalendar()->name(), QStringLiteral("Night Shift"));
+        }
+        double work = 0;
+        double actualWork = 0;
+        for (const PLUsageDetailValue& day : assignment->timephasedData()->usageDetailValues()) {
+            work += day.work;
+            actualWork += day.actualWork;
+        }
+        EXPECT_NEAR(work, assignment->work(), 0.5);
+        EXPECT_NEAR(actualWork, assignment->actualWork(), 0.5);
+        const QList<PlanBreach> breaches = planBreaches(project);
+        EXPECT_TRUE(std::none_of(breaches.begin(), breaches.end(), [](const PlanBreach& breach) {
+            return breach.rule.contains(QLatin1String("days sum"));
+        })) << breachReport(breaches);
+    }
+}
+
 // mpp14resource.mpp: Contoured Task, Wade Golden's assignment (Custom contour, 40 h). Choosing another contour keeps
 // its work and lays it anew in the contour's shape; Back Loaded once gave 57.1 h, Front Loaded 133.3 h (4,800 min to
 // 8,000) and Double Peak 160 h.

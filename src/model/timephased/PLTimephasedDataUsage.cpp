@@ -150,13 +150,23 @@ struct DayFacts
     double regularRate = 0;
     double overtimeRate = 0;
 
-    void ratePeriod(qsizetype index)
+    void ratePeriod(qsizetype index, const PLTimephasedWorkingTime& time)
     {
         if (index == ratedPeriod)
             return;
         ratedPeriod = index;
-        regularRate = periods[index].regularRate();
-        overtimeRate = periods[index].overtimeRate();
+        const PLTimePhasedDataItem& period = periods[index];
+        // A period's work is spread over the working minutes its span holds in the calendar used now, which a
+        // calendar changed after the period was laid (work recorded, then another calendar given) makes other
+        // than the minutes it was laid over: the days still hold all of its work.
+        const PLDuration minutes = time.duration(period.start(), period.finish());
+        if (minutes > 0 && minutes != period.duration()) {
+            regularRate = period.regularWork() / double(minutes);
+            overtimeRate = period.overtimeWork() / double(minutes);
+            return;
+        }
+        regularRate = period.regularRate();
+        overtimeRate = period.overtimeRate();
     }
 };
 
@@ -178,6 +188,10 @@ struct DayFacts
     double overtime = 0;
     double actualWork = day.actualWork;
     double actualOvertimeWork = day.actualOvertimeWork;
+    double instantWork = 0;
+    double instantOvertime = 0;
+    double instantActualWork = 0;
+    double instantActualOvertimeWork = 0;
     for (qsizetype i = cursor; i < facts.periodCount; ++i) {
         const PLTimePhasedDataItem& item = periods[i];
         if (item.finish() < lo)
@@ -192,8 +206,18 @@ struct DayFacts
         if (minutes == 0 && shareStart == facts.start && item.duration() == 0) {
             regular += item.regularWork();
             overtime += item.overtimeWork();
+        } else if (minutes == 0 && item.duration() == 0) {
+            // A later period without working time (work left as overtime alone, at the finish) counts whole
+            // on the day that holds its start, the distribution's finish counting with the day it ends.
+            if (item.start() >= lo && (item.start() < hi || hi == facts.finish)) {
+                instantWork += item.work();
+                instantOvertime += item.overtimeWork();
+                instantActualWork += item.actualWork();
+                instantActualOvertimeWork += item.actualOvertimeWork();
+            }
+            continue;
         } else {
-            facts.ratePeriod(i);
+            facts.ratePeriod(i, time);
             regular += double(minutes) * facts.regularRate;
             overtime += double(minutes) * facts.overtimeRate;
         }
@@ -218,8 +242,10 @@ struct DayFacts
         actualWork = day.work;
         actualOvertimeWork = day.overtimeWork;
     }
-    day.actualWork = actualWork;
-    day.actualOvertimeWork = actualOvertimeWork;
+    day.work += instantWork;
+    day.overtimeWork += instantOvertime;
+    day.actualWork = actualWork + instantActualWork;
+    day.actualOvertimeWork = actualOvertimeWork + instantActualOvertimeWork;
 }
 
 /// Fills the record of the day that begins at forDate from the periods, as calcDayWorkAndDuration does,
