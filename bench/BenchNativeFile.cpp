@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <zlib.h>
 
 namespace {
@@ -36,23 +37,61 @@ QByteArray compressedArchive(const QByteArray& file)
     return file.mid(68 + propertiesLength);
 }
 
+/// The memory of a project opened from its file, in MB: what the process holds more once it is open.
+struct OpenedPlan
+{
+    std::unique_ptr<PLProject> project;
+    double megabytes = 0;
+};
+
+OpenedPlan openedPlan(int64_t count)
+{
+    QByteArray file;
+    {
+        PLProject source;
+        fillPlan(source, count);
+        file = source.exportPLPFileAsTemplate(false);
+    }
+    OpenedPlan opened;
+    const int64_t before = PLBenchMemory::statusKilobytes("VmRSS:");
+    opened.project = std::make_unique<PLProject>();
+    PLError error;
+    if (!opened.project->loadPLPFile(file, false, &error))
+        opened.project.reset();
+    opened.megabytes = double(PLBenchMemory::statusKilobytes("VmRSS:") - before) / 1024.0;
+    return opened;
+}
+
+// Saving an opened plan, with the memory it takes at its peak beside the memory of the open document (the
+// goal: at most a quarter more). Wall time, as the deflating runs on threads of its own.
 void BM_SaveNativeFile(benchmark::State& state)
 {
-    PLProject project;
-    fillPlan(project, state.range(0));
+    const OpenedPlan opened = openedPlan(state.range(0));
+    if (!opened.project) {
+        state.SkipWithError("the plan did not open");
+        return;
+    }
     int64_t bytes = 0;
     PLBenchPeakMemory peak;
     for (auto _ : state) {
         peak.begin();
-        const QByteArray file = project.exportPLPFileAsTemplate(false);
+        const QByteArray file = opened.project->exportPLPFileAsTemplate(false);
         peak.end();
         bytes = file.size();
         benchmark::DoNotOptimize(file.constData());
     }
     state.counters["fileBytes"] = double(bytes);
     state.counters["peakMB"] = peak.megabytes();
+    state.counters["documentMB"] = opened.megabytes;
+    state.counters["peakPerDocument"] = (opened.megabytes + peak.megabytes()) / opened.megabytes;
 }
-BENCHMARK(BM_SaveNativeFile)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveNativeFile)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_OpenNativeFile(benchmark::State& state)
 {
@@ -74,7 +113,13 @@ void BM_OpenNativeFile(benchmark::State& state)
     state.counters["fileBytes"] = double(file.size());
     state.counters["peakMB"] = peak.megabytes();
 }
-BENCHMARK(BM_OpenNativeFile)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenNativeFile)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The same project written as version 4 (MD5 digest, no password): its reader shares the decoding with
 // version 6 and should cost about as much as BM_OpenNativeFile of the same size.
@@ -111,7 +156,7 @@ void BM_CompressNativeArchive(benchmark::State& state)
     state.counters["archiveBytes"] = double(archive.size());
     state.counters["compressedBytes"] = double(length);
 }
-BENCHMARK(BM_CompressNativeArchive)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompressNativeArchive)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The choice of the level: the 10,000-task archive deflated in the file's blocks on one thread (the work the
 // save spreads over its threads) at each level, with the size it makes.

@@ -16,6 +16,7 @@
 #include "platform/PLError.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLLog.h"
+#include "platform/PLSafeFile.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -443,6 +444,15 @@ std::optional<QVariantMap> PLProject::readPLPFileProps(const QString& path)
     if (!properties.isValid())
         return std::nullopt;
     return properties.toMap();
+}
+
+bool PLProject::writeNativeFile(const QString& path, bool asTemplate, PLError* error)
+{
+    const QByteArray data = exportPLPFileAsTemplate(asTemplate);
+    // An archive that could not be made is refused by the write as well: no file is touched.
+    return writeFileAtomically(
+        path, [&data](QIODevice& device, QString*) { return !data.isEmpty() && device.write(data) == data.size(); },
+        error);
 }
 
 bool PLProject::loadTemplate(const QString& path, PLError* error)
