@@ -13,12 +13,14 @@
 #include "support/OlderNativeFiles.h"
 
 #include <QFile>
+#include <QIODevice>
 #include <QtEndian>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstring>
+#include <malloc.h>
 #include <memory>
 #include <zlib.h>
 
@@ -53,18 +55,60 @@ OpenedPlan openedPlan(int64_t count)
         file = source.exportPLPFileAsTemplate(false);
     }
     OpenedPlan opened;
-    const int64_t before = PLBenchMemory::statusKilobytes("VmRSS:");
+    // The heap in use: the pages the source plan gave back would hide the open document from the resident size.
+    const size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
     opened.project = std::make_unique<PLProject>();
     PLError error;
     if (!opened.project->loadPLPFile(file, false, &error))
         opened.project.reset();
-    opened.megabytes = double(PLBenchMemory::statusKilobytes("VmRSS:") - before) / 1024.0;
+    opened.megabytes = double(mallinfo2().uordblks + mallinfo2().hblkhd - before) / (1024.0 * 1024.0);
     return opened;
 }
 
-// Saving an opened plan, with the memory it takes at its peak beside the memory of the open document (the
-// goal: at most a quarter more). Wall time, as the deflating runs on threads of its own.
+/// A file that keeps nothing: what a save costs without the disk.
+class DiscardingDevice : public QIODevice
+{
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 size) override { return size; }
+};
+
+// Saving an opened plan as Save does, into a file (here one that keeps nothing), with the memory it takes at
+// its peak beside the memory of the open document (the goal: at most a quarter more). Wall time, as the
+// deflating runs on threads of its own.
 void BM_SaveNativeFile(benchmark::State& state)
+{
+    const OpenedPlan opened = openedPlan(state.range(0));
+    if (!opened.project) {
+        state.SkipWithError("the plan did not open");
+        return;
+    }
+    int64_t bytes = 0;
+    PLBenchPeakMemory peak;
+    for (auto _ : state) {
+        DiscardingDevice file;
+        file.open(QIODevice::WriteOnly);
+        peak.begin();
+        if (!opened.project->writePLPFile(file, false))
+            state.SkipWithError("the file was not written");
+        peak.end();
+        bytes = file.pos();
+    }
+    state.counters["fileBytes"] = double(bytes);
+    state.counters["peakMB"] = peak.megabytes();
+    state.counters["documentMB"] = opened.megabytes;
+    state.counters["peakPerDocument"] = (opened.megabytes + peak.megabytes()) / opened.megabytes;
+}
+BENCHMARK(BM_SaveNativeFile)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The same file made whole in memory (a copy for sharing, the document's data).
+void BM_SaveNativeFileInMemory(benchmark::State& state)
 {
     const OpenedPlan opened = openedPlan(state.range(0));
     if (!opened.project) {
@@ -85,13 +129,7 @@ void BM_SaveNativeFile(benchmark::State& state)
     state.counters["documentMB"] = opened.megabytes;
     state.counters["peakPerDocument"] = (opened.megabytes + peak.megabytes()) / opened.megabytes;
 }
-BENCHMARK(BM_SaveNativeFile)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(50000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_SaveNativeFileInMemory)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_OpenNativeFile(benchmark::State& state)
 {

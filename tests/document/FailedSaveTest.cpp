@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <sys/stat.h>
 
 // Every writer of the user's files against every way a write fails for real: the file that was there keeps
