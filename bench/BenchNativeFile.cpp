@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <malloc.h>
 #include <memory>
 #include <zlib.h>
@@ -68,15 +69,25 @@ OpenedPlan openedPlan(int64_t count)
 /// A file that keeps nothing: what a save costs without the disk.
 class DiscardingDevice : public QIODevice
 {
+public:
+    /// The end of what was written.
+    qint64 end() const { return m_end; }
+
 protected:
     qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char*, qint64 size) override { return size; }
+    qint64 writeData(const char*, qint64 size) override
+    {
+        m_end = std::max(m_end, pos() + size);
+        return size;
+    }
+
+private:
+    qint64 m_end = 0;
 };
 
-// Saving an opened plan as Save does, into a file (here one that keeps nothing), with the memory it takes at
-// its peak beside the memory of the open document (the goal: at most a quarter more). Wall time, as the
-// deflating runs on threads of its own.
-void BM_SaveNativeFile(benchmark::State& state)
+/// Saves the opened plan of the benchmark's size with `save` (which answers the file's size, -1 when it failed)
+/// and reports the file's size, the save's peak and the open document's memory.
+void runSave(benchmark::State& state, const std::function<int64_t(PLProject&)>& save)
 {
     const OpenedPlan opened = openedPlan(state.range(0));
     if (!opened.project) {
@@ -86,18 +97,28 @@ void BM_SaveNativeFile(benchmark::State& state)
     int64_t bytes = 0;
     PLBenchPeakMemory peak;
     for (auto _ : state) {
-        DiscardingDevice file;
-        file.open(QIODevice::WriteOnly);
         peak.begin();
-        if (!opened.project->writePLPFile(file, false))
-            state.SkipWithError("the file was not written");
+        bytes = save(*opened.project);
         peak.end();
-        bytes = file.pos();
+        if (bytes < 0)
+            state.SkipWithError("the file was not written");
     }
     state.counters["fileBytes"] = double(bytes);
     state.counters["peakMB"] = peak.megabytes();
     state.counters["documentMB"] = opened.megabytes;
     state.counters["peakPerDocument"] = (opened.megabytes + peak.megabytes()) / opened.megabytes;
+}
+
+// Saving an opened plan as Save does, into a file (here one that keeps nothing), with the memory it takes at
+// its peak beside the memory of the open document (the goal: at most a quarter more). Wall time, as the
+// deflating runs on threads of its own.
+void BM_SaveNativeFile(benchmark::State& state)
+{
+    runSave(state, [](PLProject& project) -> int64_t {
+        DiscardingDevice file;
+        file.open(QIODevice::WriteOnly);
+        return project.writePLPFile(file, false) ? file.end() : -1;
+    });
 }
 BENCHMARK(BM_SaveNativeFile)
     ->Arg(1000)
@@ -110,24 +131,11 @@ BENCHMARK(BM_SaveNativeFile)
 // The same file made whole in memory (a copy for sharing, the document's data).
 void BM_SaveNativeFileInMemory(benchmark::State& state)
 {
-    const OpenedPlan opened = openedPlan(state.range(0));
-    if (!opened.project) {
-        state.SkipWithError("the plan did not open");
-        return;
-    }
-    int64_t bytes = 0;
-    PLBenchPeakMemory peak;
-    for (auto _ : state) {
-        peak.begin();
-        const QByteArray file = opened.project->exportPLPFileAsTemplate(false);
-        peak.end();
-        bytes = file.size();
+    runSave(state, [](PLProject& project) -> int64_t {
+        const QByteArray file = project.exportPLPFileAsTemplate(false);
         benchmark::DoNotOptimize(file.constData());
-    }
-    state.counters["fileBytes"] = double(bytes);
-    state.counters["peakMB"] = peak.megabytes();
-    state.counters["documentMB"] = opened.megabytes;
-    state.counters["peakPerDocument"] = (opened.megabytes + peak.megabytes()) / opened.megabytes;
+        return file.isNull() ? -1 : file.size();
+    });
 }
 BENCHMARK(BM_SaveNativeFileInMemory)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
