@@ -11,7 +11,7 @@
 #include "foundation/PLStringExtensions.h"
 #include "model/project/PLProject.h"
 #include "platform/PLError.h"
-#include "platform/PLImageFiles.h"
+#include "platform/PLSafeFile.h"
 #include "platform/PLLocalizedString.h"
 #include "printing/PLPrintInfo.h"
 #include "printing/ui/PLPrintPreviewViewController.h"
