@@ -66,6 +66,12 @@ OpenedPlan openedPlan(int64_t count)
     return opened;
 }
 
+/// The plan sizes of the save and open benchmarks, in wall time: both work on threads of their own too.
+void planSizes(benchmark::internal::Benchmark* sizes)
+{
+    sizes->Arg(1000)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 /// A file that keeps nothing: what a save costs without the disk.
 class DiscardingDevice : public QIODevice
 {
@@ -120,13 +126,7 @@ void BM_SaveNativeFile(benchmark::State& state)
         return project.writePLPFile(file, false) ? file.end() : -1;
     });
 }
-BENCHMARK(BM_SaveNativeFile)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(50000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_SaveNativeFile)->Apply(planSizes);
 
 // The same file made whole in memory (a copy for sharing, the document's data).
 void BM_SaveNativeFileInMemory(benchmark::State& state)
@@ -159,13 +159,7 @@ void BM_OpenNativeFile(benchmark::State& state)
     state.counters["fileBytes"] = double(file.size());
     state.counters["peakMB"] = peak.megabytes();
 }
-BENCHMARK(BM_OpenNativeFile)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(50000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_OpenNativeFile)->Apply(planSizes);
 
 // The same project written as version 4 (MD5 digest, no password): its reader shares the decoding with
 // version 6 and should cost about as much as BM_OpenNativeFile of the same size.
