@@ -13,12 +13,16 @@
 #include "support/OlderNativeFiles.h"
 
 #include <QFile>
+#include <QIODevice>
 #include <QtEndian>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <malloc.h>
+#include <memory>
 #include <zlib.h>
 
 namespace {
@@ -36,23 +40,104 @@ QByteArray compressedArchive(const QByteArray& file)
     return file.mid(68 + propertiesLength);
 }
 
-void BM_SaveNativeFile(benchmark::State& state)
+/// The memory of a project opened from its file, in MB: what the process holds more once it is open.
+struct OpenedPlan
 {
-    PLProject project;
-    fillPlan(project, state.range(0));
+    std::unique_ptr<PLProject> project;
+    double megabytes = 0;
+};
+
+OpenedPlan openedPlan(int64_t count)
+{
+    QByteArray file;
+    {
+        PLProject source;
+        fillPlan(source, count);
+        file = source.exportPLPFileAsTemplate(false);
+    }
+    OpenedPlan opened;
+    // The heap in use: the pages the source plan gave back would hide the open document from the resident size.
+    const size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
+    opened.project = std::make_unique<PLProject>();
+    PLError error;
+    if (!opened.project->loadPLPFile(file, false, &error))
+        opened.project.reset();
+    opened.megabytes = double(mallinfo2().uordblks + mallinfo2().hblkhd - before) / (1024.0 * 1024.0);
+    return opened;
+}
+
+/// The plan sizes of the save and open benchmarks, in wall time: both work on threads of their own too.
+void planSizes(benchmark::internal::Benchmark* sizes)
+{
+    sizes->Arg(1000)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+/// A file that keeps nothing: what a save costs without the disk.
+class DiscardingDevice : public QIODevice
+{
+public:
+    /// The end of what was written.
+    qint64 end() const { return m_end; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 size) override
+    {
+        m_end = std::max(m_end, pos() + size);
+        return size;
+    }
+
+private:
+    qint64 m_end = 0;
+};
+
+/// Saves the opened plan of the benchmark's size with `save` (which answers the file's size, -1 when it failed)
+/// and reports the file's size, the save's peak and the open document's memory.
+void runSave(benchmark::State& state, const std::function<int64_t(PLProject&)>& save)
+{
+    const OpenedPlan opened = openedPlan(state.range(0));
+    if (!opened.project) {
+        state.SkipWithError("the plan did not open");
+        return;
+    }
     int64_t bytes = 0;
     PLBenchPeakMemory peak;
     for (auto _ : state) {
         peak.begin();
-        const QByteArray file = project.exportPLPFileAsTemplate(false);
+        bytes = save(*opened.project);
         peak.end();
-        bytes = file.size();
-        benchmark::DoNotOptimize(file.constData());
+        if (bytes < 0)
+            state.SkipWithError("the file was not written");
     }
     state.counters["fileBytes"] = double(bytes);
     state.counters["peakMB"] = peak.megabytes();
+    state.counters["documentMB"] = opened.megabytes;
+    state.counters["peakPerDocument"] = (opened.megabytes + peak.megabytes()) / opened.megabytes;
 }
-BENCHMARK(BM_SaveNativeFile)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Saving an opened plan as Save does, into a file (here one that keeps nothing), with the memory it takes at
+// its peak beside the memory of the open document (the goal: at most a quarter more). Wall time, as the
+// deflating runs on threads of its own.
+void BM_SaveNativeFile(benchmark::State& state)
+{
+    runSave(state, [](PLProject& project) -> int64_t {
+        DiscardingDevice file;
+        file.open(QIODevice::WriteOnly);
+        return project.writePLPFile(file, false) ? file.end() : -1;
+    });
+}
+BENCHMARK(BM_SaveNativeFile)->Apply(planSizes);
+
+// The same file made whole in memory (a copy for sharing, the document's data).
+void BM_SaveNativeFileInMemory(benchmark::State& state)
+{
+    runSave(state, [](PLProject& project) -> int64_t {
+        const QByteArray file = project.exportPLPFileAsTemplate(false);
+        benchmark::DoNotOptimize(file.constData());
+        return file.isNull() ? -1 : file.size();
+    });
+}
+BENCHMARK(BM_SaveNativeFileInMemory)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_OpenNativeFile(benchmark::State& state)
 {
@@ -74,7 +159,7 @@ void BM_OpenNativeFile(benchmark::State& state)
     state.counters["fileBytes"] = double(file.size());
     state.counters["peakMB"] = peak.megabytes();
 }
-BENCHMARK(BM_OpenNativeFile)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenNativeFile)->Apply(planSizes);
 
 // The same project written as version 4 (MD5 digest, no password): its reader shares the decoding with
 // version 6 and should cost about as much as BM_OpenNativeFile of the same size.
@@ -111,7 +196,7 @@ void BM_CompressNativeArchive(benchmark::State& state)
     state.counters["archiveBytes"] = double(archive.size());
     state.counters["compressedBytes"] = double(length);
 }
-BENCHMARK(BM_CompressNativeArchive)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompressNativeArchive)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The choice of the level: the 10,000-task archive deflated in the file's blocks on one thread (the work the
 // save spreads over its threads) at each level, with the size it makes.

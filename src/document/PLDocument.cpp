@@ -9,7 +9,6 @@
 #include "platform/PLUserDefaults.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 PLDocument::PLDocument()
     : m_undoManager(std::make_unique<PLUndoManager>())
@@ -31,14 +30,9 @@ PLDocument::~PLDocument()
 
 bool PLDocument::writeToFile(const QString& path, PLError* error)
 {
-    const QByteArray data = dataOfType(PLProject6Type);
-    QSaveFile file(path);
-    if (!data.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit())
-        return true;
-    file.cancelWriting();
-    const QString reason = data.isEmpty() ? QStringLiteral("The project could not be archived.") : file.errorString();
-    setError(error, PLError::damagedFile({}, reason, path));
-    return false;
+    if (m_controller)
+        m_controller->documentWillSaveData();
+    return m_project->writeNativeFile(path, false, error);
 }
 
 bool PLDocument::readFromFile(const QString& path, bool isTemplate, PLError* error)

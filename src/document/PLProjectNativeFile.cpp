@@ -16,6 +16,7 @@
 #include "platform/PLError.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLLog.h"
+#include "platform/PLSafeFile.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -231,45 +232,56 @@ QVariantMap PLProject::projectProps()
 
 QByteArray PLProject::exportPLPFileAsTemplate(bool asTemplate)
 {
+    QByteArray file;
+    QBuffer buffer(&file);
+    buffer.open(QIODevice::WriteOnly);
+    return writePLPFile(buffer, asTemplate) ? file : QByteArray();
+}
+
+bool PLProject::writePLPFile(QIODevice& device, bool asTemplate)
+{
     QVariantMap props = projectProps();
     if (asTemplate) {
         props.remove(propsKey("password"));
         props.remove(propsKey("passwordHint"));
     }
     const QByteArray properties = PLArchiveWriter::archivedData(props);
-    const qsizetype archiveStart = HeaderLength + properties.size();
+    QByteArray header(HeaderLength, '\0');
+    qToLittleEndian<quint32>(Magic, header.data() + MagicOffset);
+    qToLittleEndian<qint32>(qint32(properties.size()), header.data() + PropertiesLengthOffset);
+    if (device.write(header) != header.size() || device.write(properties) != properties.size())
+        return false;
 
-    // The file is made around the compressed archive, which is as large as the file: the deflate stream
-    // leaves room for the header and the properties in front of it and for the length trailer behind it,
-    // so that its many megabytes are written once, never copied into new pages again.
-    QByteArray file;
+    // The compressed archive goes into the device as it is made, and the digest is taken on the way: the
+    // archive, which is several times as large as the file, and the file itself are never held whole.
+    PLSha256 digest;
+    const auto output = [&device, &digest](const char* bytes, size_t size) {
+        digest.addData(QByteArrayView(bytes, qsizetype(size)));
+        return device.write(bytes, qint64(size)) == qint64(size);
+    };
     uint64_t archiveLength = 0;
+    bool written = false;
     {
-        // The archiver and its objects go before the container is assembled. The archive is deflated on
-        // other threads while it is encoded, and never made in one piece; the stream ends first, so that no
-        // worker still reads the archiver's bytes when they go (an encoding that throws never finishes it).
+        // The stream ends before the archiver, so that no worker still reads the archiver's bytes when they go
+        // (an encoding that throws never finishes it).
         PLKeyedArchiver archiver;
         PLDeflateStream deflating(nativeCompressionLevel);
-        deflating.setRoomAround(size_t(archiveStart), size_t(ArchiveLengthTrailerLength));
+        deflating.setOutput(output);
         archiver.setDocument(m_document);
         archiver.setProject(this);
         archiver.deflateInto(&deflating);
         encodeArchive(archiver, asTemplate);
-        file = archiver.finishEncodingDeflated();
+        written = archiver.finishEncodingStreamed();
         archiveLength = deflating.size();
     }
-    if (file.isNull() || archiveLength > uint64_t(std::numeric_limits<qint32>::max()))
-        return {};
-
-    char* const begin = file.data();
-    std::fill(begin, begin + HeaderLength, '\0');
-    qToLittleEndian<quint32>(Magic, begin + MagicOffset);
-    qToLittleEndian<qint32>(qint32(properties.size()), begin + PropertiesLengthOffset);
-    std::copy(properties.cbegin(), properties.cend(), begin + HeaderLength);
-    qToLittleEndian<quint32>(quint32(archiveLength), begin + file.size() - ArchiveLengthTrailerLength);
-    const QByteArray digest = sha256(QByteArrayView(begin + archiveStart, file.size() - archiveStart));
-    std::copy(digest.cbegin(), digest.cend(), begin);
-    return file;
+    if (!written || archiveLength > uint64_t(std::numeric_limits<qint32>::max()))
+        return false;
+    char trailer[ArchiveLengthTrailerLength];
+    qToLittleEndian<quint32>(quint32(archiveLength), trailer);
+    if (!output(trailer, sizeof trailer))
+        return false;
+    const QByteArray sum = digest.result();
+    return device.seek(0) && device.write(sum) == sum.size();
 }
 
 bool PLProject::loadPLPFile(const QByteArray& data, bool isTemplate, PLError* error)
@@ -443,6 +455,13 @@ std::optional<QVariantMap> PLProject::readPLPFileProps(const QString& path)
     if (!properties.isValid())
         return std::nullopt;
     return properties.toMap();
+}
+
+bool PLProject::writeNativeFile(const QString& path, bool asTemplate, PLError* error)
+{
+    // An archive that cannot be made is refused by the write as well: no file is touched.
+    return writeFileAtomically(
+        path, [this, asTemplate](QIODevice& device, QString*) { return writePLPFile(device, asTemplate); }, error);
 }
 
 bool PLProject::loadTemplate(const QString& path, PLError* error)

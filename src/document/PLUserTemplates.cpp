@@ -1,13 +1,13 @@
 #include "document/PLUserTemplates.h"
 
 #include "model/project/PLProject.h"
+#include "platform/PLSafeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -157,9 +157,8 @@ QImage userTemplatePreview(const QString& folder, const QString& name, const QSi
     }
     const QImage preview = previewOfFile(templateFilePath(folder, name, userTemplateSuffix));
     if (!cache.isEmpty() && !QFileInfo::exists(cache)) {
-        QSaveFile file(cache);
-        if (file.open(QIODevice::WriteOnly) && preview.save(&file, "PNG"))
-            file.commit();
+        writeFileAtomically(
+            cache, [&preview](QIODevice& device, QString*) { return preview.save(&device, "PNG"); }, nullptr);
     }
     return scaledTemplatePicture(preview, size);
 }

@@ -12,6 +12,7 @@
 #include "platform/PLError.h"
 #include "platform/PLImageFiles.h"
 #include "platform/PLLocalizedString.h"
+#include "platform/PLSafeFile.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -100,11 +101,12 @@ QByteArray encodedImageForExtension(const QImage& image, const QString& extensio
     return tiffWithDefaults(image);
 }
 
-bool exportDataWithUrl(
-    PLProject& project, const QString& path, const QVariantMap& options, PLError* error, QString* notice)
+namespace {
+
+/// The bytes of an export made whole before it is written; null with the error when there are none.
+QByteArray exportedData(
+    PLProject& project, const QString& extension, const QVariantMap& options, const QString& path, PLError* error)
 {
-    const QString extension = options.value(PLExportOptionFileExtension).toString();
-    const PLXmlLeftOutCharacters leftOut;
     QByteArray data;
     const char* emptyReason = "PLExportNoData";
     if (extension == QLatin1String("csv")) {
@@ -112,8 +114,6 @@ bool exportDataWithUrl(
     } else if (extension == QLatin1String("mpp")) {
         data = exportMPPFileWithOptions(project, options);
         emptyReason = "PLExportMPPUnavailable";
-    } else if (extension == QLatin1String("xml")) {
-        data = exportXMLFileWithOptions(project, options);
     } else if (extension == QLatin1String("ics")) {
         data = exportICalFileWithOptions(project, options);
     } else if (extension == QLatin1String("opml")) {
@@ -128,7 +128,7 @@ bool exportDataWithUrl(
             const QImage image = exportedViewPicture(*window, extension, options, &reason);
             if (image.isNull() && !reason.isEmpty()) {
                 setError(error, PLError::damagedFile(reason, exportText("PLExportFailed"), path));
-                return false;
+                return {};
             }
             data = encodedImageForExtension(image, extension);
             if (data.isEmpty() && !image.isNull())
@@ -136,8 +136,27 @@ bool exportDataWithUrl(
         }
     }
     if (data.isEmpty())
-        return refuse(error, emptyReason, path);
-    if (!writeFileAtomically(data, path, error))
+        refuse(error, emptyReason, path);
+    return data;
+}
+
+} // namespace
+
+bool exportDataWithUrl(
+    PLProject& project, const QString& path, const QVariantMap& options, PLError* error, QString* notice)
+{
+    const QString extension = options.value(PLExportOptionFileExtension).toString();
+    const PLXmlLeftOutCharacters leftOut;
+    bool written = false;
+    if (extension == QLatin1String("xml")) {
+        // Written into the file as it is made: a large project's document is never held whole.
+        written = writeFileAtomically(
+            path, [&](QIODevice& device, QString*) { return exportXMLFileToDevice(project, device, options); }, error);
+    } else {
+        const QByteArray data = exportedData(project, extension, options, path, error);
+        written = !data.isEmpty() && writeFileAtomically(data, path, error);
+    }
+    if (!written)
         return false;
     if (notice && leftOut.count() > 0)
         *notice = exportText("PLExportCharactersLeftOut");

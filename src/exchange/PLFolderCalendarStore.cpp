@@ -7,13 +7,14 @@
 #include "foundation/PLCalendarFormat.h"
 #include "foundation/PLDateTime.h"
 #include "platform/PLClock.h"
+#include "platform/PLError.h"
 #include "platform/PLLocalizedString.h"
+#include "platform/PLSafeFile.h"
 #include "platform/PLUserDefaults.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimeZone>
 #include <QUuid>
@@ -37,11 +38,11 @@ QString readTextFile(const QString& path)
 
 bool writeFile(const QString& path, const QByteArray& data, QString* error)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit())
+    PLError failure;
+    if (writeFileAtomically(data, path, &failure))
         return true;
     if (error)
-        *error = storeMessage("PLCalendarStoreWriteFailed", path);
+        *error = storeMessage("PLCalendarStoreWriteFailed", path) + QLatin1Char(' ') + failure.localizedFailureReason();
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -77,40 +78,91 @@ __attribute__((target("sha,sse4.1,ssse3"))) void compressBlocks(uint32_t state[8
     _mm_storeu_si128(reinterpret_cast<__m128i*>(state + 4), _mm_alignr_epi8(dchg, feba, 8));
 }
 
-QByteArray sha256WithExtensions(QByteArrayView data)
+bool shaExtensions()
 {
-    uint32_t state[8]
-        = { 0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19 };
-    const auto* bytes = reinterpret_cast<const uint8_t*>(data.data());
-    const size_t length = size_t(data.size());
-    compressBlocks(state, bytes, length / 64);
-
-    // The last partial block, the 0x80 marker and the length in bits, in one or two blocks.
-    uint8_t tail[128] = {};
-    const size_t rest = length % 64;
-    if (rest > 0)
-        std::memcpy(tail, bytes + length - rest, rest);
-    tail[rest] = 0x80;
-    const size_t tailBlocks = rest < 56 ? 1 : 2;
-    qToBigEndian<quint64>(quint64(length) * 8, tail + 64 * tailBlocks - 8);
-    compressBlocks(state, tail, tailBlocks);
-
-    QByteArray digest(32, Qt::Uninitialized);
-    for (int i = 0; i < 8; ++i)
-        qToBigEndian<quint32>(state[i], digest.data() + 4 * i);
-    return digest;
+    static const bool extensions = hasShaExtensions();
+    return extensions;
 }
 
 } // namespace
 
 #endif
 
+constexpr uint32_t initialState[8]
+    = { 0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19 };
+
+struct PLSha256::Private
+{
+    uint32_t state[8];
+    // The bytes of a block not yet whole.
+    uint8_t pending[64] = {};
+    size_t pendingSize = 0;
+    uint64_t length = 0;
+    // Without the processor's extensions.
+    std::unique_ptr<QCryptographicHash> portable;
+};
+
+PLSha256::PLSha256()
+    : d(std::make_unique<Private>())
+{
+    std::memcpy(d->state, initialState, sizeof initialState);
+#ifdef PL_SHA256_EXTENSIONS
+    if (!shaExtensions())
+#endif
+        d->portable = std::make_unique<QCryptographicHash>(QCryptographicHash::Sha256);
+}
+
+PLSha256::~PLSha256() = default;
+
+void PLSha256::addData(QByteArrayView data)
+{
+    if (d->portable) {
+        d->portable->addData(data);
+        return;
+    }
+#ifdef PL_SHA256_EXTENSIONS
+    const auto* bytes = reinterpret_cast<const uint8_t*>(data.data());
+    size_t size = size_t(data.size());
+    d->length += size;
+    if (d->pendingSize > 0) {
+        const size_t taken = std::min(size, 64 - d->pendingSize);
+        std::memcpy(d->pending + d->pendingSize, bytes, taken);
+        d->pendingSize += taken;
+        bytes += taken;
+        size -= taken;
+        if (d->pendingSize < 64)
+            return;
+        compressBlocks(d->state, d->pending, 1);
+        d->pendingSize = 0;
+    }
+    compressBlocks(d->state, bytes, size / 64);
+    d->pendingSize = size % 64;
+    std::memcpy(d->pending, bytes + size - d->pendingSize, d->pendingSize);
+#endif
+}
+
+QByteArray PLSha256::result()
+{
+    if (d->portable)
+        return d->portable->result();
+    QByteArray digest(32, Qt::Uninitialized);
+#ifdef PL_SHA256_EXTENSIONS
+    // The last partial block, the 0x80 marker and the length in bits, in one or two blocks.
+    uint8_t tail[128] = {};
+    std::memcpy(tail, d->pending, d->pendingSize);
+    tail[d->pendingSize] = 0x80;
+    const size_t tailBlocks = d->pendingSize < 56 ? 1 : 2;
+    qToBigEndian<quint64>(quint64(d->length) * 8, tail + 64 * tailBlocks - 8);
+    compressBlocks(d->state, tail, tailBlocks);
+    for (int i = 0; i < 8; ++i)
+        qToBigEndian<quint32>(d->state[i], digest.data() + 4 * i);
+#endif
+    return digest;
+}
+
 QByteArray sha256(QByteArrayView data)
 {
-#ifdef PL_SHA256_EXTENSIONS
-    static const bool extensions = hasShaExtensions();
-    if (extensions)
-        return sha256WithExtensions(data);
-#endif
-    return QCryptographicHash::hash(data, QCryptographicHash::Sha256);
+    PLSha256 digest;
+    digest.addData(data);
+    return digest.result();
 }

@@ -706,6 +706,15 @@ QByteArray PLArchiveWriter::finishEncodingDeflated()
     return deflated;
 }
 
+bool PLArchiveWriter::finishEncodingStreamed()
+{
+    if (d->finished)
+        return false;
+    const bool written = d->plist.writeStreamed(d->finishList());
+    d->releaseTables();
+    return written;
+}
+
 QByteArray PLArchiveWriter::archivedData(const QVariant& rootObject)
 {
     PLArchiveWriter writer;

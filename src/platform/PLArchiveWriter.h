@@ -99,6 +99,10 @@ public:
     /// Completes the archive into the stream of deflateInto and answers the stream's zlib data, the archive's
     /// bytes deflated (nothing when writing or deflating fails).
     QByteArray finishEncodingDeflated();
+    /// Completes the archive into the stream of deflateInto, which has an output: the archive's bytes go out
+    /// deflated as they are made, and neither they nor the stream are held whole. False when writing,
+    /// deflating or the output fails.
+    bool finishEncodingStreamed();
 
     /// A one-object archive of `rootObject` under "root".
     static QByteArray archivedData(const QVariant& rootObject);

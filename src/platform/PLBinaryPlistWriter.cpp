@@ -134,6 +134,17 @@ size_t scalarSize(const char* in)
     }
 }
 
+// The size of an object written by this writer, containers with four-byte references.
+size_t writtenObjectSize(const char* in)
+{
+    const uint8_t type = uint8_t(*in) >> 4;
+    if (type != 0xA && type != 0xD)
+        return scalarSize(in);
+    const char* at = in;
+    const uint64_t count = takeCount(at);
+    return size_t(at - in) + size_t(type == 0xD ? count * 2 : count) * 4;
+}
+
 // The 32 bytes that end a list.
 void putTrailer(
     char* at, unsigned offsetSize, unsigned refSize, uint64_t objectCount, uint64_t root, uint64_t tableOffset)
@@ -146,24 +157,39 @@ void putTrailer(
     putBigEndian(at, tableOffset, 8);
 }
 
+constexpr char header[] = "bplist00";
+constexpr size_t headerSize = 8;
+// Past this many objects a reference takes four bytes in the list written: the bytes of the blocks are
+// those of the list.
+constexpr uint32_t fourByteReferences = uint32_t(1) << 16;
+
 } // namespace
 
 PLBinaryPlistWriter::~PLBinaryPlistWriter()
 {
     PLReusableVectors<StringSlot>::giveBack(std::move(m_strings));
     PLReusableVectors<Ref>::giveBack(std::move(m_uids));
+    PLReusableVectors<uint32_t>::giveBack(std::move(m_offsets));
 }
 
 PLBinaryPlistWriter::Blocks::~Blocks()
 {
-    for (const Block& block : m_blocks) {
-        if (block.capacity == firstBlockSize)
-            PLReusableBlocks<firstBlockSize>::giveBack(PLReusableBlock<firstBlockSize>(block.bytes));
-        else if (block.capacity == blockSize)
-            PLReusableBlocks<blockSize>::giveBack(PLReusableBlock<blockSize>(block.bytes));
-        else
-            delete[] block.bytes;
-    }
+    for (size_t block = 0; block < m_blocks.size(); ++block)
+        release(block);
+}
+
+void PLBinaryPlistWriter::Blocks::release(size_t index)
+{
+    Block& block = m_blocks[index];
+    if (!block.bytes)
+        return;
+    if (block.capacity == firstBlockSize)
+        PLReusableBlocks<firstBlockSize>::giveBack(PLReusableBlock<firstBlockSize>(block.bytes));
+    else if (block.capacity == blockSize)
+        PLReusableBlocks<blockSize>::giveBack(PLReusableBlock<blockSize>(block.bytes));
+    else
+        delete[] block.bytes;
+    block.bytes = nullptr;
 }
 
 char* PLBinaryPlistWriter::Blocks::append(size_t size)
@@ -203,19 +229,39 @@ char* PLBinaryPlistWriter::Blocks::at(uint32_t position) const
 char* PLBinaryPlistWriter::newObject(size_t size)
 {
     ++m_objectCount;
+    if (m_stream) {
+        PLReusableVectors<uint32_t>::makeRoom(m_offsets);
+        m_offsets.push_back(uint32_t(headerSize + m_objects.size()));
+    }
     char* const at = m_objects.append(size);
     if (m_stream && m_objects.count() > m_streamedBlocks + 1)
         streamFullBlocks();
     return at;
 }
 
-namespace {
-constexpr char header[] = "bplist00";
-constexpr size_t headerSize = 8;
-// Past this many objects a reference takes four bytes in the list written: the bytes of the blocks are
-// those of the list.
-constexpr uint32_t fourByteReferences = uint32_t(1) << 16;
-} // namespace
+void PLBinaryPlistWriter::deflateInto(PLDeflateStream* stream)
+{
+    m_stream = stream;
+    // What was made before is kept as the streamed list keeps it: the objects' offsets, the strings' bytes.
+    uint64_t at = headerSize;
+    m_objects.forEach([&](const char* block, size_t size) {
+        for (const char* in = block; in < block + size;) {
+            m_offsets.push_back(uint32_t(at));
+            const size_t objectSize = writtenObjectSize(in);
+            in += objectSize;
+            at += objectSize;
+        }
+    });
+    for (StringSlot& slot : m_strings) {
+        if (slot.ref == UINT32_MAX)
+            continue;
+        const char* const bytes = m_objects.at(slot.at);
+        const size_t size = scalarSize(bytes);
+        char* const copy = m_texts.append(size);
+        std::memcpy(copy, bytes, size);
+        slot.at = m_texts.position(copy);
+    }
+}
 
 void PLBinaryPlistWriter::streamFullBlocks()
 {
@@ -227,6 +273,22 @@ void PLBinaryPlistWriter::streamFullBlocks()
     }
     for (; m_streamedBlocks + 1 < m_objects.count(); ++m_streamedBlocks)
         m_stream->append(m_objects.bytesOf(m_streamedBlocks), m_objects.usedOf(m_streamedBlocks));
+    // What lies before the first UID still to be given is final: its deflated blocks may go out, and the
+    // objects' blocks that no worker reads any more go back (a changed UID has its deflate block read again,
+    // with the window before it).
+    const uint64_t streamed = headerSize + m_objects.startOf(m_streamedBlocks);
+    const uint64_t settled = m_firstReserved == UINT64_MAX
+        ? streamed
+        : std::min(streamed, m_firstReserved / PLDeflateStream::blockSize * PLDeflateStream::blockSize);
+    m_stream->settle(settled);
+    const uint64_t unread
+        = std::min(m_stream->released(), settled - std::min<uint64_t>(settled, PLDeflateStream::windowSize));
+    for (; m_releasedBlocks < m_streamedBlocks; ++m_releasedBlocks) {
+        const size_t block = m_releasedBlocks;
+        if (headerSize + m_objects.startOf(block) + m_objects.usedOf(block) > unread)
+            break;
+        m_objects.release(block);
+    }
 }
 
 PLBinaryPlistWriter::Ref PLBinaryPlistWriter::string(const QString& text, uint32_t** tag)
@@ -239,7 +301,7 @@ PLBinaryPlistWriter::Ref PLBinaryPlistWriter::string(const QString& text, uint32
     const size_t mask = m_strings.size() - 1;
     size_t i = hash & mask;
     for (; m_strings[i].ref != UINT32_MAX; i = (i + 1) & mask) {
-        if (m_strings[i].hash == hash && writtenStringEquals(m_objects.at(m_strings[i].at), text)) {
+        if (m_strings[i].hash == hash && writtenStringEquals(stringStore().at(m_strings[i].at), text)) {
             if (tag)
                 *tag = &m_strings[i].tag;
             return m_strings[i].ref;
@@ -250,7 +312,8 @@ PLBinaryPlistWriter::Ref PLBinaryPlistWriter::string(const QString& text, uint32
     const size_t size = size_t(text.size());
     const char16_t* chars = reinterpret_cast<const char16_t*>(text.constData());
     const bool ascii = std::all_of(chars, chars + size, [](char16_t c) { return c < 0x80; });
-    char* const at = newObject(markerSize(size) + (ascii ? size : 2 * size));
+    const size_t objectSize = markerSize(size) + (ascii ? size : 2 * size);
+    char* const at = newObject(objectSize);
     char* out = putMarker(at, ascii ? 0x5 : 0x6, size);
     if (ascii)
         std::transform(chars, chars + size, out, [](char16_t c) { return char(c); });
@@ -258,13 +321,21 @@ PLBinaryPlistWriter::Ref PLBinaryPlistWriter::string(const QString& text, uint32
         for (size_t k = 0; k < size; ++k)
             out = putBigEndian(out, chars[k], 2);
     // Past the positions a slot can hold the list will not be written; strings are no longer shared then.
-    if (m_objects.isFull()) {
+    if (m_objects.isFull() || m_texts.isFull()) {
         m_spareTag = 0;
         if (tag)
             *tag = &m_spareTag;
         return ref;
     }
-    m_strings[i] = StringSlot { m_objects.position(at), hash, ref, 0 };
+    uint32_t position = 0;
+    if (m_stream) {
+        char* const copy = m_texts.append(objectSize);
+        std::memcpy(copy, at, objectSize);
+        position = m_texts.position(copy);
+    } else {
+        position = m_objects.position(at);
+    }
+    m_strings[i] = StringSlot { position, hash, ref, 0 };
     ++m_stringCount;
     if (tag)
         *tag = &m_strings[i].tag;
@@ -357,6 +428,8 @@ PLBinaryPlistWriter::Ref PLBinaryPlistWriter::reservedUid(UidSlot* slot)
     *out = char(0x83);
     putBigEndian(out + 1, 0, 4);
     *slot = m_objects.isFull() ? UINT32_MAX : m_objects.position(out);
+    if (m_stream)
+        m_firstReserved = std::min<uint64_t>(m_firstReserved, m_offsets.back());
     return ref;
 }
 
@@ -477,51 +550,49 @@ QByteArray PLBinaryPlistWriter::write(Ref root)
     return result;
 }
 
-QByteArray PLBinaryPlistWriter::tableOfFourByteReferences(Ref root, uint64_t tableOffset, unsigned offsetSize) const
+bool PLBinaryPlistWriter::streamRest(Ref root)
 {
-    const uint64_t objectCount = m_objectCount;
-    QByteArray result(qsizetype(objectCount * offsetSize + 32), Qt::Uninitialized);
-    char* table = result.data();
-    uint64_t at = headerSize;
-    m_objects.forEach([&](const char* block, size_t size) {
-        for (const char* in = block; in < block + size;) {
-            table = putBigEndian(table, at, offsetSize);
-            const char* const object = in;
-            const uint8_t type = uint8_t(*in) >> 4;
-            if (type != 0xA && type != 0xD) {
-                in += scalarSize(in);
-            } else {
-                const uint64_t count = takeCount(in);
-                in += (type == 0xD ? count * 2 : count) * 4;
-            }
-            at += uint64_t(in - object);
-        }
-    });
-    putTrailer(table, offsetSize, 4, objectCount, root, tableOffset);
-    return result;
-}
-
-QByteArray PLBinaryPlistWriter::writeDeflated(Ref root)
-{
-    if (!m_stream)
-        return {};
     if (!m_streaming) {
         // A short list: made whole, then deflated.
         const QByteArray list = write(root);
         if (list.isNull())
-            return {};
-        m_stream->append(list.constData(), size_t(list.size()));
-        return m_stream->finish();
+            return false;
+        m_scratchList = list;
+        m_stream->append(m_scratchList.constData(), size_t(m_scratchList.size()));
+        return true;
     }
     if (!m_open.empty() || m_objects.isFull()) {
         qCWarning(plLog) << "Property list not written: a container is still open or it is beyond 4 GB";
-        return {};
+        return false;
     }
     const uint64_t tableOffset = headerSize + m_objects.size();
     const unsigned offsetSize = bytesFor(tableOffset);
     for (; m_streamedBlocks < m_objects.count(); ++m_streamedBlocks)
         m_stream->append(m_objects.bytesOf(m_streamedBlocks), m_objects.usedOf(m_streamedBlocks));
-    const QByteArray trailer = tableOfFourByteReferences(root, tableOffset, offsetSize);
-    m_stream->append(trailer.constData(), size_t(trailer.size()));
+    // The offsets recorded as the objects were made are the table: turned into its bytes where they lie.
+    if (offsetSize != 4) {
+        qCWarning(plLog) << "Property list not written: its offsets do not take four bytes";
+        return false;
+    }
+    for (uint32_t& offset : m_offsets)
+        offset = qToBigEndian(offset);
+    m_stream->append(reinterpret_cast<const char*>(m_offsets.data()), m_offsets.size() * sizeof(uint32_t));
+    putTrailer(m_trailer, offsetSize, 4, m_objectCount, root, tableOffset);
+    m_stream->append(m_trailer, sizeof m_trailer);
+    return true;
+}
+
+QByteArray PLBinaryPlistWriter::writeDeflated(Ref root)
+{
+    if (!m_stream || !streamRest(root))
+        return {};
     return m_stream->finish();
+}
+
+bool PLBinaryPlistWriter::writeStreamed(Ref root)
+{
+    if (!m_stream || !streamRest(root))
+        return false;
+    m_stream->settle(UINT64_MAX);
+    return m_stream->finishOutput();
 }

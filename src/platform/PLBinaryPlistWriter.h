@@ -62,10 +62,14 @@ public:
     /// Hands the list to `stream` to be deflated while it is still being made: once its references are known
     /// to take four bytes (past 65,536 objects), every block of objects that is full goes to the stream. Set
     /// before anything is made; complete the list with writeDeflated.
-    void deflateInto(PLDeflateStream* stream) { m_stream = stream; }
+    void deflateInto(PLDeflateStream* stream);
     /// Completes the list like write, into the stream of deflateInto, and answers the stream's zlib data
     /// (nothing when the list or zlib fails). The list itself is never made in one piece.
     QByteArray writeDeflated(Ref root);
+    /// The same for a stream with an output: the list's blocks are let go as soon as they are deflated and no
+    /// reference in them can change any more, so that neither the list nor its stream is ever held whole.
+    /// False when the list, zlib or the output fails.
+    bool writeStreamed(Ref root);
 
 private:
     // Bytes in blocks that never move: appending copies nothing already written, and no object spans two
@@ -90,6 +94,8 @@ private:
         char* at(uint32_t position) const;
         uint64_t size() const { return m_size; }
         bool isFull() const { return m_blocks.size() >= (size_t(1) << (32 - offsetBits)); }
+        /// Gives the block's memory back; nothing of it is read again.
+        void release(size_t block);
         template <class F> void forEach(F&& f) const
         {
             for (const Block& block : m_blocks)
@@ -140,8 +146,10 @@ private:
     char* newObject(size_t size);
     void growStrings();
     void streamFullBlocks();
-    // The offset table and trailer that follow the objects when references take four bytes.
-    QByteArray tableOfFourByteReferences(Ref root, uint64_t tableOffset, unsigned offsetSize) const;
+    // Hands the rest of the list to the stream: the objects not streamed yet, the offset table and the trailer.
+    bool streamRest(Ref root);
+    // Where the strings are kept for comparing: beside the objects while they are streamed and let go.
+    const Blocks& stringStore() const { return m_stream ? m_texts : m_objects; }
 
     // The objects in the order of their numbers; containers with four-byte references.
     Blocks m_objects;
@@ -163,4 +171,13 @@ private:
     PLDeflateStream* m_stream = nullptr;
     bool m_streaming = false;
     size_t m_streamedBlocks = 0; // blocks handed to m_stream
+    size_t m_releasedBlocks = 0; // blocks let go, all streamed
+    // While streaming: the strings' bytes (the objects' blocks go), every object's offset in the list, and
+    // where the first UID that may still be given lies (nothing from there on is final).
+    Blocks m_texts;
+    PLReusableVector<uint32_t> m_offsets;
+    uint64_t m_firstReserved = UINT64_MAX;
+    // What the stream reads at the end, kept until it has deflated it.
+    QByteArray m_scratchList;
+    char m_trailer[32] = {};
 };

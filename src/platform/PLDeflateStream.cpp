@@ -11,16 +11,18 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <libdeflate.h>
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 #include <zlib.h>
 
 namespace {
 
-constexpr size_t windowSize = size_t(1) << 15;
+constexpr size_t windowSize = PLDeflateStream::windowSize;
 
 // A piece handed over, at its place in the input.
 struct Piece
@@ -122,6 +124,68 @@ struct PLDeflateStream::Private
     bool finished = false;
     size_t roomBefore = 0;
     size_t roomAfter = 0;
+    // The output of setOutput: the blocks before `emitted` went out, with the header first.
+    std::function<bool(const char*, size_t)> output;
+    uint64_t settledBefore = 0;
+    size_t emitted = 0;
+    bool outputFailed = false;
+    uLong adler = 1;
+    // Blocks before this one are deflated (and read nothing any more).
+    size_t firstNotDone = 0;
+
+    uint64_t blockEnd(size_t index) const { return std::min(uint64_t(index + 1) * blockSize, total); }
+
+    // Outputs, in order, the blocks that are deflated and settled; called with the lock held, which it lets go
+    // while the output writes. Called on the caller's thread only, so the order holds.
+    void emitReady(std::unique_lock<std::mutex>& lock, bool all)
+    {
+        while (output && !outputFailed && emitted < blocks.size() && blocks[emitted].state == State::Done
+            && (all || blockEnd(emitted) <= settledBefore)) {
+            Deflated& result = *blocks[emitted].result;
+            if (!result.ok) {
+                outputFailed = true;
+                return;
+            }
+            const QByteArray bytes = std::exchange(result.bytes, QByteArray());
+            adler = adler32_combine(adler, result.adler, z_off_t(result.length));
+            const bool first = emitted == 0;
+            ++emitted;
+            lock.unlock();
+            bool written = true;
+            if (first) {
+                const std::array<char, 2> header = zlibHeader(level);
+                written = output(header.data(), header.size());
+            }
+            written = written && output(bytes.constData(), size_t(bytes.size()));
+            lock.lock();
+            outputFailed = outputFailed || !written;
+        }
+    }
+
+    // The caller's part of the end: every block not deflated yet is, by the workers and by the caller, who
+    // then waits for the workers' last blocks. Called with the lock held.
+    void deflateRest(std::unique_lock<std::mutex>& lock)
+    {
+        finished = true;
+        // The last block is the one that holds the last byte; an empty input still has one, to end the stream.
+        const size_t blockCount = size_t(std::max<uint64_t>(1, (total + blockSize - 1) / blockSize));
+        while (blocks.size() < blockCount)
+            blocks.emplace_back();
+        blocks.back().last = true;
+        for (size_t index = 0; index < blockCount; ++index) {
+            if (blocks[index].state == State::Waiting)
+                enqueue(index);
+        }
+        BlockDeflater deflater(level);
+        std::vector<char> input;
+        std::vector<char> dictionary;
+        while (!queue.empty()) {
+            const size_t index = queue.front();
+            queue.pop_front();
+            run(index, lock, deflater, input, dictionary);
+        }
+        blockDone.wait(lock, [this] { return running == 0; });
+    }
 
     // Blocks that a later block has begun after are complete: they are queued as soon as that is so.
     void queueCompleteBlocks()
@@ -190,6 +254,8 @@ struct PLDeflateStream::Private
         *result = deflater.deflateBlock(bytes, size_t(end - begin), dictionary.data(), dictionary.size(), last);
         lock.lock();
         blocks[index].state = State::Done;
+        while (firstNotDone < blocks.size() && blocks[firstNotDone].state == State::Done)
+            ++firstNotDone;
         --running;
         blockDone.notify_all();
     }
@@ -266,12 +332,13 @@ void PLDeflateStream::append(const char* bytes, size_t size)
 {
     if (!size)
         return;
-    const std::lock_guard<std::mutex> lock(d->mutex);
+    std::unique_lock<std::mutex> lock(d->mutex);
     if (d->finished)
         return;
     d->pieces.push_back(Piece { bytes, size, d->total });
     d->total += size;
     d->queueCompleteBlocks();
+    d->emitReady(lock, false);
 }
 
 void PLDeflateStream::willChange(uint64_t offset, size_t size)
@@ -288,7 +355,46 @@ void PLDeflateStream::willChange(uint64_t offset, size_t size)
         if (block.state == Private::State::Queued)
             std::erase(d->queue, index);
         block.state = Private::State::Waiting;
+        d->firstNotDone = std::min(d->firstNotDone, index);
     }
+}
+
+void PLDeflateStream::setOutput(std::function<bool(const char* bytes, size_t size)> output)
+{
+    const std::lock_guard<std::mutex> lock(d->mutex);
+    d->output = std::move(output);
+}
+
+void PLDeflateStream::settle(uint64_t offset)
+{
+    std::unique_lock<std::mutex> lock(d->mutex);
+    d->settledBefore = std::max(d->settledBefore, offset);
+    d->emitReady(lock, false);
+}
+
+uint64_t PLDeflateStream::released() const
+{
+    const std::lock_guard<std::mutex> lock(d->mutex);
+    // A block reads its own bytes and the window before them.
+    const uint64_t firstRead = uint64_t(d->firstNotDone) * blockSize;
+    return std::min(firstRead - std::min(firstRead, uint64_t(windowSize)), d->total);
+}
+
+bool PLDeflateStream::finishOutput()
+{
+    std::unique_lock<std::mutex> lock(d->mutex);
+    if (d->finished || !d->output)
+        return false;
+    d->deflateRest(lock);
+    d->emitReady(lock, true);
+    const bool ok = !d->outputFailed && d->emitted == d->blocks.size();
+    lock.unlock();
+    d->stopWorkers();
+    if (!ok)
+        return false;
+    char trailer[4];
+    qToBigEndian<quint32>(quint32(d->adler), trailer);
+    return d->output(trailer, sizeof trailer);
 }
 
 uint64_t PLDeflateStream::size() const
@@ -309,26 +415,7 @@ QByteArray PLDeflateStream::finish()
     std::unique_lock<std::mutex> lock(d->mutex);
     if (d->finished)
         return {};
-    d->finished = true;
-    // The last block is the one that holds the last byte; an empty input still has one, to end the stream.
-    const size_t blockCount = size_t(std::max<uint64_t>(1, (d->total + blockSize - 1) / blockSize));
-    while (d->blocks.size() < blockCount)
-        d->blocks.emplace_back();
-    d->blocks.back().last = true;
-    for (size_t index = 0; index < blockCount; ++index) {
-        if (d->blocks[index].state == Private::State::Waiting)
-            d->enqueue(index);
-    }
-    // The caller deflates too until the queue is empty, then waits for the workers' last blocks.
-    BlockDeflater deflater(d->level);
-    std::vector<char> input;
-    std::vector<char> dictionary;
-    while (!d->queue.empty()) {
-        const size_t index = d->queue.front();
-        d->queue.pop_front();
-        d->run(index, lock, deflater, input, dictionary);
-    }
-    d->blockDone.wait(lock, [this] { return d->running == 0; });
+    d->deflateRest(lock);
     lock.unlock();
     d->stopWorkers();
 

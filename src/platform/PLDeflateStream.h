@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 /// Deflates bytes handed over piece by piece into one zlib stream (header, deflate data, Adler-32) on worker
@@ -18,6 +19,8 @@ class PLDeflateStream
 {
 public:
     static constexpr size_t blockSize = size_t(1) << 20;
+    /// The bytes before a block that its deflating reads as well.
+    static constexpr size_t windowSize = size_t(1) << 15;
 
     /// `level` is zlib's (1 to 9); `workers` are threads besides the caller's (0: the caller deflates
     /// everything in finish).
@@ -50,6 +53,19 @@ public:
     /// Deflates what is left and answers the zlib stream, between the room of setRoomAround; null when zlib
     /// failed. Call once.
     QByteArray finish();
+
+    /// Has the stream go to `output` in order, block by block as soon as each is deflated and settled, instead
+    /// of being kept for finish: a large stream is never held whole. The output is called on the caller's
+    /// thread (from append and finishOutput); false from it ends the stream as failed. Set before appending.
+    void setOutput(std::function<bool(const char* bytes, size_t size)> output);
+    /// Bytes before `offset` will not change any more (no willChange reaches them): their blocks may be output.
+    void settle(uint64_t offset);
+    /// No worker reads the bytes before this offset again, unless willChange asks for them: the caller may let
+    /// go of those it settled.
+    uint64_t released() const;
+    /// With an output: deflates what is left and outputs the rest of the stream, all of it settled. False when
+    /// zlib or the output failed. Call once, instead of finish.
+    bool finishOutput();
 
     struct Private;
 

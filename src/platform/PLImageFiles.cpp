@@ -1,13 +1,13 @@
 #include "platform/PLImageFiles.h"
 
 #include "platform/PLLocalizedString.h"
+#include "platform/PLSafeFile.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -16,8 +16,7 @@
 #include <vector>
 
 // Reading and writing the images of entries: the system's encoders of Qt for TIFF, BMP, JPEG and PNG, giflib for
-// GIF (Qt reads GIF but does not write it), Poppler for the first page of a PDF read as an image, and atomic
-// writes.
+// GIF (Qt reads GIF but does not write it), Poppler for the first page of a PDF read as an image.
 
 namespace {
 
@@ -185,18 +184,6 @@ QByteArray encodedBitmapData(const QImage& image, PLBitmapFileType type)
         return encodedQtData(image, "png", -1, -1);
     }
     return {};
-}
-
-bool writeFileAtomically(const QByteArray& data, const QString& path, PLError* error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        setError(error, PLError::damagedFile(reason, imageFileErrorText("FileCouldNotBeWritten"), path));
-        return false;
-    }
-    return true;
 }
 
 bool writeBitmapFile(const QImage& image, PLBitmapFileType type, const QString& path, PLError* error)

@@ -14,9 +14,6 @@ PLBitmapFileType bitmapFileTypeForChosenFormat(const QString& format);
 /// The image encoded in the type: TIFF uncompressed, JPEG at full quality, GIF with a palette of at most 256
 /// colours; empty when it cannot be encoded.
 QByteArray encodedBitmapData(const QImage& image, PLBitmapFileType type);
-/// Writes the bytes to the path through a temporary file that replaces the target only when complete, so that
-/// a failed write leaves nothing half-written; false with the error otherwise.
-bool writeFileAtomically(const QByteArray& data, const QString& path, PLError* error);
 /// Encodes the image and writes it atomically; false with the error when it cannot be encoded or written.
 bool writeBitmapFile(const QImage& image, PLBitmapFileType type, const QString& path, PLError* error);
 /// The largest image that readImageFile decodes, in megabytes of decoded pixels.

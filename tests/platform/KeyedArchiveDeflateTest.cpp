@@ -48,10 +48,11 @@ Nodes makeNodes(int count, int parentAhead)
     return nodes;
 }
 
-void encode(PLArchiveWriter& writer, const Nodes& nodes)
+void encode(PLArchiveWriter& writer, const Nodes& nodes, bool earlyReference = true)
 {
     // Settled at the very end: a reference in the first block.
-    writer.encodeConditionalObject(nodes.all.back(), QStringLiteral("Last"));
+    if (earlyReference)
+        writer.encodeConditionalObject(nodes.all.back(), QStringLiteral("Last"));
     writer.encodeConditionalObject(nodes.outsider, QStringLiteral("Outsider"));
     QList<std::shared_ptr<PLTestNode>> list(nodes.all.begin(), nodes.all.end());
     writer.encodeObjects(list, QStringLiteral("Nodes"));
@@ -66,18 +67,21 @@ TEST(KeyedArchiveDeflate, DeflatedWhileWrittenInflatesToTheArchiveWrittenWhole)
         const char* what;
         int count;
         int parentAhead;
+        bool earlyReference = true;
     };
     const Case cases[] = {
         { "few objects: made whole, then deflated", 300, 0 },
         { "many objects, every reference known when written", 60000, 0 },
+        { "many objects, nothing to settle: blocks let go as they are deflated", 120000, 0, false },
         { "many objects, references settled in blocks already handed over", 60000, 9000 },
         { "many objects, references settled in the next block's window", 60000, 150 },
+        { "many objects, references settled late, none in the first block", 120000, 9000, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Nodes nodes = makeNodes(c.count, c.parentAhead);
         PLArchiveWriter whole;
-        encode(whole, nodes);
+        encode(whole, nodes, c.earlyReference);
         const QByteArray archive = whole.finishEncoding();
         ASSERT_FALSE(archive.isNull());
 
@@ -86,7 +90,7 @@ TEST(KeyedArchiveDeflate, DeflatedWhileWrittenInflatesToTheArchiveWrittenWhole)
             PLDeflateStream stream(1, workers);
             PLArchiveWriter writer;
             writer.deflateInto(&stream);
-            encode(writer, nodes);
+            encode(writer, nodes, c.earlyReference);
             const QByteArray deflated = writer.finishEncodingDeflated();
             ASSERT_FALSE(deflated.isNull()) << workers << " workers";
             EXPECT_EQ(stream.size(), uint64_t(archive.size()));
@@ -94,6 +98,19 @@ TEST(KeyedArchiveDeflate, DeflatedWhileWrittenInflatesToTheArchiveWrittenWhole)
             if (first.isNull())
                 first = deflated;
             EXPECT_EQ(deflated, first) << workers << " workers";
+
+            // Streamed out as it is made, its blocks let go on the way: the same bytes.
+            PLDeflateStream outputStream(1, workers);
+            QByteArray streamed;
+            outputStream.setOutput([&streamed](const char* bytes, size_t size) {
+                streamed.append(bytes, qsizetype(size));
+                return true;
+            });
+            PLArchiveWriter streamingWriter;
+            streamingWriter.deflateInto(&outputStream);
+            encode(streamingWriter, nodes, c.earlyReference);
+            ASSERT_TRUE(streamingWriter.finishEncodingStreamed()) << workers << " workers";
+            EXPECT_EQ(streamed, first) << workers << " workers";
         }
     }
 }

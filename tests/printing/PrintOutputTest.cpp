@@ -7,10 +7,13 @@
 #include "printing/ui/PLPrinterOutput.h"
 #include "printing/views/PLPrintOutput.h"
 #include "styles/PLColor.h"
+#include "support/FileFailures.h"
 #include "support/PixelChecks.h"
 #include "support/TestImages.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
@@ -22,6 +25,9 @@
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
+
+#include <iostream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -350,4 +356,41 @@ TEST_F(PrintOutput, PrinterPrintsItsPageRangeInPoints)
         QStringLiteral("print-printer-page")));
     EXPECT_TRUE(
         pixelIs(page, view.headerImageRect().center().toPoint(), Qt::red, 40, QStringLiteral("print-printer-page")));
+}
+
+// The printed PDF is written like every other file: each way of failing leaves the file that was there.
+TEST_F(PrintOutput, AFailedPdfWriteKeepsTheOldFileAndSaysWhy)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+    QString error;
+    const QString probe = pdfPath("probe.pdf");
+    ASSERT_TRUE(writePrintPdf(view, probe, &error)) << error.toStdString();
+    const rlim_t half = rlim_t(QFileInfo(probe).size() / 2);
+    const QByteArray oldBytes = QByteArrayLiteral("%PDF-1.4 the last export\n");
+    int number = 0;
+    for (const FileFailures::Kind kind : FileFailures::allKinds) {
+        SCOPED_TRACE(FileFailures::kindName(kind));
+        const QString inside = folder.filePath(QString::number(++number));
+        ASSERT_TRUE(QDir().mkpath(inside));
+        const QString target = QDir(inside).filePath(QStringLiteral("chart.pdf"));
+        const FileFailures::Failure failure = FileFailures::provoke(kind, inside, target, oldBytes, half, [&] {
+            QString reason;
+            const bool written = writePrintPdf(view, target, &reason);
+            return "written=" + QByteArray(written ? "1" : "0") + "\nreason=" + reason.toUtf8();
+        });
+        if (!failure.skipped.isEmpty()) {
+            std::cout << "[ SKIPPED  ] " << FileFailures::kindName(kind) << ": " << failure.skipped.toStdString()
+                      << '\n';
+            continue;
+        }
+        EXPECT_TRUE(failure.oldFileKept);
+        if (kind == FileFailures::Kind::KilledHalfWay) {
+            EXPECT_EQ(failure.child.signal, SIGXFSZ);
+            continue;
+        }
+        EXPECT_EQ(FileFailures::reported(failure.child.report, "written"), QStringLiteral("0"));
+        EXPECT_EQ(failure.namesAfter, QStringList { QStringLiteral("chart.pdf") });
+        const QString reason = FileFailures::reported(failure.child.report, "reason");
+        EXPECT_TRUE(reason.endsWith(QStringLiteral("The file that was there is unchanged."))) << reason.toStdString();
+    }
 }

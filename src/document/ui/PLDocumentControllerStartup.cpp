@@ -24,6 +24,7 @@
 #include "model/tasks/PLTask.h"
 #include "mpp/PLProjectMPP.h"
 #include "platform/PLLocalizedString.h"
+#include "platform/PLSafeFile.h"
 #include "platform/PLUserDefaults.h"
 #include "shell/ui/PLDocumentWindow.h"
 #include "shell/ui/PLPreferencesWindowController.h"
@@ -388,7 +389,7 @@ QString PLDocumentController::addUserTemplate(const QString& sourcePath, const Q
     if (!QDir().mkpath(folder))
         return {};
     const QString target = uniqueTemplateFilePath(folder, name);
-    return !target.isEmpty() && QFile::copy(sourcePath, target) ? target : QString();
+    return !target.isEmpty() && copyFileAtomically(sourcePath, target, nullptr) ? target : QString();
 }
 
 QWidget* PLDocumentController::activeDocumentWindow() const

@@ -8,11 +8,12 @@
 #include "document/ui/PLTemplateChooserDelegate.h"
 #include "document/ui/PLTemplateChooserViewController.h"
 #include "model/project/PLProject.h"
+#include "platform/PLError.h"
 #include "platform/PLLocalizedString.h"
+#include "platform/PLSafeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QScrollArea>
 
 namespace {
@@ -151,14 +152,13 @@ PLTemplateChooserSheetController* PLTemplateChooserSheetController::runModalShee
         if (answer != 1 || !document || (controller && !controller->documents().contains(document)))
             return;
         const QString target = uniqueTemplateFilePath(PLTemplateChooserViewController::templatesFolder(), name);
-        const QByteArray data = document->project() ? document->project()->exportPLPFileAsTemplate(true) : QByteArray();
-        if (target.isEmpty() || data.isEmpty()) {
+        if (target.isEmpty() || !document->project()) {
             sheet->failed(chooserSheetText("TemplateNotWritten"));
             return;
         }
-        QSaveFile file(target);
-        if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-            sheet->failed(file.errorString());
+        PLError error;
+        if (!document->project()->writeNativeFile(target, true, &error)) {
+            sheet->failed(error.localizedFailureReason());
             return;
         }
         sheet->m_written = target;
@@ -177,8 +177,9 @@ PLTemplateChooserSheetController* PLTemplateChooserSheetController::runModalPane
         if (answer != 1)
             return;
         const QString target = uniqueTemplateFilePath(PLTemplateChooserViewController::templatesFolder(), name);
-        if (target.isEmpty() || !QFile::copy(path, target)) {
-            sheet->failed(target.isEmpty() ? chooserSheetText("TemplateNotWritten") : QFile(path).errorString());
+        PLError error;
+        if (target.isEmpty() || !copyFileAtomically(path, target, &error)) {
+            sheet->failed(target.isEmpty() ? chooserSheetText("TemplateNotWritten") : error.localizedFailureReason());
             return;
         }
         sheet->m_written = target;

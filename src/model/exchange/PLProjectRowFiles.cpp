@@ -12,11 +12,11 @@
 #include "platform/PLImageFiles.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLNull.h"
+#include "platform/PLSafeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -87,29 +87,6 @@ QString safeAttachmentFileName(const QString& name)
     if (base.isEmpty() || base == QLatin1String(".") || base == QLatin1String(".."))
         return QStringLiteral("Attachment");
     return base;
-}
-
-/// Copies the file at source to target through a temporary file that replaces the target when complete.
-bool copyFileAtomically(const QString& source, const QString& target, PLError* error)
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        setError(error, PLError::damagedFile(in.errorString(), rowFileErrorText("AttachmentCouldNotBeOpened"), source));
-        return false;
-    }
-    QSaveFile out(target);
-    bool written = out.open(QIODevice::WriteOnly);
-    while (written && !in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
-        written = !chunk.isEmpty() && out.write(chunk) == chunk.size();
-    }
-    if (!written || !out.commit()) {
-        const QString reason = out.errorString();
-        out.cancelWriting();
-        setError(error, PLError::damagedFile(reason, rowFileErrorText("FileCouldNotBeWritten"), target));
-        return false;
-    }
-    return true;
 }
 
 /// Writes the attachment to target: its embedded bytes, or a copy of its linked file when that can be reached.

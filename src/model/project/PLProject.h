@@ -38,6 +38,7 @@ class PLCalcCalendarCache;
 class PLColumnDescription;
 class PLContentViewDisplayConfig;
 class PLError;
+class QIODevice;
 class PLFilterDescription;
 class PLGridAssignmentColumns;
 class PLGridResourceColumns;
@@ -127,6 +128,11 @@ public:
     /// The complete file of the project; a template leaves out the password and the calendar identifiers
     /// still to delete.
     QByteArray exportPLPFileAsTemplate(bool asTemplate);
+    /// Writes the same file into the device (which must be able to seek back to its start), as it is made.
+    bool writePLPFile(QIODevice& device, bool asTemplate);
+    /// Writes the complete file (or the template) into the path, atomically: a failed write reports what failed
+    /// and where, and leaves the file that was there.
+    bool writeNativeFile(const QString& path, bool asTemplate, PLError* error);
     /// Reads a version-6 file into this project (a new one: the caller discards it on failure). False with
     /// the reader's error (code 2) for a damaged, foreign or newer file.
     bool loadPLPFile(const QByteArray& data, bool isTemplate, PLError* error);

@@ -1,5 +1,7 @@
 #include "printing/views/PLPrintOutput.h"
 
+#include "platform/PLError.h"
+#include "platform/PLSafeFile.h"
 #include "printing/PLPrintInfo.h"
 #include "printing/views/PLPrintView.h"
 
@@ -8,7 +10,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -57,35 +58,22 @@ bool writePrintPdf(const PLPrintView& shown, const QString& path, QString* error
     }
     // Written beside the destination and renamed over it only when every page is out: a failed export
     // leaves no half-written file and keeps any file it would have replaced.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (errorMessage)
-            *errorMessage = file.errorString();
-        return false;
-    }
-    bool printed = false;
-    {
-        QPdfWriter writer(&file);
+    const auto pages = [&](QIODevice& device, QString* reason) {
+        QPdfWriter writer(&device);
         writer.setResolution(72);
         writer.setCreator(QStringLiteral("Plenko"));
         writer.setPageLayout(printPageLayout(*shown.config()));
         QPainter painter;
-        if (!painter.begin(&writer)) {
-            if (errorMessage)
-                *errorMessage = QStringLiteral("The PDF file could not be written.");
-            file.cancelWriting();
+        if (!painter.begin(&writer))
             return false;
-        }
-        printed = printPages(*view, writer, painter, 1, view->pageCount(), errorMessage);
-        painter.end();
-    }
-    if (!printed) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
+        const bool printed = printPages(*view, writer, painter, 1, view->pageCount(), reason);
+        // The document's last part is written when the painter ends.
+        return painter.end() && printed;
+    };
+    PLError error;
+    if (!writeFileAtomically(path, pages, &error)) {
         if (errorMessage)
-            *errorMessage = file.errorString();
+            *errorMessage = error.localizedFailureReason();
         return false;
     }
     return true;

@@ -14,6 +14,7 @@
 #include "model/resources/PLResource.h"
 #include "platform/PLError.h"
 #include "platform/PLLocalizedString.h"
+#include "platform/PLSafeFile.h"
 #include "platform/PLUndoManager.h"
 #include "printing/views/PLPrintTableView.h"
 #include "shell/ui/PLApplicationController.h"
@@ -36,7 +37,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -86,18 +86,6 @@ QString documentBaseName(const PLDocument* document)
     if (!document->filePath().isEmpty())
         return QFileInfo(document->filePath()).completeBaseName();
     return QFileInfo(document->displayName()).completeBaseName();
-}
-
-/// Writes the bytes atomically: the file is there whole or not at all.
-bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -432,12 +420,9 @@ bool PLDocumentWindowController::writeTemplateToPath(const QString& path)
     PLProject* project = this->project();
     if (!project)
         return false;
-    const QByteArray archive = project->exportPLPFileAsTemplate(true);
-    if (archive.isEmpty())
-        return false;
-    QString error;
-    if (!writeFileAtomically(path, archive, &error)) {
-        showAlert(localizable(QStringLiteral("PLSaveTemplateFailed")), error);
+    PLError error;
+    if (!project->writeNativeFile(path, true, &error)) {
+        showAlert(localizable(QStringLiteral("PLSaveTemplateFailed")), error.localizedFailureReason());
         return false;
     }
     return true;
@@ -589,11 +574,12 @@ QString PLDocumentWindowController::shareCopy(const QString& serviceIdentifier)
     // The current archive is a version-6 file: named so, the receiver's program reads it with the right
     // reader.
     const QString path = QDir(folder).filePath(name + QStringLiteral(".plp6"));
-    QString error;
-    if (!writeFileAtomically(path, archive, &error)) {
-        showAlert(localizable(QStringLiteral("PLShareFailed")), error);
+    PLError failure;
+    if (!writeFileAtomically(archive, path, &failure)) {
+        showAlert(localizable(QStringLiteral("PLShareFailed")), failure.localizedFailureReason());
         return {};
     }
+    QString error;
     // A mail program that gives up after starting (no mail client set up) is shown too: a failure must not
     // look like a copy handed over.
     std::weak_ptr<bool> alive = m_alive;

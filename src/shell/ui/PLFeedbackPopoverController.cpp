@@ -3,6 +3,7 @@
 #include "controls/ui/PLTokenField.h"
 #include "foundation/PLStringExtensions.h"
 #include "platform/PLLocalizedString.h"
+#include "platform/PLSafeFile.h"
 #include "platform/PLUserDefaults.h"
 #include "shell/ui/PLFeedbackAttachmentItem.h"
 #include "shell/ui/PLFeedbackPopover.h"
@@ -24,7 +25,6 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QUrl>
@@ -354,10 +354,12 @@ void PLFeedbackPopoverController::onBtnSendClicked()
         m_filesToSend.append(info.absoluteFilePath());
     }
     if (m_cbIncludeScreenshot->isChecked() && m_screenShotItem && !m_screenShot.isNull()) {
-        QSaveFile file(m_screenShotItem->path());
-        QImageWriter writer(&file, "jpeg");
-        writer.setQuality(85);
-        if (folder.isEmpty() || !file.open(QIODevice::WriteOnly) || !writer.write(m_screenShot) || !file.commit()) {
+        const auto jpeg = [this](QIODevice& device, QString*) {
+            QImageWriter writer(&device, "jpeg");
+            writer.setQuality(85);
+            return writer.write(m_screenShot);
+        };
+        if (folder.isEmpty() || !writeFileAtomically(m_screenShotItem->path(), jpeg, nullptr)) {
             reportError(feedbackString(QStringLiteral("ErrorScreenshot")));
             return;
         }
