@@ -1,5 +1,6 @@
 #include "document/PLFileLock.h"
 #include "platform/PLLocalHost.h"
+#include "support/Fixtures.h"
 
 #include <QFile>
 #include <QProcess>
@@ -24,9 +25,7 @@ qint64 endedProcessId()
 
 void writeFile(const QString& path, const QByteArray& data)
 {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
+    ASSERT_TRUE(writeFixtureFile(path, data));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUserDefaults.h"
 #include "shell/ui/PLViewRegistry.h"
+#include "support/Fixtures.h"
 
 #include <QApplication>
 #include <QDir>
@@ -133,11 +134,7 @@ QProcessEnvironment childVariables(const QString& file, const QString& password 
 
 void writePlan(const QString& file, const QString& title, const QString& password = {})
 {
-    PLDocument document;
-    document.project()->setTitle(title);
-    if (!password.isEmpty())
-        document.project()->setPassword(sha256Digest(password));
-    ASSERT_TRUE(document.writeToFile(file, nullptr));
+    ASSERT_TRUE(writeNativePlanFile(file, title, password));
 }
 
 /// The document window the controller shows, once it has the keyboard.

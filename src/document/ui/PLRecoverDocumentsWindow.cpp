@@ -56,16 +56,17 @@ PLRecoverDocumentsWindow::PLRecoverDocumentsWindow(
     m_recover->setDefault(true);
     m_recover->setAutoDefault(true);
 
-    connect(m_recover, &QPushButton::clicked, this, [this] {
+    // The action first, then the row goes: the window that closes after its last row then sees the document
+    // being read.
+    const auto handleSelected = [this](const std::function<void(const PLRecoveryEntry&)>& action) {
         const int row = selectedRow();
         if (row < 0)
             return;
-        // The action first: the window that closes after its last row then sees the document being read.
-        const PLRecoveryEntry entry = m_entries.at(row);
-        if (m_actions.recover)
-            m_actions.recover(entry);
+        if (action)
+            action(m_entries.at(row));
         handled(row);
-    });
+    };
+    connect(m_recover, &QPushButton::clicked, this, [this, handleSelected] { handleSelected(m_actions.recover); });
     connect(m_saveAs, &QPushButton::clicked, this, [this] {
         const int row = selectedRow();
         if (row < 0 || !m_actions.saveAs)
@@ -80,15 +81,7 @@ PLRecoverDocumentsWindow::PLRecoverDocumentsWindow(
             }
         });
     });
-    connect(m_discard, &QPushButton::clicked, this, [this] {
-        const int row = selectedRow();
-        if (row < 0)
-            return;
-        const PLRecoveryEntry entry = m_entries.at(row);
-        if (m_actions.discard)
-            m_actions.discard(entry);
-        handled(row);
-    });
+    connect(m_discard, &QPushButton::clicked, this, [this, handleSelected] { handleSelected(m_actions.discard); });
     connect(m_later, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] { updateButtons(); });
     connect(m_list, &QTreeWidget::itemActivated, m_recover, &QPushButton::click);

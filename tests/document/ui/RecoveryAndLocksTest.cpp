@@ -9,6 +9,7 @@
 #include "platform/PLLocalHost.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
+#include "support/Fixtures.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -24,17 +25,6 @@ QString recoveryString(const char* key)
     return PLLocalizedString(QStringLiteral("PLRecoveryStrings"), QLatin1String(key));
 }
 
-/// Changes the project through its undo manager, as an edit does.
-void editTitle(PLDocument* document, const QString& title)
-{
-    PLProject* project = document->project();
-    const QString before = project->title();
-    document->undoManager()->beginUndoGrouping();
-    document->undoManager()->registerUndo(project, [project, before] { project->setTitle(before); });
-    document->undoManager()->endUndoGrouping();
-    project->setTitle(title);
-}
-
 QString titleInFile(const QString& file)
 {
     PLDocument read;
@@ -43,11 +33,7 @@ QString titleInFile(const QString& file)
 
 void writePlan(const QString& file, const QString& title, const QString& password = {})
 {
-    PLDocument document;
-    document.project()->setTitle(title);
-    if (!password.isEmpty())
-        document.project()->setPassword(sha256Digest(password));
-    ASSERT_TRUE(document.writeToFile(file, nullptr));
+    ASSERT_TRUE(writeNativePlanFile(file, title, password));
 }
 
 /// The owner of a process that ran on this machine and ended.
