@@ -116,6 +116,8 @@ void PLDocument::updateChangeCount(PLDocumentChangeType change)
     }
     if (m_changeCountObserver)
         m_changeCountObserver();
+    if (m_changeObserver)
+        m_changeObserver(change);
 }
 
 void PLDocument::postNotification(const QString& name, const QVariantMap& userInfo) const

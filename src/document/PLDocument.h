@@ -65,6 +65,12 @@ public:
     void updateChangeCount(PLDocumentChangeType change) override;
     /// Called after every change of the change count (the window's modified marker follows it).
     void setChangeCountObserver(std::function<void()> observer) { m_changeCountObserver = std::move(observer); }
+    /// Called after every change of the change count with its kind, after the window's observer (the
+    /// document's recovery copies follow it).
+    void setChangeObserver(std::function<void(PLDocumentChangeType)> observer)
+    {
+        m_changeObserver = std::move(observer);
+    }
     int64_t changeCount() const { return m_changeCount; }
     bool isDocumentEdited() const { return m_changeCount != 0; }
     /// Posts with this document as the sender.
@@ -98,6 +104,9 @@ public:
     /// The name shown in the window title.
     const QString& displayName() const { return m_displayName; }
     void setDisplayName(const QString& name) { m_displayName = name; }
+    /// Opened read-only (another program has the file open): Save asks for another file.
+    bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     /// The file being read or last read.
     const QString& loadedURL() const { return m_loadedURL; }
 
@@ -144,8 +153,10 @@ private:
     QString m_displayName;
     QString m_loadedURL;
     std::function<void()> m_changeCountObserver;
+    std::function<void(PLDocumentChangeType)> m_changeObserver;
     int64_t m_changeCount = 0;
     bool m_didFinishLoading = true;
+    bool m_readOnly = false;
     bool m_registerViewState = true;
     bool m_isAssignmentChange = false;
     PLObserverToken m_willUndoToken;

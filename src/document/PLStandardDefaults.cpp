@@ -42,6 +42,7 @@ QVariantMap standardDefaults()
         { "PLNewProjectTemplate", QStringLiteral("PLTemplateStandardAutomatical") },
         { "PLShouldShowTemplateChooser", yes },
         { "PLShowSchedulingMessages", yes },
+        { "PLKeepRecoveryCopies", yes },
         { "PLDefaultsCheckForNews", yes },
         { "PLNewsFeedURL", QString() },
         { "PLFeedbackAddress", QStringLiteral("feedback@plenko.org") },

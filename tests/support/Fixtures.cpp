@@ -3,6 +3,7 @@
 #include "GeneratedPlan.h"
 #include "TestImages.h"
 #include "document/PLDocument.h"
+#include "foundation/PLStringExtensions.h"
 #include "model/project/PLProject.h"
 
 #include <QFile>
@@ -29,6 +30,15 @@ bool writeGeneratedNativeFile(const QString& path, int64_t taskCount, const QStr
         fillGeneratedPlan(project, taskCount);
     const QByteArray data = project.exportPLPFileAsTemplate(asTemplate);
     return !data.isEmpty() && writeFixtureFile(path, data);
+}
+
+bool writeNativePlanFile(const QString& path, const QString& title, const QString& password)
+{
+    PLDocument document;
+    document.project()->setTitle(title);
+    if (!password.isEmpty())
+        document.project()->setPassword(sha256Digest(password));
+    return document.writeToFile(path, nullptr);
 }
 
 bool copyTestData(const QString& relativePath, const QString& path)

@@ -18,5 +18,9 @@ bool writeFixtureFile(const QString& path, const QByteArray& data);
 /// title; false when that fails.
 bool writeGeneratedNativeFile(const QString& path, int64_t taskCount, const QString& title, bool asTemplate = false);
 
+/// Writes an empty native project with the title, protected by the password unless it is empty; false when that
+/// fails.
+bool writeNativePlanFile(const QString& path, const QString& title, const QString& password = {});
+
 /// Copies a fixture of tests/data to `path`; false when that fails.
 bool copyTestData(const QString& relativePath, const QString& path);

@@ -3,13 +3,16 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 
 // Every test runs in the same surroundings: UTC, one locale, no real display (but for the screen tests) and no
 // real settings.
@@ -23,6 +26,13 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QStandardPaths::setTestModeEnabled(true);
+    // Recovery copies and other state go to a folder of the process's own (removed at the end), unless the
+    // test that started this process gave it one to share with the processes before and after it.
+    std::unique_ptr<QTemporaryDir> stateFolder;
+    if (qEnvironmentVariableIsEmpty("PLENKO_TEST_SHARED_STATE")) {
+        stateFolder = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_STATE_HOME", QFile::encodeName(stateFolder->path()));
+    }
 
     QApplication app(argc, argv);
     // Test processes run side by side: each keeps its settings and data in folders of its own (named by the

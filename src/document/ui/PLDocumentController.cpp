@@ -2,7 +2,9 @@
 
 #include "document/ui/PLDocumentController.h"
 
+#include "document/PLDocumentRecovery.h"
 #include "document/PLDocumentTypes.h"
+#include "document/PLFileLock.h"
 #include "document/PLRecentDocuments.h"
 #include "document/ui/PLTemplateChooserSheetController.h"
 #include "document/ui/PLTemplateChooserWindowController.h"
@@ -172,7 +174,10 @@ PLDocument* PLDocumentController::openUntitledDocumentAndDisplay(PLError* error)
 PLDocument* PLDocumentController::addDocument(std::unique_ptr<PLDocument> document)
 {
     PLDocument* raw = document.get();
-    m_documents.push_back({ std::move(document), nullptr });
+    m_documents.emplace_back(std::move(document), m_recoveryStore);
+    PLDocumentRecovery* recovery = m_documents.back().recovery.get();
+    recovery->setEnabled(PLUserDefaults::standardUserDefaults().boolForKey(KeepRecoveryCopiesKey));
+    raw->setChangeObserver([recovery](PLDocumentChangeType change) { recovery->documentChanged(change); });
     return raw;
 }
 
@@ -294,12 +299,41 @@ void PLDocumentController::openDocumentWithContentsOfURL(const QString& path, bo
             completion(nullptr, false, error);
         return;
     }
+    // Another program may have the file open: the user decides whether to open it all the same.
+    const PLFileLock::Probe lock = isNativeDocumentType(type) ? PLFileLock::probe(path) : PLFileLock::Probe {};
+    if (lock.state == PLFileLock::State::Held) {
+        askAboutLockedFile(path, lock.owner,
+            [this, path, type, display, completion = std::move(completion)](bool open, bool readOnly) mutable {
+                if (!open) {
+                    quitWhenNothingIsOpen();
+                    if (completion)
+                        completion(nullptr, false, {});
+                    return;
+                }
+                OpenOptions options;
+                options.readOnly = readOnly;
+                startReading(path, type, display, std::move(options), std::move(completion));
+            });
+        return;
+    }
+    startReading(path, type, display, {}, std::move(completion));
+}
+
+void PLDocumentController::startReading(
+    const QString& path, const QString& type, bool display, OpenOptions options, OpenCompletion completion)
+{
+    if (Loading* running = loadingForKey(canonicalOrAbsolute(path))) {
+        running->display = running->display || display;
+        running->completions.emplace_back(std::move(completion), true);
+        return;
+    }
     auto loading = std::make_unique<Loading>();
     loading->key = canonicalOrAbsolute(path);
     loading->path = path;
     loading->type = type;
     loading->document = std::make_unique<PLDocument>();
     loading->display = display;
+    loading->options = std::move(options);
     loading->completions.emplace_back(std::move(completion), false);
     Loading* started = loading.get();
     m_loading.push_back(std::move(loading));
@@ -363,9 +397,11 @@ void PLDocumentController::finishOpening(Loading* finished)
     for (const QObject* object : loading->document->project()->qObjects())
         elsewhere += object->thread() != thread() ? 1 : 0;
     PL_ASSERT(elsewhere == 0, );
-    if (m_remembersRecentDocuments)
+    // A recovery copy is no file of the user's: it goes to no list of recent files.
+    if (m_remembersRecentDocuments && !loading->options.recovered)
         noteRecentDocument(loading->path);
     PLDocument* added = addDocument(std::move(loading->document));
+    documentDidOpen(added, loading->options);
     makeWindowControllersAndShow(
         added, loading->display, [added, tell](bool shown) { tell(shown ? added : nullptr, {}); });
 }
@@ -389,13 +425,26 @@ void PLDocumentController::saveDocument(PLDocument* document, std::function<void
             completion(false);
         return;
     }
-    if (document->filePath().isEmpty()) {
+    // A file opened read-only, or one of no file, is saved into a file the user chooses.
+    if (document->filePath().isEmpty() || document->isReadOnly()) {
         saveDocumentAs(document, std::move(completion));
         return;
     }
-    const bool saved = saveDocumentToPath(document, document->filePath());
-    if (completion)
-        completion(saved);
+    const auto save = [this, document, completion](bool go) {
+        const bool saved = go && documents().contains(document) && saveDocumentToPath(document, document->filePath());
+        if (completion)
+            completion(saved);
+    };
+    // Another program changed the file since it was read or saved here: the user says which version stays.
+    if (fileChangedOnDisk(document)) {
+        askAboutChangedFile(document, true, save);
+        return;
+    }
+    if (const OpenDocument* open = openDocumentRecord(document); open && open->keepMine) {
+        confirmOverwrite(document, save);
+        return;
+    }
+    save(true);
 }
 
 void PLDocumentController::saveDocumentAs(PLDocument* document, std::function<void(bool)> completion)
@@ -465,6 +514,10 @@ bool PLDocumentController::saveDocumentToPath(PLDocument* document, const QStrin
         return false;
     }
     noteRecentDocument(document->filePath());
+    if (OpenDocument* open = openDocumentRecord(document)) {
+        open->keepMine = false;
+        followFile(*open);
+    }
     if (PLDocumentWindow* window = windowForDocument(document))
         window->refreshTitle();
     return true;
@@ -478,6 +531,10 @@ bool PLDocumentController::revertDocumentToSaved(PLDocument* document)
     if (!document->revertToContentsOfURL(&error)) {
         showAlert(controllerText("PLRevertFailed"), reasonOf(error), windowWidget(document));
         return false;
+    }
+    if (OpenDocument* open = openDocumentRecord(document)) {
+        open->keepMine = false;
+        followFile(*open);
     }
     return true;
 }
@@ -567,6 +624,10 @@ void PLDocumentController::removeDocument(PLDocument* document)
                 [project](const std::shared_ptr<PLEntry>& entry) { return !entry || entry->project() == project; }),
             buffer->end());
     }
+    // Closed by the user's choice (saved, or not): no copy of it is left to recover, and the file is free.
+    it->recovery->discard();
+    letGoOfFile(*it);
+    it->document->setChangeObserver({});
     std::unique_ptr<PLDocument> owned = std::move(it->document);
     QPointer<PLDocumentWindow> window = it->window;
     m_documents.erase(it);

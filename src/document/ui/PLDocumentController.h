@@ -1,8 +1,10 @@
 #pragma once
 
 #include "document/PLDocument.h"
+#include "document/PLRecoveryStore.h"
 #include "document/PLStandardDefaults.h"
 #include "platform/PLError.h"
+#include "platform/PLFileStamp.h"
 #include "platform/PLNotificationCenter.h"
 
 #include <QDialog>
@@ -20,13 +22,18 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
+class PLDocumentRecovery;
 class PLEntry;
 class PLDocumentWindow;
+class PLFileLock;
+class PLRecoverDocumentsWindow;
 class PLProject;
 class PLSchedulingMessagesSheet;
 class QFileDialog;
+class QFileSystemWatcher;
 class QWidget;
 
 /// Notifications of the controller (object: the controller, or none).
@@ -108,6 +115,26 @@ public:
     bool saveDocumentToPath(PLDocument* document, const QString& path);
     /// Reads the document's file again; nothing happens for an untitled document.
     bool revertDocumentToSaved(PLDocument* document);
+
+    // Recovery copies, locks and changes by other programs
+
+    /// The user default that keeps recovery copies of unsaved changes (on unless the user turned it off).
+    static inline const QString KeepRecoveryCopiesKey = QStringLiteral("PLKeepRecoveryCopies");
+    /// Where this process keeps its recovery copies (the standard folder unless set before start-up).
+    const PLRecoveryStore& recoveryStore() const { return m_recoveryStore; }
+    void setRecoveryStore(const PLRecoveryStore& store) { m_recoveryStore = store; }
+    /// The recovery copies of the document.
+    PLDocumentRecovery* recoveryForDocument(const PLDocument* document) const;
+    /// Opens a recovery copy as its document: changed, titled as its original, saved into the original file.
+    void recoverDocument(const PLRecoveryEntry& entry, OpenCompletion completion = {});
+    /// The Recover Documents window while it shows, else null.
+    PLRecoverDocumentsWindow* recoverDocumentsWindow() const;
+    /// The question now open about the document's file (another program has it open, or changed it), or null.
+    QMessageBox* fileQuestion() const { return m_fileQuestion; }
+    /// The document's window became the active one: a change of its file by another program is told now.
+    void documentWindowDidBecomeActive(PLDocument* document);
+    /// Whether another program changed the document's file since the document read or wrote it.
+    bool fileChangedOnDisk(const PLDocument* document) const;
     /// Revert to Saved of the menu: asks first (window-modal) whether to drop the changes, then reverts.
     void reviewRevertDocumentToSaved(PLDocument* document, std::function<void(bool reverted)> completion = {});
     /// Closes the document, asking first (window-modal) whether to save its changes.
@@ -191,8 +218,26 @@ protected:
 private:
     struct OpenDocument
     {
+        OpenDocument(std::unique_ptr<PLDocument> document, const PLRecoveryStore& store);
+        OpenDocument(OpenDocument&&) noexcept;
+        OpenDocument& operator=(OpenDocument&&) noexcept;
+        ~OpenDocument();
+
         std::unique_ptr<PLDocument> document;
         QPointer<PLDocumentWindow> window;
+        std::unique_ptr<PLDocumentRecovery> recovery;
+        std::unique_ptr<PLFileLock> lock;
+        QString watchedPath;
+        /// The file as the document last read or wrote it.
+        PLFileStamp stamp;
+        /// The user chose to keep this version over another program's: the next save asks before it writes.
+        bool keepMine = false;
+    };
+    /// How a read began: read-only (another program has the file), or a recovery copy to adopt.
+    struct OpenOptions
+    {
+        bool readOnly = false;
+        std::optional<PLRecoveryEntry> recovered;
     };
     struct ReadResult
     {
@@ -208,6 +253,7 @@ private:
         QString type;
         std::unique_ptr<PLDocument> document;
         bool display = false;
+        OpenOptions options;
         std::vector<std::pair<OpenCompletion, bool /*joined*/>> completions;
         QFutureWatcher<ReadResult> watcher;
     };
@@ -220,6 +266,28 @@ private:
     void installDeleteWarningSheet();
     void installPasswordCheck();
     PLDocument* addDocument(std::unique_ptr<PLDocument> document);
+    OpenDocument* openDocumentRecord(const PLDocument* document);
+    const OpenDocument* openDocumentRecord(const PLDocument* document) const;
+    /// Starts the read of a file whose lock was looked at.
+    void startReading(
+        const QString& path, const QString& type, bool display, OpenOptions options, OpenCompletion completion);
+    /// Asks what to do with a file another program has open; the answer continues or cancels the open.
+    void askAboutLockedFile(
+        const QString& path, const PLLockOwner& owner, std::function<void(bool open, bool readOnly)> answered);
+    /// A document was read: its lock, its watch and its recovery copies follow its file.
+    void documentDidOpen(PLDocument* document, const OpenOptions& options);
+    /// The document's file is this one now (opened, saved, saved as): lock, watch and stamp follow it.
+    void followFile(OpenDocument& open);
+    void letGoOfFile(OpenDocument& open);
+    void fileDidChange(const QString& path);
+    /// Asks what to do about another program's change of the file; saving: the save goes on with Keep Mine.
+    void askAboutChangedFile(PLDocument* document, bool saving, std::function<void(bool save)> answered);
+    void confirmOverwrite(PLDocument* document, std::function<void(bool overwrite)> answered);
+    void reloadChangedFile(PLDocument* document);
+    /// The recovery copies left by programs that no longer run are offered (at launch); the paths that
+    /// have one open after the window closes, unless recovered.
+    bool offerRecoveryCopies(const QStringList& paths);
+    void recoverySettingDidChange();
     Loading* loadingForKey(const QString& key) const;
     void finishOpening(Loading* loading);
     /// Cancels the reads not started, waits for the running ones (a plain wait, no event loop) and drops them.
@@ -255,6 +323,10 @@ private:
     std::unique_ptr<PLSchedulingMessagesSheet> m_schedulingSheet;
     QString m_lastAlertText;
     QPointer<QMessageBox> m_unsavedChangesQuestion;
+    QPointer<QMessageBox> m_fileQuestion;
+    QPointer<QDialog> m_recoverWindow;
+    PLRecoveryStore m_recoveryStore { PLRecoveryStore::defaultFolder() };
+    QFileSystemWatcher* m_fileWatcher = nullptr;
     PLObserverToken m_defaultsToken;
     int m_untitledCount = 0;
     bool m_appearanceChangePending = false;

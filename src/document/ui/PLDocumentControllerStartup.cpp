@@ -303,12 +303,16 @@ void PLDocumentController::userDefaultsDidChange()
     m_tintColors.refreshFromUserDefaults();
     for (const OpenDocument& open : m_documents)
         open.document->userDefaultsDidChange();
+    recoverySettingDidChange();
 }
 
 void PLDocumentController::applicationDidFinishLaunching(const QStringList& paths)
 {
     // Toolbars and footers lock their buttons while text is edited: one watch for the whole application.
     PLTextEditingMonitor::shared().install();
+    // Copies left by a run that stopped before its documents were saved are offered first.
+    if (offerRecoveryCopies(paths))
+        return;
     for (const QString& path : paths)
         openDocumentWithContentsOfURL(path, true);
     if (m_documents.empty() && m_loading.empty() && m_showTemplateChooser)

@@ -519,7 +519,11 @@ void PLDocumentWindow::refreshTitle()
 {
     if (!m_document)
         return;
-    setWindowTitle(m_document->displayName() + QStringLiteral("[*]"));
+    const QString name = m_document->isReadOnly()
+        ? PLLocalizedString(QStringLiteral("PLRecoveryStrings"), QStringLiteral("ReadOnlyTitle"))
+              .arg(m_document->displayName())
+        : m_document->displayName();
+    setWindowTitle(name + QStringLiteral("[*]"));
     setWindowModified(m_document->isDocumentEdited());
 }
 
@@ -561,8 +565,18 @@ void PLDocumentWindow::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || !m_controller || !m_document)
         return;
-    if (isActiveWindow())
+    if (isActiveWindow()) {
         m_controller->windowDidBecomeMain();
-    else
+        // Another program may have changed the file while the user was elsewhere: asked once the window
+        // has settled as the active one.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_document && isActiveWindow())
+                    m_documentController->documentWindowDidBecomeActive(m_document);
+            },
+            Qt::QueuedConnection);
+    } else {
         m_controller->windowDidResignMain();
+    }
 }

@@ -187,6 +187,11 @@ void PLPreferencesWindowController::windowDidLoad()
     m_cbShowSchedulingMessages = new QCheckBox(preferencesText("ShowSchedulingMessages"), this);
     form->addRow(preferencesText("Schedule"), m_cbShowSchedulingMessages);
     connect(m_cbShowSchedulingMessages, &QCheckBox::toggled, this, [this] { onShowSchedulingMessagesClicked(); });
+
+    // Recovery copies of unsaved changes
+    m_cbKeepRecoveryCopies = new QCheckBox(preferencesText("KeepRecoveryCopies"), this);
+    form->addRow(preferencesText("Recovery"), m_cbKeepRecoveryCopies);
+    connect(m_cbKeepRecoveryCopies, &QCheckBox::toggled, this, [this] { onKeepRecoveryCopiesClicked(); });
 }
 
 void PLPreferencesWindowController::retitleUseTemplate(const QString& name)
@@ -219,6 +224,7 @@ void PLPreferencesWindowController::showWindow()
         std::clamp<int64_t>(preferenceDefaults().integerForKey(QStringLiteral("PLDefaultsDefaultZoomLevel")), 0, 7)));
     m_cbCheckForNews->setChecked(preferenceDefaults().boolForKey(QStringLiteral("PLDefaultsCheckForNews")));
     m_cbShowSchedulingMessages->setChecked(preferenceDefaults().boolForKey(QStringLiteral("PLShowSchedulingMessages")));
+    m_cbKeepRecoveryCopies->setChecked(preferenceDefaults().boolForKey(PLDocumentController::KeepRecoveryCopiesKey));
 
     const QString language = preferenceDefaults().stringForKey(QStringLiteral("PLLanguage"));
     const int languageIndex = language.isEmpty() ? -1 : m_pbLanguage->findData(language);
@@ -347,4 +353,10 @@ void PLPreferencesWindowController::onShowSchedulingMessagesClicked()
 {
     if (!m_updating)
         writePreference(m_cbShowSchedulingMessages->isChecked(), QStringLiteral("PLShowSchedulingMessages"));
+}
+
+void PLPreferencesWindowController::onKeepRecoveryCopiesClicked()
+{
+    if (!m_updating)
+        writePreference(m_cbKeepRecoveryCopies->isChecked(), PLDocumentController::KeepRecoveryCopiesKey);
 }

@@ -15,9 +15,9 @@ class QPushButton;
 class QRadioButton;
 
 /// The application's preferences: how new documents start (the template chooser or a fixed template), the
-/// default zoom, the news check, the language, the default theme, the tints of the three resource types and
-/// the scheduling messages. Every change goes to the user defaults at once; there is no OK or Cancel. One
-/// modeless window per process.
+/// default zoom, the news check, the language, the default theme, the tints of the three resource types,
+/// the scheduling messages and the recovery copies. Every change goes to the user defaults at once; there is no OK or
+/// Cancel. One modeless window per process.
 class PLPreferencesWindowController : public QDialog, public PLTemplateChooserDelegate
 {
 public:
@@ -38,6 +38,7 @@ public:
     void onChangeMaterialTintColor();
     void onChangeCostTintColor();
     void onShowSchedulingMessagesClicked();
+    void onKeepRecoveryCopiesClicked();
 
     void templateChooserDidChooseTemplate(PLTemplateChooserSheetController* chooser, const QString& name) override;
 
@@ -57,6 +58,7 @@ public:
     PLSystemColorPicker* tintColorMaterial() const { return m_tintColorMaterial; }
     PLSystemColorPicker* tintColorCost() const { return m_tintColorCost; }
     QCheckBox* showSchedulingMessagesBox() const { return m_cbShowSchedulingMessages; }
+    QCheckBox* keepRecoveryCopiesBox() const { return m_cbKeepRecoveryCopies; }
     /// The chooser sheet opened by Change Template, while it is open.
     PLTemplateChooserSheetController* templateSheet() const;
 
@@ -79,6 +81,7 @@ private:
     PLSystemColorPicker* m_tintColorMaterial = nullptr;
     PLSystemColorPicker* m_tintColorCost = nullptr;
     QCheckBox* m_cbShowSchedulingMessages = nullptr;
+    QCheckBox* m_cbKeepRecoveryCopies = nullptr;
     QPointer<QObject> m_templateSheet;
     bool m_updating = false;
 };

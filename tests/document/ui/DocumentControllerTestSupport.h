@@ -2,6 +2,8 @@
 
 #include "document/PLDocument.h"
 #include "document/ui/PLDocumentController.h"
+#include "model/project/PLProject.h"
+#include "platform/PLUndoManager.h"
 #include "platform/PLUserDefaults.h"
 #include "shell/ui/PLDocumentWindow.h"
 #include "shell/ui/PLDocumentWindowController.h"
@@ -17,6 +19,17 @@
 
 #include <memory>
 #include <optional>
+
+/// Changes the project through its undo manager, as an edit does.
+inline void editTitle(PLDocument* document, const QString& title)
+{
+    PLProject* project = document->project();
+    const QString before = project->title();
+    document->undoManager()->beginUndoGrouping();
+    document->undoManager()->registerUndo(project, [project, before] { project->setTitle(before); });
+    document->undoManager()->endUndoGrouping();
+    project->setTitle(title);
+}
 
 /// A document controller for a test, with a folder of its own; every document is closed unasked at the end
 /// and the defaults a test changed are removed again.

@@ -25,17 +25,6 @@ QByteArray fileContents(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-/// Changes the project through its undo manager, as an edit does.
-void editTitle(PLDocument* document, const QString& title)
-{
-    PLProject* project = document->project();
-    const QString before = project->title();
-    document->undoManager()->beginUndoGrouping();
-    document->undoManager()->registerUndo(project, [project, before] { project->setTitle(before); });
-    document->undoManager()->endUndoGrouping();
-    project->setTitle(title);
-}
-
 TEST_F(DocumentControllerTest, NewTakesTheTemplateOfTheDefaults)
 {
     struct Case
