@@ -45,9 +45,9 @@ struct PLISODateParts
 {
     PLDateTime minutes = PLNoDate;
     int64_t second = 0;
-    bool hasTime = false;
-    bool hasSeconds = false;
+    /// The time's parts, and the seconds' (their separator from the date, a T or a space).
     QChar timeSeparator;
+    bool hasTime = false, hasSeconds = false;
 };
 std::optional<PLISODateParts> isoDateParts(QStringView text);
 

@@ -73,6 +73,7 @@ PLOutlineEdit::Children& PLOutlineEdit::childrenRecord(PLTask& summary)
     children.sizeBefore = summary.m_childTasks.size();
     children.numberedBefore = summary.nextOutlineNumber() - 1;
     children.wasSummary = summary.m_summary;
+    children.byPointer = m_order == ChildOrder::TaskId;
     if (m_order == ChildOrder::TaskId)
         children.sorted = std::is_sorted(summary.m_childTasks.cbegin(), summary.m_childTasks.cend(), beforeInTaskOrder);
     m_changedLists.append(&summary);
@@ -81,7 +82,7 @@ PLOutlineEdit::Children& PLOutlineEdit::childrenRecord(PLTask& summary)
 
 bool PLOutlineEdit::isHere(const PLTask& summary, const Children& children, const PLTask& child)
 {
-    return child.m_summaryTask == &summary && !children.takenOut.contains(&child);
+    return (!children.byPointer || child.m_summaryTask == &summary) && !children.takenOut.contains(&child);
 }
 
 void PLOutlineEdit::count(const PLTask& summary, Children& children)
@@ -304,6 +305,8 @@ void PLOutlineEdit::moveUnder(PLTask& summary, const std::shared_ptr<PLTask>& ta
         }
         left->hasLeft = true;
         left->lost = true;
+        if (!left->byPointer)
+            left->takenOut.insert(task.get());
         previous->m_numberedChildCount = -1;
         previous->m_highestChildWbsLevel = -1;
     }
@@ -626,19 +629,32 @@ void PLOutlineEdit::rebuildRollups()
     // that stays the same nothing changes.
     QMap<int64_t, QList<PLTask*>> byLevel;
     QSet<PLTask*> queued;
-    const auto enqueue = [&byLevel, &queued](PLTask* task) {
-        if (!task || queued.contains(task))
+    // The summaries one of whose children gives other roll-ups than before: their lists are made anew.
+    QSet<PLTask*> childChanged;
+    const auto enqueue = [&byLevel, &queued, &childChanged](PLTask* task, bool forChild = true) {
+        if (!task)
+            return;
+        if (forChild)
+            childChanged.insert(task);
+        if (queued.contains(task))
             return;
         queued.insert(task);
         byLevel[task->m_outlineLevel].append(task);
     };
     for (PLTask* summary : std::as_const(m_changedLists))
-        enqueue(summary);
-    // A task drawn rolled up that became a summary gives its summary its children's roll-ups instead of its own
-    // bar (a change of its own list reaches its summary below).
+        enqueue(summary, false);
+    // A task drawn rolled up that became a summary, or got its first children, gives its summary its children's
+    // roll-ups instead of its own bar (a change of its own list reaches its summary below).
+    const auto drawnByItsSummary = [](const PLTask* task) {
+        return task->m_summaryTask && containsObjectIdenticalTo(task->m_summaryTask->m_rollupTasks, task);
+    };
     for (PLTask* task : std::as_const(m_summaryStateChanged)) {
-        if (task->m_summaryTask && containsObjectIdenticalTo(task->m_summaryTask->m_rollupTasks, task))
+        if (drawnByItsSummary(task))
             enqueue(task->m_summaryTask);
+    }
+    for (PLTask* summary : std::as_const(m_changedLists)) {
+        if (m_children.at(summary).sizeBefore == 0 && !summary->m_childTasks.isEmpty() && drawnByItsSummary(summary))
+            enqueue(summary->m_summaryTask);
     }
     while (!byLevel.isEmpty()) {
         const auto deepest = std::prev(byLevel.end());
@@ -646,7 +662,7 @@ void PLOutlineEdit::rebuildRollups()
         byLevel.erase(deepest);
         for (PLTask* task : tasks) {
             const auto found = m_children.find(task);
-            if (found != m_children.end() && !found->second.reordered
+            if (found != m_children.end() && !found->second.reordered && !childChanged.contains(task)
                 && found->second.sizeBefore <= task->m_childTasks.size() && task->m_summary
                 && found->second.wasSummary) {
                 // Children only appended: their roll-ups come after the ones the list had.

@@ -109,7 +109,11 @@ private:
         bool hasLeft = false;
         /// A child left the list in the edit.
         bool lost = false;
+        /// The children that left: taken out, and in an edit in task-ID order those whose summary pointer
+        /// points elsewhere too (byPointer), as the commands move children; else those moved elsewhere, so that
+        /// a list a damaged file made keeps the children it holds of other summaries.
         QSet<const PLTask*> takenOut;
+        bool byPointer = false;
         /// Children were put into the list elsewhere than after the ones it had.
         bool reordered = false;
         /// The list is in task-ID order (an edit in task-ID order keeps it so).
