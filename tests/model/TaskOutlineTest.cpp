@@ -422,8 +422,8 @@ TEST(TaskOutlineEdit, RemovingEveryChildAtOnceEndsTheSummaryAndRenumbersOnce)
         PLOutlineEdit edit(&project);
         edit.takeOut(*children[1]);
         edit.takeOut(*children[3]);
-        EXPECT_FALSE(summary->summary());
     }
+    EXPECT_FALSE(summary->summary());
     EXPECT_TRUE(summary->childTasks().isEmpty());
     EXPECT_EQ(later->outlineNumber(), QStringLiteral("2"));
     // Put back in task order, as the undo of a removal does.

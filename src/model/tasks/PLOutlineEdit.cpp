@@ -277,7 +277,10 @@ void PLOutlineEdit::moveUnder(PLTask& summary, const std::shared_ptr<PLTask>& ta
         bringUpToDate(*previous);
     recordPlace(task);
     Children& joined = childrenRecord(summary);
-    Children* left = previous ? &childrenRecord(*previous) : nullptr;
+    Children* left = previous && previous != &summary ? &childrenRecord(*previous) : nullptr;
+    // A task taken out of its summary's list earlier keeps its pointer: it leaves nothing there now.
+    if (left && (left->takenOut.contains(task.get()) || !stillListed(*previous, *left, *task)))
+        left = nullptr;
     if (left)
         count(*previous, *left);
 
@@ -297,7 +300,9 @@ void PLOutlineEdit::moveUnder(PLTask& summary, const std::shared_ptr<PLTask>& ta
         if (summary.m_numberedChildCount >= 0 && !listed)
             ++summary.m_numberedChildCount;
     }
-    if (left && left != &joined) {
+    if (previous && !left)
+        previous->m_numberedChildCount = -1;
+    if (left) {
         --left->live;
         if (!task->isNull()) {
             --left->numbered;
@@ -313,7 +318,7 @@ void PLOutlineEdit::moveUnder(PLTask& summary, const std::shared_ptr<PLTask>& ta
     task->m_summaryTask = &summary;
     task->m_outlineLevel = summary.m_outlineLevel + 1;
     task->m_highestChildWbsLevel = -1;
-    if (left && left != &joined)
+    if (left)
         leaveSummaryWhenEmpty(*previous, left->live == 0);
 
     markStale(*task, placeNumbers(summary, joined, *task, previous != nullptr));
@@ -455,7 +460,6 @@ void PLOutlineEdit::takeOut(PLTask& task)
     }
     summary->m_numberedChildCount = -1;
     summary->m_highestChildWbsLevel = -1;
-    leaveSummaryWhenEmpty(*summary, children.live <= 0);
 }
 
 void PLOutlineEdit::setLevel(PLTask& task, int64_t level)
@@ -625,6 +629,10 @@ void PLOutlineEdit::renumber()
 
 void PLOutlineEdit::rebuildRollups()
 {
+    if (m_order == ChildOrder::Appended) {
+        climbRollups();
+        return;
+    }
     // From the deepest summary changed up: a summary's list follows from its children's lists, so above one
     // that stays the same nothing changes.
     QMap<int64_t, QList<PLTask*>> byLevel;
@@ -645,15 +653,12 @@ void PLOutlineEdit::rebuildRollups()
         enqueue(summary, false);
     // A task drawn rolled up that became a summary, or got its first children, gives its summary its children's
     // roll-ups instead of its own bar (a change of its own list reaches its summary below).
-    const auto drawnByItsSummary = [](const PLTask* task) {
-        return task->m_summaryTask && containsObjectIdenticalTo(task->m_summaryTask->m_rollupTasks, task);
-    };
     for (PLTask* task : std::as_const(m_summaryStateChanged)) {
-        if (drawnByItsSummary(task))
+        if (drawnByItsSummary(*task))
             enqueue(task->m_summaryTask);
     }
     for (PLTask* summary : std::as_const(m_changedLists)) {
-        if (m_children.at(summary).sizeBefore == 0 && !summary->m_childTasks.isEmpty() && drawnByItsSummary(summary))
+        if (m_children.at(summary).sizeBefore == 0 && !summary->m_childTasks.isEmpty() && drawnByItsSummary(*summary))
             enqueue(summary->m_summaryTask);
     }
     while (!byLevel.isEmpty()) {
@@ -662,9 +667,7 @@ void PLOutlineEdit::rebuildRollups()
         byLevel.erase(deepest);
         for (PLTask* task : tasks) {
             const auto found = m_children.find(task);
-            if (found != m_children.end() && !found->second.reordered && !childChanged.contains(task)
-                && found->second.sizeBefore <= task->m_childTasks.size() && task->m_summary
-                && found->second.wasSummary) {
+            if (found != m_children.end() && !childChanged.contains(task) && appendsOnly(*task, found->second)) {
                 // Children only appended: their roll-ups come after the ones the list had.
                 QList<std::shared_ptr<PLTask>> appended;
                 for (qsizetype index = found->second.sizeBefore; index < task->m_childTasks.size(); ++index)
@@ -682,6 +685,43 @@ void PLOutlineEdit::rebuildRollups()
             }
             enqueue(task->m_summaryTask);
         }
+    }
+}
+
+bool PLOutlineEdit::drawnByItsSummary(const PLTask& task)
+{
+    return task.m_summaryTask && containsObjectIdenticalTo(task.m_summaryTask->m_rollupTasks, &task);
+}
+
+bool PLOutlineEdit::appendsOnly(const PLTask& summary, const Children& children)
+{
+    return !children.reordered && children.sizeBefore <= summary.m_childTasks.size() && summary.m_summary
+        && children.wasSummary;
+}
+
+void PLOutlineEdit::climbRollups()
+{
+    // The few summaries of a placement or a removal, each climbing towards the top while the lists change (as
+    // rollupTasksDidChange does, which also ends a damaged outline that loops).
+    for (PLTask* summary : std::as_const(m_changedLists)) {
+        const Children& children = m_children.at(summary);
+        bool changed = false;
+        if (appendsOnly(*summary, children)) {
+            const qsizetype before = summary->m_rollupTasks.size();
+            for (qsizetype index = children.sizeBefore; index < summary->m_childTasks.size(); ++index)
+                PLTask::appendRollupsOfChild(summary->m_childTasks[index], summary->m_rollupTasks);
+            changed = summary->m_rollupTasks.size() != before;
+        } else {
+            QList<std::shared_ptr<PLTask>> rollups = summary->rollupsFromChildren();
+            changed = rollups != summary->m_rollupTasks;
+            if (changed)
+                summary->m_rollupTasks = std::move(rollups);
+        }
+        // A task drawn rolled up that got its first children gives its summary their roll-ups instead.
+        const bool firstChildren = children.sizeBefore == 0 && !summary->m_childTasks.isEmpty();
+        if (summary->m_summaryTask
+            && (changed || ((firstChildren || m_summaryStateChanged.contains(summary)) && drawnByItsSummary(*summary))))
+            summary->m_summaryTask->rollupTasksDidChange();
     }
 }
 

@@ -164,6 +164,12 @@ private:
     void renumber();
     /// The roll-ups, from the deepest summary changed up.
     void rebuildRollups();
+    /// The roll-ups of an edit of a few steps: from each summary changed, climbing.
+    void climbRollups();
+    /// The task is drawn rolled up on its summary's bar as a task.
+    static bool drawnByItsSummary(const PLTask& task);
+    /// The summary only received children after the ones it had, and was a summary before.
+    static bool appendsOnly(const PLTask& summary, const Children& children);
 
     PLProject* m_project;
     PLTaskUndoDictionary* m_record;
