@@ -280,4 +280,90 @@ void BM_OutlineGeneratedPlan(benchmark::State& state)
 }
 BENCHMARK(BM_OutlineGeneratedPlan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+/// An OPML outline of one summary with `children` children, followed by one more task at the top level.
+std::function<void(PLProject&)> summaryWithLaterSibling(int64_t children)
+{
+    return [children](PLProject& project) {
+        QByteArray text = "<?xml version=\"1.0\"?><opml version=\"2.0\"><head/><body><outline text=\"S\">";
+        for (int64_t child = 0; child < children; ++child)
+            text += "<outline text=\"c\"/>";
+        text += "</outline><outline text=\"T\"/></body></opml>";
+        QList<std::shared_ptr<PLTask>> tasks;
+        PLError error;
+        if (PLOPMLParser(&project).parseData(text, tasks, &error))
+            project.copyTasks(tasks, 0);
+    };
+}
+
+/// Every task of the project copied and pasted at the row.
+OutlineStep pasteStep(const char* name, std::function<uint64_t(const PLProject&)> row)
+{
+    return { name, [row](const PLProject& project) { return PLIndexSet(row(project)); },
+        [](PLDocument& document, const PLIndexSet& rows) {
+            PLProject& project = *document.project();
+            inOwnUndoGroup(document, [&] { project.copyTasks(project.tasks().mid(1), rows.firstIndex()); });
+        } };
+}
+
+uint64_t lastRow(const PLProject& project)
+{
+    return uint64_t(project.visibleTasks().size() - 1);
+}
+
+// A summary with 5,150 and 50,000 children and a later sibling (formerly quadratic: 0.4 s for 5,150): the
+// children outdented, which makes the first of them the summary of the others, and undone.
+void BM_OutlineSummaryWithLaterSibling(benchmark::State& state)
+{
+    const auto children = [](const PLProject& project) { return rowsNamedFrom(project, QStringLiteral("c"), 0); };
+    runOutlineSteps(state, summaryWithLaterSibling(state.range(0)),
+        { outdentStep("outdent", children), undoStep("outdent_undo"), redoStep("outdent_redo"),
+            undoStep("outdent_undo_again") });
+}
+BENCHMARK(BM_OutlineSummaryWithLaterSibling)->Arg(5150)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The same outline copied and pasted at its last row (formerly 5 s), then the children of the first summary
+// outdented among twice as many rows, each undone.
+void BM_OutlinePastedSummaryOutdent(benchmark::State& state)
+{
+    const auto firstChildren = [](const PLProject& project) {
+        PLIndexSet rows;
+        const auto& visible = project.visibleTasks();
+        for (qsizetype row = 1; row < visible.size() && visible[row]->name() == QLatin1String("c"); ++row)
+            rows.add(uint64_t(row));
+        return rows;
+    };
+    runOutlineSteps(state,
+        [fill = summaryWithLaterSibling(state.range(0))](PLProject& project) {
+            fill(project);
+            project.applyTaskFilter();
+            project.copyTasks(project.tasks().mid(1), uint64_t(project.visibleTasks().size() - 1));
+        },
+        { outdentStep("outdent", firstChildren), undoStep("outdent_undo") });
+}
+BENCHMARK(BM_OutlinePastedSummaryOutdent)->Arg(2600)->Arg(25000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Copy and Paste of every row at the last row, and its undo (formerly 0.35-1.1 s for 5,200 rows, each removal
+// building the summary's roll-ups again): a summary with 5,150 and 50,000 children, the generated plan of
+// 5,000 tasks flat (every row a child of the project summary task), and the chain of 255 summaries at the depth
+// bound, pasted at the top.
+void BM_OutlinePasteUndo(benchmark::State& state)
+{
+    const QList<OutlineStep> steps { pasteStep("paste",
+                                         state.range(0) == 0 ? [](const PLProject&) { return uint64_t(0); } : lastRow),
+        undoStep("paste_undo"), redoStep("paste_redo"), undoStep("paste_undo_again") };
+    switch (state.range(0)) {
+    case 0:
+        runOutlineSteps(state, outlineFinding("opml/opml-255-chain-4880-leaves-99kB-outdent-all-5s.opml.gz"), steps);
+        break;
+    case 1:
+        runOutlineSteps(
+            state, [](PLProject& project) { fillGeneratedPlan(project, 5000, true); }, steps);
+        break;
+    default:
+        runOutlineSteps(state, summaryWithLaterSibling(state.range(0)), steps);
+        break;
+    }
+}
+BENCHMARK(BM_OutlinePasteUndo)->Arg(0)->Arg(1)->Arg(5150)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 } // namespace

@@ -712,12 +712,11 @@ void PLProject::finishArchiveLoad(bool isTemplate, bool hadWbsMask, bool checkCy
     }
     if (checkCycles)
         checkTasksForCircularReferences();
-    recalcProject();
     if (!isTemplate && !hadWbsMask) {
         if (const auto task = projectTask())
             task->rebuildWbsCodes();
     }
-    applyTaskFilter();
+    enterTasks(m_tasks, TaskEntry::Opened);
     m_registerUndo = true;
     m_notify = true;
     m_inFileLoad = false;

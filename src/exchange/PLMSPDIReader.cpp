@@ -252,15 +252,9 @@ void PLMSPDIReader::afterParsing()
         if (task->actualStart() != PLNoDate)
             task->setRealLateStart(task->start());
     }
-    project.checkTasksForCircularReferences();
-    project.recalcProject();
     // Microsoft Project keeps dates from 1984 to 2149; a document with a task or assignment outside them,
     // read or carried there by its duration, is damaged, as an MPP file holding one is.
-    PLMppReader::refuseProjectDatesOutOfRange(project);
-    project.settleSummaryAssignmentsAfterImport();
-    project.settleProgressDatesAfterImport();
-    project.enterTasks(project.tasks(), PLProject::TaskEntry::Read);
-    project.applyTaskFilter();
+    project.enterTasks(project.tasks(), PLProject::TaskEntry::Read, &PLMppReader::refuseProjectDatesOutOfRange);
 }
 
 // Element starts

@@ -331,7 +331,8 @@ PLTextLineResult loadTaskTextRepresentation(PLTask& task, const QString& record,
     // A new task has the follow-ups of a made task when it enters the project; a row it was pasted over
     // has them now.
     if (project && project->indexOfTask(&task) != PLNotFound)
-        project->taskDidTakeReadValues(task);
+        project->enterTasks(
+            { std::static_pointer_cast<PLTask>(task.shared_from_this()) }, PLProject::TaskEntry::Replaced);
     if (saved) {
         if (PLUndoManager* undoManager = project->undoManager()) {
             undoManager->registerUndo(project, [project, saved] { project->updateTasksWithUndoDict(saved); });

@@ -3,6 +3,9 @@
 #include "foundation/PLDateTime.h"
 
 #include <QString>
+#include <QStringView>
+
+#include <optional>
 
 class PLLocaleDictionary;
 
@@ -33,6 +36,20 @@ PLDateTime exactDateTimeFromString(
 /// the calendar lacks (2025-02-30), a zone ("Z", "+01:00") or a fraction. hasTime, when given, says whether the
 /// text names a time of day.
 PLDateTime isoDateTimeFromString(const QString& text, bool* hasTime = nullptr);
+
+/// The parts of a date in the extended form of ISO 8601, as written: nothing unless the text is
+/// "YYYY-MM-DD", "YYYY-MM-DDThh:mm" or "YYYY-MM-DDThh:mm:ss" (a space for the T), ASCII digits throughout.
+/// `minutes` is the date and time (the seconds dropped), PLNoDate for a year, month, day, hour or minute out of
+/// range.
+struct PLISODateParts
+{
+    PLDateTime minutes = PLNoDate;
+    int64_t second = 0;
+    /// The time's parts, and the seconds' (their separator from the date, a T or a space).
+    QChar timeSeparator;
+    bool hasTime = false, hasSeconds = false;
+};
+std::optional<PLISODateParts> isoDateParts(QStringView text);
 
 /// Reads a clock time ("08:30:00") and answers its minute of the day, -1 for an empty text. A null format
 /// means "%H:%m:%S". The value is not range checked: "25:99" answers 1599, so callers that index by minute

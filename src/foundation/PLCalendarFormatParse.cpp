@@ -313,9 +313,8 @@ PLDateTime exactDateTimeFromString(const QString& text, const QString& format, c
     return parsedDateTime(text, format, dictionary, true);
 }
 
-PLDateTime isoDateTimeFromString(const QString& text, bool* hasTime)
+std::optional<PLISODateParts> isoDateParts(QStringView iso)
 {
-    const QString iso = text.trimmed();
     const auto number = [&iso](qsizetype at, qsizetype digits, int64_t* value) {
         *value = 0;
         for (qsizetype i = at; i < at + digits; ++i) {
@@ -331,20 +330,32 @@ PLDateTime isoDateTimeFromString(const QString& text, bool* hasTime)
     int64_t day = 0;
     int64_t hour = 0;
     int64_t minute = 0;
-    int64_t second = 0;
+    PLISODateParts parts;
     if ((iso.size() != 10 && iso.size() != 16 && iso.size() != 19) || !number(0, 4, &year) || iso.at(4) != u'-'
         || !number(5, 2, &month) || iso.at(7) != u'-' || !number(8, 2, &day))
-        return PLNoDate;
-    if (iso.size() > 10
+        return std::nullopt;
+    parts.hasTime = iso.size() > 10;
+    parts.hasSeconds = iso.size() == 19;
+    if (parts.hasTime
         && ((iso.at(10) != u'T' && iso.at(10) != u' ') || !number(11, 2, &hour) || iso.at(13) != u':'
-            || !number(14, 2, &minute) || (iso.size() == 19 && (iso.at(16) != u':' || !number(17, 2, &second)))))
-        return PLNoDate;
-    if (year < 1 || year > 5000 || month < 1 || month > 12 || day < 1
-        || day > PLDateTimeDetail::daysInMonth(year, month) || hour > 23 || minute > 59 || second > 59)
+            || !number(14, 2, &minute) || (parts.hasSeconds && (iso.at(16) != u':' || !number(17, 2, &parts.second)))))
+        return std::nullopt;
+    if (parts.hasTime)
+        parts.timeSeparator = iso.at(10);
+    if (year >= 1 && year <= 5000 && month >= 1 && month <= 12 && day >= 1
+        && day <= PLDateTimeDetail::daysInMonth(year, month) && hour <= 23 && minute <= 59)
+        parts.minutes = dateTimeFromYearMonthDay(year, month, day) + 60 * hour + minute;
+    return parts;
+}
+
+PLDateTime isoDateTimeFromString(const QString& text, bool* hasTime)
+{
+    const std::optional<PLISODateParts> parts = isoDateParts(QStringView(text).trimmed());
+    if (!parts || parts->minutes == PLNoDate || parts->second > 59)
         return PLNoDate;
     if (hasTime)
-        *hasTime = iso.size() > 10;
-    return dateTimeFromYearMonthDay(year, month, day) + 60 * hour + minute;
+        *hasTime = parts->hasTime;
+    return parts->minutes;
 }
 
 int64_t strictDateTimeFromString(const QString& text, const QString& format, const PLLocaleDictionary* dictionary)

@@ -128,28 +128,10 @@ QString xmlDurationFromSecondFractions(bool negative, uint64_t fractions, int di
 // Nothing for any other text, which is left to the general reader.
 std::optional<PLDateTime> writtenXMLDate(QStringView text)
 {
-    static constexpr char Form[] = "0000-00-00T00:00:00";
-    if (text.size() != qsizetype(sizeof(Form) - 1))
+    const std::optional<PLISODateParts> parts = isoDateParts(text);
+    if (!parts || !parts->hasSeconds || parts->timeSeparator != u'T')
         return std::nullopt;
-    int64_t fields[6] = {};
-    int field = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (Form[i] != '0') {
-            if (c != char16_t(Form[i]))
-                return std::nullopt;
-            ++field;
-        } else if (c >= u'0' && c <= u'9') {
-            fields[field] = fields[field] * 10 + (c - u'0');
-        } else {
-            return std::nullopt;
-        }
-    }
-    const int64_t year = fields[0], month = fields[1], day = fields[2], hour = fields[3], minute = fields[4];
-    if (year < 1 || year > 5000 || month < 1 || month > 12 || day < 1
-        || day > PLDateTimeDetail::daysInMonth(year, month) || hour > 23 || minute > 59)
-        return PLNoDate;
-    return dateTimeFromYearMonthDay(year, month, day) + 60 * hour + minute;
+    return parts->minutes;
 }
 
 int64_t saturatingMinutes(int64_t hours, int64_t minutes)

@@ -204,15 +204,9 @@ void PLMPPParser::finishProject()
     project.setNeedsRecalc(true);
     for (const auto& task : project.tasks())
         task->calculateAllValuesAfterLoad();
-    project.checkTasksForCircularReferences();
-    project.recalcProject();
     // A duration the file holds can carry a task past the last date Microsoft Project keeps as well as a
     // stored date can: the calculated dates are checked too.
-    PLMppReader::refuseProjectDatesOutOfRange(project);
-    project.settleSummaryAssignmentsAfterImport();
-    project.settleProgressDatesAfterImport();
-    project.enterTasks(project.tasks(), PLProject::TaskEntry::Read);
-    project.applyTaskFilter();
+    project.enterTasks(project.tasks(), PLProject::TaskEntry::Read, &PLMppReader::refuseProjectDatesOutOfRange);
 }
 
 bool PLMPPParser::extractCompObj(const PLMppStorage& file)

@@ -419,6 +419,11 @@ bool PLColor::initWithCoder(PLArchiveReader& coder)
     return true;
 }
 
+QColor colorOrFallback(const PLColorPtr& color, const QColor& fallback)
+{
+    return color ? color->color() : fallback;
+}
+
 PLColorPtr defaultFillColor(const PLColorPtr& color)
 {
     return color ? color->blendedColorWithFraction(0.8, PLColor::colorWithCalibratedWhite(1.0, 1.0)) : nullptr;

@@ -131,6 +131,9 @@ private:
 /// styles' default fills are; null for null.
 PLColorPtr defaultFillColor(const PLColorPtr& color);
 
+/// The colour to draw with: the colour's, or the fallback where there is none.
+QColor colorOrFallback(const PLColorPtr& color, const QColor& fallback);
+
 /// Both null, or both present and equal.
 bool colorsEqual(const PLColorPtr& a, const PLColorPtr& b);
 

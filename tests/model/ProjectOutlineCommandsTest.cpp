@@ -234,7 +234,7 @@ TEST(ProjectOutlineLevels, ChildLevelsFollowTheirParentIterativelyHoweverDeep)
     PLTask* parent = top.get();
     for (int depth = 1; depth < 5000; ++depth)
         parent = appendTask(project, QString::number(depth), parent).get();
-    PLProject::setChildTasksLevel(7, *top);
+    top->setOutlineLevel(6);
     EXPECT_EQ(project.tasks().last()->outlineLevel(), 7 + 4998);
 }
 

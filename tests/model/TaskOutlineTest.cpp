@@ -2,6 +2,8 @@
 #include "model/assignments/PLAssignment.h"
 #include "model/resources/PLResource.h"
 #include "model/tasks/PLLink.h"
+#include "model/tasks/PLOutlineDepth.h"
+#include "model/tasks/PLOutlineEdit.h"
 #include "model/tasks/PLTaskOutlineWalk.h"
 
 #include <QHash>
@@ -391,4 +393,78 @@ TEST(TaskAssignments, ResourcesOfAnotherDocumentMatchByTypeAndName)
     EXPECT_TRUE(task->overAllocated());
     task->setAssignments({});
     EXPECT_FALSE(task->overAllocated());
+}
+
+TEST(TaskOutlineEdit, RemovingEveryChildAtOnceEndsTheSummaryAndRenumbersOnce)
+{
+    // Undoing a paste takes many children out of one summary in one edit: the summary is a task again once
+    // the last of them goes, and the siblings that stay are numbered as if they had never been apart.
+    PLProject project;
+    const auto summary = appendTask(project, QStringLiteral("S"));
+    QList<std::shared_ptr<PLTask>> children;
+    for (int index = 0; index < 4; ++index)
+        children.append(appendTask(project, QStringLiteral("c%1").arg(index), summary.get()));
+    const auto later = appendTask(project, QStringLiteral("T"));
+    ASSERT_TRUE(summary->summary());
+    ASSERT_EQ(children[3]->outlineNumber(), QStringLiteral("1.4"));
+    {
+        PLOutlineEdit edit(&project);
+        edit.takeOut(*children[0]);
+        edit.takeOut(*children[2]);
+        // Taken out, the children keep their summary for the undo that puts them back.
+        EXPECT_EQ(children[0]->summaryTask(), summary.get());
+        EXPECT_TRUE(summary->summary());
+    }
+    EXPECT_EQ(summary->childTasks(), (QList<std::shared_ptr<PLTask>> { children[1], children[3] }));
+    EXPECT_EQ(children[1]->outlineNumber(), QStringLiteral("1.1"));
+    EXPECT_EQ(children[3]->outlineNumber(), QStringLiteral("1.2"));
+    {
+        PLOutlineEdit edit(&project);
+        edit.takeOut(*children[1]);
+        edit.takeOut(*children[3]);
+    }
+    EXPECT_FALSE(summary->summary());
+    EXPECT_TRUE(summary->childTasks().isEmpty());
+    EXPECT_EQ(later->outlineNumber(), QStringLiteral("2"));
+    // Put back in task order, as the undo of a removal does.
+    {
+        PLOutlineEdit edit(&project, PLOutlineEdit::ChildOrder::TaskId);
+        for (const auto& child : std::as_const(children))
+            edit.moveUnder(*summary, child);
+    }
+    EXPECT_TRUE(summary->summary());
+    EXPECT_EQ(summary->childTasks(), children);
+    EXPECT_EQ(children[2]->outlineNumber(), QStringLiteral("1.3"));
+    EXPECT_EQ(children[2]->outlineLevel(), 2);
+}
+
+TEST(TaskOutlineEdit, NoTaskBelowTheDeepestLevelIsNumbered)
+{
+    // The rule that keeps numbers from growing with the square of a hostile outline's depth holds for a
+    // renumbering as for a move.
+    PLProject project;
+    PLTask* parent = project.projectTask().get();
+    QList<std::shared_ptr<PLTask>> chain;
+    for (int64_t level = 1; level <= PLMaximumOutlineLevel + 1; ++level) {
+        chain.append(appendTask(project, QStringLiteral("t%1").arg(level), parent));
+        parent = chain.last().get();
+    }
+    EXPECT_FALSE(chain[PLMaximumOutlineLevel - 1]->outlineNumber().isEmpty());
+    EXPECT_TRUE(chain[PLMaximumOutlineLevel]->outlineNumber().isEmpty());
+    project.projectTask()->rebuildOutlineNumbers();
+    EXPECT_FALSE(chain[PLMaximumOutlineLevel - 1]->outlineNumber().isEmpty());
+    EXPECT_TRUE(chain[PLMaximumOutlineLevel]->outlineNumber().isEmpty());
+    EXPECT_FALSE(chain[0]->fitsInOutlineUnder(*chain[0]));
+    EXPECT_TRUE(chain[1]->fitsInOutlineUnder(*project.projectTask()));
+}
+
+TEST(TaskStateCopies, TaskGainingAFieldIsNoticed)
+{
+    // Task state is copied by hand in a few places that must carry every field they are meant to: the place an
+    // outline edit keeps (PLTaskOutlinePlace, outlinePlace and restoreOutlinePlace), the copy of updateValues
+    // that undo snapshots and copies go through (PLTaskRecord.cpp), the trial calculation's PLTaskSavedState,
+    // the values a summary keeps as a task (PLTaskValuesAsTask) and the tests' ModelSnapshot. A field added to
+    // PLTask changes its size: look at each of them, then set the size here.
+    EXPECT_EQ(sizeof(PLTask), 2304u) << "PLTask gained or lost a field: check the copies named in this test";
+    EXPECT_EQ(sizeof(PLTaskOutlinePlace), 144u) << "PLTaskOutlinePlace changed: check outlinePlace()";
 }

@@ -8,6 +8,7 @@
 #include "model/project/PLApplicationValues.h"
 #include "model/project/PLDocumentInterface.h"
 #include "model/project/PLProject.h"
+#include "styles/PLColor.h"
 #include "styles/PLStyle.h"
 #include "styles/PLStyleManager.h"
 #include "styles/PLStyleTypes.h"
@@ -17,15 +18,6 @@
 #include <QPalette>
 
 #include <cmath>
-
-namespace {
-
-QColor assignmentTableColor(const PLColorPtr& color, const QColor& fallback)
-{
-    return color ? color->color() : fallback;
-}
-
-} // namespace
 
 PLAssignmentTableView::PLAssignmentTableView(PLDocumentInterface* document, QWidget* parent)
     : PLTableView(document, parent)
@@ -153,8 +145,7 @@ void PLAssignmentTableView::drawHeaderInRect(QPainter& painter, const QRectF& re
     PLGridViewDisplayConfig* config = displayConfig();
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
-    painter.fillRect(
-        rect, config ? assignmentTableColor(config->effectiveBackgroundColor(), Qt::white) : QColor(Qt::white));
+    painter.fillRect(rect, config ? colorOrFallback(config->effectiveBackgroundColor(), Qt::white) : QColor(Qt::white));
     QPainterPath lines;
     const double height = headerHeight();
     const auto& cells = headerCells();
@@ -184,14 +175,14 @@ void PLAssignmentTableView::drawHeaderInRect(QPainter& painter, const QRectF& re
         lines.lineTo(rect.right(), bottom);
     }
     painter.setRenderHint(QPainter::Antialiasing, false);
-    const QColor gridColor = config ? assignmentTableColor(config->gridColor(), Qt::lightGray) : QColor(Qt::lightGray);
+    const QColor gridColor = config ? colorOrFallback(config->gridColor(), Qt::lightGray) : QColor(Qt::lightGray);
     QPen pen(gridColor);
     pen.setWidthF(0);
     painter.strokePath(lines, pen);
     const QPainterPath& outline = selectionOutlines().header;
     if (!hideSelection() && !outline.isEmpty() && outline.boundingRect().adjusted(-1, -1, 1, 1).intersects(rect)) {
         PLStyleManager* styles = styleManager();
-        QPen highlight(assignmentTableColor(styles ? styles->highlightColor() : nullptr, QColor(0, 100, 220)));
+        QPen highlight(colorOrFallback(styles ? styles->highlightColor() : nullptr, QColor(0, 100, 220)));
         highlight.setWidthF(2);
         painter.strokePath(outline, highlight);
     }

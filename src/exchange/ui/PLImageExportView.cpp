@@ -36,11 +36,6 @@ QMutex& compositionLock()
     return fallback;
 }
 
-QColor colorOf(const PLColorPtr& color, const QColor& fallback)
-{
-    return color ? color->color() : fallback;
-}
-
 /// A limit above 0 that is smaller than the value replaces it.
 double limited(double value, double limit)
 {
@@ -129,7 +124,7 @@ void PLImageExportView::drawNetwork(QPainter& painter) const
 {
     const PLDrawContext context = PLDrawContext::exportImage(m_networkView->scaleFactor());
     const PLNetworkViewDisplayConfig* config = m_networkView->displayConfig();
-    const QColor background = colorOf(config ? config->effectiveBackgroundColor() : nullptr, Qt::white);
+    const QColor background = colorOrFallback(config ? config->effectiveBackgroundColor() : nullptr, Qt::white);
     painter.save();
     painter.translate(-m_frame.topLeft());
     painter.fillRect(m_frame, background);
@@ -137,7 +132,7 @@ void PLImageExportView::drawNetwork(QPainter& painter) const
     painter.restore();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(colorOf(config ? config->gridColor() : nullptr, Qt::lightGray), 0.5));
+    painter.setPen(QPen(colorOrFallback(config ? config->gridColor() : nullptr, Qt::lightGray), 0.5));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(QPointF(0.25, 0.25), m_frame.size() - QSizeF(0.5, 0.5)));
     painter.restore();
@@ -147,8 +142,9 @@ void PLImageExportView::drawSheetAndChart(QPainter& painter) const
 {
     const PLDrawContext context = PLDrawContext::exportImage(m_tableView->scaleFactor());
     const PLContentViewDisplayConfig* sheetConfig = m_tableView->displayConfig();
-    const QColor background = colorOf(sheetConfig ? sheetConfig->effectiveBackgroundColor() : nullptr, Qt::white);
-    const QColor grid = colorOf(sheetConfig ? sheetConfig->gridColor() : nullptr, Qt::lightGray);
+    const QColor background
+        = colorOrFallback(sheetConfig ? sheetConfig->effectiveBackgroundColor() : nullptr, Qt::white);
+    const QColor grid = colorOrFallback(sheetConfig ? sheetConfig->gridColor() : nullptr, Qt::lightGray);
     const double contentWidth = m_sheetPartWidth - m_indicatorWidth;
     const double contentHeight = std::max(0.0, m_sheetPartHeight - m_headerHeight);
 
@@ -176,7 +172,7 @@ void PLImageExportView::drawSheetAndChart(QPainter& painter) const
     if (m_usageView && m_stripWidth > 0) {
         // The corner over the strip of line names, then the strip beside the rows.
         const QColor usageBackground
-            = colorOf(m_chartConfig ? m_chartConfig->effectiveBackgroundColor() : nullptr, background);
+            = colorOrFallback(m_chartConfig ? m_chartConfig->effectiveBackgroundColor() : nullptr, background);
         painter.fillRect(QRectF(m_sheetPartWidth, 0, m_stripWidth, m_sheetPartHeight), usageBackground);
         paintPart(painter, QPointF(m_sheetPartWidth, 0), QSizeF(m_stripWidth, m_headerHeight),
             [&](const QRectF& rect) { m_usageView->drawCornerInRect(painter, rect, false, context); });
@@ -188,8 +184,8 @@ void PLImageExportView::drawSheetAndChart(QPainter& painter) const
         const double chartWidth = std::max(0.0, m_frame.width() - left);
         const PLContentViewDisplayConfig* chartConfig = m_chartConfig;
         const QColor chartBackground
-            = colorOf(chartConfig ? chartConfig->effectiveBackgroundColor() : nullptr, background);
-        const QColor chartGrid = colorOf(chartConfig ? chartConfig->gridColor() : nullptr, grid);
+            = colorOrFallback(chartConfig ? chartConfig->effectiveBackgroundColor() : nullptr, background);
+        const QColor chartGrid = colorOrFallback(chartConfig ? chartConfig->gridColor() : nullptr, grid);
         painter.fillRect(QRectF(left, 0, chartWidth, m_sheetPartHeight), chartBackground);
         if (PLTimelineHeaderView* timeline = m_timelineParent ? m_timelineParent->timelineView() : nullptr) {
             paintPart(painter, QPointF(left, 0), QSizeF(chartWidth, m_headerHeight),

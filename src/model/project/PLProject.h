@@ -387,15 +387,26 @@ public:
         /// Copies of tasks of a project (rows copied or pasted, another project's tasks): they bring their
         /// distributions and columns.
         Copied,
-        /// A whole project read from a file, calculated: every task takes the column of its progress, and
-        /// the WBS codes follow the definition where it generates them.
+        /// A task of the project whose values a reader replaced (text pasted over a row): the follow-ups of
+        /// a made task.
+        Replaced,
+        /// A whole project read from an exchange file (MPP, MSPDI): its cycles found and taken out of the
+        /// calculation, the project calculated (and checked by the reader), the summary assignments and
+        /// progress dates settled, every task in the column of its progress, the WBS codes following the
+        /// definition where it generates them, and the rows shown.
         Read,
+        /// A whole native document opened: calculated, and the rows shown; its columns and codes are its own.
+        Opened,
     };
-    /// The one way in of new tasks: the follow-ups of the entry, once for each task. The outline depth is
-    /// bounded where the tasks are placed (outlineLevelFits), their WBS codes where they join a summary.
-    void enterTasks(const QList<std::shared_ptr<PLTask>>& tasks, TaskEntry entry);
-    /// A task of the project whose values a reader replaced (text pasted over a row): the follow-ups of
-    /// a made task.
+    /// The one way in of new tasks, which every reader ends with (MPP, MSPDI and native files through Read and
+    /// Opened; OPML, iCalendar, delimited text and pasted rows through copyTasks; text typed or pasted over a
+    /// row through Replaced): the follow-ups of the entry, once for each task. The outline depth is bounded
+    /// where the tasks are placed (outlineLevelFits), their WBS codes where they join a summary (PLOutlineEdit).
+    /// `calculated`, for a whole project read, checks the calculated project before anything else is settled
+    /// (a reader refuses dates it cannot hold by throwing its exception).
+    void enterTasks(const QList<std::shared_ptr<PLTask>>& tasks, TaskEntry entry,
+        const std::function<void(const PLProject&)>& calculated = {});
+    /// The follow-ups of a made task whose values were given or replaced (enterTasks, Made and Replaced).
     void taskDidTakeReadValues(PLTask& task);
     /// Appends a task at the end of the list under the last summary, with undo.
     bool addTask(const std::shared_ptr<PLTask>& task);
@@ -536,8 +547,6 @@ public:
     bool outdentTasksAtRowsChanged(const PLIndexSet& rows);
     /// Takes out the links of the task that its new level no longer allows, recording them for undo.
     void checkLinksForIndentTask(PLTask& task, PLOutlineEdit& edit, PLTaskUndoDictionary& undoDictionary);
-    /// Gives every child of the task the level, and each level below one more.
-    static void setChildTasksLevel(int64_t level, PLTask& task);
 
     // Recalculation
 

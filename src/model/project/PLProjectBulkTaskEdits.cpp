@@ -34,10 +34,8 @@ void PLProject::outdentChildrenOfClearedTask(PLTask& task)
     // Through the child list, so that children without a row (collapsed or filtered out) move up as well.
     PLTask* parent = task.summaryTask() ? task.summaryTask() : projectTask().get();
     const QList<std::shared_ptr<PLTask>> children = task.childTasks();
-    for (const auto& child : children) {
+    for (const auto& child : children)
         parent->addChildTask(child);
-        setChildTasksLevel(child->outlineLevel() + 1, *child);
-    }
     parent->sortChildTasks();
     parent->rebuildOutlineNumbers();
 }

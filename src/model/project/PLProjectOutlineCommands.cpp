@@ -2,7 +2,6 @@
 #include "model/project/PLProject.h"
 #include "model/project/PLSchedulingMessagesPresenter.h"
 #include "model/tasks/PLLink.h"
-#include "model/tasks/PLOutlineDepth.h"
 #include "model/tasks/PLOutlineEdit.h"
 #include "model/tasks/PLTask.h"
 #include "model/undo/PLTaskUndoDictionary.h"
@@ -28,38 +27,6 @@ QList<std::shared_ptr<PLTask>> childrenInListOrder(const PLTask& summary)
     if (!std::is_sorted(children.cbegin(), children.cend(), before))
         std::stable_sort(children.begin(), children.end(), before);
     return children;
-}
-
-/// How many levels the deepest task below top lies under it, each subtree measured once for all the tasks
-/// asked about (a loop of a damaged outline counts no deeper).
-int64_t levelsBelow(const PLTask& top, QHash<const PLTask*, int64_t>& measured)
-{
-    if (const auto known = measured.constFind(&top); known != measured.cend())
-        return known.value();
-    QList<std::pair<const PLTask*, qsizetype>> pending { { &top, 0 } };
-    QSet<const PLTask*> onTheWay { &top };
-    while (!pending.isEmpty()) {
-        const PLTask* task = pending.last().first;
-        const qsizetype next = pending.last().second++;
-        const auto& children = task->childTasks();
-        if (next < children.size()) {
-            const PLTask* child = children[next].get();
-            if (child && !measured.contains(child) && !onTheWay.contains(child)) {
-                onTheWay.insert(child);
-                pending.append({ child, 0 });
-            }
-            continue;
-        }
-        int64_t levels = 0;
-        for (const auto& child : children) {
-            if (child)
-                levels = std::max(levels, measured.value(child.get(), 0) + 1);
-        }
-        measured.insert(task, levels);
-        onTheWay.remove(task);
-        pending.removeLast();
-    }
-    return measured.value(&top);
 }
 
 } // namespace
@@ -185,23 +152,6 @@ void PLProject::setTasksAtIndexesExpanded(const PLIndexSet& indexes, bool expand
 }
 
 // Levels and links
-
-void PLProject::setChildTasksLevel(int64_t level, PLTask& task)
-{
-    // Iterative: each child one level below its parent, however deep the subtree.
-    QList<std::pair<PLTask*, int64_t>> pending { { &task, level } };
-    QSet<const PLTask*> visited { &task };
-    while (!pending.isEmpty()) {
-        const auto [parent, childLevel] = pending.takeLast();
-        for (const auto& child : parent->childTasks()) {
-            if (!child || visited.contains(child.get()))
-                continue;
-            visited.insert(child.get());
-            child->setOutlineLevel(childLevel);
-            pending.append({ child.get(), childLevel + 1 });
-        }
-    }
-}
 
 void PLProject::checkLinksForIndentTask(PLTask& task, PLOutlineEdit& edit, PLTaskUndoDictionary& undoDictionary)
 {
@@ -338,11 +288,10 @@ bool PLProject::indentTasksAtRowsChanged(const PLIndexSet& rows)
     if (newParent->childTasks().isEmpty() && blankRows >= int64_t(selection.count()))
         return false;
     // Nothing goes deeper than a project may be, which no file could bring back.
-    const int64_t room = PLMaximumOutlineLevel - newParent->outlineLevel() - 1;
     QHash<const PLTask*, int64_t> measured;
     for (uint64_t row : selection.indexes()) {
         const auto task = row < first ? nullptr : taskAtRow(int64_t(row));
-        if (task && (room < 0 || levelsBelow(*task, measured) > room))
+        if (task && !task->fitsInOutlineUnder(*newParent, &measured))
             return false;
     }
     const auto undoDictionary = taskUndoDictionary();

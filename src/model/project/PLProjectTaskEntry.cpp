@@ -6,10 +6,12 @@
 #include "model/project/PLProject.h"
 #include "model/tasks/PLTask.h"
 
-void PLProject::enterTasks(const QList<std::shared_ptr<PLTask>>& tasks, TaskEntry entry)
+void PLProject::enterTasks(const QList<std::shared_ptr<PLTask>>& tasks, TaskEntry entry,
+    const std::function<void(const PLProject&)>& calculated)
 {
     switch (entry) {
     case TaskEntry::Made:
+    case TaskEntry::Replaced:
         for (const auto& task : tasks) {
             if (task)
                 taskDidTakeReadValues(*task);
@@ -24,6 +26,12 @@ void PLProject::enterTasks(const QList<std::shared_ptr<PLTask>>& tasks, TaskEntr
         }
         return;
     case TaskEntry::Read:
+        checkTasksForCircularReferences();
+        recalcProject();
+        if (calculated)
+            calculated(*this);
+        settleSummaryAssignmentsAfterImport();
+        settleProgressDatesAfterImport();
         // The file holds no Kanban columns: the progress just calculated decides them.
         for (const auto& task : tasks) {
             if (task)
@@ -33,6 +41,11 @@ void PLProject::enterTasks(const QList<std::shared_ptr<PLTask>>& tasks, TaskEntr
             if (const auto task = projectTask())
                 task->rebuildWbsCodes();
         }
+        applyTaskFilter();
+        return;
+    case TaskEntry::Opened:
+        recalcProject();
+        applyTaskFilter();
         return;
     }
 }

@@ -6,6 +6,7 @@
 #include "model/resources/PLResource.h"
 #include "model/tasks/PLHammockBounds.h"
 #include "model/tasks/PLLink.h"
+#include "model/tasks/PLOutlineEdit.h"
 #include "model/tasks/PLTask.h"
 #include "model/undo/PLTaskUndoDictionary.h"
 #include "platform/PLAssert.h"
@@ -335,7 +336,6 @@ bool PLProject::addTask(const std::shared_ptr<PLTask>& task, PLTask* summaryTask
     }
     if (!summary || summary == task.get())
         summary = projectTask().get();
-    task->setOutlineLevel(summary->outlineLevel() + 1);
     appendTask(task);
     summary->addChildTask(task);
     m_needsRebuild = true;
@@ -375,16 +375,23 @@ void PLProject::removeTasksAtIndexes(const PLIndexSet& indexes)
             || finishes.size() != task->hammockChildTasksFinish().size())
             removed->hammockBounds.append({ task, starts, finishes });
     }
-    for (const auto& task : targets) {
-        // The task keeps its summary pointer, so that undo puts it back under the same summary. A summary
-        // that leaves with it keeps it as a child: emptied, it would stop being a summary and lose what
-        // only a summary has (its bar, its expanded state), also when it comes back.
-        PLTask* summary = task->summaryTask();
-        if (!summary || leaving.contains(summary))
-            continue;
-        summary->removeChildTask(task.get());
-        if (!summaries.contains(summary))
-            summaries.append(summary);
+    {
+        // One edit for all of them: each summary's lists are walked once, however many children leave.
+        PLOutlineEdit edit(this);
+        QSet<const PLTask*> listed;
+        for (const auto& task : targets) {
+            // The task keeps its summary pointer, so that undo puts it back under the same summary. A summary
+            // that leaves with it keeps it as a child: emptied, it would stop being a summary and lose what
+            // only a summary has (its bar, its expanded state), also when it comes back.
+            PLTask* summary = task->summaryTask();
+            if (!summary || leaving.contains(summary))
+                continue;
+            edit.takeOut(*task);
+            if (!listed.contains(summary)) {
+                listed.insert(summary);
+                summaries.append(summary);
+            }
+        }
     }
     // The siblings that follow move up in the numbering.
     for (PLTask* summary : std::as_const(summaries))
@@ -489,11 +496,18 @@ void PLProject::insertTasksWithUndoDict(const std::shared_ptr<PLTaskUndoDictiona
     QList<WbsFields> wbsFields;
     for (const auto& task : removed.tasks)
         wbsFields.append({ task->wbsCode(), task->wbsLevelString(), task->wbsLevel() });
-    for (const auto& task : removed.tasks) {
-        PLTask* summary = task->summaryTask() ? task->summaryTask() : m_tasks.first().get();
-        summary->addChildTask(task);
-        if (!summaries.contains(summary))
-            summaries.append(summary);
+    {
+        // One edit in task order (the IDs are current): each child finds its place without a walk of the list.
+        PLOutlineEdit edit(this, PLOutlineEdit::ChildOrder::TaskId);
+        QSet<const PLTask*> listed;
+        for (const auto& task : removed.tasks) {
+            PLTask* summary = task->summaryTask() ? task->summaryTask() : m_tasks.first().get();
+            edit.moveUnder(*summary, task);
+            if (!listed.contains(summary)) {
+                listed.insert(summary);
+                summaries.append(summary);
+            }
+        }
     }
     for (qsizetype index = 0; index < removed.tasks.size(); ++index) {
         const auto& task = removed.tasks[index];

@@ -199,7 +199,6 @@ bool PLProject::moveTasksAtRowsToRow(const PLIndexSet& rows, uint64_t toRow)
         if (task->summaryTask() != place.parent) {
             summaries.append(task->summaryTask());
             place.parent->addChildTask(task);
-            setChildTasksLevel(task->outlineLevel() + 1, *task);
         }
     }
     for (const uint64_t index : moved.indexes())

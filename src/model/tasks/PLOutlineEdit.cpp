@@ -1,5 +1,6 @@
 #include "model/tasks/PLOutlineEdit.h"
 
+#include "foundation/PLCollectionExtensions.h"
 #include "model/entries/PLWBSMask.h"
 #include "model/project/PLProject.h"
 #include "model/tasks/PLLink.h"
@@ -9,6 +10,7 @@
 #include <QMap>
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 #include <limits>
 #include <utility>
@@ -25,24 +27,29 @@ bool beforeInTaskOrder(const std::shared_ptr<PLTask>& a, const std::shared_ptr<P
     return a->compareTaskId(*b) < 0;
 }
 
-} // namespace
-
-namespace {
-
 uint64_t nextOutlineEditMark()
 {
-    static uint64_t marks = 0;
+    // Documents are read on worker threads, and every reader places its tasks through an edit.
+    static std::atomic<uint64_t> marks = 0;
     return ++marks;
 }
 
 } // namespace
 
-PLOutlineEdit::PLOutlineEdit(PLProject& project, PLTaskUndoDictionary& record)
+PLOutlineEdit::PLOutlineEdit(PLProject* project, ChildOrder order)
     : m_project(project)
-    , m_record(record)
+    , m_record(nullptr)
+    , m_order(order)
+    , m_mark(nextOutlineEditMark())
+{ }
+
+PLOutlineEdit::PLOutlineEdit(PLProject& project, PLTaskUndoDictionary& record)
+    : m_project(&project)
+    , m_record(&record)
+    , m_order(ChildOrder::TaskId)
     , m_mark(nextOutlineEditMark())
 {
-    m_record.childListsKept = true;
+    record.childListsKept = true;
 }
 
 PLOutlineEdit::~PLOutlineEdit()
@@ -52,7 +59,7 @@ PLOutlineEdit::~PLOutlineEdit()
 
 bool PLOutlineEdit::changed() const
 {
-    return m_moved || !m_record.tasks.isEmpty() || !m_record.places.isEmpty();
+    return m_moved || (m_record && (!m_record->tasks.isEmpty() || !m_record->places.isEmpty()));
 }
 
 PLOutlineEdit::Children& PLOutlineEdit::childrenRecord(PLTask& summary)
@@ -63,26 +70,50 @@ PLOutlineEdit::Children& PLOutlineEdit::childrenRecord(PLTask& summary)
     // Its child list is about to change.
     recordPlace(summary);
     Children children;
-    for (const auto& child : std::as_const(summary.m_childTasks)) {
+    children.sizeBefore = summary.m_childTasks.size();
+    children.numberedBefore = summary.nextOutlineNumber() - 1;
+    children.wasSummary = summary.m_summary;
+    children.byPointer = m_order == ChildOrder::TaskId;
+    if (m_order == ChildOrder::TaskId)
+        children.sorted = std::is_sorted(summary.m_childTasks.cbegin(), summary.m_childTasks.cend(), beforeInTaskOrder);
+    m_changedLists.append(&summary);
+    return m_children.emplace(&summary, std::move(children)).first->second;
+}
+
+bool PLOutlineEdit::isHere(const PLTask& summary, const Children& children, const PLTask& child)
+{
+    return (!children.byPointer || child.m_summaryTask == &summary) && !children.takenOut.contains(&child);
+}
+
+void PLOutlineEdit::count(const PLTask& summary, Children& children)
+{
+    if (children.counted)
+        return;
+    children.counted = true;
+    for (const auto& child : summary.m_childTasks) {
+        if (!isHere(summary, children, *child))
+            continue;
         ++children.live;
         if (!child->isNull())
             ++children.numbered;
     }
-    children.sorted = std::is_sorted(summary.m_childTasks.cbegin(), summary.m_childTasks.cend(), beforeInTaskOrder);
-    return m_children.emplace(&summary, std::move(children)).first->second;
 }
 
 void PLOutlineEdit::settle(PLTask& summary, Children& children)
 {
     if (children.hasLeft) {
         summary.m_childTasks.removeIf(
-            [&summary](const std::shared_ptr<PLTask>& child) { return child->m_summaryTask != &summary; });
+            [&summary, &children](const std::shared_ptr<PLTask>& child) { return !isHere(summary, children, *child); });
+        children.takenOut.clear();
         children.hasLeft = false;
+        children.reordered = true;
     }
-    // A summary keeps the children it receives in task-ID order; one that only lost children keeps its order.
-    if (children.received && !children.sorted) {
+    // An edit in task-ID order keeps the children it receives in that order; one that only lost children keeps
+    // its order, and so does a damaged list that was out of order.
+    if (m_order == ChildOrder::TaskId && children.received && !children.sorted) {
         std::stable_sort(summary.m_childTasks.begin(), summary.m_childTasks.end(), beforeInTaskOrder);
         children.sorted = true;
+        children.reordered = true;
     }
 }
 
@@ -95,33 +126,33 @@ void PLOutlineEdit::settleChildList(PLTask& task)
 
 void PLOutlineEdit::recordPlace(const std::shared_ptr<PLTask>& task)
 {
-    if (task->m_outlineEditMark == m_mark || m_record.taskUids.contains(task->uid()))
+    if (!m_record || task->m_outlineEditMark == m_mark || m_record->taskUids.contains(task->uid()))
         return;
     task->m_outlineEditMark = m_mark;
-    task->m_outlineEditPlace = m_record.places.size();
-    m_record.places.append(task->outlinePlace());
-    m_record.places.last().task = task;
+    task->m_outlineEditPlace = m_record->places.size();
+    m_record->places.append(task->outlinePlace());
+    m_record->places.last().task = task;
 }
 
 void PLOutlineEdit::recordPlace(PLTask& task)
 {
-    if (task.m_outlineEditMark != m_mark)
+    if (m_record && task.m_outlineEditMark != m_mark)
         recordPlace(sharedOutlineEditTask(&task));
 }
 
 void PLOutlineEdit::snapshot(PLTask* task)
 {
-    if (!task || (task->m_outlineEditMark == m_mark && task->m_outlineEditPlace < 0)
-        || m_record.taskUids.contains(task->uid()))
+    if (!m_record || !task || (task->m_outlineEditMark == m_mark && task->m_outlineEditPlace < 0)
+        || m_record->taskUids.contains(task->uid()))
         return;
     // The copy reads the task's children, which must be the ones it has, each with its level.
     bringUpToDate(*task);
     settleChildList(*task);
-    m_project.addTaskToUndoDictionary(sharedOutlineEditTask(task), m_record, true);
-    if (task->m_outlineEditMark == m_mark && !m_record.tasks.isEmpty()) {
-        // The copy holds the place the task had before the command; the place is no longer needed.
-        PLTaskOutlinePlace& kept = m_record.places[task->m_outlineEditPlace];
-        m_record.tasks.last()->restoreOutlinePlace(kept);
+    m_project->addTaskToUndoDictionary(sharedOutlineEditTask(task), *m_record, true);
+    if (task->m_outlineEditMark == m_mark && !m_record->tasks.isEmpty()) {
+        // The copy holds the place the task had before the edit; the place is no longer needed.
+        PLTaskOutlinePlace& kept = m_record->places[task->m_outlineEditPlace];
+        m_record->tasks.last()->restoreOutlinePlace(kept);
         kept = PLTaskOutlinePlace();
     }
     task->m_outlineEditMark = m_mark;
@@ -152,7 +183,7 @@ void PLOutlineEdit::bringUpToDate(PLTask& task)
     // steps as the project has tasks.
     m_path.clear();
     qsizetype highest = -1;
-    const qsizetype bound = m_project.tasks().size() + 1;
+    const qsizetype bound = m_project ? m_project->tasks().size() + 1 : qsizetype(1) << 24;
     for (PLTask* above = &task; above && m_path.size() <= bound; above = above->m_summaryTask) {
         if (m_stale.contains(above))
             highest = m_path.size();
@@ -170,7 +201,7 @@ void PLOutlineEdit::handDown(PLTask& task)
     const auto waiting = m_stale.find(&task);
     if (waiting == m_stale.end())
         return;
-    const PLWBSMask* mask = m_project.wbsMask().get();
+    const PLWBSMask* mask = m_project ? m_project->wbsMask().get() : nullptr;
     const bool codes = waiting.value() && mask;
     m_stale.erase(waiting);
     // The positions count the children in the order of the list.
@@ -179,8 +210,6 @@ void PLOutlineEdit::handDown(PLTask& task)
     const QString separator = codes ? task.childWbsSeparator() : QString();
     int64_t position = 1;
     for (const auto& child : std::as_const(task.m_childTasks)) {
-        if (child->m_summaryTask != &task)
-            continue;
         recordPlace(child);
         child->m_outlineLevel = level;
         child->m_highestChildWbsLevel = -1;
@@ -199,8 +228,28 @@ void PLOutlineEdit::handDown(PLTask& task)
         // Below a blank row the codes stay as they are; the levels follow all the same.
         markStale(*child, codes && !child->isNull());
     }
-    if (codes)
+    if (codes) {
         task.m_highestChildWbsLevel = -1;
+        const auto found = m_children.find(&task);
+        if (found != m_children.end())
+            found->second.levelTextsKnown = false;
+    }
+}
+
+void PLOutlineEdit::putInList(PLTask& summary, Children& children, const std::shared_ptr<PLTask>& task)
+{
+    QList<std::shared_ptr<PLTask>>& list = summary.m_childTasks;
+    if (m_order == ChildOrder::TaskId && children.sorted) {
+        // At its place in task order: a list kept in order is never sorted again, however many tasks join it.
+        const auto place = std::lower_bound(list.cbegin(), list.cend(), task, beforeInTaskOrder);
+        if (place != list.cend())
+            children.reordered = true;
+        list.insert(place - list.cbegin(), task);
+        return;
+    }
+    if (m_order == ChildOrder::TaskId && !list.isEmpty() && !beforeInTaskOrder(list.last(), task))
+        children.sorted = false;
+    list.append(task);
 }
 
 void PLOutlineEdit::moveUnder(PLTask& summary, const std::shared_ptr<PLTask>& task)
@@ -208,8 +257,19 @@ void PLOutlineEdit::moveUnder(PLTask& summary, const std::shared_ptr<PLTask>& ta
     if (!task || task.get() == &summary)
         return;
     PLTask* previous = task->m_summaryTask;
-    if (previous == &summary)
-        return;
+    if (previous == &summary) {
+        const auto known = m_children.find(&summary);
+        Children* children = known == m_children.end() ? nullptr : &known->second;
+        const bool present = children
+            ? !children->takenOut.contains(task.get()) && stillListed(summary, *children, *task)
+            : containsObjectIdenticalTo(summary.m_childTasks, task.get());
+        if (present) {
+            // Already a child: only its roll-up may be missing from the summary's list.
+            if (!task->m_summary && task->drawRollup() && !containsObjectIdenticalTo(summary.m_rollupTasks, task.get()))
+                childrenRecord(summary).reordered = true;
+            return;
+        }
+    }
     m_moved = true;
     // Both child lists change now: nothing below the two summaries may wait for its level any more.
     bringUpToDate(summary);
@@ -217,96 +277,156 @@ void PLOutlineEdit::moveUnder(PLTask& summary, const std::shared_ptr<PLTask>& ta
         bringUpToDate(*previous);
     recordPlace(task);
     Children& joined = childrenRecord(summary);
-    Children* left = previous ? &childrenRecord(*previous) : nullptr;
+    Children* left = previous && previous != &summary ? &childrenRecord(*previous) : nullptr;
+    // A task taken out of its summary's list earlier keeps its pointer: it leaves nothing there now.
+    if (left && (left->takenOut.contains(task.get()) || !stillListed(*previous, *left, *task)))
+        left = nullptr;
+    if (left)
+        count(*previous, *left);
 
-    // A child that left the list earlier in the command still stands in it, in its place.
-    if (!(joined.hasLeft && stillListed(summary, joined, *task))) {
-        if (joined.sorted && !summary.m_childTasks.isEmpty() && !beforeInTaskOrder(summary.m_childTasks.last(), task))
-            joined.sorted = false;
-        summary.m_childTasks.append(task);
-    }
+    // A child that left the list earlier in the edit still stands in it, in its place.
+    const bool listed = joined.takenOut.remove(task.get()) || (joined.hasLeft && stillListed(summary, joined, *task));
+    if (listed)
+        joined.reordered = true;
+    else
+        putInList(summary, joined, task);
     joined.received = true;
-    ++joined.live;
-    if (!task->isNull())
-        ++joined.numbered;
-    summary.m_numberedChildCount = -1;
+    if (joined.counted) {
+        ++joined.live;
+        if (!task->isNull())
+            ++joined.numbered;
+    }
+    if (!task->isNull()) {
+        if (summary.m_numberedChildCount >= 0 && !listed)
+            ++summary.m_numberedChildCount;
+    }
+    if (previous && !left)
+        previous->m_numberedChildCount = -1;
     if (left) {
         --left->live;
-        if (!task->isNull())
+        if (!task->isNull()) {
             --left->numbered;
+            noteLevelText(*left, *task, -1);
+        }
         left->hasLeft = true;
+        left->lost = true;
+        if (!left->byPointer)
+            left->takenOut.insert(task.get());
         previous->m_numberedChildCount = -1;
         previous->m_highestChildWbsLevel = -1;
     }
     task->m_summaryTask = &summary;
     task->m_outlineLevel = summary.m_outlineLevel + 1;
     task->m_highestChildWbsLevel = -1;
-    // A summary task without children is a task again; the project summary task stays a summary.
-    if (left && left->live == 0 && previous->m_summary && !(previous->uid() == 0 && previous->m_outlineLevel == 0)) {
-        snapshot(previous);
-        previous->setSummary(false);
-    }
+    if (left)
+        leaveSummaryWhenEmpty(*previous, left->live == 0);
 
-    bool codesBelow = false;
-    if (task->isNull() || summary.m_outlineLevel >= PLMaximumOutlineLevel) {
-        task->m_outlineNumber = QString();
-        task->m_wbsCode = QString();
-        task->m_wbsLevelString = QString();
-        summary.m_highestChildWbsLevel = -1;
-    } else if (m_project.inFileLoad()) {
-        summary.m_highestChildWbsLevel = -1;
-    } else {
-        // Appended to a list in order, the task comes last.
-        const bool comesLast = joined.sorted;
-        // The highest position among the children, when it must be counted again, is counted without the
-        // children that left.
-        if (summary.m_highestChildWbsLevel < 0 || summary.m_childTasks.last() != task)
-            settle(summary, joined);
-        if (joined.separatorLevel != summary.m_outlineLevel) {
-            joined.separator = summary.childWbsSeparator();
-            joined.separatorLevel = summary.m_outlineLevel;
-        }
-        codesBelow = summary.takeChildWbsCode(
-            *task, true, joined.separator, comesLast ? 0 : positionAfterPreviousSibling(summary, *task));
-    }
-    markStale(*task, codesBelow);
+    markStale(*task, placeNumbers(summary, joined, *task, previous != nullptr));
+    if (!task->isNull())
+        noteLevelText(joined, *task, 1);
     if (!summary.m_summary) {
         // Becoming a summary, it reads its children.
         settle(summary, joined);
         snapshot(&summary);
         summary.setSummary(true);
+        m_summaryStateChanged.insert(&summary);
     }
-    m_rollupsStale.insert(&summary);
-    if (previous)
-        m_rollupsStale.insert(previous);
 }
 
-int64_t PLOutlineEdit::positionAfterPreviousSibling(const PLTask& summary, const PLTask& task) const
+bool PLOutlineEdit::placeNumbers(PLTask& summary, Children& joined, PLTask& task, bool moved)
 {
-    const PLWBSMask* mask = m_project.wbsMask().get();
-    if (!mask)
-        return 0;
-    const auto isSibling = [&summary, &task](const std::shared_ptr<PLTask>& child) {
-        return child.get() != &task && child->m_summaryTask == &summary && !child->isNull();
-    };
-    const PLTask* previous = nullptr;
-    bool later = false;
-    for (const auto& child : summary.m_childTasks) {
-        if (!isSibling(child))
-            continue;
-        if (child->compareTaskId(task) > 0)
-            later = true;
-        else if (!previous || previous->compareTaskId(*child) < 0)
-            previous = child.get();
+    // A blank row has no numbers. Below the deepest level a project may hold no task gets them either: every
+    // reader refuses such an outline, and numbering it would take memory growing with the square of its depth.
+    if (task.isNull() || !outlineLevelFits(task.m_outlineLevel)) {
+        task.m_outlineNumber = QString();
+        task.m_wbsCode = QString();
+        task.m_wbsLevelString = QString();
+        summary.m_highestChildWbsLevel = -1;
+        return false;
+    }
+    if (m_project && m_project->inFileLoad()) {
+        // The file gives the codes.
+        summary.m_highestChildWbsLevel = -1;
+        return false;
     }
     // A task that comes last takes the position after the highest, as a new one does.
+    const int64_t position = positionAfterPreviousSibling(summary, joined, task);
+    // The highest position among the children, when it must be counted again, is counted without the children
+    // that left.
+    if (position == 0 && (summary.m_highestChildWbsLevel < 0 || summary.m_childTasks.last().get() != &task))
+        settle(summary, joined);
+    if (joined.separatorLevel != summary.m_outlineLevel) {
+        joined.separator = summary.childWbsSeparator();
+        joined.separatorLevel = summary.m_outlineLevel;
+    }
+    return summary.takeChildWbsCode(task, moved, joined.separator, position);
+}
+
+void PLOutlineEdit::leaveSummaryWhenEmpty(PLTask& summary, bool empty)
+{
+    if (!empty || !summary.m_summary || (summary.uid() == 0 && summary.m_outlineLevel == 0))
+        return;
+    snapshot(&summary);
+    summary.setSummary(false);
+    m_summaryStateChanged.insert(&summary);
+}
+
+void PLOutlineEdit::noteLevelText(Children& children, const PLTask& child, qsizetype change)
+{
+    if (!children.levelTextsKnown)
+        return;
+    qsizetype& counted = children.levelTexts[child.m_wbsLevelString];
+    counted += change;
+    if (counted <= 0)
+        children.levelTexts.remove(child.m_wbsLevelString);
+}
+
+int64_t PLOutlineEdit::positionAfterPreviousSibling(PLTask& summary, Children& children, const PLTask& task)
+{
+    const PLWBSMask* mask = m_project ? m_project->wbsMask().get() : nullptr;
+    if (!mask || m_order == ChildOrder::Appended)
+        return 0;
+    const auto isSibling = [&summary, &children, &task](const std::shared_ptr<PLTask>& child) {
+        return child.get() != &task && isHere(summary, children, *child) && !child->isNull();
+    };
+    const QList<std::shared_ptr<PLTask>>& list = summary.m_childTasks;
+    const PLTask* previous = nullptr;
+    bool later = false;
+    if (children.sorted) {
+        // The list is in task order: the siblings next to the task's place.
+        const auto place = std::lower_bound(
+            list.cbegin(), list.cend(), task, [](const std::shared_ptr<PLTask>& child, const PLTask& wanted) {
+                return child->compareTaskId(wanted) < 0;
+            });
+        later = std::any_of(place, list.cend(), isSibling);
+        for (auto before = place; !previous && before != list.cbegin();) {
+            --before;
+            if (isSibling(*before))
+                previous = before->get();
+        }
+    } else {
+        for (const auto& child : list) {
+            if (!isSibling(child))
+                continue;
+            if (child->compareTaskId(task) > 0)
+                later = true;
+            else if (!previous || previous->compareTaskId(*child) < 0)
+                previous = child.get();
+        }
+    }
     if (!later)
         return 0;
     const int64_t position = previous ? summary.childWbsLevel(*previous) + 1 : 1;
     const QString text = mask->wbsCodeForLevel(summary.m_outlineLevel + 1, position, task.wbsLevelString());
-    const bool taken = std::any_of(summary.m_childTasks.cbegin(), summary.m_childTasks.cend(),
-        [&](const std::shared_ptr<PLTask>& child) { return isSibling(child) && child->wbsLevelString() == text; });
-    return taken ? 0 : position;
+    if (!children.levelTextsKnown) {
+        children.levelTextsKnown = true;
+        children.levelTexts.clear();
+        for (const auto& child : list) {
+            if (isSibling(child))
+                ++children.levelTexts[child->m_wbsLevelString];
+        }
+    }
+    return children.levelTexts.contains(text) ? 0 : position;
 }
 
 bool PLOutlineEdit::stillListed(const PLTask& summary, const Children& children, const PLTask& task)
@@ -319,24 +439,85 @@ bool PLOutlineEdit::stillListed(const PLTask& summary, const Children& children,
     return place != list.cend() && place->get() == &task;
 }
 
+void PLOutlineEdit::takeOut(PLTask& task)
+{
+    PLTask* summary = task.m_summaryTask;
+    if (!summary)
+        return;
+    Children& children = childrenRecord(*summary);
+    if (children.takenOut.contains(&task))
+        return;
+    count(*summary, children);
+    m_moved = true;
+    recordPlace(task);
+    children.takenOut.insert(&task);
+    children.hasLeft = true;
+    children.lost = true;
+    --children.live;
+    if (!task.isNull()) {
+        --children.numbered;
+        noteLevelText(children, task, -1);
+    }
+    summary->m_numberedChildCount = -1;
+    summary->m_highestChildWbsLevel = -1;
+}
+
+void PLOutlineEdit::setLevel(PLTask& task, int64_t level)
+{
+    if (task.m_outlineLevel == level && !m_stale.contains(&task))
+        return;
+    bringUpToDate(task);
+    recordPlace(task);
+    task.m_outlineLevel = level;
+    task.m_highestChildWbsLevel = -1;
+    m_moved = true;
+    markStale(task, false);
+}
+
+void PLOutlineEdit::levelChildren(PLTask& task)
+{
+    for (const auto& child : std::as_const(task.m_childTasks)) {
+        if (child && child->m_outlineLevel != task.m_outlineLevel + 1) {
+            m_moved = true;
+            markStale(task, false);
+            return;
+        }
+    }
+}
+
+void PLOutlineEdit::sortChildren(PLTask& summary)
+{
+    Children& children = childrenRecord(summary);
+    settle(summary, children);
+    // Mostly called after children were added at the end of an ordered list.
+    if (!std::is_sorted(summary.m_childTasks.cbegin(), summary.m_childTasks.cend(), beforeInTaskOrder)) {
+        std::stable_sort(summary.m_childTasks.begin(), summary.m_childTasks.end(), beforeInTaskOrder);
+        children.reordered = true;
+    }
+    children.sorted = true;
+    // The numbers follow the list from its first child, whatever the order was.
+    children.reordered = true;
+}
+
 void PLOutlineEdit::forEachChildAfter(
     PLTask& summary, const PLTask& task, const std::function<bool(const std::shared_ptr<PLTask>&)>& visit)
 {
     Children& children = childrenRecord(summary);
     if (children.received)
         settle(summary, children);
-    const auto isHere = [&summary](const std::shared_ptr<PLTask>& child) { return child->m_summaryTask == &summary; };
+    const auto here
+        = [&summary, &children](const std::shared_ptr<PLTask>& child) { return isHere(summary, children, *child); };
     const int64_t id = int64_t(task.taskId());
     if (!children.sorted) {
         // A list out of order, as only a damaged file leaves one: walked through a sorted copy.
         QList<std::shared_ptr<PLTask>> later;
         for (const auto& child : std::as_const(summary.m_childTasks)) {
-            if (isHere(child) && int64_t(child->taskId()) > id)
+            if (here(child) && int64_t(child->taskId()) > id)
                 later.append(child);
         }
         std::stable_sort(later.begin(), later.end(), beforeInTaskOrder);
         for (const auto& child : std::as_const(later)) {
-            if (isHere(child) && !visit(child))
+            if (here(child) && !visit(child))
                 return;
         }
         return;
@@ -350,7 +531,7 @@ void PLOutlineEdit::forEachChildAfter(
     for (;;) {
         const QList<std::shared_ptr<PLTask>>& list = summary.m_childTasks;
         auto next = std::upper_bound(list.cbegin(), list.cend(), after, keyBefore);
-        while (next != list.cend() && !isHere(*next))
+        while (next != list.cend() && !here(*next))
             ++next;
         if (next == list.cend())
             return;
@@ -373,7 +554,8 @@ QList<std::shared_ptr<PLTask>> PLOutlineEdit::childrenOf(PLTask& summary)
 
 bool PLOutlineEdit::hasOnlyBlankChildren(PLTask& summary)
 {
-    const Children& children = childrenRecord(summary);
+    Children& children = childrenRecord(summary);
+    count(summary, children);
     return children.live > 0 && children.numbered == 0;
 }
 
@@ -416,42 +598,130 @@ void PLOutlineEdit::finish()
     m_stale.clear();
     m_finishing = false;
 
-    QList<PLTask*> changedLists;
-    changedLists.reserve(qsizetype(m_children.size()));
-    for (auto& [summary, children] : m_children) {
+    for (PLTask* summary : std::as_const(m_changedLists)) {
+        Children& children = m_children.at(summary);
         settle(*summary, children);
-        summary->m_numberedChildCount = -1;
-        changedLists.append(summary);
+        if (children.lost)
+            leaveSummaryWhenEmpty(*summary, summary->m_childTasks.isEmpty());
     }
-    PLTask::rebuildOutlineNumbersBelow(changedLists);
+    renumber();
+    rebuildRollups();
+}
 
-    // The roll-ups, from the deepest summary changed up: a summary's list follows from its children's lists, so
-    // above one that stays the same nothing changes.
+void PLOutlineEdit::renumber()
+{
+    // A list that only received children after the ones it had numbers just those; any other list is numbered
+    // from its first child. Below a child whose number changed its subtree is numbered too.
+    QList<PLTask*> below;
+    for (PLTask* summary : std::as_const(m_changedLists)) {
+        const Children& children = m_children.at(summary);
+        if (children.reordered || children.sizeBefore > summary->m_childTasks.size()) {
+            summary->m_numberedChildCount = -1;
+            below.append(summary);
+            continue;
+        }
+        QList<PLTask*> changed;
+        summary->rebuildOutlineNumbersOfChildTasks(&changed, children.sizeBefore, children.numberedBefore + 1);
+        below.append(changed);
+    }
+    PLTask::rebuildOutlineNumbersBelow(below);
+}
+
+void PLOutlineEdit::rebuildRollups()
+{
+    if (m_order == ChildOrder::Appended) {
+        climbRollups();
+        return;
+    }
+    // From the deepest summary changed up: a summary's list follows from its children's lists, so above one
+    // that stays the same nothing changes.
     QMap<int64_t, QList<PLTask*>> byLevel;
     QSet<PLTask*> queued;
-    const auto enqueue = [&byLevel, &queued](PLTask* task) {
-        if (!task || queued.contains(task))
+    // The summaries one of whose children gives other roll-ups than before: their lists are made anew.
+    QSet<PLTask*> childChanged;
+    const auto enqueue = [&byLevel, &queued, &childChanged](PLTask* task, bool forChild = true) {
+        if (!task)
+            return;
+        if (forChild)
+            childChanged.insert(task);
+        if (queued.contains(task))
             return;
         queued.insert(task);
         byLevel[task->m_outlineLevel].append(task);
     };
-    // A summary task that changed also changes what its own summary task draws of it.
-    for (PLTask* task : std::as_const(m_rollupsStale)) {
-        enqueue(task);
-        enqueue(task->m_summaryTask);
+    for (PLTask* summary : std::as_const(m_changedLists))
+        enqueue(summary, false);
+    // A task drawn rolled up that became a summary, or got its first children, gives its summary its children's
+    // roll-ups instead of its own bar (a change of its own list reaches its summary below).
+    for (PLTask* task : std::as_const(m_summaryStateChanged)) {
+        if (drawnByItsSummary(*task))
+            enqueue(task->m_summaryTask);
+    }
+    for (PLTask* summary : std::as_const(m_changedLists)) {
+        if (m_children.at(summary).sizeBefore == 0 && !summary->m_childTasks.isEmpty() && drawnByItsSummary(*summary))
+            enqueue(summary->m_summaryTask);
     }
     while (!byLevel.isEmpty()) {
         const auto deepest = std::prev(byLevel.end());
         const QList<PLTask*> tasks = deepest.value();
         byLevel.erase(deepest);
         for (PLTask* task : tasks) {
-            QList<std::shared_ptr<PLTask>> rollups = task->rollupsFromChildren();
-            if (rollups == task->m_rollupTasks)
-                continue;
-            recordPlace(*task);
-            task->m_rollupTasks = std::move(rollups);
+            const auto found = m_children.find(task);
+            if (found != m_children.end() && !childChanged.contains(task) && appendsOnly(*task, found->second)) {
+                // Children only appended: their roll-ups come after the ones the list had.
+                QList<std::shared_ptr<PLTask>> appended;
+                for (qsizetype index = found->second.sizeBefore; index < task->m_childTasks.size(); ++index)
+                    PLTask::appendRollupsOfChild(task->m_childTasks[index], appended);
+                if (appended.isEmpty())
+                    continue;
+                recordPlace(*task);
+                task->m_rollupTasks.append(appended);
+            } else {
+                QList<std::shared_ptr<PLTask>> rollups = task->rollupsFromChildren();
+                if (rollups == task->m_rollupTasks)
+                    continue;
+                recordPlace(*task);
+                task->m_rollupTasks = std::move(rollups);
+            }
             enqueue(task->m_summaryTask);
         }
+    }
+}
+
+bool PLOutlineEdit::drawnByItsSummary(const PLTask& task)
+{
+    return task.m_summaryTask && containsObjectIdenticalTo(task.m_summaryTask->m_rollupTasks, &task);
+}
+
+bool PLOutlineEdit::appendsOnly(const PLTask& summary, const Children& children)
+{
+    return !children.reordered && children.sizeBefore <= summary.m_childTasks.size() && summary.m_summary
+        && children.wasSummary;
+}
+
+void PLOutlineEdit::climbRollups()
+{
+    // The few summaries of a placement or a removal, each climbing towards the top while the lists change (as
+    // rollupTasksDidChange does, which also ends a damaged outline that loops).
+    for (PLTask* summary : std::as_const(m_changedLists)) {
+        const Children& children = m_children.at(summary);
+        bool changed = false;
+        if (appendsOnly(*summary, children)) {
+            const qsizetype before = summary->m_rollupTasks.size();
+            for (qsizetype index = children.sizeBefore; index < summary->m_childTasks.size(); ++index)
+                PLTask::appendRollupsOfChild(summary->m_childTasks[index], summary->m_rollupTasks);
+            changed = summary->m_rollupTasks.size() != before;
+        } else {
+            QList<std::shared_ptr<PLTask>> rollups = summary->rollupsFromChildren();
+            changed = rollups != summary->m_rollupTasks;
+            if (changed)
+                summary->m_rollupTasks = std::move(rollups);
+        }
+        // A task drawn rolled up that got its first children gives its summary their roll-ups instead.
+        const bool firstChildren = children.sizeBefore == 0 && !summary->m_childTasks.isEmpty();
+        if (summary->m_summaryTask
+            && (changed || ((firstChildren || m_summaryStateChanged.contains(summary)) && drawnByItsSummary(*summary))))
+            summary->m_summaryTask->rollupTasksDidChange();
     }
 }
 
@@ -459,105 +729,37 @@ bool PLOutlineEdit::linkKnownOffCycles(const PLLink* link)
 {
     if (m_linksOffCycles.contains(link))
         return true;
-    const PLTask* predecessor = link ? link->predecessor() : nullptr;
-    const PLTask* successor = link ? link->successor() : nullptr;
-    if (!predecessor || !successor)
-        return false;
-    if (!m_linkComponentsKnown) {
-        m_linkComponentsKnown = true;
-        findLinkComponents();
-    }
-    const qsizetype part = m_linkComponents.value(predecessor, -1);
-    const qsizetype otherPart = m_linkComponents.value(successor, -1);
-    return part >= 0 && otherPart >= 0 && part != otherPart;
+    // The project's cycle check found no cycle of links: none is on one, and none comes while links only go.
+    // Otherwise the link rules walk the links themselves.
+    return m_project && !m_project->haveCircularReference();
 }
 
-void PLOutlineEdit::findLinkComponents()
+int64_t PLOutlineEdit::levelsBelow(const PLTask& top, QHash<const PLTask*, int64_t>& measured)
 {
-    // The links as the walks of the link rules follow them: from a task along its successor links, and to a
-    // task along its predecessor links (the two lists agree but in damaged data). Tasks outside the project's
-    // list are not numbered, and their links are then left to the walks.
-    QHash<const PLTask*, QList<const PLTask*>> next;
-    QSet<const PLTask*> known;
-    for (const auto& task : m_project.tasks()) {
-        if (task)
-            known.insert(task.get());
-    }
-    for (const auto& task : m_project.tasks()) {
-        if (!task)
+    if (const auto known = measured.constFind(&top); known != measured.cend())
+        return known.value();
+    QList<std::pair<const PLTask*, qsizetype>> pending { { &top, 0 } };
+    QSet<const PLTask*> onTheWay { &top };
+    while (!pending.isEmpty()) {
+        const PLTask* task = pending.last().first;
+        const qsizetype next = pending.last().second++;
+        const auto& children = task->childTasks();
+        if (next < children.size()) {
+            const PLTask* child = children[next].get();
+            if (child && !measured.contains(child) && !onTheWay.contains(child)) {
+                onTheWay.insert(child);
+                pending.append({ child, 0 });
+            }
             continue;
-        for (const auto& link : task->successorLinks()) {
-            if (const PLTask* successor = link ? link->successor() : nullptr) {
-                if (!known.contains(successor))
-                    return;
-                next[task.get()].append(successor);
-            }
         }
-        for (const auto& link : task->predecessorLinks()) {
-            if (const PLTask* predecessor = link ? link->predecessor() : nullptr) {
-                if (!known.contains(predecessor))
-                    return;
-                next[predecessor].append(task.get());
-            }
+        int64_t levels = 0;
+        for (const auto& child : children) {
+            if (child)
+                levels = std::max(levels, measured.value(child.get(), 0) + 1);
         }
+        measured.insert(task, levels);
+        onTheWay.remove(task);
+        pending.removeLast();
     }
-    // Tarjan's walk with an explicit stack, as chains of links may be long: per task its index and the lowest
-    // index it reaches.
-    QHash<const PLTask*, std::pair<qsizetype, qsizetype>> order;
-    QList<const PLTask*> open;
-    QSet<const PLTask*> onOpen;
-    qsizetype count = 0;
-    qsizetype parts = 0;
-    struct Frame
-    {
-        const PLTask* task;
-        qsizetype edge;
-    };
-    QList<Frame> frames;
-    const auto enter = [&](const PLTask* task) {
-        order.insert(task, { count, count });
-        ++count;
-        open.append(task);
-        onOpen.insert(task);
-        frames.append({ task, 0 });
-    };
-    const QList<const PLTask*> none;
-    for (const PLTask* root : std::as_const(known)) {
-        if (order.contains(root))
-            continue;
-        enter(root);
-        while (!frames.isEmpty()) {
-            Frame& frame = frames.last();
-            const auto edges = next.constFind(frame.task);
-            const QList<const PLTask*>& targets = edges == next.cend() ? none : edges.value();
-            if (frame.edge < targets.size()) {
-                const PLTask* target = targets[frame.edge++];
-                const auto found = order.constFind(target);
-                if (found == order.cend()) {
-                    enter(target);
-                } else if (onOpen.contains(target)) {
-                    auto& low = order[frame.task].second;
-                    low = std::min(low, found.value().first);
-                }
-                continue;
-            }
-            const PLTask* task = frame.task;
-            const auto [index, low] = order.value(task);
-            frames.removeLast();
-            if (!frames.isEmpty()) {
-                auto& parentLow = order[frames.last().task].second;
-                parentLow = std::min(parentLow, low);
-            }
-            if (index != low)
-                continue;
-            for (;;) {
-                const PLTask* member = open.takeLast();
-                onOpen.remove(member);
-                m_linkComponents.insert(member, parts);
-                if (member == task)
-                    break;
-            }
-            ++parts;
-        }
-    }
+    return measured.value(&top);
 }

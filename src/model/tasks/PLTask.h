@@ -8,6 +8,7 @@
 #include "model/undo/PLTaskUndoObject.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QRectF>
 #include <QString>
@@ -277,9 +278,11 @@ public:
     const QList<std::shared_ptr<PLTask>>& visibleChildTasks() const { return m_visibleChildTasks; }
     const QList<std::shared_ptr<PLTask>>& rollupTasks() const { return m_rollupTasks; }
     /// Appends a child (nothing for null, the receiver or a present child but the roll-up step), takes it
-    /// from its previous summary, gives it its level and outline number and makes the receiver a summary.
+    /// from its previous summary, gives it its level and outline number and makes the receiver a summary:
+    /// an outline edit (PLOutlineEdit) of one move, finished at once.
     void addChildTask(const std::shared_ptr<PLTask>& child);
-    /// Takes the child out of the child and roll-up lists; the child keeps its summary task pointer.
+    /// Takes the child out of the child and roll-up lists; the child keeps its summary task pointer. A
+    /// summary left without children is a task again (an outline edit of one step).
     void removeChildTask(const PLTask* child);
     /// Lets go of every task the outline lists hold, with no other effect: for the tasks of a refused
     /// archive, whose outline may loop and would otherwise keep itself alive.
@@ -294,7 +297,9 @@ public:
     int64_t nextOutlineNumber() const;
     /// Renumbers the children; changedSummaries, when given, gets the children with children whose number
     /// changed.
-    void rebuildOutlineNumbersOfChildTasks(QList<PLTask*>* changedSummaries = nullptr);
+    /// From the child at `from` on, numbered from firstNumber.
+    void rebuildOutlineNumbersOfChildTasks(
+        QList<PLTask*>* changedSummaries = nullptr, qsizetype from = 0, int64_t firstNumber = 1);
     /// Renumbers the whole subtree below the task.
     void rebuildOutlineNumbers();
     /// Renumbers the children of the summaries, and the subtrees below every task whose number changed: after
@@ -415,11 +420,12 @@ public:
     void writeAssignmentsUndoRecords(const QList<PLAssignmentUndoRecord>& records);
 
     int64_t outlineLevel() const { return m_outlineLevel; }
-    /// Stores the level; every child gets the level + 1.
+    /// Stores the level; every child gets the level + 1 (an outline edit of one step).
     void setOutlineLevel(int64_t level);
     /// Whether the task with its subtree, as a child of parent, stays within the deepest level a project
-    /// may hold.
-    bool fitsInOutlineUnder(const PLTask& parent) const;
+    /// may hold: the one answer of every move, copy and command. `measured` keeps the subtrees measured for
+    /// the next question.
+    bool fitsInOutlineUnder(const PLTask& parent, QHash<const PLTask*, int64_t>* measured = nullptr) const;
     /// The task's place in the outline, as an outline command keeps it to put it back (the caller names the
     /// task in it).
     PLTaskOutlinePlace outlinePlace() const;
@@ -1347,7 +1353,6 @@ private:
         QString* errorDescription) const;
     /// The code of a child that has just joined: from the mask, after the highest position among its siblings;
     /// a child that moved here from elsewhere in the outline keeps its code when the mask makes none.
-    void giveNewChildWbsCode(PLTask& child, bool moved);
     /// Appends to a roll-up list what the child gives its summary's.
     static void appendRollupsOfChild(const std::shared_ptr<PLTask>& child, QList<std::shared_ptr<PLTask>>& rollups);
     /// The same without the codes below the child; answers whether the child got a new code, which its

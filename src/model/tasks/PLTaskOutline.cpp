@@ -13,6 +13,7 @@
 #include "model/resources/PLResource.h"
 #include "model/tasks/PLLink.h"
 #include "model/tasks/PLOutlineDepth.h"
+#include "model/tasks/PLOutlineEdit.h"
 #include "model/tasks/PLTask.h"
 #include "model/timephased/PLTimephasedData.h"
 
@@ -45,69 +46,22 @@ void PLTask::setIsNull(bool isNull)
 
 void PLTask::addChildTask(const std::shared_ptr<PLTask>& child)
 {
-    if (!child || child.get() == this)
-        return;
-    // A child of this task points here; a task pointing elsewhere cannot be in the list, so the walk of
-    // the list is needed only for tasks that were taken out and kept their pointer.
-    const bool present = child->summaryTask() == this && containsObjectIdenticalTo(m_childTasks, child.get());
-    if (!present) {
-        const bool moved = child->summaryTask() != nullptr;
-        const int64_t number = nextOutlineNumber();
-        m_childTasks.append(child);
-        if (PLTask* previous = child->summaryTask(); previous && previous != this)
-            previous->removeChildTask(child.get());
-        child->setSummaryTask(this);
-        child->setOutlineLevel(m_outlineLevel + 1);
-        if (!child->isNull())
-            ++m_numberedChildCount;
-        // Below the deepest level a project may hold no task gets numbers: every reader refuses such an
-        // outline, and numbering it would take memory growing with the square of its depth.
-        if (child->isNull() || m_outlineLevel >= PLMaximumOutlineLevel) {
-            child->setOutlineNumber(QString());
-            child->setWbsCode(QString());
-            child->setWbsLevelString(QString());
-        } else {
-            child->setOutlineNumber(
-                m_outlineLevel < 1 ? QString::number(number) : m_outlineNumber + QStringLiteral(".%1").arg(number));
-            // A new code counts the child among its siblings' positions; else they are counted again.
-            if (!project() || !project()->inFileLoad())
-                giveNewChildWbsCode(*child, moved);
-            else
-                m_highestChildWbsLevel = -1;
-        }
-        if (!m_summary)
-            setSummary(true);
-    }
-    if (!m_summary)
-        return;
-    // The roll-ups as rollupTasksDidChange makes them: a new child comes last among the children (a caller that
-    // puts it elsewhere sorts them, which makes the list again).
-    bool listChanged = false;
-    if (!present) {
-        const qsizetype before = m_rollupTasks.size();
-        appendRollupsOfChild(child, m_rollupTasks);
-        listChanged = m_rollupTasks.size() != before;
-    } else if (!child->summary() && child->drawRollup() && !containsObjectIdenticalTo(m_rollupTasks, child.get())) {
-        rollupTasksDidChange();
-        return;
-    }
-    // A task drawn rolled up that gets its first child (a reader makes it a summary just before) gives its
-    // summary its children's roll-ups instead of its own bar.
-    if (m_summaryTask
-        && (listChanged
-            || (!present && m_childTasks.size() == 1 && containsObjectIdenticalTo(m_summaryTask->m_rollupTasks, this))))
-        m_summaryTask->rollupTasksDidChange();
+    PLOutlineEdit edit(project());
+    edit.moveUnder(*this, child);
 }
 
 void PLTask::removeChildTask(const PLTask* child)
 {
-    removeObjectIdenticalTo(m_childTasks, child);
-    m_numberedChildCount = -1;
-    m_highestChildWbsLevel = -1;
-    // A summary child takes the roll-ups it gave along.
-    rollupTasksDidChange();
-    const bool isProjectTask = uid() == 0 && m_outlineLevel == 0;
-    setSummary(isProjectTask || !m_childTasks.isEmpty());
+    if (!child || child->m_summaryTask != this) {
+        // Not its child by its own account: only the lists let go of it.
+        removeObjectIdenticalTo(m_childTasks, child);
+        m_numberedChildCount = -1;
+        m_highestChildWbsLevel = -1;
+        rollupTasksDidChange();
+        return;
+    }
+    PLOutlineEdit edit(project());
+    edit.takeOut(*const_cast<PLTask*>(child));
 }
 
 void PLTask::releaseOutlineLists()
@@ -120,12 +74,6 @@ void PLTask::releaseOutlineLists()
     m_hammockChildTasksFinish.clear();
     m_numberedChildCount = -1;
     m_highestChildWbsLevel = -1;
-}
-
-void PLTask::giveNewChildWbsCode(PLTask& child, bool moved)
-{
-    if (takeChildWbsCode(child, moved, childWbsSeparator()) && child.summary())
-        child.rebuildWbsCodes();
 }
 
 bool PLTask::takeChildWbsCode(PLTask& child, bool moved, const QString& separator, int64_t position)
@@ -232,46 +180,14 @@ bool PLTask::isChildOfSummary(const PLTask* summary) const
 
 void PLTask::setOutlineLevel(int64_t level)
 {
-    // Outlines are built from their leaves' parents down, so most tasks leveled have no children yet.
-    if (m_childTasks.isEmpty()) {
-        m_outlineLevel = level;
-        return;
-    }
-    // The subtree is walked with an explicit stack: a damaged outline must not exhaust the stack or loop.
-    // The mask reads level texts by their level, so the children's positions are counted again.
-    QSet<const PLTask*> visited;
-    QList<std::pair<PLTask*, int64_t>> pending { { this, level } };
-    while (!pending.isEmpty()) {
-        const auto [task, taskLevel] = pending.takeLast();
-        if (visited.contains(task))
-            continue;
-        visited.insert(task);
-        task->m_outlineLevel = taskLevel;
-        task->m_highestChildWbsLevel = -1;
-        for (const auto& child : std::as_const(task->m_childTasks))
-            pending.append({ child.get(), taskLevel + 1 });
-    }
+    PLOutlineEdit edit(project());
+    edit.setLevel(*this, level);
 }
 
-bool PLTask::fitsInOutlineUnder(const PLTask& parent) const
+bool PLTask::fitsInOutlineUnder(const PLTask& parent, QHash<const PLTask*, int64_t>* measured) const
 {
-    const int64_t room = PLMaximumOutlineLevel - parent.m_outlineLevel - 1;
-    if (room < 0)
-        return false;
-    // The subtree's levels below this task, walked with an explicit stack; it ends as soon as one is too deep.
-    QSet<const PLTask*> visited;
-    QList<std::pair<const PLTask*, int64_t>> pending { { this, 0 } };
-    while (!pending.isEmpty()) {
-        const auto [task, below] = pending.takeLast();
-        if (below > room)
-            return false;
-        if (visited.contains(task))
-            continue;
-        visited.insert(task);
-        for (const auto& child : task->m_childTasks)
-            pending.append({ child.get(), below + 1 });
-    }
-    return true;
+    QHash<const PLTask*, int64_t> own;
+    return outlineLevelFits(parent.m_outlineLevel + 1 + PLOutlineEdit::levelsBelow(*this, measured ? *measured : own));
 }
 
 void PLTask::rebuildOutlineNumbersBelow(const QList<PLTask*>& summaries)
@@ -297,16 +213,19 @@ void PLTask::rebuildOutlineNumbersBelow(const QList<PLTask*>& summaries)
     }
 }
 
-void PLTask::rebuildOutlineNumbersOfChildTasks(QList<PLTask*>* changedSummaries)
+void PLTask::rebuildOutlineNumbersOfChildTasks(QList<PLTask*>* changedSummaries, qsizetype from, int64_t firstNumber)
 {
     // Commands that move many tasks under one summary renumber its children once per task: a child whose
     // number stands is left alone, and a number is written without formatting through arg().
     const auto prefixOf = [this] { return m_outlineLevel < 1 ? QString() : m_outlineNumber + QLatin1Char('.'); };
     QString prefix = prefixOf();
-    int64_t counter = 1;
-    for (const auto& child : m_childTasks) {
-        if (child->isNull()) {
-            child->setOutlineNumber(QString());
+    // Below the deepest level a project may hold no task is numbered (see PLOutlineEdit).
+    const bool numbered = outlineLevelFits(m_outlineLevel + 1);
+    int64_t counter = firstNumber;
+    for (qsizetype index = std::max<qsizetype>(from, 0); index < m_childTasks.size(); ++index) {
+        const std::shared_ptr<PLTask>& child = m_childTasks[index];
+        if (child->isNull() || !numbered) {
+            child->m_outlineNumber = QString();
             continue;
         }
         std::array<char, 24> digits {};
@@ -317,7 +236,7 @@ void PLTask::rebuildOutlineNumbersOfChildTasks(QList<PLTask*>* changedSummaries)
             || QStringView(present).sliced(prefix.size()) != number) {
             QString renumbered;
             renumbered.reserve(prefix.size() + number.size());
-            child->setOutlineNumber(renumbered.append(prefix).append(number));
+            child->m_outlineNumber = renumbered.append(prefix).append(number);
             if (changedSummaries && !child->m_childTasks.isEmpty())
                 changedSummaries->append(child.get());
         }
@@ -354,14 +273,8 @@ void PLTask::forEachSummaryInSubtree(const std::function<void(PLTask&)>& action)
 
 void PLTask::sortChildTasks()
 {
-    const auto before = [](const auto& a, const auto& b) { return a->compareTaskId(*b) < 0; };
-    // Mostly called after one child was added at the end of an ordered list.
-    if (!std::is_sorted(m_childTasks.cbegin(), m_childTasks.cend(), before)) {
-        std::stable_sort(m_childTasks.begin(), m_childTasks.end(), before);
-        // The roll-ups follow the order of the children.
-        rollupTasksDidChange();
-    }
-    rebuildOutlineNumbersOfChildTasks();
+    PLOutlineEdit edit(project());
+    edit.sortChildren(*this);
 }
 
 void PLTask::updateCompleteThroughOfChildren()

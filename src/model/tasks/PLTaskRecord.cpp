@@ -4,6 +4,7 @@
 #include "model/entries/PLBaseline.h"
 #include "model/project/PLKanbanColumn.h"
 #include "model/project/PLProject.h"
+#include "model/tasks/PLOutlineEdit.h"
 #include "model/tasks/PLTask.h"
 #include "model/tasks/PLTaskSection.h"
 #include "model/timephased/PLTimephasedData.h"
@@ -157,11 +158,7 @@ void PLTask::updateValues(const PLTask& other)
     m_assignments = other.m_assignments;
     m_predecessorLinks = other.m_predecessorLinks;
     m_successorLinks = other.m_successorLinks;
-    // Only levels that differ are set: each setting walks the child's whole subtree.
-    for (const auto& child : std::as_const(m_childTasks)) {
-        if (child->outlineLevel() != m_outlineLevel + 1)
-            child->setOutlineLevel(m_outlineLevel + 1);
-    }
+    PLOutlineEdit(project()).levelChildren(*this);
     m_recurring = other.m_recurring;
     m_recurringSummary = other.m_recurringSummary;
     m_recurringTaskData = other.m_recurringTaskData;

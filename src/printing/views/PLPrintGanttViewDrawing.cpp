@@ -20,15 +20,6 @@
 
 #include <cmath>
 
-namespace {
-
-QColor ganttPrintColor(const PLColorPtr& color, const QColor& fallback)
-{
-    return color ? color->color() : fallback;
-}
-
-} // namespace
-
 PLDateTime PLPrintGanttView::today() const
 {
     if (!isNoDate(m_today))
@@ -80,7 +71,7 @@ void PLPrintGanttView::drawHeaderInRect(QPainter& painter, const PLDrawContext& 
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
     m_lastHeaderHeight = rect.height();
-    painter.fillRect(rect, ganttPrintColor(m_ganttConfig->effectiveBackgroundColor(context), Qt::white));
+    painter.fillRect(rect, colorOrFallback(m_ganttConfig->effectiveBackgroundColor(context), Qt::white));
     if (const auto style = m_ganttConfig->headerStyle(context); style && style->cellColor())
         painter.fillRect(rect, style->cellColor()->color());
     // The week units start on the locale's first weekday from the first header on.
@@ -168,12 +159,12 @@ void PLPrintGanttView::willStartDrawingContent(
     }
     // Work-free slices, then the grid and the today line, without antialiasing.
     if (m_ganttConfig->drawsWorkfreeIndicator() && !m_workFreePath.isEmpty())
-        painter.fillPath(m_workFreePath, ganttPrintColor(m_ganttConfig->workfreeColor(context), QColor(0, 0, 0, 20)));
+        painter.fillPath(m_workFreePath, colorOrFallback(m_ganttConfig->workfreeColor(context), QColor(0, 0, 0, 20)));
     painter.setRenderHint(QPainter::Antialiasing, false);
-    QPen gridPen(ganttPrintColor(m_ganttConfig->gridColor(context), Qt::lightGray), context.gridLineWidth);
+    QPen gridPen(colorOrFallback(m_ganttConfig->gridColor(context), Qt::lightGray), context.gridLineWidth);
     gridPen.setCapStyle(Qt::FlatCap);
     painter.strokePath(m_gridPath, gridPen);
-    QPen todayPen(ganttPrintColor(m_ganttConfig->todayColor(context), QColor(255, 0, 0)), context.gridLineWidth);
+    QPen todayPen(colorOrFallback(m_ganttConfig->todayColor(context), QColor(255, 0, 0)), context.gridLineWidth);
     todayPen.setCapStyle(Qt::FlatCap);
     painter.strokePath(m_todayIndicatorPath, todayPen);
     painter.restore();

@@ -35,17 +35,6 @@ namespace {
 /// The screen sizes of the graph area shrink by 1.5 on paper, then take the print scale.
 constexpr double ganttGraphScreenToPaper = 1.5;
 
-QColor ganttPrintColorOf(const PLColorPtr& color, const QColor& fallback)
-{
-    return color ? color->color() : fallback;
-}
-
-QColor ganttGraphTextColor(const std::shared_ptr<PLCellStyle>& style)
-{
-    return style && style->textAttributes().hasForegroundColor() ? style->textAttributes().foregroundColor()
-                                                                 : QColor(Qt::black);
-}
-
 void ganttGraphStrokeLine(
     QPainter& painter, const PLDrawContext& context, const QColor& color, double x0, double x1, double y)
 {
@@ -55,16 +44,6 @@ void ganttGraphStrokeLine(
     pen.setCapStyle(Qt::FlatCap);
     painter.setPen(pen);
     painter.drawLine(QPointF(x0, y), QPointF(x1, y));
-    painter.restore();
-}
-
-void ganttGraphDrawLabel(QPainter& painter, const QRectF& box, Qt::Alignment alignment, const QString& text)
-{
-    if (text.isEmpty() || box.width() <= 0)
-        return;
-    painter.save();
-    painter.setClipRect(box, Qt::IntersectClip);
-    painter.drawText(box, int(alignment | Qt::AlignTop | Qt::TextSingleLine), text);
     painter.restore();
 }
 
@@ -138,7 +117,7 @@ void PLPrintGanttView::drawLegendInRect(QPainter& painter, const PLDrawContext& 
         if (config()->printBorderType() != PLPrintBorderType::None)
             ganttGraphStrokeLine(painter,
                 PLDrawContext { context.target, context.scale, 0.25, context.theme, context.attentionColor },
-                ganttPrintColorOf(m_ganttConfig->gridColor(context), Qt::lightGray), band.x(),
+                colorOrFallback(m_ganttConfig->gridColor(context), Qt::lightGray), band.x(),
                 band.x() + 5 + band.width(), band.y() + 20 - 1.5);
         band = QRectF(band.x(), band.y() + 20, band.width() - 20, band.height());
     }
@@ -172,9 +151,9 @@ void PLPrintGanttView::drawLegendInRect(QPainter& painter, const PLDrawContext& 
         const auto cellStyle = style->cellStyle();
         painter.save();
         painter.setFont(cellStyle ? cellStyle->textAttributes().font() : headerFontAtScale(1.0));
-        painter.setPen(ganttGraphTextColor(cellStyle));
+        painter.setPen(printGraphTextColor(cellStyle));
         const QRectF label(x, y + barHeight + 1, 80, rowHeight - barHeight - 1);
-        ganttGraphDrawLabel(painter, label, Qt::AlignHCenter,
+        printGraphDrawLabel(painter, label, Qt::AlignHCenter,
             QFontMetricsF(painter.font()).elidedText(name, Qt::ElideRight, label.width()));
         painter.restore();
         if (++column >= perRow) {

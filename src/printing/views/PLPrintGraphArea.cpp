@@ -23,27 +23,24 @@
 
 namespace {
 
-QColor printGraphColorOf(const PLColorPtr& color, const QColor& fallback)
-{
-    return color ? color->color() : fallback;
-}
-
 QFont printGraphFont(const std::shared_ptr<PLCellStyle>& style, double heightScale)
 {
     const QFont font = style ? style->textAttributes().font() : systemFontOfSize(11);
     return convertFontToSize(font, std::max(fontSize(font) * heightScale, 0.5));
 }
 
-QColor printGraphTextColor(const std::shared_ptr<PLCellStyle>& style)
-{
-    return style && style->textAttributes().hasForegroundColor() ? style->textAttributes().foregroundColor()
-                                                                 : QColor(Qt::black);
-}
-
 double printGraphLineHeight(const QFont& font)
 {
     const QFontMetricsF metrics(font);
     return std::ceil(metrics.ascent()) + std::ceil(metrics.descent());
+}
+
+} // namespace
+
+QColor printGraphTextColor(const std::shared_ptr<PLCellStyle>& style)
+{
+    return style && style->textAttributes().hasForegroundColor() ? style->textAttributes().foregroundColor()
+                                                                 : QColor(Qt::black);
 }
 
 void printGraphDrawLabel(QPainter& painter, const QRectF& box, Qt::Alignment alignment, const QString& text)
@@ -55,8 +52,6 @@ void printGraphDrawLabel(QPainter& painter, const QRectF& box, Qt::Alignment ali
     painter.drawText(box, int(alignment | Qt::AlignTop | Qt::TextSingleLine), text);
     painter.restore();
 }
-
-} // namespace
 
 QString printGraphSlotLabel(const PLSummaryGraphDetailValue& slot, const QRectF& bar, const PLSummaryGraph& graph,
     PLSummaryType type, const QString& field, const PLProject* project, double* value)
@@ -91,7 +86,7 @@ void drawPrintGraphTitles(QPainter& painter, const PLDrawContext& context, const
     if (headerBand > 0) {
         // A page of graphs only: a header band as high as the last header above the titles.
         const QRectF band(r.x(), r.y(), r.width(), headerBand - 0.5);
-        painter.fillRect(band, printGraphColorOf(config.effectiveBackgroundColor(context), Qt::white));
+        painter.fillRect(band, colorOrFallback(config.effectiveBackgroundColor(context), Qt::white));
         if (const auto style = config.headerStyle(context); style && style->cellColor())
             painter.fillRect(band, style->cellColor()->color());
         r.setTop(r.top() + headerBand);

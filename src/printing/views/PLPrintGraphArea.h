@@ -6,14 +6,17 @@
 #include "printing/views/PLPrintPage.h"
 #include "views/gantt/PLTimelineGeometry.h"
 
+#include <QColor>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
+class PLCellStyle;
 class PLProject;
 class PLSummaryGraph;
 class PLSummaryGraphValue;
@@ -40,6 +43,11 @@ struct PLPrintGraphFrame
     /// Graphs cut to the project's range and show its lines, as in the chart (not in the usage views).
     bool drawProjectRange = true;
 };
+
+/// The text colour of a graph's title or label style: its foreground colour, black without one.
+QColor printGraphTextColor(const std::shared_ptr<PLCellStyle>& style);
+/// One line of a graph's text in the box, clipped to it, at its top.
+void printGraphDrawLabel(QPainter& painter, const QRectF& box, Qt::Alignment alignment, const QString& text);
 
 /// The titles of the graphs, right-aligned in their strips; on a graph-only page under a header band as high
 /// as headerBand (0 elsewhere), filled like the timescale header; with fillsLegendStyle the titles' area first

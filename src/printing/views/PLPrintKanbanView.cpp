@@ -36,11 +36,6 @@ QFont kanbanPrintFont(const PLCellStylePtr& style, double size, bool bold)
     return bold ? convertFontToHaveTrait(font, PLBoldFontMask) : font;
 }
 
-QColor kanbanPrintColor(const PLColorPtr& color, const QColor& fallback)
-{
-    return color ? color->color() : fallback;
-}
-
 } // namespace
 
 std::shared_ptr<const PLPrintKanbanView::Board> PLPrintKanbanView::boardFromColumns(
@@ -363,7 +358,7 @@ const std::vector<PLPrintKanbanEntry>& PLPrintKanbanView::columnsOnPage(uint64_t
 QColor PLPrintKanbanView::headerTextColor(const PLDrawContext& context) const
 {
     const PLCellStylePtr style = m_config ? m_config->headerStyle(context) : nullptr;
-    return kanbanPrintColor(style ? style->fontColor() : nullptr, Qt::black);
+    return colorOrFallback(style ? style->fontColor() : nullptr, Qt::black);
 }
 
 void PLPrintKanbanView::drawContentInRect(

@@ -21,11 +21,6 @@
 
 namespace {
 
-QColor printHeaderColor(const PLColorPtr& color, const QColor& fallback)
-{
-    return color ? color->color() : fallback;
-}
-
 /// The width from a to b counted in the page's bottom units (see the header's widths); 0 for b before a.
 double printHeaderSpanWidth(const PLTimelineGeometry& geometry, PLDateTime a, PLDateTime b)
 {
@@ -141,7 +136,7 @@ void drawPrintHeaderTier(QPainter& painter, const PLPrintHeaderTierFrame& frame,
     const double contentRight = frame.contentRight;
     const double scale = frame.scale;
     const bool shadeInHeader = config.drawsWorkfreeIndicatorInTimeline();
-    const QColor workfree = printHeaderColor(config.workfreeColor(frame.context), QColor(0, 0, 0, 20));
+    const QColor workfree = colorOrFallback(config.workfreeColor(frame.context), QColor(0, 0, 0, 20));
     std::shared_ptr<PLCalendar> calendar;
     if (bottomTier && frame.project)
         calendar = timelineWorkfreeCalendar(config, *frame.project);

@@ -30,11 +30,6 @@
 
 namespace {
 
-QColor usagePrintColor(const PLColorPtr& color, const QColor& fallback)
-{
-    return color ? color->color() : fallback;
-}
-
 /// The screen heights of the usage graphs come to paper at 1 / 1.5, whatever the print scale.
 constexpr double usageGraphHeightScale = 1 / 1.5;
 
@@ -70,7 +65,7 @@ double PLPrintUsageView::gridBottom(double headerTop, const PLVerticalPageDataIt
 void PLPrintUsageView::fillDetailNameColumn(QPainter& painter, const PLDrawContext& context, const QRectF& rect) const
 {
     if (m_source.config)
-        painter.fillRect(rect, usagePrintColor(m_source.config->effectiveBackgroundColor(context), Qt::white));
+        painter.fillRect(rect, colorOrFallback(m_source.config->effectiveBackgroundColor(context), Qt::white));
     painter.fillRect(rect, processValues()->lightGridColor);
 }
 
@@ -95,7 +90,7 @@ void PLPrintUsageView::drawHeaderInRect(QPainter& painter, const PLDrawContext& 
     m_lastHeaderHeight = rect.height();
     const QRectF band(rect.x(), rect.y(), rect.width(), rect.height() - 0.5);
     const PLGridViewDisplayConfig* sheet = geometry().displayConfig;
-    painter.fillRect(band, usagePrintColor(sheet ? sheet->effectiveBackgroundColor(context) : nullptr, Qt::white));
+    painter.fillRect(band, colorOrFallback(sheet ? sheet->effectiveBackgroundColor(context) : nullptr, Qt::white));
     const std::shared_ptr<PLCellStyle> headerStyle = config.headerStyle(context);
     if (headerStyle && headerStyle->cellColor())
         painter.fillRect(band, headerStyle->cellColor()->color());
@@ -175,7 +170,7 @@ void PLPrintUsageView::willStartDrawingContent(
     if (!m_todayIndicatorPath.isEmpty() && this->config() && this->config()->printTodayIndicator()) {
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing, false);
-        QPen pen(usagePrintColor(config.todayColor(context), QColor(255, 0, 0)), context.gridLineWidth);
+        QPen pen(colorOrFallback(config.todayColor(context), QColor(255, 0, 0)), context.gridLineWidth);
         pen.setCapStyle(Qt::FlatCap);
         painter.strokePath(m_todayIndicatorPath, pen);
         painter.restore();

@@ -4,6 +4,7 @@
 #include "model/tasks/PLLink.h"
 #include "model/tasks/PLTask.h"
 #include "styles/PLBarStyle.h"
+#include "styles/PLColor.h"
 #include "styles/PLStyleManager.h"
 #include "viewconfig/PLGanttViewDisplayConfig.h"
 #include "views/gantt/PLBarRenderer.h"
@@ -17,11 +18,6 @@
 #include <cmath>
 
 namespace {
-
-QColor chartColor(const PLColorPtr& color, const QColor& fallback)
-{
-    return color ? color->color() : fallback;
-}
 
 // Lines of the chart are drawn crisp, without antialiasing, in one stroke per layer.
 void strokeChartPath(QPainter& painter, const QPainterPath& path, const QPen& pen)
@@ -98,13 +94,13 @@ void PLGanttChartRenderer::paint(
     }
     painter.save();
     painter.setClipRect(dirty, Qt::IntersectClip);
-    painter.fillRect(dirty, chartColor(config->effectiveBackgroundColor(), Qt::white));
+    painter.fillRect(dirty, colorOrFallback(config->effectiveBackgroundColor(), Qt::white));
 
     double x0 = 0;
     double x1 = 0;
     const bool clipped = customRange(&x0, &x1);
     if (clipped) {
-        const QColor overlay = chartColor(config->backgroundOverlayColor(), QColor(0, 0, 0, 20));
+        const QColor overlay = colorOrFallback(config->backgroundOverlayColor(), QColor(0, 0, 0, 20));
         const QRectF left(QPointF(std::min(0.0, dirty.x()), dirty.y()), QPointF(x0, dirty.bottom()));
         const QRectF right(QPointF(x1, dirty.y()), QPointF(dirty.right(), dirty.bottom()));
         painter.fillRect(left.intersected(dirty), overlay);
@@ -133,7 +129,7 @@ void PLGanttChartRenderer::paint(
     }
 
     PLStyleManager* styles = m_layout.project()->styleManager().get();
-    const QColor highlight = chartColor(styles ? styles->highlightColor() : nullptr, QColor(36, 108, 245));
+    const QColor highlight = colorOrFallback(styles ? styles->highlightColor() : nullptr, QColor(36, 108, 245));
     if (!state.hideSelection && !state.selectionPath.isEmpty()
         && state.selectionPath.boundingRect().adjusted(-1, -1, 1, 1).intersects(dirty)) {
         QPen pen(highlight, 2);
@@ -183,7 +179,7 @@ void PLGanttChartRenderer::paintWorkFree(QPainter& painter, const QRectF& dirty)
     const auto calendar = timelineWorkfreeCalendar(*config, *m_layout.project());
     if (!calendar)
         return;
-    const QColor color = chartColor(config->workfreeColor(), QColor(0, 0, 0, 20));
+    const QColor color = colorOrFallback(config->workfreeColor(), QColor(0, 0, 0, 20));
     for (const PLXInterval& interval : m_layout.timeline().workFreeIntervals(*calendar, dirty.left(), dirty.right()))
         painter.fillRect(QRectF(interval.x, dirty.y(), interval.width, dirty.height()).intersected(dirty), color);
 }
@@ -240,7 +236,7 @@ void PLGanttChartRenderer::paintGrid(
         }
     }
     strokeChartPath(
-        painter, lines, QPen(chartColor(config->gridColor(), QColor(230, 230, 230)), context.gridLineWidth));
+        painter, lines, QPen(colorOrFallback(config->gridColor(), QColor(230, 230, 230)), context.gridLineWidth));
 }
 
 void PLGanttChartRenderer::paintLinks(
@@ -326,7 +322,7 @@ void PLGanttChartRenderer::paintRangeLines(QPainter& painter, const QRectF& dirt
             lines.lineTo(x + 0.5, dirty.bottom());
         }
     }
-    QPen dashed(chartColor(config->projectRangeColor(), QColor(0, 0, 255)), context.gridLineWidth);
+    QPen dashed(colorOrFallback(config->projectRangeColor(), QColor(0, 0, 255)), context.gridLineWidth);
     dashed.setDashPattern({ 2, 2 });
     dashed.setDashOffset(0);
     strokeChartPath(painter, lines, dashed);
@@ -340,5 +336,6 @@ void PLGanttChartRenderer::paintRangeLines(QPainter& painter, const QRectF& dirt
     QPainterPath line;
     line.moveTo(x + 0.5, dirty.top());
     line.lineTo(x + 0.5, dirty.bottom());
-    strokeChartPath(painter, line, QPen(chartColor(config->todayColor(), QColor(255, 0, 0)), context.gridLineWidth));
+    strokeChartPath(
+        painter, line, QPen(colorOrFallback(config->todayColor(), QColor(255, 0, 0)), context.gridLineWidth));
 }

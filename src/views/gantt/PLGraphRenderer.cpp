@@ -24,15 +24,10 @@
 
 namespace {
 
-QColor graphColor(const PLColorPtr& color, const QColor& fallback)
-{
-    return color ? color->color() : fallback;
-}
-
 QColor selectionColor(const PLProject* project)
 {
     const PLStyleManager* styles = project ? project->styleManager().get() : nullptr;
-    return graphColor(styles ? styles->highlightColor() : nullptr, QColor(36, 108, 245));
+    return colorOrFallback(styles ? styles->highlightColor() : nullptr, QColor(36, 108, 245));
 }
 
 void strokeCrisp(QPainter& painter, const QPainterPath& path, const QPen& pen)
@@ -117,7 +112,7 @@ std::vector<QRectF> PLGraphRenderer::rowRects() const
 
 void PLGraphRenderer::paintBackground(QPainter& painter, const QRectF& fill) const
 {
-    painter.fillRect(fill, graphColor(m_config->effectiveBackgroundColor(), Qt::white));
+    painter.fillRect(fill, colorOrFallback(m_config->effectiveBackgroundColor(), Qt::white));
     if (const auto style = m_config->summaryGraphsStyle(); style && style->cellColor())
         painter.fillRect(fill, style->cellColor()->color());
 }
@@ -134,7 +129,7 @@ void PLGraphRenderer::paintWorkFree(QPainter& painter, const QRectF& dirty, doub
         return;
     painter.save();
     painter.setClipRect(dirty, Qt::IntersectClip);
-    painter.fillPath(path.translated(shift, 0), graphColor(m_config->workfreeColor(), QColor(0, 0, 0, 20)));
+    painter.fillPath(path.translated(shift, 0), colorOrFallback(m_config->workfreeColor(), QColor(0, 0, 0, 20)));
     painter.restore();
 }
 
@@ -171,7 +166,7 @@ void PLGraphRenderer::paintGridLines(
         const double next = std::trunc(x + W);
         x = next > x ? next : x + 1;
     }
-    strokeCrisp(painter, lines, QPen(graphColor(m_config->gridColor(), Qt::lightGray), context.gridLineWidth));
+    strokeCrisp(painter, lines, QPen(colorOrFallback(m_config->gridColor(), Qt::lightGray), context.gridLineWidth));
 }
 
 void PLGraphRenderer::paint(QPainter& painter, const QRectF& dirty, double boundsWidth, const PLGraphPaintState& state,
@@ -192,7 +187,7 @@ void PLGraphRenderer::paint(QPainter& painter, const QRectF& dirty, double bound
     QRectF clip = dirty;
     if (clipped) {
         clip = dirty.intersected(QRectF(cx0, dirty.y(), cx1 - cx0, dirty.height()));
-        const QColor overlay = graphColor(m_config->backgroundOverlayColor(), QColor(0, 0, 0, 20));
+        const QColor overlay = colorOrFallback(m_config->backgroundOverlayColor(), QColor(0, 0, 0, 20));
         painter.fillRect(QRectF(0, dirty.y(), cx0, dirty.height()).intersected(dirty), overlay);
         painter.fillRect(QRectF(cx1, dirty.y(), boundsWidth - cx0, dirty.height()).intersected(dirty), overlay);
     }
@@ -238,7 +233,8 @@ void PLGraphRenderer::paint(QPainter& painter, const QRectF& dirty, double bound
         separators.moveTo(dirty.x(), y - 0.5);
         separators.lineTo(dirty.right(), y - 0.5);
     }
-    strokeCrisp(painter, separators, QPen(graphColor(m_config->gridColor(), Qt::lightGray), context.gridLineWidth));
+    strokeCrisp(
+        painter, separators, QPen(colorOrFallback(m_config->gridColor(), Qt::lightGray), context.gridLineWidth));
 
     const QColor highlight = selectionColor(m_project);
     if (state.dragging) {
@@ -278,7 +274,7 @@ void PLGraphRenderer::paintRangeLines(
             lines.moveTo(x + 0.5, dirty.top());
             lines.lineTo(x + 0.5, dirty.bottom());
         }
-        QPen dashed(graphColor(m_config->projectRangeColor(), QColor(0, 0, 255)), context.gridLineWidth);
+        QPen dashed(colorOrFallback(m_config->projectRangeColor(), QColor(0, 0, 255)), context.gridLineWidth);
         dashed.setDashPattern({ 2, 2 });
         dashed.setDashOffset(0);
         strokeCrisp(painter, lines, dashed);
@@ -292,7 +288,7 @@ void PLGraphRenderer::paintRangeLines(
     QPainterPath line;
     line.moveTo(x + 0.5, dirty.top());
     line.lineTo(x + 0.5, dirty.bottom());
-    strokeCrisp(painter, line, QPen(graphColor(m_config->todayColor(), QColor(255, 0, 0)), context.gridLineWidth));
+    strokeCrisp(painter, line, QPen(colorOrFallback(m_config->todayColor(), QColor(255, 0, 0)), context.gridLineWidth));
 }
 
 void PLGraphRenderer::paintSummaryGraph(QPainter& painter, const PLSummaryGraph& graph, const PLGraphRowLayout& row,
@@ -499,7 +495,7 @@ void PLGraphRenderer::paintClipViewBackground(
     QRectF across = dirty;
     painter.save();
     if (clipped) {
-        const QColor overlay = graphColor(m_config->backgroundOverlayColor(), QColor(0, 0, 0, 20));
+        const QColor overlay = colorOrFallback(m_config->backgroundOverlayColor(), QColor(0, 0, 0, 20));
         const double left = std::min(dirty.x(), 0.0);
         painter.fillRect(QRectF(left, dirty.y(), cx0 - left, dirty.height()).intersected(dirty), overlay);
         painter.fillRect(QRectF(cx1, dirty.y(), dirty.right() - cx1, dirty.height()).intersected(dirty), overlay);
@@ -547,7 +543,8 @@ void PLGraphRenderer::paintClipViewBackground(
             separators.lineTo(dirty.right(), y + 0.5);
         }
     }
-    strokeCrisp(painter, separators, QPen(graphColor(m_config->gridColor(), Qt::lightGray), context.gridLineWidth));
+    strokeCrisp(
+        painter, separators, QPen(colorOrFallback(m_config->gridColor(), Qt::lightGray), context.gridLineWidth));
     if (clipped) {
         paintTimelineClippingGradient(painter, *m_config, QRectF(cx0, dirty.y(), 10, dirty.height()), true, dirty);
         paintTimelineClippingGradient(
@@ -567,9 +564,9 @@ void PLGraphRenderer::paintCornerContent(
         return;
     }
     painter.save();
-    painter.fillRect(bounds, graphColor(m_config->effectiveBackgroundColor(), Qt::white));
+    painter.fillRect(bounds, colorOrFallback(m_config->effectiveBackgroundColor(), Qt::white));
     painter.setRenderHint(QPainter::Antialiasing, false);
-    const QColor grid = graphColor(m_config->gridColor(), Qt::lightGray);
+    const QColor grid = colorOrFallback(m_config->gridColor(), Qt::lightGray);
     painter.setPen(QPen(grid, 1));
     const double x = bounds.right() - 0.25;
     painter.drawLine(QPointF(x, bounds.top()), QPointF(x, bounds.bottom()));

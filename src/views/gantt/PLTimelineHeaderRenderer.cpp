@@ -4,6 +4,7 @@
 #include "model/project/PLProject.h"
 #include "platform/PLFontManager.h"
 #include "styles/PLCellStyle.h"
+#include "styles/PLColor.h"
 #include "viewconfig/PLTimelineClientDisplayConfig.h"
 
 #include <QFontMetricsF>
@@ -14,11 +15,6 @@
 #include <cmath>
 
 namespace {
-
-QColor drawingColor(const PLColorPtr& color, const QColor& fallback)
-{
-    return color ? color->color() : fallback;
-}
 
 int labelAlignment(int64_t alignment)
 {
@@ -51,8 +47,8 @@ void paintTimelineClippingGradient(QPainter& painter, const PLTimelineClientDisp
     const PLClippingGradient& gradientColors = config.clippingGradient();
     QLinearGradient gradient(
         reversed ? strip.topRight() : strip.topLeft(), reversed ? strip.topLeft() : strip.topRight());
-    gradient.setColorAt(0, drawingColor(gradientColors.startColor, Qt::transparent));
-    gradient.setColorAt(1, drawingColor(gradientColors.endColor, Qt::transparent));
+    gradient.setColorAt(0, colorOrFallback(gradientColors.startColor, Qt::transparent));
+    gradient.setColorAt(1, colorOrFallback(gradientColors.endColor, Qt::transparent));
     painter.fillRect(area, gradient);
 }
 
@@ -231,7 +227,7 @@ void PLTimelineHeaderRenderer::paint(QPainter& painter, const QRectF& dirty, dou
         return;
     }
     painter.save();
-    painter.fillRect(dirty, drawingColor(m_config->effectiveBackgroundColor(), Qt::white));
+    painter.fillRect(dirty, colorOrFallback(m_config->effectiveBackgroundColor(), Qt::white));
     const auto headerStyle = m_config->headerStyle();
     if (headerStyle && headerStyle->cellColor())
         painter.fillRect(dirty, headerStyle->cellColor()->color());
@@ -240,7 +236,7 @@ void PLTimelineHeaderRenderer::paint(QPainter& painter, const QRectF& dirty, dou
     double x1 = 0;
     const bool clipped = customRange(&x0, &x1);
     if (clipped) {
-        const QColor overlay = drawingColor(m_config->backgroundOverlayColor(), QColor(0, 0, 0, 20));
+        const QColor overlay = colorOrFallback(m_config->backgroundOverlayColor(), QColor(0, 0, 0, 20));
         const QRectF left = QRectF(QPointF(std::min(0.0, dirty.x()), dirty.y()), QPointF(x0, dirty.bottom()));
         const QRectF right = QRectF(QPointF(x1, dirty.y()), QPointF(dirty.right(), dirty.bottom()));
         painter.fillRect(left.intersected(dirty), overlay);
@@ -253,7 +249,7 @@ void PLTimelineHeaderRenderer::paint(QPainter& painter, const QRectF& dirty, dou
     const double rowHeight = m_geometry.rowHeight();
     if (m_config->drawsWorkfreeIndicatorInTimeline()) {
         if (auto calendar = timelineWorkfreeCalendar(*m_config, *m_project)) {
-            const QColor color = drawingColor(m_config->workfreeColor(), QColor(0, 0, 0, 20));
+            const QColor color = colorOrFallback(m_config->workfreeColor(), QColor(0, 0, 0, 20));
             const QRectF bottomRow(dirty.x(), maxY - rowHeight, dirty.width(), rowHeight);
             for (const PLXInterval& interval : m_geometry.workFreeIntervals(*calendar, dirty.left(), dirty.right())) {
                 const QRectF stripe
@@ -268,7 +264,7 @@ void PLTimelineHeaderRenderer::paint(QPainter& painter, const QRectF& dirty, dou
     paintTiers(painter, dirty, maxY, lines);
     if (!lines.isEmpty() && lines.controlPointRect().adjusted(-1, -1, 1, 1).intersects(dirty)) {
         painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.strokePath(lines, QPen(drawingColor(m_config->gridColor(), Qt::gray), context.gridLineWidth));
+        painter.strokePath(lines, QPen(colorOrFallback(m_config->gridColor(), Qt::gray), context.gridLineWidth));
     }
 
     if (clipped) {

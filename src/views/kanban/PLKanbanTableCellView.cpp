@@ -17,11 +17,6 @@
 
 namespace {
 
-QColor colorOr(const PLColorPtr& color, const QColor& fallback)
-{
-    return color ? color->color() : fallback;
-}
-
 QColor blended(const PLColorPtr& color, double fraction, const PLColorPtr& toward, const QColor& fallback)
 {
     if (!color)
@@ -115,9 +110,9 @@ void drawKanbanCard(QPainter& painter, const PLKanbanCardLayout& layout, const Q
         return;
     const PLKanbanViewDisplayConfig& config = *card.config;
     const PLCellStylePtr box = config.boxStyle(context);
-    const QColor textColor = colorOr(box ? box->fontColor() : nullptr, Qt::black);
+    const QColor textColor = colorOrFallback(box ? box->fontColor() : nullptr, Qt::black);
 
-    QColor border = colorOr(config.borderColor(context), QColor(29, 155, 246));
+    QColor border = colorOrFallback(config.borderColor(context), QColor(29, 155, 246));
     PLColorPtr fill = box ? box->cellColor() : nullptr;
     if (config.indicateCriticalTasks() && card.task->critical()) {
         if (const PLColorPtr attention = config.attentionColor(context)) {
@@ -135,7 +130,7 @@ void drawKanbanCard(QPainter& painter, const PLKanbanCardLayout& layout, const Q
     QPainterPath outline;
     outline.addRoundedRect(layout.outline, layout.outlineRadius, layout.outlineRadius);
     const QColor fillColor
-        = selected ? blended(fill, 0.7, PLColor::grayColor(), QColor(Qt::gray)) : colorOr(fill, Qt::white);
+        = selected ? blended(fill, 0.7, PLColor::grayColor(), QColor(Qt::gray)) : colorOrFallback(fill, Qt::white);
     painter.fillPath(outline, fillColor);
     if (card.tagColor) {
         QColor strip = *card.tagColor;

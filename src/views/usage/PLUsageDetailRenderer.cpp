@@ -11,6 +11,7 @@
 #include "model/timephased/PLUsageDetailIdentifiers.h"
 #include "platform/PLLocalizedString.h"
 #include "styles/PLCellStyle.h"
+#include "styles/PLColor.h"
 #include "styles/PLStyle.h"
 #include "styles/PLStyleManager.h"
 #include "viewconfig/PLUsageViewDisplayConfig.h"
@@ -26,11 +27,6 @@
 #include <cmath>
 
 namespace {
-
-QColor usageColor(const PLColorPtr& color, const QColor& fallback)
-{
-    return color ? color->color() : fallback;
-}
 
 // The grid's lines are crisp: no antialiasing, one stroke per layer.
 void strokeUsagePath(QPainter& painter, const QPainterPath& path, const QPen& pen)
@@ -116,14 +112,14 @@ double PLUsageDetailRenderer::stripWidthForCaptions(
 PLUsageDetailRenderer::Colors PLUsageDetailRenderer::colors() const
 {
     Colors colors;
-    colors.background = usageColor(m_config->effectiveBackgroundColor(), Qt::white);
-    colors.grid = usageColor(m_config->gridColor(), QColor(230, 230, 230));
-    colors.attention = usageColor(m_config->attentionColor(), QColor(255, 0, 0));
-    colors.today = usageColor(m_config->todayColor(), QColor(255, 0, 0));
-    colors.workfree = usageColor(m_config->workfreeColor(), QColor(0, 0, 0, 20));
+    colors.background = colorOrFallback(m_config->effectiveBackgroundColor(), Qt::white);
+    colors.grid = colorOrFallback(m_config->gridColor(), QColor(230, 230, 230));
+    colors.attention = colorOrFallback(m_config->attentionColor(), QColor(255, 0, 0));
+    colors.today = colorOrFallback(m_config->todayColor(), QColor(255, 0, 0));
+    colors.workfree = colorOrFallback(m_config->workfreeColor(), QColor(0, 0, 0, 20));
     const PLStyleManager* styles = m_project ? m_project->styleManager().get() : nullptr;
-    colors.focus = usageColor(styles ? styles->focusIndicatorColor() : nullptr, QColor(220, 230, 245));
-    colors.highlight = usageColor(styles ? styles->highlightColor() : nullptr, QColor(36, 108, 245));
+    colors.focus = colorOrFallback(styles ? styles->focusIndicatorColor() : nullptr, QColor(220, 230, 245));
+    colors.highlight = colorOrFallback(styles ? styles->highlightColor() : nullptr, QColor(36, 108, 245));
     return colors;
 }
 

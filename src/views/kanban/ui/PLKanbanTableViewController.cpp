@@ -35,11 +35,6 @@ namespace {
 
 const QList<std::shared_ptr<PLTask>> kanbanControllerNoTasks;
 
-QColor qColorOf(const PLColorPtr& color, const QColor& fallback)
-{
-    return color ? color->color() : fallback;
-}
-
 } // namespace
 
 PLKanbanTableViewController::PLKanbanTableViewController(
@@ -142,13 +137,13 @@ void PLKanbanTableViewController::updateHeader()
     const QFont font = box && box->font() ? convertFontToSize(box->font()->font(), 8 * s) : systemFontOfSize(8 * s);
     m_lblTitle->setFont(convertFontToHaveTrait(font, PLBoldFontMask));
     m_lblStatus->setFont(convertFontToNotHaveTrait(font, PLBoldFontMask));
-    const QColor background = qColorOf(config->effectiveBackgroundColor(), palette().color(QPalette::Base));
+    const QColor background = colorOrFallback(config->effectiveBackgroundColor(), palette().color(QPalette::Base));
     QPalette own = palette();
     own.setColor(QPalette::Window, background);
     setPalette(own);
     const PLCellStylePtr header = config->headerStyle();
-    m_headerView->setBackgroundColor(qColorOf(header ? header->cellColor() : nullptr, background));
-    const QColor text = qColorOf(header ? header->fontColor() : nullptr, palette().color(QPalette::WindowText));
+    m_headerView->setBackgroundColor(colorOrFallback(header ? header->cellColor() : nullptr, background));
+    const QColor text = colorOrFallback(header ? header->fontColor() : nullptr, palette().color(QPalette::WindowText));
     for (QLabel* label : { m_lblTitle, m_lblStatus }) {
         QPalette labelPalette = label->palette();
         labelPalette.setColor(QPalette::WindowText, text);
