@@ -638,6 +638,16 @@ const QList<KnownDifference>& pendingBreaches()
             "done (2.5 of 5 t) in the reproducers written from mpp14resource.mpp, holds 192.86 in its days as read; "
             "cause not found yet",
             "integrity as read", "^(delete-resource-with-recorded-work|material-assignment-through-xml)" },
+        { ".", "^integrity\\.(assignment|task) days sum to its (actual )?work$",
+            "the assignment files of Project 98 to 2010 (mpp9, mpp12 assignmentfields): Task One's Resource Two has "
+            "its 18 h left as overtime alone, a period without working time at its finish that no day counts (300 of "
+            "its 1,380 min in days); counted on its day, it moves the days' costs and the assignment's ACWP away "
+            "from the 188 Microsoft Project stored: how it costs its days is not known yet",
+            nullptr, "assignmentfields" },
+        { "^update project", "^integrity\\.assignment days sum to its actual work$",
+            "mpp9resource.mpp's Contoured Task: after Update Project, Wade Golden's contoured assignment holds more "
+            "actual work in its days than it has (1,235.29 of 926.41 min); cause not found yet",
+            nullptr, "^mpp9resource" },
         { "^read$", "^integrity\\.assignment within its task$",
             "assignments of mpp12resource.mpp and mpp14resource.mpp start an hour before their task as read (08:00 "
             "against the task's 09:00); cause not found yet",

@@ -188,10 +188,6 @@ struct DayFacts
     double overtime = 0;
     double actualWork = day.actualWork;
     double actualOvertimeWork = day.actualOvertimeWork;
-    double instantWork = 0;
-    double instantOvertime = 0;
-    double instantActualWork = 0;
-    double instantActualOvertimeWork = 0;
     for (qsizetype i = cursor; i < facts.periodCount; ++i) {
         const PLTimePhasedDataItem& item = periods[i];
         if (item.finish() < lo)
@@ -206,16 +202,6 @@ struct DayFacts
         if (minutes == 0 && shareStart == facts.start && item.duration() == 0) {
             regular += item.regularWork();
             overtime += item.overtimeWork();
-        } else if (minutes == 0 && item.duration() == 0) {
-            // A later period without working time (work left as overtime alone, at the finish) counts whole
-            // on the day that holds its start, the distribution's finish counting with the day it ends.
-            if (item.start() >= lo && (item.start() < hi || hi == facts.finish)) {
-                instantWork += item.work();
-                instantOvertime += item.overtimeWork();
-                instantActualWork += item.actualWork();
-                instantActualOvertimeWork += item.actualOvertimeWork();
-            }
-            continue;
         } else {
             facts.ratePeriod(i, time);
             regular += double(minutes) * facts.regularRate;
@@ -242,10 +228,8 @@ struct DayFacts
         actualWork = day.work;
         actualOvertimeWork = day.overtimeWork;
     }
-    day.work += instantWork;
-    day.overtimeWork += instantOvertime;
-    day.actualWork = actualWork + instantActualWork;
-    day.actualOvertimeWork = actualOvertimeWork + instantActualOvertimeWork;
+    day.actualWork = actualWork;
+    day.actualOvertimeWork = actualOvertimeWork;
 }
 
 /// Fills the record of the day that begins at forDate from the periods, as calcDayWorkAndDuration does,
