@@ -50,6 +50,8 @@ int32_t PLMemorySecretStore::find(const PLSecretQuery& query, PLSecretItem* item
     QMutexLocker locker(&m_mutex);
     if (const int32_t status = refusal())
         return status;
+    if (m_keyring == Keyring::Locked)
+        return InteractionNotAllowed;
     const auto found = m_items.constFind(keyOf(query.account, query.service));
     if (found == m_items.cend() || (!query.accessGroup.isEmpty() && found->accessGroup != query.accessGroup))
         return ItemNotFound;
@@ -107,6 +109,20 @@ int32_t PLMemorySecretStore::prepareKeyring()
     if (const int32_t status = refusal())
         return status;
     if (m_keyring == Keyring::Ready)
+        return Success;
+    ++m_promptsShown;
+    if (m_promptDismissed)
+        return UserCanceled;
+    m_keyring = Keyring::Ready;
+    return Success;
+}
+
+int32_t PLMemorySecretStore::unlockKeyring()
+{
+    QMutexLocker locker(&m_mutex);
+    if (const int32_t status = refusal())
+        return status;
+    if (m_keyring != Keyring::Locked)
         return Success;
     ++m_promptsShown;
     if (m_promptDismissed)
