@@ -424,6 +424,20 @@ PLColorPtr defaultFillColor(const PLColorPtr& color)
     return color ? color->blendedColorWithFraction(0.8, PLColor::colorWithCalibratedWhite(1.0, 1.0)) : nullptr;
 }
 
+QColor selectionHighlightColor()
+{
+    return QColor(0x1d, 0x9b, 0xf6);
+}
+
+QColor selectedFillColor(const QColor& fill)
+{
+    const QColor toward = selectionHighlightColor();
+    constexpr double tint = 0.2;
+    const auto mix = [](double from, double to) { return from + (to - from) * tint; };
+    return QColor::fromRgbF(float(mix(fill.redF(), toward.redF())), float(mix(fill.greenF(), toward.greenF())),
+        float(mix(fill.blueF(), toward.blueF())), fill.alphaF());
+}
+
 bool colorsEqual(const PLColorPtr& a, const PLColorPtr& b)
 {
     if (!a || !b)
