@@ -127,6 +127,42 @@ TEST_F(GraphRendererTest, AnOverAllocatedResourceGetsTheRedLineAtItsFullUnits)
     EXPECT_TRUE(pixelIs(image, { 75, 30 }, background(), 10, "graph-usage"));
 }
 
+// A resource's usage labels show only where their column holds them: one wider than its column is left out, so
+// that neighbouring labels never run together ("0%100%200%") or show a cut-off part.
+TEST_F(GraphRendererTest, AUsageLabelWiderThanItsColumnIsLeftOut)
+{
+    auto resource = PLResource::resourceWithProject(&project);
+    resource->setMaxUnits(1.0);
+    auto g = std::make_shared<PLSummaryGraph>(&project, config.get(), PLSummaryGraph::ResourceUsage);
+    g->setRegisterUndo(false);
+    g->setNotify(false);
+    g->setLineHeight(60);
+    config->setRegisterUndo(false);
+    config->setNotify(false);
+    config->addSummaryGraph(g);
+    g->setResource(resource);
+    g->initDetailValuesWithStart(ganttSunday, ganttSunday + 4 * 1440, PLTimelineUnitType::Day, 1);
+    const auto series = g->valueAtIndex(0);
+    series->setShowLabel(true);
+    series->setColor(PLColor::colorWithColor(seriesBlue));
+    // Day 1: 99999 % ("99999%", wider than a 30-point column); day 2: 50 %.
+    for (uint64_t j = 0; j < 5; ++j) {
+        PLSummaryGraphDetailValue slot = series->usageDetailAtIndex(j);
+        slot.start = slot.finish = ganttSunday + int64_t(j) * 1440;
+        slot.sum = j == 1 ? 479995.2 : (j == 2 ? 240 : 0);
+        slot.maximum = 480;
+        series->updateUsageDetail(slot, j);
+    }
+    g->peakUnits = 1000;
+    graphs.push_back(g);
+    const QImage image = paint(0, 120, 60);
+    const int band = int(PLGraphViewLayout::labelFontHeight(*g)) - 1;
+    EXPECT_TRUE(areaIsFilledWith(image, QRect(30, 0, 28, band), background(), 40, "graph-usage-labels"))
+        << "the label too wide for its column is left out";
+    EXPECT_TRUE(areaHoldsDrawing(image, QRect(60, 0, 28, band), background(), 40, "graph-usage-labels"))
+        << "the one that fits shows";
+}
+
 TEST_F(GraphRendererTest, ALabelWiderThanItsSlotStaysInsideIt)
 {
     // Slot 1 (x 29 … 59) is full height with a label far wider than its 30 points, drawn in the row's top
