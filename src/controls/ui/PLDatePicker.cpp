@@ -331,6 +331,8 @@ void PLDatePicker::keyPressEvent(QKeyEvent* event)
         toggleCalendarByKey();
         return;
     }
+    if (isPopoverShown() && driveCalendarByKey(*event))
+        return;
     switch (event->key()) {
     case Qt::Key_Up:
         incDatePart();
@@ -378,6 +380,46 @@ void PLDatePicker::keyPressEvent(QKeyEvent* event)
         return;
     QLineEdit::keyPressEvent(event);
     snapSelectionToPart();
+}
+
+bool PLDatePicker::driveCalendarByKey(const QKeyEvent& event)
+{
+    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    // While the calendar shows, its keys are those of a list: the arrows move its day, Return takes the day
+    // into the field (Escape closes it and abandons the edit, as ever).
+    int days = 0;
+    switch (event.key()) {
+    case Qt::Key_Left:
+        days = -1;
+        break;
+    case Qt::Key_Right:
+        days = 1;
+        break;
+    case Qt::Key_Up:
+        days = -7;
+        break;
+    case Qt::Key_Down:
+        days = 7;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        const PLDateTime day = sharedCalendar()->selectedDay();
+        closePopover();
+        if (!isNoDate(day) && m_cell->isEditing()) {
+            m_cell->pickDay(day);
+            syncFromCell();
+        }
+        insertNewline();
+        return true;
+    }
+    default:
+        return false;
+    }
+    PLMiniCalendar* calendar = sharedCalendar();
+    const PLDateTime from = isNoDate(calendar->selectedDay()) ? calendar->model().today() : calendar->selectedDay();
+    calendar->setSelectedDay(from + days * PLMinutesPerDay);
+    return true;
 }
 
 void PLDatePicker::incDatePart()
