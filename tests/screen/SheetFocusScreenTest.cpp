@@ -7,12 +7,16 @@
 #include "model/resources/PLResource.h"
 #include "model/tasks/PLTask.h"
 #include "platform/PLCommandId.h"
+#include "printing/ui/PLPrintPreviewViewController.h"
+#include "printing/ui/PLPrintPreviewWindowSupport.h"
 #include "shell/ui/PLContentView.h"
 #include "shell/ui/PLDocumentWindowController.h"
 #include "shell/ui/PLMenuItemInfo.h"
 #include "shell/ui/PLViewRegistry.h"
 #include "support/Fixtures.h"
 #include "support/TestImages.h"
+#include "views/kanban/ui/PLKanbanTableView.h"
+#include "views/kanban/ui/PLKanbanView.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -271,5 +275,120 @@ TEST(SheetFocusScreen, NamesTypedRightAfterF7MakeResources)
     EXPECT_EQ(project->resources().at(0)->name(), QStringLiteral("Alice"));
     EXPECT_EQ(project->resources().at(1)->name(), QStringLiteral("Bob"));
     window->document()->updateChangeCount(PLDocumentChangeType::Cleared);
+    controller.closeDocument(window->document());
+}
+
+// The print preview left by Escape or by its Done button, with the keyboard or the mouse: the sheet has the
+// keyboard again, so that Down and Ctrl+End move its current row at once, without a click.
+TEST(SheetFocusScreen, ThePrintPreviewGivesTheKeyboardBackToTheSheet)
+{
+    PL_REQUIRE_WINDOW_MANAGER();
+    PLViewRegistry::registerStandardViews();
+    QTemporaryDir folder;
+    const QString plan = folder.filePath(QStringLiteral("plan.xml"));
+    ASSERT_TRUE(copyTestData(QStringLiteral("mspdi/scaling.xml"), plan));
+    PLDocumentController controller;
+    PLDocumentWindow* window = openWindowForFile(controller, plan);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(waitForKeyboard(window));
+    PLDocumentWindowController* commands = window->controller();
+    struct Case
+    {
+        const char* name;
+        std::function<::testing::AssertionResult()> leave;
+        std::function<void()> open = [] { pressKeysOnDisplay({ QStringLiteral("ctrl+p") }); };
+    };
+    const QString pdf = folder.filePath(QStringLiteral("plan.pdf"));
+    const Case cases[] = {
+        { "Escape", [] { return ::testing::AssertionResult(pressKeysOnDisplay({ QStringLiteral("Escape") })); } },
+        // The preview of a PDF export, left with Escape (its Cancel).
+        { "Escape from the export's preview",
+            [] { return ::testing::AssertionResult(pressKeysOnDisplay({ QStringLiteral("Escape") })); },
+            [commands, pdf] { commands->exportPdfWithPreview(pdf); } },
+        { "a click on Done",
+            [commands] {
+                PLPrintPreviewViewController* preview = commands->printPreviewSupport().preview();
+                if (!preview)
+                    return ::testing::AssertionFailure() << "no preview";
+                QPushButton* done = preview->buttonDone();
+                return ::testing::AssertionResult(clickOnDisplay(done, done->rect().center()));
+            } },
+    };
+    for (const Case& c : cases) {
+        PLGridView* sheet = sheetOf(window);
+        ASSERT_NE(sheet, nullptr) << c.name;
+        sheet->setFocus(Qt::OtherFocusReason);
+        sheet->selectCellAtRow(0, sheet->indexOfColumnWithIdentifier(QStringLiteral("PLTaskNameForDisclosure")), false);
+        ASSERT_TRUE(keyStepDone([&] { return QApplication::focusWidget() == sheet; })) << c.name;
+        c.open();
+        ASSERT_TRUE(keyStepDone([commands] { return commands->isPrintPreviewActive(); }))
+            << c.name << ": the preview shows";
+        ASSERT_TRUE(waitForDeferredWork("the preview is drawn"));
+        ASSERT_TRUE(c.leave()) << c.name;
+        ASSERT_TRUE(keyStepDone([commands] { return !commands->isPrintPreviewActive(); }))
+            << c.name << ": the preview goes";
+        ASSERT_TRUE(waitForDeferredWork(c.name));
+        sheet = sheetOf(window);
+        ASSERT_NE(sheet, nullptr) << c.name;
+        EXPECT_EQ(QApplication::focusWidget(), sheet) << c.name << ": " << focusName();
+        const int64_t row = sheet->focusedRow();
+        ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("Down") })) << c.name;
+        EXPECT_TRUE(keyStepDone([&] { return sheet->focusedRow() == row + 1; })) << c.name << ": Down moves the row";
+        ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("ctrl+End") })) << c.name;
+        EXPECT_TRUE(keyStepDone([&] { return sheet->focusedRow() > row + 1; })) << c.name << ": Ctrl+End";
+        saveScreen(QStringLiteral("screen-sheet-focus-after-preview"));
+    }
+    controller.closeDocument(window->document());
+}
+
+// Every view that prints gets the keyboard back when its preview goes: the widget that had it, or, where the
+// view built that widget again meanwhile (the board's columns), the view itself.
+TEST(SheetFocusScreen, EveryViewHasTheKeyboardAgainAfterItsPrintPreview)
+{
+    PL_REQUIRE_WINDOW_MANAGER();
+    PLViewRegistry::registerStandardViews();
+    QTemporaryDir folder;
+    const QString plan = folder.filePath(QStringLiteral("plan.xml"));
+    ASSERT_TRUE(copyTestData(QStringLiteral("mspdi/scaling.xml"), plan));
+    PLDocumentController controller;
+    PLDocumentWindow* window = openWindowForFile(controller, plan);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(waitForKeyboard(window));
+    PLDocumentWindowController* commands = window->controller();
+    int previewed = 0;
+    for (const QString& name : PLProject::standardViewNames()) {
+        commands->onViewEntryClicked(name);
+        ASSERT_TRUE(waitForDeferredWork(name.toStdString()));
+        PLContentView* view = commands->currentView();
+        ASSERT_NE(view, nullptr) << name.toStdString();
+        if (!view->leftView())
+            continue;
+        // The keyboard as the view switch left it.
+        ASSERT_TRUE(keyStepDone([view] {
+            return QApplication::focusWidget() && view->isAncestorOf(QApplication::focusWidget());
+        })) << name.toStdString()
+            << ": the view takes the keyboard first";
+        const QPointer<QWidget> before = QApplication::focusWidget();
+        commands->performCommand(PLCommandId::ShowPrintPreview);
+        if (!commands->isPrintPreviewActive())
+            continue;
+        ++previewed;
+        ASSERT_TRUE(waitForDeferredWork("the preview is drawn"));
+        ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("Escape") })) << name.toStdString();
+        ASSERT_TRUE(keyStepDone([commands] { return !commands->isPrintPreviewActive(); }))
+            << name.toStdString() << ": Escape ends the preview";
+        ASSERT_TRUE(waitForDeferredWork(name.toStdString()));
+        view = commands->currentView();
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus && view && view->isAncestorOf(focus)) << name.toStdString() << ": " << focusName();
+        // The board itself takes no arrows: a column of it has the keyboard, whose arrows walk its cards.
+        if (dynamic_cast<PLKanbanView*>(view->leftView())) {
+            EXPECT_NE(dynamic_cast<PLKanbanTableView*>(focus), nullptr) << name.toStdString() << ": " << focusName();
+        }
+        if (before) {
+            EXPECT_EQ(focus, before.data()) << name.toStdString() << ": " << focusName();
+        }
+    }
+    EXPECT_GE(previewed, 6);
     controller.closeDocument(window->document());
 }
