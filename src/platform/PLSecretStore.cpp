@@ -105,24 +105,20 @@ int32_t PLMemorySecretStore::remove(const PLSecretQuery& query)
 
 int32_t PLMemorySecretStore::prepareKeyring()
 {
-    QMutexLocker locker(&m_mutex);
-    if (const int32_t status = refusal())
-        return status;
-    if (m_keyring == Keyring::Ready)
-        return Success;
-    ++m_promptsShown;
-    if (m_promptDismissed)
-        return UserCanceled;
-    m_keyring = Keyring::Ready;
-    return Success;
+    return answerKeyringPrompt(m_keyring != Keyring::Ready);
 }
 
 int32_t PLMemorySecretStore::unlockKeyring()
 {
+    return answerKeyringPrompt(m_keyring == Keyring::Locked);
+}
+
+int32_t PLMemorySecretStore::answerKeyringPrompt(bool asks)
+{
     QMutexLocker locker(&m_mutex);
     if (const int32_t status = refusal())
         return status;
-    if (m_keyring != Keyring::Locked)
+    if (!asks)
         return Success;
     ++m_promptsShown;
     if (m_promptDismissed)

@@ -110,6 +110,8 @@ public:
 
 private:
     int32_t refusal() const;
+    /// The person's answer to the keyring's prompt, when `asks`: the keyring is ready unless they dismissed it.
+    int32_t answerKeyringPrompt(bool asks);
     static QString keyOf(const QString& account, const QString& service);
 
     mutable QMutex m_mutex;

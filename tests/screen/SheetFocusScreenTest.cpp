@@ -111,6 +111,30 @@ template <class Sheet>::testing::AssertionResult returnOnSheet(PLDocumentWindow*
     return ::testing::AssertionSuccess();
 }
 
+/// The sheet of the window has the keyboard on its first task's name.
+::testing::AssertionResult keyboardOnFirstName(PLDocumentWindow* window)
+{
+    PLGridView* sheet = sheetOf(window);
+    if (!sheet)
+        return ::testing::AssertionFailure() << "no sheet";
+    sheet->setFocus(Qt::OtherFocusReason);
+    sheet->selectCellAtRow(0, sheet->indexOfColumnWithIdentifier(QStringLiteral("PLTaskNameForDisclosure")), false);
+    if (!keyStepDone([sheet] { return QApplication::focusWidget() == sheet; }))
+        return ::testing::AssertionFailure() << "the sheet takes the keyboard: " << focusName();
+    return ::testing::AssertionSuccess();
+}
+
+/// The window of a small plan (three tasks under a summary), once it has the keyboard; null on failure.
+PLDocumentWindow* openPlanWithTheKeyboard(PLDocumentController& controller, const QTemporaryDir& folder)
+{
+    PLViewRegistry::registerStandardViews();
+    const QString plan = folder.filePath(QStringLiteral("plan.xml"));
+    if (!copyTestData(QStringLiteral("mspdi/scaling.xml"), plan))
+        return nullptr;
+    PLDocumentWindow* window = openWindowForFile(controller, plan);
+    return window && waitForKeyboard(window) ? window : nullptr;
+}
+
 } // namespace
 
 // File ▸ Import ▸ Import Tasks… through the menus' keys, the file's name typed, Return on the import sheet:
@@ -221,11 +245,7 @@ TEST(SheetFocusScreen, CommandsThatChangeTheRowsFromAPanelOrSheetLeaveTheKeyboar
             } },
     };
     for (const Case& c : cases) {
-        PLGridView* sheet = sheetOf(window);
-        ASSERT_NE(sheet, nullptr) << c.name;
-        sheet->setFocus(Qt::OtherFocusReason);
-        sheet->selectCellAtRow(0, sheet->indexOfColumnWithIdentifier(QStringLiteral("PLTaskNameForDisclosure")), false);
-        ASSERT_TRUE(keyStepDone([&] { return QApplication::focusWidget() == sheet; })) << c.name;
+        ASSERT_TRUE(keyboardOnFirstName(window)) << c.name;
         const int64_t changes = window->document()->changeCount();
         c.start();
         ASSERT_TRUE(c.finish()) << c.name;
@@ -279,18 +299,15 @@ TEST(SheetFocusScreen, NamesTypedRightAfterF7MakeResources)
 }
 
 // The print preview left by Escape or by its Done button, with the keyboard or the mouse: the sheet has the
-// keyboard again, so that Down and Ctrl+End move its current row at once, without a click.
-TEST(SheetFocusScreen, ThePrintPreviewGivesTheKeyboardBackToTheSheet)
+// keyboard again, so that Down and Ctrl+End move its current row at once, without a click; so has every other
+// view after its preview.
+TEST(SheetFocusScreen, ThePrintPreviewGivesTheKeyboardBackToTheView)
 {
     PL_REQUIRE_WINDOW_MANAGER();
-    PLViewRegistry::registerStandardViews();
     QTemporaryDir folder;
-    const QString plan = folder.filePath(QStringLiteral("plan.xml"));
-    ASSERT_TRUE(copyTestData(QStringLiteral("mspdi/scaling.xml"), plan));
     PLDocumentController controller;
-    PLDocumentWindow* window = openWindowForFile(controller, plan);
+    PLDocumentWindow* window = openPlanWithTheKeyboard(controller, folder);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(waitForKeyboard(window));
     PLDocumentWindowController* commands = window->controller();
     struct Case
     {
@@ -315,11 +332,7 @@ TEST(SheetFocusScreen, ThePrintPreviewGivesTheKeyboardBackToTheSheet)
             } },
     };
     for (const Case& c : cases) {
-        PLGridView* sheet = sheetOf(window);
-        ASSERT_NE(sheet, nullptr) << c.name;
-        sheet->setFocus(Qt::OtherFocusReason);
-        sheet->selectCellAtRow(0, sheet->indexOfColumnWithIdentifier(QStringLiteral("PLTaskNameForDisclosure")), false);
-        ASSERT_TRUE(keyStepDone([&] { return QApplication::focusWidget() == sheet; })) << c.name;
+        ASSERT_TRUE(keyboardOnFirstName(window)) << c.name;
         c.open();
         ASSERT_TRUE(keyStepDone([commands] { return commands->isPrintPreviewActive(); }))
             << c.name << ": the preview shows";
@@ -328,7 +341,7 @@ TEST(SheetFocusScreen, ThePrintPreviewGivesTheKeyboardBackToTheSheet)
         ASSERT_TRUE(keyStepDone([commands] { return !commands->isPrintPreviewActive(); }))
             << c.name << ": the preview goes";
         ASSERT_TRUE(waitForDeferredWork(c.name));
-        sheet = sheetOf(window);
+        PLGridView* sheet = sheetOf(window);
         ASSERT_NE(sheet, nullptr) << c.name;
         EXPECT_EQ(QApplication::focusWidget(), sheet) << c.name << ": " << focusName();
         const int64_t row = sheet->focusedRow();
@@ -338,23 +351,9 @@ TEST(SheetFocusScreen, ThePrintPreviewGivesTheKeyboardBackToTheSheet)
         EXPECT_TRUE(keyStepDone([&] { return sheet->focusedRow() > row + 1; })) << c.name << ": Ctrl+End";
         saveScreen(QStringLiteral("screen-sheet-focus-after-preview"));
     }
-    controller.closeDocument(window->document());
-}
 
-// Every view that prints gets the keyboard back when its preview goes: the widget that had it, or, where the
-// view built that widget again meanwhile (the board's columns), the view itself.
-TEST(SheetFocusScreen, EveryViewHasTheKeyboardAgainAfterItsPrintPreview)
-{
-    PL_REQUIRE_WINDOW_MANAGER();
-    PLViewRegistry::registerStandardViews();
-    QTemporaryDir folder;
-    const QString plan = folder.filePath(QStringLiteral("plan.xml"));
-    ASSERT_TRUE(copyTestData(QStringLiteral("mspdi/scaling.xml"), plan));
-    PLDocumentController controller;
-    PLDocumentWindow* window = openWindowForFile(controller, plan);
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(waitForKeyboard(window));
-    PLDocumentWindowController* commands = window->controller();
+    // Every view that prints has the keyboard again when its preview goes, where the view switch left it: on
+    // the board a column, whose arrows walk its cards.
     int previewed = 0;
     for (const QString& name : PLProject::standardViewNames()) {
         commands->onViewEntryClicked(name);
