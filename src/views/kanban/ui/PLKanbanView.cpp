@@ -310,21 +310,6 @@ void PLKanbanView::keyPressEvent(QKeyEvent* event)
     PLContentClientView::keyPressEvent(event);
 }
 
-void PLKanbanView::focusInEvent(QFocusEvent* event)
-{
-    PLContentClientView::focusInEvent(event);
-    PLKanbanTableView* column = nullptr;
-    for (PLKanbanTableViewController* item : std::as_const(m_splitViewItems)) {
-        PLKanbanTableView* table = item ? item->tableView() : nullptr;
-        if (!table || !table->isVisible())
-            continue;
-        if (!column || (!table->selectedRows().isEmpty() && column->selectedRows().isEmpty()))
-            column = table;
-    }
-    if (column)
-        column->setFocus(event->reason());
-}
-
 // Keeping the cards in step with the model
 
 void PLKanbanView::recollect()

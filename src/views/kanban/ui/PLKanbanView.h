@@ -144,9 +144,6 @@ protected:
     /// The Delete and Backspace keys delete the selected cards' tasks (no menu key does: the focused view
     /// takes them).
     void keyPressEvent(QKeyEvent* event) override;
-    /// The board hands the keyboard on to a column, whose arrows walk its cards: the one of the selected card,
-    /// else the first.
-    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void observe();
