@@ -426,7 +426,8 @@ PLColorPtr defaultFillColor(const PLColorPtr& color)
 
 QColor selectionHighlightColor()
 {
-    return QColor(0x1d, 0x9b, 0xf6);
+    // Darker than the cards' own blue line, so that the selected one stands out among them.
+    return QColor(0x0a, 0x5a, 0xc8);
 }
 
 QColor selectedFillColor(const QColor& fill)

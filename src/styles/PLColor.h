@@ -131,7 +131,7 @@ private:
 /// styles' default fills are; null for null.
 PLColorPtr defaultFillColor(const PLColorPtr& color);
 
-/// The selection's blue: the outline of a selected box or card.
+/// The selection's blue: the outline of a selected box or card, darker than their own lines.
 QColor selectionHighlightColor();
 /// The fill of a selected box or card: its own fill tinted a fifth toward the selection's blue, so that the text
 /// on it stays about as readable as on the fill itself (a darkened fill leaves dark and red texts unreadable).

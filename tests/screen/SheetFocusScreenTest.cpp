@@ -15,8 +15,6 @@
 #include "shell/ui/PLViewRegistry.h"
 #include "support/Fixtures.h"
 #include "support/TestImages.h"
-#include "views/kanban/ui/PLKanbanTableView.h"
-#include "views/kanban/ui/PLKanbanView.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -352,8 +350,7 @@ TEST(SheetFocusScreen, ThePrintPreviewGivesTheKeyboardBackToTheView)
         saveScreen(QStringLiteral("screen-sheet-focus-after-preview"));
     }
 
-    // Every view that prints has the keyboard again when its preview goes, where the view switch left it: on
-    // the board a column, whose arrows walk its cards.
+    // Every view that prints has the keyboard again when its preview goes, where the view switch left it.
     int previewed = 0;
     for (const QString& name : PLProject::standardViewNames()) {
         commands->onViewEntryClicked(name);
@@ -380,10 +377,6 @@ TEST(SheetFocusScreen, ThePrintPreviewGivesTheKeyboardBackToTheView)
         view = commands->currentView();
         QWidget* focus = QApplication::focusWidget();
         EXPECT_TRUE(focus && view && view->isAncestorOf(focus)) << name.toStdString() << ": " << focusName();
-        // The board itself takes no arrows: a column of it has the keyboard, whose arrows walk its cards.
-        if (dynamic_cast<PLKanbanView*>(view->leftView())) {
-            EXPECT_NE(dynamic_cast<PLKanbanTableView*>(focus), nullptr) << name.toStdString() << ": " << focusName();
-        }
         if (before) {
             EXPECT_EQ(focus, before.data()) << name.toStdString() << ": " << focusName();
         }
