@@ -164,5 +164,5 @@ void PLDocument::undoManagerWillUndoWithUserInfo(const QVariantMap& userInfo)
 void PLDocument::undoManagerDidUndoWithUserInfo(const QVariantMap& userInfo)
 {
     if (m_controller)
-        m_controller->setViewState(userInfo);
+        m_controller->showUndoneChange(userInfo);
 }

@@ -111,8 +111,15 @@ int32_t PLKeyChain::itemAttributesAndDataForKey(
 {
     if (!checkArguments("itemAttributesAndDataForKey", key, forService, error))
         return InvalidArgumentCode;
+    PLSecretStore& store = PLSecretStore::shared();
+    // A locked keyring is unlocked first (its prompt asks the person), as remembering does: a lookup in it
+    // answers nothing.
+    if (const int32_t unlocked = store.unlockKeyring(); unlocked != PLSecretStore::Success) {
+        setError(error, errorForResultCode(unlocked, key, forService));
+        return unlocked;
+    }
     PLSecretItem item;
-    const int32_t status = PLSecretStore::shared().find({ key, forService, inAccessGroup }, &item);
+    const int32_t status = store.find({ key, forService, inAccessGroup }, &item);
     if (status != PLSecretStore::Success) {
         setError(error, errorForResultCode(status, key, forService));
         return status;

@@ -509,3 +509,22 @@ int32_t PLLibsecretStore::prepareKeyring()
     m_lastFailure = prepared.message;
     return prepared.status;
 }
+
+int32_t PLLibsecretStore::unlockKeyring()
+{
+    m_lastFailure.clear();
+    if (!unavailableReason().isEmpty())
+        return NotAvailable;
+    const LibsecretResult state = libsecretRunBounded(m_state->service, libsecretKeyringState);
+    // No keyring yet holds no item: nothing to unlock.
+    if (state.status == Success || state.status == ItemNotFound)
+        return Success;
+    if (state.status != InteractionNotAllowed) {
+        m_lastFailure = state.message;
+        return state.status;
+    }
+    // Under the prompt's long wait: the short wait of a lookup gives the prompt up before the person has typed.
+    const LibsecretResult unlocked = libsecretRunBounded(m_state->service, libsecretUnlockKeyring, LibsecretPromptWait);
+    m_lastFailure = unlocked.message;
+    return unlocked.status;
+}

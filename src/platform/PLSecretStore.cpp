@@ -50,6 +50,8 @@ int32_t PLMemorySecretStore::find(const PLSecretQuery& query, PLSecretItem* item
     QMutexLocker locker(&m_mutex);
     if (const int32_t status = refusal())
         return status;
+    if (m_keyring == Keyring::Locked)
+        return InteractionNotAllowed;
     const auto found = m_items.constFind(keyOf(query.account, query.service));
     if (found == m_items.cend() || (!query.accessGroup.isEmpty() && found->accessGroup != query.accessGroup))
         return ItemNotFound;
@@ -103,10 +105,20 @@ int32_t PLMemorySecretStore::remove(const PLSecretQuery& query)
 
 int32_t PLMemorySecretStore::prepareKeyring()
 {
+    return answerKeyringPrompt(m_keyring != Keyring::Ready);
+}
+
+int32_t PLMemorySecretStore::unlockKeyring()
+{
+    return answerKeyringPrompt(m_keyring == Keyring::Locked);
+}
+
+int32_t PLMemorySecretStore::answerKeyringPrompt(bool asks)
+{
     QMutexLocker locker(&m_mutex);
     if (const int32_t status = refusal())
         return status;
-    if (m_keyring == Keyring::Ready)
+    if (!asks)
         return Success;
     ++m_promptsShown;
     if (m_promptDismissed)

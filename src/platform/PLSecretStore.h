@@ -63,6 +63,10 @@ public:
     /// time on a system) and unlocks it where it is locked. Either asks the person, who may take their time
     /// over it; Success once the keyring takes items, UserCanceled when they dismissed the prompt.
     virtual int32_t prepareKeyring() = 0;
+    /// Unlocks the keyring that the items are in where it is locked, asking the person, who may take their time
+    /// over it (a locked keyring answers no item without that). Success when it is unlocked or there is none
+    /// (nothing is stored then), UserCanceled when the person dismissed the prompt.
+    virtual int32_t unlockKeyring() = 0;
     /// The store's own words for its last failure; empty when it had none to say or the last call succeeded.
     virtual QString lastFailureText() const { return {}; }
 
@@ -82,6 +86,7 @@ public:
     int32_t update(const PLSecretQuery& query, const QByteArray& data, const QString& label) override;
     int32_t remove(const PLSecretQuery& query) override;
     int32_t prepareKeyring() override;
+    int32_t unlockKeyring() override;
 
     /// Makes the store behave as a system without a store: every operation answers NotAvailable.
     void setUnavailableReason(const QString& reason) { m_unavailableReason = reason; }
@@ -94,7 +99,8 @@ public:
     enum class Keyring { Ready, Missing, Locked };
     /// Makes the store behave as a Secret Service whose keyring is not ready: storing an item asks the person
     /// to make the keyring (or to unlock it) and gives up before they have answered, as the Secret Service's
-    /// calls do; the keyring is ready afterwards, and nothing was stored (the second try stores).
+    /// calls do; the keyring is ready afterwards, and nothing was stored (the second try stores). A locked
+    /// keyring answers no item until it is unlocked.
     void setKeyring(Keyring keyring) { m_keyring = keyring; }
     Keyring keyring() const { return m_keyring; }
     /// How many times the person was asked to make or unlock the keyring.
@@ -104,6 +110,8 @@ public:
 
 private:
     int32_t refusal() const;
+    /// The person's answer to the keyring's prompt, when `asks`: the keyring is ready unless they dismissed it.
+    int32_t answerKeyringPrompt(bool asks);
     static QString keyOf(const QString& account, const QString& service);
 
     mutable QMutex m_mutex;
@@ -131,6 +139,7 @@ public:
     int32_t update(const PLSecretQuery& query, const QByteArray& data, const QString& label) override;
     int32_t remove(const PLSecretQuery& query) override;
     int32_t prepareKeyring() override;
+    int32_t unlockKeyring() override;
     QString lastFailureText() const override { return m_lastFailure; }
 
     /// The schema name of the items; its attributes are account, service and group.

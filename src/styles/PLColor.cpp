@@ -429,6 +429,21 @@ PLColorPtr defaultFillColor(const PLColorPtr& color)
     return color ? color->blendedColorWithFraction(0.8, PLColor::colorWithCalibratedWhite(1.0, 1.0)) : nullptr;
 }
 
+QColor selectionHighlightColor()
+{
+    // Darker than the cards' own blue line, so that the selected one stands out among them.
+    return QColor(0x0a, 0x5a, 0xc8);
+}
+
+QColor selectedFillColor(const QColor& fill)
+{
+    const QColor toward = selectionHighlightColor();
+    constexpr double tint = 0.2;
+    const auto mix = [](double from, double to) { return from + (to - from) * tint; };
+    return QColor::fromRgbF(float(mix(fill.redF(), toward.redF())), float(mix(fill.greenF(), toward.greenF())),
+        float(mix(fill.blueF(), toward.blueF())), fill.alphaF());
+}
+
 bool colorsEqual(const PLColorPtr& a, const PLColorPtr& b)
 {
     if (!a || !b)

@@ -133,6 +133,11 @@ PLColorPtr defaultFillColor(const PLColorPtr& color);
 
 /// The colour to draw with: the colour's, or the fallback where there is none.
 QColor colorOrFallback(const PLColorPtr& color, const QColor& fallback);
+/// The selection's blue: the outline of a selected box or card, darker than their own lines.
+QColor selectionHighlightColor();
+/// The fill of a selected box or card: its own fill tinted a fifth toward the selection's blue, so that the text
+/// on it stays about as readable as on the fill itself (a darkened fill leaves dark and red texts unreadable).
+QColor selectedFillColor(const QColor& fill);
 
 /// Both null, or both present and equal.
 bool colorsEqual(const PLColorPtr& a, const PLColorPtr& b);

@@ -177,6 +177,44 @@ TEST_F(KeyChainStore, RememberingMakesOrUnlocksTheKeyringAndStoresTheFirstTime)
     EXPECT_EQ(m_store->count(), 0);
 }
 
+// A later session finds the keyring locked: reading a remembered password asks the keyring to unlock first (its
+// prompt asks the person), as remembering does, instead of answering nothing, so the password sheet need not
+// show. A dismissed prompt reads nothing and says so.
+TEST_F(KeyChainStore, AReadFromALockedKeyringUnlocksItFirst)
+{
+    const QString digest = sha256Digest(QStringLiteral("harbour"));
+    const QString key = newKey();
+    ASSERT_EQ(PLKeyChain::rememberPassword(digest, key, QStringLiteral("Harbour"), true), QString());
+    struct Case
+    {
+        const char* name;
+        bool dismissed;
+        QString read;
+        int32_t code;
+    };
+    const Case cases[] = {
+        { "unlocked at the prompt", false, digest, PLSecretStore::Success },
+        { "prompt dismissed", true, QString(), PLSecretStore::UserCanceled },
+    };
+    for (const Case& c : cases) {
+        m_store->setKeyring(PLMemorySecretStore::Keyring::Locked);
+        m_store->setPromptDismissed(c.dismissed);
+        const int prompts = m_store->promptsShown();
+        PLError error;
+        EXPECT_EQ(PLKeyChain::itemForKey(key, PLKeyChain::service(), &error).toString(), c.read) << c.name;
+        EXPECT_EQ(m_store->promptsShown(), prompts + 1) << c.name << ": the person is asked once";
+        if (c.code != PLSecretStore::Success) {
+            EXPECT_EQ(error.code(), c.code) << c.name;
+        }
+    }
+    // An unlocked keyring asks nothing.
+    m_store->setPromptDismissed(false);
+    m_store->setKeyring(PLMemorySecretStore::Keyring::Ready);
+    const int prompts = m_store->promptsShown();
+    EXPECT_EQ(PLKeyChain::itemForKey(key, PLKeyChain::service(), nullptr).toString(), digest);
+    EXPECT_EQ(m_store->promptsShown(), prompts);
+}
+
 TEST_F(KeyChainStore, AnEmptyKeyOrServiceIsRefusedWithoutTouchingTheStore)
 {
     PLError error;

@@ -67,8 +67,9 @@ TEST(DateFieldScreen, TheCalendarOpensBelowTheFieldThatKeepsTheKeyboard)
         = calendar->mapToGlobal(calendar->model().dayCellRect(row, column).topLeft().toPoint() + QPoint(2, 0));
     EXPECT_TRUE(pixelIsNot(grabbed, mark * ratio, Qt::white, 40, QStringLiteral("screen-date-field-calendar")));
 
-    // Typed digits still reach the field while the calendar is open, and the calendar follows them.
-    QTest::keyClick(field, Qt::Key_Right);
+    // Typed digits still reach the field while the calendar is open, and the calendar follows them (the arrows
+    // are the calendar's while it is open: the day's part is chosen by the field's own step).
+    field->selectNextDatePart();
     QTest::keyClicks(field, QStringLiteral("20"));
     EXPECT_EQ(calendar->selectedDay(), dateTimeFromYearMonthDay(2024, 5, 20) + 14 * 60 + 30);
 
@@ -117,6 +118,28 @@ TEST(DateFieldScreen, AClickIntoAnEmptyFieldTypesFromItsFirstPartAndAltDownOpens
     ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("alt+Down") }));
     ASSERT_TRUE(keyStepDone([field] { return !field->isPopoverShown(); }));
     EXPECT_EQ(field->text(), text);
+
+    // The open calendar is driven as a list: the arrows move its day (a day sideways, a week up and down) and
+    // leave the text, Return takes the day and closes it, Escape closes it and the taken date stays.
+    PLMiniCalendar* calendar = PLDatePicker::sharedCalendar();
+    ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("alt+Down") }));
+    ASSERT_TRUE(keyStepDone([field] { return field->isPopoverShown(); }));
+    ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("Right"), QStringLiteral("Down"), QStringLiteral("Down"),
+        QStringLiteral("Up"), QStringLiteral("Left"), QStringLiteral("Left") }));
+    EXPECT_EQ(startOfDay(calendar->selectedDay()), dateTimeFromYearMonthDay(2006, 9, 14)) << "the arrows move the day";
+    EXPECT_EQ(field->text(), text);
+    EXPECT_TRUE(field->isPopoverShown());
+    ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("Return") }));
+    ASSERT_TRUE(keyStepDone([field] { return !field->isPopoverShown(); })) << "Return closes the calendar";
+    EXPECT_EQ(field->dateValue().date(), QDate(2006, 9, 14)) << field->text().toStdString();
+    EXPECT_TRUE(field->hasFocus());
+    const QString taken = field->text();
+    ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("alt+Down") }));
+    ASSERT_TRUE(keyStepDone([field] { return field->isPopoverShown(); }));
+    ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("Down"), QStringLiteral("Escape") }));
+    ASSERT_TRUE(keyStepDone([field] { return !field->isPopoverShown(); })) << "Escape closes the calendar";
+    EXPECT_EQ(field->text(), taken);
+    EXPECT_EQ(field->dateValue().date(), QDate(2006, 9, 14));
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "model/resources/PLResource.h"
 #include "model/tasks/PLTask.h"
 #include "platform/PLCommandId.h"
+#include "printing/ui/PLPrintPreviewViewController.h"
+#include "printing/ui/PLPrintPreviewWindowSupport.h"
 #include "shell/ui/PLContentView.h"
 #include "shell/ui/PLDocumentWindowController.h"
 #include "shell/ui/PLMenuItemInfo.h"
@@ -105,6 +107,30 @@ template <class Sheet>::testing::AssertionResult returnOnSheet(PLDocumentWindow*
     if (!pressKeysOnDisplay({ QStringLiteral("Return") }))
         return ::testing::AssertionFailure() << "Return";
     return ::testing::AssertionSuccess();
+}
+
+/// The sheet of the window has the keyboard on its first task's name.
+::testing::AssertionResult keyboardOnFirstName(PLDocumentWindow* window)
+{
+    PLGridView* sheet = sheetOf(window);
+    if (!sheet)
+        return ::testing::AssertionFailure() << "no sheet";
+    sheet->setFocus(Qt::OtherFocusReason);
+    sheet->selectCellAtRow(0, sheet->indexOfColumnWithIdentifier(QStringLiteral("PLTaskNameForDisclosure")), false);
+    if (!keyStepDone([sheet] { return QApplication::focusWidget() == sheet; }))
+        return ::testing::AssertionFailure() << "the sheet takes the keyboard: " << focusName();
+    return ::testing::AssertionSuccess();
+}
+
+/// The window of a small plan (three tasks under a summary), once it has the keyboard; null on failure.
+PLDocumentWindow* openPlanWithTheKeyboard(PLDocumentController& controller, const QTemporaryDir& folder)
+{
+    PLViewRegistry::registerStandardViews();
+    const QString plan = folder.filePath(QStringLiteral("plan.xml"));
+    if (!copyTestData(QStringLiteral("mspdi/scaling.xml"), plan))
+        return nullptr;
+    PLDocumentWindow* window = openWindowForFile(controller, plan);
+    return window && waitForKeyboard(window) ? window : nullptr;
 }
 
 } // namespace
@@ -217,11 +243,7 @@ TEST(SheetFocusScreen, CommandsThatChangeTheRowsFromAPanelOrSheetLeaveTheKeyboar
             } },
     };
     for (const Case& c : cases) {
-        PLGridView* sheet = sheetOf(window);
-        ASSERT_NE(sheet, nullptr) << c.name;
-        sheet->setFocus(Qt::OtherFocusReason);
-        sheet->selectCellAtRow(0, sheet->indexOfColumnWithIdentifier(QStringLiteral("PLTaskNameForDisclosure")), false);
-        ASSERT_TRUE(keyStepDone([&] { return QApplication::focusWidget() == sheet; })) << c.name;
+        ASSERT_TRUE(keyboardOnFirstName(window)) << c.name;
         const int64_t changes = window->document()->changeCount();
         c.start();
         ASSERT_TRUE(c.finish()) << c.name;
@@ -271,5 +293,94 @@ TEST(SheetFocusScreen, NamesTypedRightAfterF7MakeResources)
     EXPECT_EQ(project->resources().at(0)->name(), QStringLiteral("Alice"));
     EXPECT_EQ(project->resources().at(1)->name(), QStringLiteral("Bob"));
     window->document()->updateChangeCount(PLDocumentChangeType::Cleared);
+    controller.closeDocument(window->document());
+}
+
+// The print preview left by Escape or by its Done button, with the keyboard or the mouse: the sheet has the
+// keyboard again, so that Down and Ctrl+End move its current row at once, without a click; so has every other
+// view after its preview.
+TEST(SheetFocusScreen, ThePrintPreviewGivesTheKeyboardBackToTheView)
+{
+    PL_REQUIRE_WINDOW_MANAGER();
+    QTemporaryDir folder;
+    PLDocumentController controller;
+    PLDocumentWindow* window = openPlanWithTheKeyboard(controller, folder);
+    ASSERT_NE(window, nullptr);
+    PLDocumentWindowController* commands = window->controller();
+    struct Case
+    {
+        const char* name;
+        std::function<::testing::AssertionResult()> leave;
+        std::function<void()> open = [] { pressKeysOnDisplay({ QStringLiteral("ctrl+p") }); };
+    };
+    const QString pdf = folder.filePath(QStringLiteral("plan.pdf"));
+    const Case cases[] = {
+        { "Escape", [] { return ::testing::AssertionResult(pressKeysOnDisplay({ QStringLiteral("Escape") })); } },
+        // The preview of a PDF export, left with Escape (its Cancel).
+        { "Escape from the export's preview",
+            [] { return ::testing::AssertionResult(pressKeysOnDisplay({ QStringLiteral("Escape") })); },
+            [commands, pdf] { commands->exportPdfWithPreview(pdf); } },
+        { "a click on Done",
+            [commands] {
+                PLPrintPreviewViewController* preview = commands->printPreviewSupport().preview();
+                if (!preview)
+                    return ::testing::AssertionFailure() << "no preview";
+                QPushButton* done = preview->buttonDone();
+                return ::testing::AssertionResult(clickOnDisplay(done, done->rect().center()));
+            } },
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(keyboardOnFirstName(window)) << c.name;
+        c.open();
+        ASSERT_TRUE(keyStepDone([commands] { return commands->isPrintPreviewActive(); }))
+            << c.name << ": the preview shows";
+        ASSERT_TRUE(waitForDeferredWork("the preview is drawn"));
+        ASSERT_TRUE(c.leave()) << c.name;
+        ASSERT_TRUE(keyStepDone([commands] { return !commands->isPrintPreviewActive(); }))
+            << c.name << ": the preview goes";
+        ASSERT_TRUE(waitForDeferredWork(c.name));
+        PLGridView* sheet = sheetOf(window);
+        ASSERT_NE(sheet, nullptr) << c.name;
+        EXPECT_EQ(QApplication::focusWidget(), sheet) << c.name << ": " << focusName();
+        const int64_t row = sheet->focusedRow();
+        ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("Down") })) << c.name;
+        EXPECT_TRUE(keyStepDone([&] { return sheet->focusedRow() == row + 1; })) << c.name << ": Down moves the row";
+        ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("ctrl+End") })) << c.name;
+        EXPECT_TRUE(keyStepDone([&] { return sheet->focusedRow() > row + 1; })) << c.name << ": Ctrl+End";
+        saveScreen(QStringLiteral("screen-sheet-focus-after-preview"));
+    }
+
+    // Every view that prints has the keyboard again when its preview goes, where the view switch left it.
+    int previewed = 0;
+    for (const QString& name : PLProject::standardViewNames()) {
+        commands->onViewEntryClicked(name);
+        ASSERT_TRUE(waitForDeferredWork(name.toStdString()));
+        PLContentView* view = commands->currentView();
+        ASSERT_NE(view, nullptr) << name.toStdString();
+        if (!view->leftView())
+            continue;
+        // The keyboard as the view switch left it.
+        ASSERT_TRUE(keyStepDone([view] {
+            return QApplication::focusWidget() && view->isAncestorOf(QApplication::focusWidget());
+        })) << name.toStdString()
+            << ": the view takes the keyboard first";
+        const QPointer<QWidget> before = QApplication::focusWidget();
+        commands->performCommand(PLCommandId::ShowPrintPreview);
+        if (!commands->isPrintPreviewActive())
+            continue;
+        ++previewed;
+        ASSERT_TRUE(waitForDeferredWork("the preview is drawn"));
+        ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("Escape") })) << name.toStdString();
+        ASSERT_TRUE(keyStepDone([commands] { return !commands->isPrintPreviewActive(); }))
+            << name.toStdString() << ": Escape ends the preview";
+        ASSERT_TRUE(waitForDeferredWork(name.toStdString()));
+        view = commands->currentView();
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus && view && view->isAncestorOf(focus)) << name.toStdString() << ": " << focusName();
+        if (before) {
+            EXPECT_EQ(focus, before.data()) << name.toStdString() << ": " << focusName();
+        }
+    }
+    EXPECT_GE(previewed, 6);
     controller.closeDocument(window->document());
 }

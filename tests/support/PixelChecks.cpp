@@ -2,6 +2,8 @@
 
 #include "TestImages.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -209,4 +211,27 @@ bool colorsMatch(const QColor& actual, const QColor& expected, int tolerance)
     if (inked == 0)
         return failureWithImage(screen, imageName + QStringLiteral("-screen"), QStringLiteral("no area holds ink"));
     return ::testing::AssertionSuccess();
+}
+
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& color) {
+        const auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+::testing::AssertionResult textStaysReadable(
+    const QColor& text, const QColor& plain, const QColor& marked, double share)
+{
+    const double before = contrastRatio(text, plain);
+    const double after = contrastRatio(text, marked);
+    if (after >= share * before)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "text " << text.name().toStdString() << " has contrast " << after << " on "
+                                         << marked.name().toStdString() << ", " << before << " on "
+                                         << plain.name().toStdString();
 }

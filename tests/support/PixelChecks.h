@@ -17,6 +17,15 @@
 /// Whether two colours differ by at most `tolerance` in each of red, green, blue and alpha (0 to 255).
 bool colorsMatch(const QColor& actual, const QColor& expected, int tolerance);
 
+/// The contrast ratio of two colours as readability guidelines measure it (1 for equal colours, 21 for black on
+/// white), from their relative luminances.
+double contrastRatio(const QColor& a, const QColor& b);
+
+/// A text of `text` colour stays readable where something marked (a selected item) is drawn on `marked` instead
+/// of `plain`: its contrast there keeps at least `share` of the contrast on the plain ground.
+::testing::AssertionResult textStaysReadable(
+    const QColor& text, const QColor& plain, const QColor& marked, double share = 0.75);
+
 /// The pixel at `point` has the expected colour within the tolerance. `imageName` names the PNG written on
 /// failure.
 ::testing::AssertionResult pixelIs(

@@ -23,6 +23,7 @@ public:
         return state;
     }
     void setViewState(const QVariantMap& newState) override { restoredStates.append(newState); }
+    void showUndoneChange(const QVariantMap& state) override { restoredStates.append(state); }
     void setCalculationProgress(double fraction) override { progress.append(fraction); }
     void reloadProjectStates() override { ++stateReloads; }
     void showViewWithConfig(PLContentViewDisplayConfig* config) override { shownConfigs.append(config); }

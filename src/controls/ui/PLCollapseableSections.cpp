@@ -283,6 +283,11 @@ PLCollapseableHeaderViewController::PLCollapseableHeaderViewController(
     m_hideShowButton = new QPushButton(plCollapseableHideTitle(), header);
     m_hideShowButton->setFlat(true);
     m_hideShowButton->setFocusPolicy(Qt::NoFocus);
+    // Shown only while the pointer is over the section, the button keeps its room hidden: the fields below
+    // do not move as it comes and goes.
+    QSizePolicy keepsRoom = m_hideShowButton->sizePolicy();
+    keepsRoom.setRetainSizeWhenHidden(true);
+    m_hideShowButton->setSizePolicy(keepsRoom);
     m_hideShowButton->hide();
     headerLayout->addWidget(m_title, 1);
     headerLayout->addWidget(m_hideShowButton);

@@ -36,14 +36,18 @@ QColorDialog* PLColorPanel::dialog()
     if (!m_dialog) {
         m_dialog = new QColorDialog;
         m_dialog->setAttribute(Qt::WA_DeleteOnClose, false);
-        m_dialog->setOptions(
-            QColorDialog::NoButtons | QColorDialog::ShowAlphaChannel | QColorDialog::DontUseNativeDialog);
+        // The colour shows at once where it goes; Cancel and Escape take back the colour it was opened with.
+        m_dialog->setOptions(QColorDialog::ShowAlphaChannel | QColorDialog::DontUseNativeDialog);
         m_dialog->setModal(false);
         QObject::connect(m_dialog, &QColorDialog::currentColorChanged, m_dialog, [this](const QColor& color) {
             if (!m_settingColor && m_delegate != nullptr)
                 m_delegate->colorPanelDidChangeColor(PLColor::colorWithColor(color));
         });
-        QObject::connect(m_dialog, &QDialog::finished, m_dialog, [this] {
+        QObject::connect(m_dialog, &QDialog::finished, m_dialog, [this](int result) {
+            // The dialog's own colour goes back too, and its change reports the colour to the delegate.
+            if (result == QDialog::Rejected && !m_closingQuietly && m_colorAtOpen.isValid()
+                && m_dialog->currentColor() != m_colorAtOpen)
+                m_dialog->setCurrentColor(m_colorAtOpen);
             if (m_delegate != nullptr)
                 m_delegate->colorPanelWillClose();
         });
@@ -69,6 +73,7 @@ void PLColorPanel::orderFront(QWidget* opener)
         if (placed)
             panel->move(at);
     }
+    m_colorAtOpen = panel->currentColor();
     panel->show();
     panel->raise();
     panel->activateWindow();
@@ -76,8 +81,11 @@ void PLColorPanel::orderFront(QWidget* opener)
 
 void PLColorPanel::close()
 {
+    // Closed by the program (its window goes), the colour chosen stays.
+    m_closingQuietly = true;
     if (m_dialog)
         m_dialog->close();
+    m_closingQuietly = false;
 }
 
 PLColorPtr PLColorPanel::color() const
@@ -89,5 +97,6 @@ void PLColorPanel::setColor(const PLColorPtr& color)
 {
     m_settingColor = true;
     dialog()->setCurrentColor(color != nullptr ? color->color() : QColor(Qt::white));
+    m_colorAtOpen = dialog()->currentColor();
     m_settingColor = false;
 }

@@ -2,6 +2,7 @@
 
 #include "styles/PLColor.h"
 
+#include <QColor>
 #include <QPointer>
 #include <QString>
 
@@ -19,8 +20,9 @@ public:
     virtual void colorPanelWillClose() { }
 };
 
-/// The application's one colour panel: a non-modal colour dialog without buttons that reports every
-/// change of its colour to the one delegate linked to it (its target, action and delegate in one).
+/// The application's one colour panel: a non-modal colour dialog that reports every change of its colour to the
+/// one delegate linked to it (its target, action and delegate in one). OK keeps the colour; Cancel and Escape
+/// report the colour it was shown with again, so a change can be backed out.
 class PLColorPanel
 {
 public:
@@ -47,6 +49,9 @@ private:
     QPointer<QColorDialog> m_dialog;
     PLColorPanelDelegate* m_delegate = nullptr;
     bool m_settingColor = false;
+    bool m_closingQuietly = false;
+    /// The colour when the panel was shown or last given one; Cancel goes back to it.
+    QColor m_colorAtOpen;
 };
 
 /// True while a colour picker holds the link to the colour panel; the grid's field editor lets the panel

@@ -20,6 +20,10 @@
 #include <QPainterPath>
 #include <QPointer>
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 namespace {
 
 // The field whose calendar is open: one at a time.
@@ -331,6 +335,8 @@ void PLDatePicker::keyPressEvent(QKeyEvent* event)
         toggleCalendarByKey();
         return;
     }
+    if (isPopoverShown() && driveCalendarByKey(*event))
+        return;
     switch (event->key()) {
     case Qt::Key_Up:
         incDatePart();
@@ -378,6 +384,36 @@ void PLDatePicker::keyPressEvent(QKeyEvent* event)
         return;
     QLineEdit::keyPressEvent(event);
     snapSelectionToPart();
+}
+
+bool PLDatePicker::driveCalendarByKey(const QKeyEvent& event)
+{
+    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    // While the calendar shows, its keys are those of a list: the arrows move its day, Return takes the day
+    // into the field (Escape closes it and abandons the edit, as ever).
+    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
+        const PLDateTime day = sharedCalendar()->selectedDay();
+        closePopover();
+        if (!isNoDate(day) && m_cell->isEditing()) {
+            m_cell->pickDay(day);
+            syncFromCell();
+        }
+        insertNewline();
+        return true;
+    }
+    // A day sideways, a week up and down.
+    constexpr std::pair<int, int> steps[] { { Qt::Key_Left, -1 }, { Qt::Key_Right, 1 }, { Qt::Key_Up, -7 },
+        { Qt::Key_Down, 7 } };
+    const auto step = std::find_if(
+        std::begin(steps), std::end(steps), [&event](const auto& entry) { return entry.first == event.key(); });
+    if (step == std::end(steps))
+        return false;
+    const int days = step->second;
+    PLMiniCalendar* calendar = sharedCalendar();
+    const PLDateTime from = isNoDate(calendar->selectedDay()) ? calendar->model().today() : calendar->selectedDay();
+    calendar->setSelectedDay(from + days * PLMinutesPerDay);
+    return true;
 }
 
 void PLDatePicker::incDatePart()

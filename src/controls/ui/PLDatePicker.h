@@ -10,6 +10,7 @@
 #include <memory>
 
 class PLMiniCalendar;
+class QKeyEvent;
 class PLNonVibrantPopover;
 
 /// The private pasteboard type of a date copied from a date field: a keyed archive of the date.
@@ -68,6 +69,9 @@ public:
     void didClickWithinButton();
     /// Alt+Down, Alt+Up or F4: opens the calendar, or closes it with the selection kept.
     void toggleCalendarByKey();
+    /// A key while the calendar shows: the arrows move its day, Return takes the day and ends the edit; false for
+    /// a key the field handles as always (typed digits edit the text, Escape abandons the edit).
+    bool driveCalendarByKey(const QKeyEvent& event);
 
     // Commands of the editor.
     void incDatePart();

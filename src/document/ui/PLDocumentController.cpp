@@ -253,9 +253,8 @@ void PLDocumentController::openDocument()
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->setFileMode(QFileDialog::ExistingFiles);
     panel->setNameFilters(fileTypeFilters(importableTypesForProjects(), true));
+    prepareOpenPanel(panel);
     connect(panel, &QFileDialog::filesSelected, this, [this](const QStringList& files) {
-        if (!files.isEmpty())
-            noteUsedFolder(files.constFirst());
         for (const QString& file : files)
             openDocumentWithContentsOfURL(file, true);
     });
@@ -485,6 +484,17 @@ void PLDocumentController::prepareCopyPanel(QFileDialog* panel, const PLDocument
     const QString named = document->filePath().isEmpty() ? document->displayName() : document->filePath();
     panel->setDirectory(saveFolderForDocument(document));
     panel->selectFile(QFileInfo(named).completeBaseName() + QLatin1Char('.') + extension);
+}
+
+void PLDocumentController::prepareOpenPanel(QFileDialog* panel)
+{
+    const QString last = PLUserDefaults::standardUserDefaults().stringForKey(LastUsedFolderKey);
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        panel->setDirectory(last);
+    connect(panel, &QFileDialog::filesSelected, panel, [](const QStringList& files) {
+        if (!files.isEmpty())
+            noteUsedFolder(files.constFirst());
+    });
 }
 
 QString PLDocumentController::saveFolderForDocument(const PLDocument* document)

@@ -109,6 +109,9 @@ public:
     /// Readies a panel that saves a copy of the document in another format (an export, a template): in the
     /// folder Save As would open, under the document's name with the extension, its one named file type.
     static void prepareCopyPanel(QFileDialog* panel, const PLDocument* document, const QString& extension);
+    /// Readies a panel that opens or imports files: in the folder last chosen in an open or save panel (while it
+    /// exists), and a file chosen in it is remembered as the last one.
+    static void prepareOpenPanel(QFileDialog* panel);
     /// The user default keeping the folder last chosen in an open or save panel.
     static inline const QString LastUsedFolderKey = QStringLiteral("PLLastUsedFolder");
     /// Saves into the path (Save As without the panel); "plp6" is appended.

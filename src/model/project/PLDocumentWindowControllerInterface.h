@@ -51,6 +51,9 @@ public:
     virtual QVariantMap viewState() const { return {}; }
     /// Returns the view to a state kept with an undo group.
     virtual void setViewState(const QVariantMap& state) { (void)state; }
+    /// After an undo or redo, with the state kept with its group: shows the change where the user is (the view
+    /// stays; the entries of the change are selected in it).
+    virtual void showUndoneChange(const QVariantMap& state) { (void)state; }
     /// Shows the content view of the configuration.
     virtual void showViewWithConfig(PLContentViewDisplayConfig* config) { (void)config; }
     /// The view on screen draws again with the present styles.

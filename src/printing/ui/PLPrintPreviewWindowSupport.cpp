@@ -174,8 +174,12 @@ void PLPrintPreviewWindowSupport::hidePrintPreview()
             if (bar)
                 bar->show();
         }
-        if (m_savedFocus)
+        // The keyboard goes back to where it was; a view that built that widget again meanwhile (the board's
+        // columns) takes it itself.
+        if (m_savedFocus && m_savedFocus->isVisible())
             m_savedFocus->setFocus();
+        else
+            m_window.currentContentTakesKeyboard();
         // Nothing of the preview may run once the window has its content back: its print view refers to
         // the document, which may close before the deferred deletion.
         if (m_preview) {

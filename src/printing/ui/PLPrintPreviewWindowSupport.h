@@ -36,6 +36,8 @@ public:
     virtual void setCurrentStatus(const QString&, PLStatusKind) { }
     /// The preview is gone and the window shows its content and toolbars again.
     virtual void printPreviewDidHide() { }
+    /// Gives the keyboard to the current content view: the widget that had it before the preview is gone.
+    virtual void currentContentTakesKeyboard() { }
 };
 
 /// The document window's side of the print preview: showing it in place of the window's content and

@@ -263,7 +263,9 @@ void PLContentView::viewWillHide()
         if (view)
             view->viewWillHide();
     }
-    if (m_splitView && m_displayConfig && leftScrollView())
+    // Only a divider that was placed on screen is the view's: a view built while the window was still being
+    // laid out (and left for the view its state names) would store the width of a window not yet shown.
+    if (m_splitView && m_splitterPlaced && m_displayConfig && leftScrollView())
         m_displayConfig->setSplitterPos(uint64_t(std::floor(double(m_leftViewController->width()))));
 }
 
@@ -428,7 +430,8 @@ void PLContentView::scrollToStartOfDocument()
         if (PLGridView* sheet = gridView(); sheet && sheet->focusedRow() >= 0)
             sheet->scrollRowToVisible(uint64_t(sheet->focusedRow()));
     }
-    PLBarView* chart = barView();
+    // The Gantt chart, or the usage grid beside a usage sheet: whatever lines up with a timescale.
+    auto* chart = dynamic_cast<PLTimelineParentView*>(rightView());
     PLProject* project = m_document ? m_document->project() : nullptr;
     if (!chart || !project || !chart->timelineView())
         return;

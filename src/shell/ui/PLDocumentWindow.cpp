@@ -276,10 +276,15 @@ void PLDocumentWindow::buildMenus()
                     updateCommandStates();
                 });
                 break;
-            case Kind::Preferences:
-                menu->addAction(
-                    title, QKeySequence::Preferences, controller, [controller] { controller->runPreferencesPanel(); });
+            case Kind::Preferences: {
+                QAction* item = menu->addAction(title, controller, [controller] { controller->runPreferencesPanel(); });
+                // The platform's binding where it has one; Ctrl+, where it has none (most Linux desktops).
+                QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Preferences);
+                if (!keys.contains(QKeySequence(Qt::CTRL | Qt::Key_Comma)))
+                    keys.append(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+                item->setShortcuts(keys);
                 break;
+            }
             case Kind::About:
                 menu->addAction(title, controller, [controller] { controller->runAboutPanel(); });
                 break;

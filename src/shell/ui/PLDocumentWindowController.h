@@ -189,6 +189,7 @@ public:
     // View state.
     QVariantMap viewState() const override;
     void setViewState(const QVariantMap& state) override;
+    void showUndoneChange(const QVariantMap& state) override;
 
     // Zoom.
     /// A pinch (or Ctrl + wheel) of that magnification over the content.
@@ -206,6 +207,11 @@ public:
     /// An alert on the window (window-modal, not blocking); its texts are kept for lastAlertText.
     void showAlert(
         const QString& text, const QString& informative, PLAlertStyle style = PLAlertStyle::Warning) override;
+    /// A warning whose technical detail (what another program printed) stays in its Details disclosure; the
+    /// texts shown say what failed in words.
+    void showAlertWithDetails(const QString& text, const QString& informative, const QString& details);
+    /// The detail of the last alert, behind its Details disclosure.
+    const QString& lastAlertDetails() const { return m_lastAlertDetails; }
     /// The last status shown, and its kind.
     const QString& statusText() const { return m_statusText; }
     PLStatusKind statusKind() const { return m_statusKind; }
@@ -243,6 +249,7 @@ public:
     void currentContentWillShowPrintPreview() override;
     bool currentContentIsEditing() const override;
     void printPreviewDidHide() override;
+    void currentContentTakesKeyboard() override;
 
     // The image preview: an image of a sheet's image cell grows from its cell (a rectangle in the current
     // view's left client view) over a picture of the window's content.
@@ -365,6 +372,7 @@ public:
     bool windowShouldClose() const;
 
 private:
+    void showAlertBox(const QString& text, const QString& informative, PLAlertStyle style, const QString& details);
     void buildPanes();
     void buildNavigation();
     void buildToolbar();
@@ -430,5 +438,6 @@ private:
     QMenu* m_feedbackMenu = nullptr;
     PLMainMenuItems* m_mainMenuItems = nullptr;
     QString m_lastAlertText;
+    QString m_lastAlertDetails;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

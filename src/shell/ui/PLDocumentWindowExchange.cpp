@@ -147,6 +147,12 @@ void PLDocumentWindowController::printPreviewDidHide()
     validateToolbarItems();
 }
 
+void PLDocumentWindowController::currentContentTakesKeyboard()
+{
+    if (PLContentClientView* left = m_currentView ? m_currentView->leftView() : nullptr)
+        left->setFocus(Qt::OtherFocusReason);
+}
+
 void PLDocumentWindowController::printPreviewOnBtnDoneClicked()
 {
     m_printPreview->printPreviewOnBtnDoneClicked();
@@ -241,6 +247,20 @@ void PLDocumentWindowController::hideImagePreview()
 
 void PLDocumentWindowController::showAlert(const QString& text, const QString& informative, PLAlertStyle style)
 {
+    m_lastAlertDetails.clear();
+    showAlertBox(text, informative, style, QString());
+}
+
+void PLDocumentWindowController::showAlertWithDetails(
+    const QString& text, const QString& informative, const QString& details)
+{
+    m_lastAlertDetails = details;
+    showAlertBox(text, informative, PLAlertStyle::Warning, details);
+}
+
+void PLDocumentWindowController::showAlertBox(
+    const QString& text, const QString& informative, PLAlertStyle style, const QString& details)
+{
     m_lastAlertText = informative.isEmpty() ? text : text + QLatin1Char('\n') + informative;
     if (!m_window)
         return;
@@ -249,6 +269,8 @@ void PLDocumentWindowController::showAlert(const QString& text, const QString& i
     // Titled by the document: the message itself would be cut in a title bar.
     auto* box = new QMessageBox(icon, m_window->windowTitle(), text, QMessageBox::Ok, m_window);
     box->setInformativeText(informative);
+    if (!details.isEmpty())
+        box->setDetailedText(details);
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
@@ -444,6 +466,7 @@ void PLDocumentWindowController::importTasks()
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    PLDocumentController::prepareOpenPanel(dialog);
     QStringList types;
     for (const QString& type : importableTypesForTasks()) {
         // Delimited text needs the text import's sheet.
@@ -497,6 +520,7 @@ void PLDocumentWindowController::importProject()
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    PLDocumentController::prepareOpenPanel(dialog);
     dialog->setNameFilters(fileTypeFilters(importableTypesForProjects()));
     std::weak_ptr<bool> alive = m_alive;
     QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [this, alive](const QString& path) {
@@ -586,9 +610,9 @@ QString PLDocumentWindowController::shareCopy(const QString& serviceIdentifier)
     const auto outcome = [this, alive](bool handedOver, const QString& message) {
         if (handedOver || alive.expired())
             return;
-        const QString noClient = localizable(QStringLiteral("PLShareMailNoClient"));
-        showAlert(localizable(QStringLiteral("PLShareFailed")),
-            message.isEmpty() ? noClient : noClient + QLatin1Char('\n') + message);
+        // What the mail program printed (a URL-encoded command line) is no text for a user.
+        showAlertWithDetails(
+            localizable(QStringLiteral("PLShareFailed")), localizable(QStringLiteral("PLShareMailNoClient")), message);
     };
     if (!PLSharingServices::perform(service, { path }, &error, outcome)) {
         showAlert(localizable(QStringLiteral("PLShareFailed")), error);

@@ -101,6 +101,8 @@ void PLDocumentWindowController::showViewWithConfig(PLContentViewDisplayConfig* 
 {
     if (!m_document || !config)
         return;
+    // Another view (not the same one built again for its table) opens where its project is.
+    const bool anotherView = !m_currentView || m_currentView->displayConfig() != config;
     PLContentView* view = PLViewRegistry::makeContentView(m_document, config, nullptr);
     view->selectionDidChangeHandler = [this] {
         if (m_window)
@@ -116,6 +118,15 @@ void PLDocumentWindowController::showViewWithConfig(PLContentViewDisplayConfig* 
         left->setFocus(Qt::OtherFocusReason);
         // A sheet shown by its key or menu shows where typing goes.
         showCurrentCellInEmptySheet(dynamic_cast<PLGridView*>(left));
+    }
+    if (anotherView) {
+        // Once the window has laid the view out: its timescale may still have the range it had when the file was
+        // read (before the tasks were scheduled, around today).
+        QTimer::singleShot(
+            0, m_window, [this, view = QPointer<PLContentView>(view), alive = std::weak_ptr<bool>(m_alive)] {
+                if (alive.lock() && view && m_currentView == view)
+                    view->scrollToStartOfDocument();
+            });
     }
     // A view built without a notification (a view state put back) still shows its scale.
     if (m_zoomButton)
@@ -221,6 +232,26 @@ void PLDocumentWindowController::setViewState(const QVariantMap& state)
     }
     if (m_currentView)
         m_currentView->setViewState(state);
+}
+
+void PLDocumentWindowController::showUndoneChange(const QVariantMap& state)
+{
+    PLProject* project = this->project();
+    if (!project || state.isEmpty())
+        return;
+    // Undo shows its change where the user is: in the view of the change its whole state comes back; in another
+    // view the view stays and only the entries the change was made on are selected again.
+    if (state.value(kViewNameKey).toString() == project->currentViewName()) {
+        setViewState(state);
+        return;
+    }
+    QVariantMap selection;
+    for (const QString& key : { kSelectedTaskIndexesKey, kSelectedResourceIndexesKey }) {
+        if (state.contains(key))
+            selection.insert(key, state.value(key));
+    }
+    if (!selection.isEmpty())
+        setViewState(selection);
 }
 
 void PLDocumentWindowController::magnifyWithEvent(double magnification)

@@ -440,14 +440,15 @@ void PLFeedbackPopoverController::sendNow()
     // Sent only once the mail program took the message: one that gives up (no mail client set up) leaves the
     // form open with what it said, so that nothing written is lost.
     const QPointer<QWidget> view = m_view;
-    const auto outcome = [this, view](bool handedOver, const QString& message) {
+    // The form says what failed in words; what the mail program printed (its URL-encoded command line) says
+    // nothing to a user.
+    const auto outcome = [this, view](bool handedOver, const QString&) {
         if (!view)
             return;
-        const QString noClient = feedbackString(QStringLiteral("ErrorNoMailClient"));
         if (handedOver)
             finishSending(true);
         else
-            reportError(message.isEmpty() ? noClient : noClient + QLatin1Char('\n') + message);
+            reportError(feedbackString(QStringLiteral("ErrorNoMailClient")));
     };
     QString error;
     if (!PLSharingServices::runMailProgram(program, mailArguments(m_filesToSend), &error, outcome))

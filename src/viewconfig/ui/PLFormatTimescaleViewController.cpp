@@ -18,7 +18,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -41,8 +40,12 @@ constexpr std::array<int, 3> alignmentTags { 0, 2, 1 };
 PLFormatTimescaleViewController::PLFormatTimescaleViewController()
 {
     auto* content = new QWidget;
+    m_content = content;
     auto* column = new QVBoxLayout(content);
+    // The content is as high as its shown controls, never stretched: a tier taken away takes its room along.
+    column->setSizeConstraint(QLayout::SetFixedSize);
     auto* title = new QLabel(formatText("FormatTimeline"), content);
+    m_title = title;
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
@@ -71,9 +74,11 @@ PLFormatTimescaleViewController::PLFormatTimescaleViewController()
     const char* tierKeys[] = { "TopTier", "MiddleTier", "BottomTier" };
     const char* unitKeys[] = { "Years", "Quarters", "Months", "Weeks", "Days", "Hours", "Minutes" };
     const char* alignKeys[] = { "AlignLeft", "AlignCenter", "AlignRight" };
+    std::array<QGridLayout*, 3> tierGrids {};
     for (int row = 0; row < 3; ++row) {
         auto* box = new QGroupBox(formatText(tierKeys[row]), content);
         auto* grid = new QGridLayout(box);
+        tierGrids[size_t(row)] = grid;
         grid->addWidget(new QLabel(formatText("Unit"), box), 0, 0);
         pbUnitType[size_t(row)] = new QComboBox(box);
         for (const char* key : unitKeys)
@@ -92,6 +97,9 @@ PLFormatTimescaleViewController::PLFormatTimescaleViewController()
             sgAlign[size_t(row)]->addButton(button, alignmentTags[size_t(segment)]);
             segments->addWidget(button);
         }
+        // The buttons keep their size at the left; the room after them lets the combo boxes above take the
+        // column's width, in every box alike.
+        segments->addStretch();
         grid->addLayout(segments, 2, 1);
         tierBoxes[size_t(row)] = box;
         column->addWidget(box);
@@ -174,9 +182,22 @@ PLFormatTimescaleViewController::PLFormatTimescaleViewController()
     });
     connect(btnDone, &QPushButton::clicked, this, [this] { close(); });
 
+    // The controls of every box start at one x: the label columns are as wide as the widest label of all boxes.
+    int labelWidth = 0;
+    const QList<QGridLayout*> grids { tierGrids[0], tierGrids[1], tierGrids[2], columnGrid, workfreeGrid };
+    for (QGridLayout* grid : grids) {
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            QLayoutItem* item = grid->itemAtPosition(row, 0);
+            if (auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr)
+                labelWidth = std::max(labelWidth, label->sizeHint().width());
+        }
+    }
+    for (QGridLayout* grid : grids) {
+        grid->setColumnMinimumWidth(0, labelWidth);
+        grid->setColumnStretch(0, 0);
+        grid->setColumnStretch(1, 1);
+    }
     content->adjustSize();
-    for (int row = 0; row < 3; ++row)
-        m_tierHeights[size_t(row)] = tierBoxes[size_t(row)]->sizeHint().height();
     m_popover = new PLNonVibrantPopover(content, this);
     m_popover->setBehavior(PLPopover::Transient);
     m_popover->setDelegate(this);
@@ -199,8 +220,9 @@ void PLFormatTimescaleViewController::showRelativeToRect(
     m_config = config;
     if (!config)
         return;
+    m_anchorRect = rect;
+    m_anchorView = view;
     initControls();
-    tile();
     m_popover->showRelativeToRect(rect, view, 1);
     stopObserving();
     const void* document = config->document();
@@ -252,6 +274,8 @@ void PLFormatTimescaleViewController::initControls()
             segment->setChecked(true);
     }
     m_filling = false;
+    // Undo of the number of tiers shows its boxes too.
+    tile();
 }
 
 void PLFormatTimescaleViewController::setupTimelineFormats(int row)
@@ -306,9 +330,8 @@ void PLFormatTimescaleViewController::onDisplayTypeChanged()
 {
     if (!m_config || m_filling)
         return;
-    const int tiers = pbDisplayType->currentIndex() + 1;
-    animateTiers(tiers);
-    m_config->setTimelineDisplayType(tiers);
+    tile();
+    m_config->setTimelineDisplayType(pbDisplayType->currentIndex() + 1);
 }
 
 void PLFormatTimescaleViewController::onUnitsChanged(int row)
@@ -373,24 +396,15 @@ void PLFormatTimescaleViewController::onIndicateWorkfreeChanged()
         m_config->setDrawsWorkfreeIndicatorInTimeline(cbIndicateWorkfree->isChecked());
 }
 
-void PLFormatTimescaleViewController::animateTiers(int tiers)
-{
-    // The bottom box always shows; the middle one for two and three tiers, the top one for three.
-    const std::array<int, 3> heights { tiers >= 3 ? m_tierHeights[0] : 0, tiers >= 2 ? m_tierHeights[1] : 0,
-        m_tierHeights[2] };
-    for (int row = 0; row < 2; ++row) {
-        auto* animation = new QPropertyAnimation(tierBoxes[size_t(row)], "maximumHeight", this);
-        animation->setDuration(150);
-        animation->setStartValue(tierBoxes[size_t(row)]->height());
-        animation->setEndValue(heights[size_t(row)]);
-        animation->start(QAbstractAnimation::DeleteWhenStopped);
-    }
-}
-
 void PLFormatTimescaleViewController::tile()
 {
+    // The bottom box always shows; the middle one for two and three tiers, the top one for three.
     const int tiers = pbDisplayType->currentIndex() + 1;
-    tierBoxes[0]->setMaximumHeight(tiers >= 3 ? m_tierHeights[0] : 0);
-    tierBoxes[1]->setMaximumHeight(tiers >= 2 ? m_tierHeights[1] : 0);
-    tierBoxes[2]->setMaximumHeight(m_tierHeights[2]);
+    tierBoxes[0]->setVisible(tiers >= 3);
+    tierBoxes[1]->setVisible(tiers >= 2);
+    tierBoxes[2]->setVisible(true);
+    m_content->layout()->activate();
+    m_popover->setContentSize(m_content->sizeHint());
+    if (m_popover->isShown() && m_anchorView)
+        m_popover->showRelativeToRect(m_anchorRect, m_anchorView, 1);
 }

@@ -5,6 +5,7 @@
 #include "platform/PLNotificationCenter.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QRectF>
 
 #include <array>
@@ -16,6 +17,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -46,8 +48,11 @@ public:
     void onSuffixChanged(int value);
     void onWorkfreeCalendarChanged();
     void onIndicateWorkfreeChanged();
-    /// Lays the tier boxes out for the chosen number of tiers without animation.
+    /// Shows the tier boxes of the chosen number of tiers (the others take no room) and fits the popover to them.
     void tile();
+    /// The popover's content: the title, the controls and the buttons.
+    QWidget* contentView() const { return m_content; }
+    QLabel* titleLabel() const { return m_title; }
 
     void popoverDidClose(PLPopover*) override;
 
@@ -74,12 +79,15 @@ private:
     PLFormatTimescaleViewController();
     void setupTimelineFormats(int row);
     void fillWorkfreeCalendars();
-    void animateTiers(int tiers);
     void stopObserving() { m_observers.clear(); }
 
     PLTimelineClientDisplayConfig* m_config = nullptr;
     PLNonVibrantPopover* m_popover = nullptr;
+    QWidget* m_content = nullptr;
+    QLabel* m_title = nullptr;
+    /// Where the popover was shown, to show it there again at its new size.
+    QRectF m_anchorRect;
+    QPointer<QWidget> m_anchorView;
     std::vector<PLObserverToken> m_observers;
-    std::array<int, 3> m_tierHeights {};
     bool m_filling = false;
 };

@@ -202,6 +202,28 @@ void layoutBarTexts(PLBarLayout& layout, const PLTask& task, PLBarStyle* style, 
     }
 }
 
+void keepTextsClearOfDeadline(PLBarLayout& layout, double gap)
+{
+    const QRectF deadline = layout.deadlineRect;
+    if (deadline.isNull())
+        return;
+    // The marker stays where its date is; a text beside the bar that it would cover moves on past it.
+    QRectF& right = layout.textRects[size_t(PLBarTextPosition::Right)];
+    const bool rightShown = !layout.texts[size_t(PLBarTextPosition::Right)].isEmpty();
+    if (rightShown && deadline.right() > right.left() && deadline.left() < right.right())
+        right.moveLeft(std::ceil(deadline.right() + gap));
+    QRectF& left = layout.textRects[size_t(PLBarTextPosition::Left)];
+    const bool leftShown = !layout.texts[size_t(PLBarTextPosition::Left)].isEmpty();
+    if (leftShown && deadline.right() > left.left() && deadline.left() < left.right())
+        left.moveRight(std::floor(deadline.left() - gap));
+    for (const QRectF& text : { right, left }) {
+        if (!text.isNull())
+            layout.displayRect
+                = layout.displayRect.united(QRectF(QPointF(std::floor(text.left()) - 1, layout.displayRect.top()),
+                    QPointF(std::ceil(text.right()) + 1, layout.displayRect.bottom())));
+    }
+}
+
 double oddBarHeight(double lineHeight)
 {
     const double height = std::floor(lineHeight);
@@ -289,6 +311,7 @@ void PLGanttBarLayout::layoutOne(PLBarLayout& layout, const PLTask& task, const 
     for (const auto& section : task.baseSections())
         layout.baseSectionRects.push_back(barRectForStart(section->start(), section->finish(), rowRect, style));
     layoutBarTexts(layout, task, style, m_scaleFactor, false, m_textSizes);
+    keepTextsClearOfDeadline(layout, 4 * m_scaleFactor);
 }
 
 PLBarStyle* PLGanttBarLayout::barStyleForTask(const PLTask& task) const

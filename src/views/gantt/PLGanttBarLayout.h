@@ -99,6 +99,9 @@ private:
 /// The text layout of a bar around its bar rectangle (which, with the progress rectangle, must be set):
 /// the five texts from the style's formats, their rectangles, the covered rectangle and the mouse zones.
 /// A demo task shows the formats' column captions where a text would be empty.
+/// Moves the texts beside the bar that its deadline marker would cover past the marker (the marker keeps its date's
+/// place), `gap` away, and widens the display rectangle to them.
+void keepTextsClearOfDeadline(PLBarLayout& layout, double gap);
 void layoutBarTexts(PLBarLayout& layout, const PLTask& task, PLBarStyle* style, double scaleFactor, bool isDemoTask,
     PLTextSizeCache& sizes);
 

@@ -48,6 +48,9 @@ QPen selectionPen(const QColor& color)
     return pen;
 }
 
+/// The room a usage label keeps on each side within its column.
+constexpr double usageLabelMargin = 1.5;
+
 void drawLabel(QPainter& painter, const QRectF& box, Qt::Alignment alignment, const QString& text)
 {
     if (text.isEmpty() || box.width() <= 0 || box.height() <= 0)
@@ -463,8 +466,15 @@ void PLGraphRenderer::paintResourceUsage(
             if (labels) {
                 char buffer[64];
                 std::snprintf(buffer, sizeof buffer, "%0.f%%", u * 100);
-                drawLabel(painter, QRectF(X, Q.y(), w, F), Qt::AlignHCenter, QString::fromLatin1(buffer));
-                drawLabel(painter, QRectF(X, Q.bottom() - F, w, F), Qt::AlignHCenter,
+                // A label shows only where its column holds it with room to spare: cut to the column, the
+                // labels of narrow columns ran together ("0%100%200%") or lost their start.
+                const QFontMetricsF metrics(painter.font());
+                const auto label = [&](const QRectF& box, const QString& text) {
+                    if (metrics.horizontalAdvance(text) + 2 * usageLabelMargin <= box.width())
+                        drawLabel(painter, box, Qt::AlignHCenter, text);
+                };
+                label(QRectF(X, Q.y(), w, F), QString::fromLatin1(buffer));
+                label(QRectF(X, Q.bottom() - F, w, F),
                     PLResource::workStringValueWithWork(work, m_project, resource.get()));
             }
         }

@@ -79,10 +79,14 @@ void drawTaskBox(QPainter& painter, const PLTask& task, const QRectF& frame, con
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QPainterPath outline = previewBoxOutline(style.boxShapeType(), frame);
     const PLColorPtr fill = style.fillColor(attentionColor);
-    if (fill && style.drawFill()) {
-        const PLColorPtr shown
-            = selected && !printing ? fill->blendedColorWithFraction(0.7, PLColor::grayColor()) : fill;
-        painter.fillPath(outline, shown ? shown->color() : fill->color());
+    const bool showsSelection = selected && !printing;
+    if (fill && style.drawFill())
+        painter.fillPath(outline, showsSelection ? selectedFillColor(fill->color()) : fill->color());
+    if (showsSelection) {
+        // A ring of the selection's blue around the box's own line, which keeps its meaning (critical).
+        QPen ring(selectionHighlightColor(), 4 * s);
+        ring.setJoinStyle(Qt::MiterJoin);
+        painter.strokePath(outline, ring);
     }
     QRectF text = boxTextArea(style, frame);
     const PLColorPtr stroke = style.strokeColor(attentionColor);

@@ -130,7 +130,7 @@ void drawKanbanCard(QPainter& painter, const PLKanbanCardLayout& layout, const Q
     QPainterPath outline;
     outline.addRoundedRect(layout.outline, layout.outlineRadius, layout.outlineRadius);
     const QColor fillColor
-        = selected ? blended(fill, 0.7, PLColor::grayColor(), QColor(Qt::gray)) : colorOrFallback(fill, Qt::white);
+        = selected ? selectedFillColor(colorOrFallback(fill, Qt::white)) : colorOrFallback(fill, Qt::white);
     painter.fillPath(outline, fillColor);
     if (card.tagColor) {
         QColor strip = *card.tagColor;
@@ -141,17 +141,23 @@ void drawKanbanCard(QPainter& painter, const PLKanbanCardLayout& layout, const Q
             QRectF(layout.outline.left(), layout.outline.top(), 5 * layout.scale, layout.outline.height()), strip);
         painter.restore();
     }
-    if (!selected) {
-        QPen pen(card.state.rightMouseDown ? QGuiApplication::palette().color(QPalette::Highlight) : border);
-        pen.setWidthF(card.state.rightMouseDown ? 1.5 : 1.0);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        // Half a point inward, so a one-point line covers whole pixels inside the outline.
-        QPainterPath stroked;
-        stroked.addRoundedRect(
-            layout.outline.adjusted(0.5, 0.5, -0.5, -0.5), layout.outlineRadius, layout.outlineRadius);
-        painter.drawPath(stroked);
+    // A selected card has a line of the selection's blue, two points wide; its text keeps its colours.
+    QColor line = card.state.rightMouseDown ? QGuiApplication::palette().color(QPalette::Highlight) : border;
+    double lineWidth = card.state.rightMouseDown ? 1.5 : 1.0;
+    if (selected) {
+        line = selectionHighlightColor();
+        lineWidth = 2.0;
     }
+    QPen pen(line);
+    pen.setWidthF(lineWidth);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    // Half the line inward, so the line covers whole pixels inside the outline.
+    const double inset = lineWidth / 2;
+    QPainterPath stroked;
+    stroked.addRoundedRect(
+        layout.outline.adjusted(inset, inset, -inset, -inset), layout.outlineRadius, layout.outlineRadius);
+    painter.drawPath(stroked);
 
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setPen(textColor);

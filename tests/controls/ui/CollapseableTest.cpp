@@ -86,6 +86,33 @@ TEST(CollapseablePanel, ViewStateHidingAndTheHoverButton)
     EXPECT_FALSE(panel.showHideButton()->isVisible());
 }
 
+// The Hide button that shows while the pointer is over a section takes room it kept all along: the fields of the
+// section stay where they were (a button taller than the title moved them down by the difference).
+TEST(CollapseableHeader, TheHoverButtonMovesNoField)
+{
+    auto* content = new QWidget;
+    auto* field = new QWidget(content);
+    field->setGeometry(0, 10, 100, 20);
+    PLCollapseableHeaderViewController header(content, field);
+    header.setTitle(QStringLiteral("Dates"));
+    QWidget* view = header.view();
+    view->resize(260, view->sizeHint().height());
+    view->show();
+    QCoreApplication::processEvents();
+    const QRect before = content->geometry();
+    const int height = view->sizeHint().height();
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(view, &enter);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(header.hideShowButton()->isVisible());
+    EXPECT_EQ(content->geometry(), before);
+    EXPECT_EQ(view->sizeHint().height(), height);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(view, &leave);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(content->geometry(), before);
+}
+
 TEST(CollapseableHeader, OpenStateIsKeptInTheUserDefaults)
 {
     auto& defaults = PLUserDefaults::standardUserDefaults();

@@ -7,7 +7,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QMenu>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -15,6 +17,8 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -104,6 +108,44 @@ TEST(ColorPicker, OtherWithoutColourOpensThePanelOnWhite)
     PLColorPanel::shared().dialog()->setCurrentColor(QColor(10, 20, 30));
     EXPECT_EQ(w.first->currentColor()->color(), QColor(10, 20, 30));
     EXPECT_EQ(w.actions.size(), 1);
+}
+
+// The panel has OK and Cancel: OK keeps the colour shown while choosing; Cancel and Escape take back the colour
+// it was opened with, so a change can be backed out. Closed by the program, it keeps the colour.
+TEST(ColorPicker, CancelAndEscapeInThePanelTakeBackTheColourOkKeepsIt)
+{
+    PickerWindow w;
+    QColorDialog* panel = PLColorPanel::shared().dialog();
+    const auto button = [panel](QDialogButtonBox::StandardButton which) -> QAbstractButton* {
+        auto* box = panel->findChild<QDialogButtonBox*>();
+        return box ? box->button(which) : nullptr;
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void()> end;
+        QColor kept;
+    };
+    const Case cases[] = {
+        { "Escape", [panel] { QTest::keyClick(panel, Qt::Key_Escape); }, QColor(Qt::blue) },
+        { "Cancel", [&] { button(QDialogButtonBox::Cancel)->click(); }, QColor(Qt::blue) },
+        { "OK", [&] { button(QDialogButtonBox::Ok)->click(); }, QColor(10, 20, 30) },
+        { "closed by the program", [] { PLColorPanel::shared().close(); }, QColor(10, 20, 30) },
+    };
+    for (const Case& c : cases) {
+        w.first->setCurrentColor(PLColor::blueColor());
+        w.first->showColorPanel();
+        ASSERT_TRUE(panel->isVisible()) << c.name;
+        ASSERT_NE(button(QDialogButtonBox::Ok), nullptr) << c.name;
+        ASSERT_NE(button(QDialogButtonBox::Cancel), nullptr) << c.name;
+        panel->setCurrentColor(QColor(10, 20, 30));
+        ASSERT_EQ(w.first->currentColor()->color(), QColor(10, 20, 30)) << c.name << ": the colour shows at once";
+        c.end();
+        EXPECT_FALSE(panel->isVisible()) << c.name;
+        ASSERT_NE(w.first->currentColor(), nullptr) << c.name;
+        EXPECT_EQ(w.first->currentColor()->color(), c.kept) << c.name;
+        EXPECT_FALSE(w.first->colorPanelActive()) << c.name;
+    }
 }
 
 // The panel belongs to the window it was opened from (a window manager keeps it above that window, never behind

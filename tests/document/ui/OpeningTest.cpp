@@ -8,6 +8,7 @@
 #include "foundation/PLDateTime.h"
 #include "grid/ui/PLGridView.h"
 #include "model/project/PLProject.h"
+#include "platform/PLUserDefaults.h"
 #include "shell/ui/PLContentView.h"
 #include "shell/ui/PLDocumentWindow.h"
 #include "shell/ui/PLDocumentWindowController.h"
@@ -26,6 +27,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 
 namespace {
 
@@ -97,6 +99,49 @@ TEST_F(DocumentControllerTest, TheOpenPanelStartsWithAllReadableFiles)
     EXPECT_TRUE(panel->selectedNameFilter().startsWith(QStringLiteral("All readable files (")))
         << panel->selectedNameFilter().toStdString();
     panel->reject();
+}
+
+// Open (Ctrl+O) and the window's import panels start in the folder a file was last chosen from, also in a later
+// session (the folder is a user default), and a file chosen in any of them makes its folder the last one.
+TEST_F(DocumentControllerTest, TheOpenAndImportPanelsStartInTheFolderLastUsed)
+{
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("plans"))));
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("imports"))));
+    const QString xml = path(QStringLiteral("imports/Bridge.xml"));
+    ASSERT_TRUE(copyTestData(QStringLiteral("mspdi/scaling.xml"), xml));
+    setDefault(PLDocumentController::LastUsedFolderKey, path(QStringLiteral("plans")));
+    const auto shownPanel = [] {
+        QFileDialog* shown = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible())
+                shown = dialog;
+        }
+        return shown;
+    };
+
+    controller->openDocument();
+    QFileDialog* panel = shownPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->directory().absolutePath(), path(QStringLiteral("plans")));
+    panel->selectFile(xml);
+    static_cast<QDialog*>(panel)->accept();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return controller->documents().size() == 1; }, TestWaitBoundMs));
+    EXPECT_EQ(PLUserDefaults::standardUserDefaults().stringForKey(PLDocumentController::LastUsedFolderKey),
+        path(QStringLiteral("imports")));
+
+    setDefault(PLDocumentController::LastUsedFolderKey, path(QStringLiteral("plans")));
+    PLDocumentWindowController* window
+        = controller->windowForDocument(controller->documents().constFirst())->controller();
+    for (const auto& [name, run] :
+        { std::pair<const char*, std::function<void()>> { "Import Tasks", [window] { window->importTasks(); } },
+            { "Import Project", [window] { window->importProject(); } } }) {
+        run();
+        panel = shownPanel();
+        ASSERT_NE(panel, nullptr) << name;
+        EXPECT_EQ(panel->directory().absolutePath(), path(QStringLiteral("plans"))) << name;
+        panel->reject();
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(DocumentControllerTest, ANativeProjectOpensAsItselfAndAgainOnlyRaisesItsWindow)

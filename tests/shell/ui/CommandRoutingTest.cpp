@@ -272,10 +272,11 @@ TEST_F(CommandRouting, NoTwoItemsOfTheWindowShareAKey)
             }
         }
         // The standard keys are there: the views' F keys, the document's and the routed commands'.
-        for (const QKeySequence& key : { QKeySequence(Qt::Key_F1), QKeySequence(QKeySequence::Undo),
-                 QKeySequence(QKeySequence::Save), QKeySequence(QKeySequence::Copy),
-                 QKeySequence(QKeySequence::SelectAll), QKeySequence(QKeySequence::Find),
-                 QKeySequence(QKeySequence::Print), QKeySequence(QKeySequence::ZoomIn) })
+        for (const QKeySequence& key :
+            { QKeySequence(Qt::Key_F1), QKeySequence(QKeySequence::Undo), QKeySequence(QKeySequence::Save),
+                QKeySequence(QKeySequence::Copy), QKeySequence(QKeySequence::SelectAll),
+                QKeySequence(QKeySequence::Find), QKeySequence(QKeySequence::Print), QKeySequence(QKeySequence::ZoomIn),
+                QKeySequence(Qt::CTRL | Qt::Key_Comma) })
             EXPECT_TRUE(owners.contains(key)) << key.toString().toStdString();
     }
 }

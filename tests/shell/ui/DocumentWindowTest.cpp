@@ -4,6 +4,7 @@
 #include "shell/ui/PLContentLayoutView.h"
 #include "support/NotificationRecorder.h"
 #include "support/Waiting.h"
+#include "viewconfig/PLContentViewDisplayConfig.h"
 #include "views/gantt/ui/PLBarView.h"
 
 #include <QDir>
@@ -84,10 +85,19 @@ TEST_F(DocumentWindowTest, AReopenedWindowTakesBackItsPanesAndItsViewFromTheStat
     project().setNotify(false);
     project().setCurrentViewName(QStringLiteral("PLTaskGantt"));
     project().setNotify(true);
+    // The Gantt chart's sheet has the width the user gave it; the chart built as the window opens and left at
+    // once for the kept view never showed, and its width then is no width of the user's.
+    PLContentViewDisplayConfig* gantt = project().displayConfigForViewWithName(QStringLiteral("PLTaskGantt")).get();
+    ASSERT_NE(gantt, nullptr);
+    gantt->setSplitterPos(333);
     openWindow();
     EXPECT_TRUE(controller()->isNavigationContainerVisibel());
     EXPECT_EQ(project().currentViewName(), QStringLiteral("PLTaskSheet"));
     EXPECT_EQ(currentView()->viewName(), QStringLiteral("PLTaskSheet"));
+    EXPECT_EQ(gantt->splitterPos(), 333u);
+    controller()->showView(0);
+    QApplication::processEvents();
+    EXPECT_EQ(currentView()->splitterPosition(), 333);
 }
 
 TEST_F(DocumentWindowTest, TheCloseButtonDoesNothingWhileTheDocumentIsStillLoading)

@@ -1,4 +1,5 @@
 #include "controls/ui/PLTokenField.h"
+#include "platform/PLLocalizedString.h"
 #include "platform/PLUserDefaults.h"
 #include "shell/ui/PLFeedbackAttachmentItem.h"
 #include "shell/ui/PLFeedbackPopover.h"
@@ -77,7 +78,8 @@ public:
         // The real one first names every browser and mail helper it did not find.
         file.write("#!/bin/sh\necho \"/usr/bin/xdg-open: 882: firefox: not found\" >&2\n"
                    "echo \"/usr/bin/xdg-email: 786: w3m: not found\" >&2\n"
-                   "echo \"xdg-email: no method available for opening 'mailto:'\" >&2\necho >&2\nexit 3\n");
+                   "echo \"xdg-email: no method available for opening "
+                   "'mailto:feedback@example.org?subject=Tell%20Us%20What%20You%20Think'\" >&2\necho >&2\nexit 3\n");
         file.close();
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("PATH", (m_dir.path() + QLatin1Char(':')).toUtf8() + m_oldPath);
@@ -228,7 +230,9 @@ TEST_F(FeedbackForm, SendComposesOneMailWithTheFilesAndAZippedFolder)
     }
 }
 
-TEST_F(FeedbackForm, AMailProgramWithoutAMailClientLeavesTheFormOpenWithWhatItSaid)
+// The form says in words that no mail program took the message; the program's own line (a URL-encoded command
+// line, cut at the form's edge) is not shown.
+TEST_F(FeedbackForm, AMailProgramWithoutAMailClientLeavesTheFormOpenSayingWhatFailed)
 {
     FailingMail mail;
     PLFeedbackPopoverController* form = open(1);
@@ -240,8 +244,10 @@ TEST_F(FeedbackForm, AMailProgramWithoutAMailClientLeavesTheFormOpenWithWhatItSa
     ASSERT_TRUE(QTest::qWaitFor([&] { return sent.has_value(); }, TestWaitBoundMs));
     EXPECT_FALSE(*sent);
     EXPECT_TRUE(form->popoverVisible()) << "the message written is kept";
-    EXPECT_TRUE(form->errorLabel()->text().contains(QStringLiteral("no method available")));
-    EXPECT_FALSE(form->errorLabel()->text().contains(QStringLiteral("not found"))) << "only the verdict shows";
+    EXPECT_EQ(form->errorLabel()->text(),
+        PLLocalizedString(QStringLiteral("PLFeedbackPopoverStrings"), QStringLiteral("ErrorNoMailClient")));
+    for (const char* raw : { "mailto:", "%20", "xdg-email", "not found" })
+        EXPECT_FALSE(form->errorLabel()->text().contains(QLatin1String(raw))) << raw;
     EXPECT_EQ(form->messageField()->toPlainText(), QStringLiteral("The chart is slow"));
     EXPECT_TRUE(form->sendButton()->isEnabled());
 }

@@ -12,6 +12,7 @@
 #include "views/gantt/PLTimelineGeometry.h"
 #include "views/gantt/ui/PLBarView.h"
 #include "views/gantt/ui/PLTimelineHeaderView.h"
+#include "views/network/ui/PLNetworkView.h"
 #include "views/usage/ui/PLUsageDetailView.h"
 
 #include <QBuffer>
@@ -136,6 +137,41 @@ TEST_F(ImageExport, TheWindowsPictureIsTheWholeViewAtTheChosenScale)
     const double tooLarge = std::sqrt(double(PLExportImagePixelBudget) / (whole.width() * whole.height())) * 1.2;
     EXPECT_TRUE(controller()->imageRepresentationAtScale(tooLarge, &error).isNull());
     EXPECT_TRUE(error.contains(QStringLiteral("million pixels"))) << error.toStdString();
+}
+
+// The diagram's picture is the diagram: a few boxes in a large window make a picture of their own extent, with
+// boxes out to its far edges, not the window's visible area with the boxes in one corner of it.
+TEST_F(ImageExport, TheNetworkDiagramsPictureIsTheExtentOfItsBoxes)
+{
+    openWindow();
+    window->resize(2400, 1600);
+    controller()->onViewEntryClicked(QStringLiteral("PLTaskNetworkDiagram"));
+    QApplication::processEvents();
+    auto* diagram = dynamic_cast<PLNetworkView*>(currentView()->leftView());
+    ASSERT_NE(diagram, nullptr);
+    diagram->flushPendingNotifications();
+    QApplication::processEvents();
+    const QSizeF visible = diagram->documentSize();
+    const QSizeF boxes = diagram->layout().frameSize() - QSizeF(diagram->layout().shift(), 0);
+    const bool narrower = boxes.width() < visible.width();
+    const bool lower = boxes.height() < visible.height();
+    ASSERT_TRUE(narrower || lower) << "the boxes take less than the window";
+    EXPECT_EQ(controller()->imagePictureSize(), boxes);
+    QString error;
+    const QImage image = controller()->imageRepresentationAtScale(1, &error);
+    ASSERT_FALSE(image.isNull()) << error.toStdString();
+    const int right = image.width() * 3 / 4;
+    const int bottom = image.height() * 3 / 4;
+    if (narrower) {
+        EXPECT_TRUE(areaHoldsDrawing(image, QRect(right, 2, image.width() - right - 2, image.height() - 4), Qt::white,
+            30, QStringLiteral("export-network")))
+            << "boxes reach the picture's right part";
+    }
+    if (lower) {
+        EXPECT_TRUE(areaHoldsDrawing(image, QRect(2, bottom, image.width() - 4, image.height() - bottom - 2), Qt::white,
+            30, QStringLiteral("export-network")))
+            << "boxes reach the picture's lower part";
+    }
 }
 
 // A view wider than a JPEG may be is not cut or dropped: the window asks first and offers the whole view at the

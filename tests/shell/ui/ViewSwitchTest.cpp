@@ -1,3 +1,4 @@
+#include "foundation/PLDateTime.h"
 #include "grid/ui/PLScrollView.h"
 #include "inspectors/ui/PLInspectorContainerViewController.h"
 #include "model/entries/PLModelNotifications.h"
@@ -9,7 +10,9 @@
 #include "shell/ui/PLContentLayoutView.h"
 #include "shell/ui/PLZoomPopUpButton.h"
 #include "support/NotificationRecorder.h"
+#include "support/Waiting.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
+#include "viewconfig/PLTimelineClientDisplayConfig.h"
 #include "views/gantt/ui/PLBarView.h"
 #include "views/gantt/ui/PLTimelineHeaderView.h"
 #include "views/sheets/ui/PLTasksView.h"
@@ -202,7 +205,9 @@ TEST_F(DocumentWindowTest, TheActiveViewFollowsTheFocusAndTheSheetsSelectionGoes
     EXPECT_EQ(project().selectedTaskColumn(), QStringLiteral("PLTaskDuration"));
 }
 
-TEST_F(DocumentWindowTest, UndoBringsBackTheViewAndTheSelectionOfTheChange)
+// Undo shows its change where the user is: a change made in the Gantt chart, undone from the Task Sheet, leaves
+// the Task Sheet on screen with the change's tasks selected; undone in its own view, its whole state comes back.
+TEST_F(DocumentWindowTest, UndoShowsItsChangeInTheViewTheUserIsIn)
 {
     openWindow();
     PLUndoManager* undo = document->undoManager();
@@ -212,9 +217,12 @@ TEST_F(DocumentWindowTest, UndoBringsBackTheViewAndTheSelectionOfTheChange)
     const PLIndexSet selected = project().selectedTaskIndexes();
 
     auto task = project().tasks().at(3);
-    undo->beginUndoGrouping();
-    ASSERT_TRUE(task->setValue(QStringLiteral("Renamed"), QStringLiteral("PLTaskName"), true, true, {}));
-    undo->endUndoGrouping();
+    const auto rename = [&](const QString& name) {
+        undo->beginUndoGrouping();
+        ASSERT_TRUE(task->setValue(name, QStringLiteral("PLTaskName"), true, true, {}));
+        undo->endUndoGrouping();
+    };
+    rename(QStringLiteral("Renamed"));
 
     NotificationRecorder recorder(CurrentViewDidChange, document.get());
     controller()->showView(3);
@@ -225,15 +233,50 @@ TEST_F(DocumentWindowTest, UndoBringsBackTheViewAndTheSelectionOfTheChange)
 
     undo->undo();
     EXPECT_NE(task->name(), QStringLiteral("Renamed"));
-    EXPECT_EQ(project().currentViewName(), QStringLiteral("PLTaskGantt"));
-    EXPECT_EQ(currentView()->viewName(), QStringLiteral("PLTaskGantt"));
+    EXPECT_EQ(project().currentViewName(), QStringLiteral("PLTaskSheet"));
+    EXPECT_EQ(currentView()->viewName(), QStringLiteral("PLTaskSheet"));
     EXPECT_EQ(project().selectedTaskIndexes(), selected);
-    // Going back was no step of its own and told nobody of a view change.
     EXPECT_EQ(recorder.count(), 0);
     EXPECT_EQ(undo->undoGroupCount(), undoSteps - 1);
-    // The new sheet received the whole state.
-    ASSERT_FALSE(sheet()->receivedStates.isEmpty());
+
+    // In the view of the change, the view receives its whole state.
+    controller()->showView(0);
+    ASSERT_EQ(project().currentViewName(), QStringLiteral("PLTaskGantt"));
+    rename(QStringLiteral("Again"));
+    const qsizetype received = sheet()->receivedStates.size();
+    undo->undo();
+    EXPECT_EQ(project().currentViewName(), QStringLiteral("PLTaskGantt"));
+    ASSERT_GT(sheet()->receivedStates.size(), received);
     EXPECT_EQ(sheet()->receivedStates.constLast().value(QStringLiteral("PLViewName")), QStringLiteral("PLTaskGantt"));
+}
+
+// A view switched to opens where its project is, though its timescale still had the range of a project read
+// before it was scheduled (around today): the chart of the Gantt view and the grid of the usage views.
+TEST_F(DocumentWindowTest, AViewSwitchedToOpensWhereItsProjectIs)
+{
+    const PLDateTime start = dateTimeFromYearMonthDay(2019, 3, 4) + 480;
+    project().setStartDate(start);
+    project().setNeedsRecalc(true);
+    project().recalcProject();
+    openWindow();
+    const PLDateTime today = todayDateTime();
+    for (const char* name : { "PLTaskUsage", "PLResourceUsage", "PLTaskGanttTracking" }) {
+        auto* config = dynamic_cast<PLTimelineClientDisplayConfig*>(
+            project().displayConfigForViewWithName(QLatin1String(name)).get());
+        ASSERT_NE(config, nullptr) << name;
+        config->setTimelineRangeFromDate(today - 7 * 1440, today + 60 * 1440);
+        controller()->onViewEntryClicked(QLatin1String(name));
+        ASSERT_TRUE(waitForQueuedWork(name));
+        auto* chart = dynamic_cast<PLTimelineParentView*>(currentView()->rightView());
+        ASSERT_NE(chart, nullptr) << name;
+        PLTimelineHeaderView* timescale = chart->timelineView();
+        ASSERT_NE(timescale, nullptr) << name;
+        const PLDateTime shown
+            = timescale->dateAtPos(QPointF(currentView()->rightView()->visibleDocumentRect().left() + 1, 0));
+        EXPECT_LE(std::abs(shown - project().effectivStartDate()), 14 * 1440)
+            << name << ": shows day " << shown / 1440 << ", the project starts on day "
+            << project().effectivStartDate() / 1440;
+    }
 }
 
 TEST_F(DocumentWindowTest, APinchOrCtrlWheelOverTheContentZoomsUndoably)

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -37,7 +38,8 @@ public:
         file.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args.tmp\"\nmv \"$0.args.tmp\" "
                    "\"$0.args\"\n");
         if (failing)
-            file.write("echo \"xdg-email: no method available for opening 'mailto:'\" >&2\nexit 3\n");
+            file.write("echo \"xdg-email: no method available for opening "
+                       "'mailto:?subject=Plan&attach=%2Ftmp%2Fplenko-x%2FPlan.plp6'\" >&2\nexit 3\n");
         file.close();
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("PATH", (m_dir.path() + QLatin1Char(':')).toUtf8() + m_oldPath);
@@ -255,7 +257,9 @@ TEST_F(WindowExchange, ShareHandsAReadableVersionSixCopyToTheMailProgram)
     EXPECT_TRUE(services->actions().first()->isEnabled());
 }
 
-TEST_F(WindowExchange, SharingWithoutAMailClientShowsWhatTheMailProgramSaid)
+// The alert says in words what failed; what the mail program printed (a URL-encoded command line) is only in
+// its Details disclosure.
+TEST_F(WindowExchange, SharingWithoutAMailClientSaysWhatFailedWithTheProgramsLineInTheDetails)
 {
     openWindow();
     FakeMailProgram mail(true);
@@ -266,7 +270,14 @@ TEST_F(WindowExchange, SharingWithoutAMailClientShowsWhatTheMailProgramSaid)
         << "the failure reached only standard error";
     EXPECT_TRUE(controller()->lastAlertText().startsWith(
         PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLShareFailed"))));
-    EXPECT_TRUE(controller()->lastAlertText().contains(QStringLiteral("no method available")));
+    EXPECT_TRUE(controller()->lastAlertText().contains(
+        PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLShareMailNoClient"))));
+    for (const char* raw : { "mailto:", "%2F", "xdg-email" })
+        EXPECT_FALSE(controller()->lastAlertText().contains(QLatin1String(raw))) << raw;
+    EXPECT_TRUE(controller()->lastAlertDetails().contains(QStringLiteral("no method available")));
+    QMessageBox* alert = window->findChild<QMessageBox*>();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->detailedText(), controller()->lastAlertDetails());
 }
 
 } // namespace

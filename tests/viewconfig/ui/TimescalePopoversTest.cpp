@@ -9,7 +9,10 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
 #include <QSpinBox>
 #include <QWidget>
 
@@ -134,6 +137,44 @@ TEST_F(TimescalePopoverTest, TheCountStopsAtItsUnitsLimitAndUndoRefillsTheContro
     EXPECT_EQ(config->timelinePrefix(), 5u);
     popover->sgAlign[2]->button(1)->click();
     EXPECT_EQ(config->timelineTextAlignment(2), 1);
+}
+
+// The popover shows the boxes of the chosen tiers and is as high as they are: fewer tiers leave no blank bands
+// around the title; the controls of every box start at one x.
+TEST_F(TimescalePopoverTest, ThePopoverFitsItsTiersAndLinesTheirControlsUp)
+{
+    ASSERT_TRUE(config);
+    PLFormatTimescaleViewController* popover = PLFormatTimescaleViewController::sharedController();
+    popover->popover()->setAnimates(false);
+    config->setTimelineDisplayType(3);
+    popover->showRelativeToRect(QRectF(0, 0, 100, 20), &host, config);
+    QCoreApplication::processEvents();
+    QWidget* content = popover->contentView();
+    const int threeTiers = content->height();
+    const auto x = [content](const QWidget* widget) { return widget->mapTo(content, QPoint(0, 0)).x(); };
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(x(popover->pbUnitType[size_t(row)]), x(popover->pbUnitType[2])) << row;
+        EXPECT_EQ(x(popover->pbLabel[size_t(row)]), x(popover->pbUnitType[2])) << row;
+    }
+    EXPECT_EQ(x(popover->edtCount), x(popover->pbUnitType[2]));
+    EXPECT_EQ(x(popover->pbWorkfreeCalendar), x(popover->pbUnitType[2]));
+
+    for (const int tiers : { 2, 1, 3 }) {
+        popover->pbDisplayType->setCurrentIndex(tiers - 1);
+        popover->onDisplayTypeChanged();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(config->timelineDisplayType(), tiers);
+        EXPECT_EQ(popover->tierBoxes[0]->isVisible(), tiers >= 3) << tiers;
+        EXPECT_EQ(popover->tierBoxes[1]->isVisible(), tiers >= 2) << tiers;
+        EXPECT_LE(popover->titleLabel()->height(), popover->titleLabel()->sizeHint().height() + 1)
+            << tiers << ": no band around the title";
+        EXPECT_EQ(content->height(), content->sizeHint().height()) << tiers;
+        if (tiers < 3) {
+            EXPECT_LT(content->height(), threeTiers) << tiers;
+        } else {
+            EXPECT_EQ(content->height(), threeTiers);
+        }
+    }
 }
 
 TEST_F(TimescalePopoverTest, MarginsAreOffWhileTheCustomRangeIsUsed)

@@ -129,6 +129,55 @@ TEST_F(BarLayoutTest, BarTextsFollowTheFormatsAroundTheBar)
         PLBarStyle::displayValueForFormat(QStringLiteral("%PLTaskResourceNames"), &project));
 }
 
+// A deadline marker never covers the text beside the bar: a text it would overlap moves past it; one it misses
+// keeps its place.
+TEST_F(BarLayoutTest, TheDeadlineMarkerCoversNoTextBesideTheBar)
+{
+    const PLBarStylePtr style = barStyle();
+    style->setRightTextFormat(QStringLiteral("%PLTaskNameForDisclosure"));
+    style->setLeftTextFormat(QStringLiteral("%PLTaskNameForDisclosure"));
+    auto t = task(ganttMonday + 3 * 1440 + 480, ganttMonday + 4 * 1440 + 1020);
+    t->setName(QStringLiteral("Waders Golden"));
+    const QRectF row(0, 0, 3000, 40);
+    t->setDeadline(PLNoDate);
+    const PLBarLayout plain = layout.updateRectsForTask(*t, row, style.get());
+    const QRectF plainRight = plain.textRects[size_t(PLBarTextPosition::Right)];
+    const QRectF plainLeft = plain.textRects[size_t(PLBarTextPosition::Left)];
+    ASSERT_FALSE(plainRight.isNull());
+    ASSERT_FALSE(plainLeft.isNull());
+    struct Case
+    {
+        const char* name;
+        PLDateTime deadline;
+        bool movesRight;
+        bool movesLeft;
+    };
+    // Deadlines at places of the plain layout.
+    const Case cases[] = {
+        { "at the right text's start", layout.dateTimeForPos(plainRight.left() + 2), true, false },
+        { "in the right text", layout.dateTimeForPos(plainRight.center().x()), true, false },
+        { "far after", layout.dateTimeForPos(plainRight.right() + 200), false, false },
+        { "in the left text", layout.dateTimeForPos(plainLeft.center().x()), false, true },
+        { "inside the bar", layout.dateTimeForPos(plain.barRect.center().x()), false, false },
+    };
+    for (const Case& c : cases) {
+        layout.invalidateTask(t.get());
+        t->setDeadline(c.deadline);
+        const PLBarLayout& l = layout.updateRectsForTask(*t, row, style.get());
+        const QRectF right = l.textRects[size_t(PLBarTextPosition::Right)];
+        const QRectF left = l.textRects[size_t(PLBarTextPosition::Left)];
+        ASSERT_FALSE(l.deadlineRect.isNull()) << c.name;
+        EXPECT_FALSE(right.intersects(l.deadlineRect) && !l.barRect.contains(l.deadlineRect)) << c.name;
+        EXPECT_FALSE(left.intersects(l.deadlineRect) && !l.barRect.contains(l.deadlineRect)) << c.name;
+        EXPECT_EQ(right != plainRight, c.movesRight) << c.name;
+        EXPECT_EQ(left != plainLeft, c.movesLeft) << c.name;
+        EXPECT_GE(right.left(), plainRight.left()) << c.name;
+        EXPECT_LE(left.right(), plainLeft.right()) << c.name;
+        EXPECT_TRUE(l.displayRect.contains(right)) << c.name;
+        EXPECT_TRUE(l.displayRect.contains(left)) << c.name;
+    }
+}
+
 TEST_F(BarLayoutTest, RowsAreLaidOutOnDemandAndKeptUntilInvalidated)
 {
     const PLBarStylePtr style = barStyle();

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 const QColor seriesBlue(20, 60, 200);
@@ -50,6 +52,40 @@ protected:
     }
 
     QColor background() const { return config->effectiveBackgroundColor()->color(); }
+
+    /// A resource usage graph 60 points high over five days, the resource at 100 %: day j works sums[j]
+    /// minutes of 480 available.
+    std::shared_ptr<PLSummaryGraph> usageGraph(const std::vector<double>& sums, double peakUnits, bool labels)
+    {
+        auto resource = PLResource::resourceWithProject(&project);
+        resource->setMaxUnits(1.0);
+        // The graph does not keep its resource alive.
+        resources.push_back(resource);
+        auto g = std::make_shared<PLSummaryGraph>(&project, config.get(), PLSummaryGraph::ResourceUsage);
+        g->setRegisterUndo(false);
+        g->setNotify(false);
+        g->setLineHeight(60);
+        config->setRegisterUndo(false);
+        config->setNotify(false);
+        config->addSummaryGraph(g);
+        g->setResource(resource);
+        g->initDetailValuesWithStart(ganttSunday, ganttSunday + 4 * 1440, PLTimelineUnitType::Day, 1);
+        const auto series = g->valueAtIndex(0);
+        series->setShowLabel(labels);
+        series->setColor(PLColor::colorWithColor(seriesBlue));
+        for (uint64_t j = 0; j < 5; ++j) {
+            PLSummaryGraphDetailValue slot = series->usageDetailAtIndex(j);
+            slot.start = slot.finish = ganttSunday + int64_t(j) * 1440;
+            slot.sum = j < sums.size() ? sums[j] : 0;
+            slot.maximum = 480;
+            series->updateUsageDetail(slot, j);
+        }
+        g->peakUnits = peakUnits;
+        graphs.push_back(g);
+        return g;
+    }
+
+    std::vector<std::shared_ptr<PLResource>> resources;
 };
 
 TEST_F(GraphRendererTest, BarsStandWhereTheirSlotsValuesPutThem)
@@ -94,29 +130,7 @@ TEST_F(GraphRendererTest, ANegativeBarHangsBelowTheGroundLine)
 
 TEST_F(GraphRendererTest, AnOverAllocatedResourceGetsTheRedLineAtItsFullUnits)
 {
-    auto resource = PLResource::resourceWithProject(&project);
-    resource->setMaxUnits(1.0);
-    auto g = std::make_shared<PLSummaryGraph>(&project, config.get(), PLSummaryGraph::ResourceUsage);
-    g->setRegisterUndo(false);
-    g->setNotify(false);
-    g->setLineHeight(60);
-    config->setRegisterUndo(false);
-    config->setNotify(false);
-    config->addSummaryGraph(g);
-    g->setResource(resource);
-    g->initDetailValuesWithStart(ganttSunday, ganttSunday + 4 * 1440, PLTimelineUnitType::Day, 1);
-    const auto series = g->valueAtIndex(0);
-    series->setShowLabel(false);
-    series->setColor(PLColor::colorWithColor(seriesBlue));
-    for (uint64_t j = 0; j < 5; ++j) {
-        PLSummaryGraphDetailValue slot = series->usageDetailAtIndex(j);
-        slot.start = slot.finish = ganttSunday + int64_t(j) * 1440;
-        slot.sum = j == 1 ? 720 : (j == 2 ? 240 : 0);
-        slot.maximum = 480;
-        series->updateUsageDetail(slot, j);
-    }
-    g->peakUnits = 1.5;
-    graphs.push_back(g);
+    usageGraph({ 0, 720, 240 }, 1.5, false);
     const QImage image = paint(0, 120, 60);
     // 150 % over a peak of 150 %: the 100 % line at two thirds of the height, red above it in the bar.
     EXPECT_TRUE(pixelIs(image, { 100, 20 }, Qt::red, 40, "graph-usage"));
@@ -125,6 +139,20 @@ TEST_F(GraphRendererTest, AnOverAllocatedResourceGetsTheRedLineAtItsFullUnits)
     // 50 %: a bar of half the 40 points below the line.
     EXPECT_TRUE(pixelIs(image, { 75, 50 }, seriesBlue, 40, "graph-usage"));
     EXPECT_TRUE(pixelIs(image, { 75, 30 }, background(), 10, "graph-usage"));
+}
+
+// A resource's usage labels show only where their column holds them: one wider than its column is left out, so
+// that neighbouring labels never run together ("0%100%200%") or show a cut-off part.
+TEST_F(GraphRendererTest, AUsageLabelWiderThanItsColumnIsLeftOut)
+{
+    // Day 1: 99999 % ("99999%", wider than a 30-point column); day 2: 50 %.
+    const auto g = usageGraph({ 0, 479995.2, 240 }, 1000, true);
+    const QImage image = paint(0, 120, 60);
+    const int band = int(PLGraphViewLayout::labelFontHeight(*g)) - 1;
+    EXPECT_TRUE(areaIsFilledWith(image, QRect(30, 0, 28, band), background(), 40, "graph-usage-labels"))
+        << "the label too wide for its column is left out";
+    EXPECT_TRUE(areaHoldsDrawing(image, QRect(60, 0, 28, band), background(), 40, "graph-usage-labels"))
+        << "the one that fits shows";
 }
 
 TEST_F(GraphRendererTest, ALabelWiderThanItsSlotStaysInsideIt)

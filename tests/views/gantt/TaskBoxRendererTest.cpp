@@ -2,6 +2,7 @@
 #include "styles/PLBoxStyle.h"
 #include "support/PixelChecks.h"
 #include "support/TestImages.h"
+#include "views/gantt/PLBarRenderer.h"
 #include "views/gantt/PLTaskBoxRenderer.h"
 
 #include <QImage>
@@ -68,13 +69,16 @@ TEST_F(TaskBoxRendererTest, ProgressMarksSelectionAndSeparators)
     EXPECT_TRUE(pixelIs(begun, rising, notBegun.pixelColor(rising), 3, QStringLiteral("box-begun")));
     EXPECT_TRUE(pixelIsNot(finished, rising, notBegun.pixelColor(rising), 30, QStringLiteral("box-finished")));
 
-    // Selected on screen the fill is darker; in print the selection changes nothing.
+    // Selected on screen the fill is tinted and its texts (black, or the attention colour of a critical box)
+    // stay about as readable; in print the selection changes nothing.
     t->setActualDuration(0);
     const QPoint inside = QPointF(text.right() - 3, text.top() + 3).toPoint();
     const QImage plain = draw(*t, *style, PLDrawContext::screen(), false);
     const QImage selected = draw(*t, *style, PLDrawContext::screen(), true);
     if (style->fillColor() && style->drawFill()) {
-        EXPECT_LT(selected.pixelColor(inside).lightness(), plain.pixelColor(inside).lightness());
+        EXPECT_TRUE(pixelIsNot(selected, inside, plain.pixelColor(inside), 8, QStringLiteral("box-selected")));
+        for (const QColor& ink : { QColor(Qt::black), drawingAttentionColor(PLDrawContext::screen())->color() })
+            EXPECT_TRUE(textStaysReadable(ink, plain.pixelColor(inside), selected.pixelColor(inside)));
         const QImage printed = draw(*t, *style, PLDrawContext::paper(), true);
         const QImage printedPlain = draw(*t, *style, PLDrawContext::paper(), false);
         EXPECT_EQ(printed.pixelColor(inside), printedPlain.pixelColor(inside));

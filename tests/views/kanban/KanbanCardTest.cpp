@@ -260,7 +260,9 @@ TEST_F(KanbanCardTest, CriticalCardsUseTheAttentionColour)
         pixelIs(image, fillPoint(layout), defaultFillColor(attention)->color(), 3, QStringLiteral("kanban-critical")));
 }
 
-TEST_F(KanbanCardTest, SelectedCardsAreDarkerWithoutOutlineAndDragUnselected)
+// A selected card is tinted toward the selection's blue with a blue line round it; its texts (the box style's
+// and the attention colour of a critical card) stay about as readable as on the plain card.
+TEST_F(KanbanCardTest, SelectedCardsAreTintedWithAnOutlineKeepTheirTextReadableAndDragUnselected)
 {
     auto t = task(3, QStringLiteral("Chosen"), 3);
     PLKanbanTableCellView cell = card(t);
@@ -268,13 +270,17 @@ TEST_F(KanbanCardTest, SelectedCardsAreDarkerWithoutOutlineAndDragUnselected)
     const QImage plain = paint(cell, 220);
     const QImage selected = paint(cell, 220, { true, false });
     const PLCellStylePtr box = config->boxStyle();
-    const PLColorPtr base = box && box->cellColor() ? box->cellColor() : PLColor::whiteColor();
-    const QColor darker = base->blendedColorWithFraction(0.7, PLColor::grayColor())->color();
-    EXPECT_TRUE(pixelIs(selected, fillPoint(layout), darker, 3, QStringLiteral("kanban-selected")));
-    EXPECT_LT(darker.lightness(), fill().lightness());
-    // No outline: the edge shows the selected fill.
+    const QColor text = box && box->fontColor() ? box->fontColor()->color() : QColor(Qt::black);
+    const QColor tinted = selected.pixelColor(fillPoint(layout));
+    EXPECT_TRUE(pixelIsNot(
+        selected, fillPoint(layout), plain.pixelColor(fillPoint(layout)), 8, QStringLiteral("kanban-selected")))
+        << "the selection shows";
+    EXPECT_TRUE(textStaysReadable(text, plain.pixelColor(fillPoint(layout)), tinted));
+    ASSERT_TRUE(config->attentionColor());
+    EXPECT_TRUE(textStaysReadable(config->attentionColor()->color(), plain.pixelColor(fillPoint(layout)), tinted));
+    // The outline is the selection's blue.
     const QPoint edge(int(layout.outline.right()) - 1, int(layout.outline.center().y()));
-    EXPECT_TRUE(pixelIs(selected, edge, darker, 3, QStringLiteral("kanban-selected")));
+    EXPECT_TRUE(pixelIs(selected, edge, selectionHighlightColor(), 40, QStringLiteral("kanban-selected")));
     // The context menu's outline is wider, in the selection colour.
     const QImage menu = paint(cell, 220, { false, true });
     EXPECT_TRUE(pixelIsNot(menu, QPoint(edge.x() - 1, edge.y()), plain.pixelColor(edge.x() - 1, edge.y()), 20,

@@ -124,8 +124,7 @@ TEST_F(KanbanColumnCardsTest, PaintsTheCardsOfTheDirtyRectangle)
             if (cards.taskAtRow(row)->status() == 1) {
                 EXPECT_TRUE(pixelIs(image, strip, QColor(255, 59, 48), 40, QStringLiteral("kanban-column"))) << row;
             }
-            const QColor fill
-                = row == selected ? base->blendedColorWithFraction(0.7, PLColor::grayColor())->color() : base->color();
+            const QColor fill = row == selected ? selectedFillColor(base->color()) : base->color();
             EXPECT_TRUE(pixelIs(image, inside, fill, 3, QStringLiteral("kanban-column"))) << row;
         }
     }

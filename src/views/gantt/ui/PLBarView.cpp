@@ -291,14 +291,18 @@ void PLBarView::viewWillHide()
 {
     cancelCurrentTracking();
     m_timelineView->hideTooltip();
-    if (PLTaskPropsViewController::sharedController()->currentDisplayView() == this)
-        PLTaskPropsViewController::sharedController()->hideAnimated(false);
+    closeTaskInfoAtOnce();
     setDocument(nullptr);
 }
 
 void PLBarView::willShowPrintPreview()
 {
     m_timelineView->hideTooltip();
+    closeTaskInfoAtOnce();
+}
+
+void PLBarView::closeTaskInfoAtOnce()
+{
     if (PLTaskPropsViewController::sharedController()->currentDisplayView() == this)
         PLTaskPropsViewController::sharedController()->hideAnimated(false);
 }

@@ -265,6 +265,8 @@ private:
     // Mouse editing.
     void pressAt(const QPointF& point, Qt::KeyboardModifiers modifiers);
     void hoverAt(const QPointF& point);
+    /// Closes the bar's information without fading, and stops its wait; only where this chart shows it.
+    void closeTaskInfoAtOnce();
     void clearHover(bool redisplay);
     void setBarCursor(PLBarCursor cursor);
     /// The row's layout, laid out first when it has none; null for a row without a task.

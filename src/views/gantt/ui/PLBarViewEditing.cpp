@@ -375,6 +375,8 @@ void PLBarView::startBarDrag(PLBarDrag::Kind kind)
         return;
     }
     m_mouse.stage = MouseDragStage::Bar;
+    // The bar's information would cover the drag's own popover and tell the values from before the drag.
+    closeTaskInfoAtOnce();
     if (!wasTracking)
         beginTracking();
     setBarCursor(m_mouse.bar.cursor());
@@ -396,6 +398,7 @@ void PLBarView::startLinkDrag()
         return;
     }
     m_mouse.stage = MouseDragStage::Link;
+    closeTaskInfoAtOnce();
     const PLBarLayout* layout = rowLayout(m_mouse.row);
     m_mouse.sourceRect = layout ? layout->trackingRect.translated(0, m_rows.rowOriginY(m_mouse.row)) : QRectF();
     setBarCursor(PLBarCursor::Link);

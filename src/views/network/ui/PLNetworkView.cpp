@@ -234,6 +234,12 @@ void PLNetworkView::updateDocumentSize()
     checkViewSize();
 }
 
+QRectF PLNetworkView::contentBounds() const
+{
+    const QSizeF diagram = minViewSize();
+    return diagram.isEmpty() ? PLContentClientView::contentBounds() : QRectF(QPointF(0, 0), diagram);
+}
+
 void PLNetworkView::drawContentInRect(QPainter& painter, const QRectF& rect, const PLDrawContext& context)
 {
     PLNetworkRenderState state;

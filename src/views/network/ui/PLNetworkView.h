@@ -46,6 +46,8 @@ public:
     void documentDidFinishLoading() override { reloadData(); }
     void viewWillHide() override;
     void drawContentInRect(QPainter& painter, const QRectF& rect, const PLDrawContext& context) override;
+    /// The diagram's own extent (its boxes with their margins), not the visible area the document fills.
+    QRectF contentBounds() const override;
     void setScaleFactor(double scaleFactor) override;
 
     // Selection.

@@ -467,6 +467,10 @@ void PLTasksView::paste(int64_t tag)
         QSet<QString> ignored;
         const QList<std::shared_ptr<PLTask>> tasks = tasksOfBuffer(controller->cutedOrCopyedItems(), &ignored);
         unselectAll();
+        // Tasks of another document bring their resources and assignments; the batch holds back the project's
+        // own notifications of them, so the paste tells of them itself.
+        const qsizetype resourcesBefore = owner->resources().size();
+        const qsizetype assignmentsBefore = owner->assignments().size();
         setBatch(*owner, true);
         if (undo)
             undo->beginUndoGrouping();
@@ -481,6 +485,10 @@ void PLTasksView::paste(int64_t tag)
         if (undo)
             undo->endUndoGrouping();
         document()->postNotification(PLNumberOfTasksDidChange);
+        if (owner->resources().size() != resourcesBefore)
+            document()->postNotification(PLNumberOfResourcesDidChange);
+        if (owner->assignments().size() != assignmentsBefore)
+            document()->postNotification(PLNumberOfAssignmentsDidChange);
         reloadData();
         return;
     }

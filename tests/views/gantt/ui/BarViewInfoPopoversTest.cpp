@@ -131,6 +131,41 @@ TEST_F(BarViewInfoPopovers, RestingOnABarSchedulesItsInformationAndLeavingOrScro
     EXPECT_EQ(info->currentDisplayView(), nullptr);
 }
 
+// The bar's information goes as a drag of the bar starts (the drag's own popover tells the values), shown or
+// still waiting for the rest, and stays away while the drag runs and after the drop: it would show the values
+// from before the drag.
+TEST_F(BarViewInfoPopovers, TheBarsInformationGoesWhileItIsDraggedAndAfterTheDrop)
+{
+    PLTaskPropsViewController* info = PLTaskPropsViewController::sharedController();
+    PLTask& a = *tasks[0];
+    const QRectF barRect = bar.chartLayout().barRectForRow(rowOf(a));
+    const QPoint middle = bar.widgetPointFromDocument(barRect.center()).toPoint();
+    // Pressed near the right end: a resize; in the middle: a move once the pointer goes far enough.
+    const QPoint rightEnd = bar.widgetPointFromDocument(QPointF(barRect.right() - 1, barRect.center().y())).toPoint();
+    for (const QPoint& press : { rightEnd, middle }) {
+        for (const bool shownFirst : { true, false }) {
+            SCOPED_TRACE(press == middle ? "move" : "resize");
+            SCOPED_TRACE(shownFirst ? "shown" : "waiting");
+            QTest::mouseMove(&bar, press + QPoint(1, 0));
+            QTest::mouseMove(&bar, press);
+            ASSERT_EQ(info->currentTask(), &a);
+            if (shownFirst) {
+                info->onDisplayTooltip();
+                ASSERT_TRUE(info->popover()->isShown());
+            }
+            QTest::mousePress(&bar, Qt::LeftButton, {}, press);
+            QTest::mouseMove(&bar, press + QPoint(60, 0));
+            EXPECT_FALSE(info->popover()->isShown()) << "during the drag";
+            EXPECT_FALSE(info->displayTimer().isActive()) << "during the drag";
+            QTest::mouseRelease(&bar, Qt::LeftButton, {}, press + QPoint(60, 0));
+            EXPECT_FALSE(info->popover()->isShown()) << "after the drop";
+            EXPECT_FALSE(info->displayTimer().isActive()) << "after the drop";
+            document.undoManager()->undo();
+            QCoreApplication::processEvents();
+        }
+    }
+}
+
 TEST_F(BarViewInfoPopovers, ALinkLineShowsItsInformationAndADoubleClickOpensItsEditor)
 {
     const QPointF onLink = pointOnLink();

@@ -4,10 +4,12 @@
 #include "foundation/PLImage.h"
 #include "grid/PLRowDrop.h"
 #include "model/assignments/PLAssignment.h"
+#include "model/entries/PLModelNotifications.h"
 #include "model/exchange/PLColumnPasteboardData.h"
 #include "model/exchange/PLEntryPasteboardData.h"
 #include "model/exchange/PLPasteboardTypes.h"
 #include "platform/PLUndoManager.h"
+#include "support/NotificationRecorder.h"
 #include "support/PixelChecks.h"
 #include "support/TaskSheetSetup.h"
 #include "support/TestSchedulingMessages.h"
@@ -370,6 +372,27 @@ TEST_F(TaskSheetPaste, ARowDraggedFromAnotherDocumentIsCopied)
     // The selection of before the drop comes back, on the same tasks.
     EXPECT_EQ(sheet->selectedEntries(), rowsOf({ c }));
     EXPECT_NE(sheet->selectedEntries(), selectedBefore);
+}
+
+// A task pasted from another document brings its resources along; the views that list resources (the
+// inspector's resource list, the resource sheet) are told, as a paste runs with the project's notifications
+// held back.
+TEST_F(TaskSheetPaste, ATaskPastedFromAnotherDocumentTellsOfTheResourcesItBrings)
+{
+    PLDocument other;
+    SmallOutline otherOutline { other, false };
+    appendResource(*other.project(), QStringLiteral("Concrete"), PLResourceType::Work);
+    other.project()->assignResourcesToTasks({ QStringLiteral("Concrete") }, { otherOutline.c });
+    ASSERT_EQ(otherOutline.c->assignments().size(), 1);
+    ASSERT_FALSE(project.resourceWithName(QStringLiteral("Concrete")));
+    copyTasks({ otherOutline.c });
+    sheet->selectTheRows(rowsOf({ b }));
+    NotificationRecorder resources(PLNumberOfResourcesDidChange, &document);
+    NotificationRecorder assignments(PLNumberOfAssignmentsDidChange, &document);
+    paste();
+    ASSERT_TRUE(project.resourceWithName(QStringLiteral("Concrete")));
+    EXPECT_GE(resources.count(), 1);
+    EXPECT_GE(assignments.count(), 1);
 }
 
 TEST_F(TaskSheetPaste, ResourcesImagesAndFilesDroppedOnATask)
