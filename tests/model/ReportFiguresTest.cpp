@@ -124,8 +124,8 @@ void checkReports(PLProject& project)
                     << figures[r][c].toStdString();
         }
         expectTaskRows(project, *tables[2], late.mid(0, 10),
-            { QStringLiteral("PLTaskName"), QStringLiteral("PLTaskFinish"), QStringLiteral("PLTaskBaseFinish"),
-                QStringLiteral("PLTaskPercentComplete") });
+            { QStringLiteral("PLTaskNameForDisclosure"), QStringLiteral("PLTaskFinish"),
+                QStringLiteral("PLTaskBaseFinish"), QStringLiteral("PLTaskPercentComplete") });
         EXPECT_TRUE(tables[2]->title.contains(QString::number(late.size())));
     }
     {
@@ -144,7 +144,7 @@ void checkReports(PLProject& project)
                 << columns[r].toStdString();
         }
         expectTaskRows(project, *tables[1], builder.topLevelTasks(),
-            { QStringLiteral("PLTaskName"), QStringLiteral("PLTaskCost"), QStringLiteral("PLTaskBaseCost"),
+            { QStringLiteral("PLTaskNameForDisclosure"), QStringLiteral("PLTaskCost"), QStringLiteral("PLTaskBaseCost"),
                 QStringLiteral("PLTaskCostVariance") });
         const std::vector<const PLReportChart*> charts = chartsOf(content);
         ASSERT_EQ(charts.size(), 1u);
@@ -157,14 +157,18 @@ void checkReports(PLProject& project)
         const std::vector<const PLReportTable*> tables = tablesOf(content);
         ASSERT_EQ(tables.size(), 1u);
         expectTaskRows(project, *tables[0], builder.topLevelTasks(),
-            { QStringLiteral("PLTaskName"), QStringLiteral("PLTaskWork"), QStringLiteral("PLTaskActualWork"),
-                QStringLiteral("PLTaskRemainingWork"), QStringLiteral("PLTaskPercentWorkComplete") });
+            { QStringLiteral("PLTaskNameForDisclosure"), QStringLiteral("PLTaskWork"),
+                QStringLiteral("PLTaskActualWork"), QStringLiteral("PLTaskRemainingWork"),
+                QStringLiteral("PLTaskPercentWorkComplete") });
         const std::vector<const PLReportChart*> charts = chartsOf(content);
         ASSERT_EQ(charts.size(), 2u);
         ASSERT_FALSE(charts[0]->series.empty());
-        // The burndown ends with what remains after the last period: nothing of the work.
-        if (!charts[0]->series[0].values.empty())
-            EXPECT_NEAR(charts[0]->series[0].values.back(), 0, 1);
+        // The burndown falls from the project's work by what the usage rows hold in each period.
+        const std::vector<double>& remaining = charts[0]->series[0].values;
+        for (size_t i = 0; i < remaining.size(); ++i) {
+            EXPECT_LE(remaining[i], (i ? remaining[i - 1] : summary.work()) + 1e-6) << i;
+            EXPECT_GE(remaining[i], 0) << i;
+        }
     }
     {
         SCOPED_TRACE("Resource Overview");
@@ -173,10 +177,11 @@ void checkReports(PLProject& project)
         ASSERT_EQ(tables.size(), 2u);
         size_t row = 0;
         for (const auto& resource : project.resources()) {
-            if (resource->type() != PLResourceType::Work)
+            if (resource->type() != PLResourceType::Work || resource->storedIsNull())
                 continue;
             ASSERT_LT(row, tables[0]->rows.size());
             const QStringList& texts = tables[0]->rows[row++];
+            EXPECT_FALSE(texts[0].isEmpty()) << "a resource shows its name";
             EXPECT_EQ(texts[0], sheetText(project, *resource, QStringLiteral("PLResourceName")));
             EXPECT_EQ(texts[1], sheetText(project, *resource, QStringLiteral("PLResourceWork")));
             EXPECT_EQ(texts[2], sheetText(project, *resource, QStringLiteral("PLResourceRemainingWork")));
@@ -198,11 +203,11 @@ void checkReports(PLProject& project)
         const std::vector<const PLReportTable*> tables = tablesOf(content);
         ASSERT_EQ(tables.size(), 4u);
         expectTaskRows(project, *tables[0], critical,
-            { QStringLiteral("PLTaskName"), QStringLiteral("PLTaskStart"), QStringLiteral("PLTaskFinish"),
+            { QStringLiteral("PLTaskNameForDisclosure"), QStringLiteral("PLTaskStart"), QStringLiteral("PLTaskFinish"),
                 QStringLiteral("PLTaskTotalSlack") });
         expectTaskRows(project, *tables[1], late,
-            { QStringLiteral("PLTaskName"), QStringLiteral("PLTaskFinish"), QStringLiteral("PLTaskBaseFinish"),
-                QStringLiteral("PLTaskPercentComplete") });
+            { QStringLiteral("PLTaskNameForDisclosure"), QStringLiteral("PLTaskFinish"),
+                QStringLiteral("PLTaskBaseFinish"), QStringLiteral("PLTaskPercentComplete") });
     }
 }
 
@@ -212,6 +217,9 @@ TEST(ReportFigures, TheReportsOfAMadePlanShowTheSheetsTexts)
 {
     const std::unique_ptr<PLDocument> document = makeGeneratedPlan(0);
     PLProject& project = *document->project();
+    // The plan's resources are made as rows the user has typed into.
+    for (const auto& resource : project.resources())
+        resource->setIsNull(false);
     project.setStatusDate(dateTimeFromYearMonthDay(2026, 3, 6) + 17 * 60);
     project.setNeedsRecalc(true);
     project.recalcProject();

@@ -7,6 +7,7 @@
 #include "model/tasks/PLTask.h"
 #include "platform/PLLocalizedString.h"
 
+#include <QLocale>
 #include <QSet>
 
 #include <algorithm>
@@ -59,6 +60,17 @@ double reportPeriodPosition(const std::vector<PLReportPeriod>& periods, PLDateTi
             return double(i) + double(date - period.from) / double(period.to - period.from);
     }
     return -1;
+}
+
+QString reportPeriodLabel(PLDateTime from, PLTimelineUnitType unit)
+{
+    const QDate date = nsDateFromDateTime(from).date();
+    const QLocale locale;
+    if (unit == PLTimelineUnitType::Quarter)
+        return reportString(QStringLiteral("ReportQuarterLabel")).arg((date.month() - 1) / 3 + 1).arg(date.year());
+    if (unit == PLTimelineUnitType::Month)
+        return locale.toString(date, QStringLiteral("MMM yy"));
+    return locale.toString(date, QStringLiteral("d MMM"));
 }
 
 PLReportBuilder::PLReportBuilder(PLProject& project, const PLReportSettings& settings)
@@ -141,21 +153,47 @@ std::vector<PLReportPeriod> PLReportBuilder::periods() const
     return reportPeriods(start, finish, periodUnit(), m_project.weekStartDay());
 }
 
-PLReportTable PLReportBuilder::taskTable(
-    const QString& titleKey, const QList<PLTask*>& tasks, const QStringList& columns)
+PLReportTable PLReportBuilder::entryTable(
+    const QString& titleKey, const QString& emptyKey, const QList<const PLEntry*>& entries, const QStringList& columns)
 {
     PLReportTable table;
     table.title = reportString(titleKey);
-    table.emptyText = reportString(QStringLiteral("ReportNoTasks"));
+    table.emptyText = reportString(emptyKey);
+    // The name takes the room the other fields leave.
     for (const QString& column : columns)
-        table.columns.push_back(m_texts.column(column, column == QLatin1String("PLTaskName") ? 3 : 1));
-    for (const PLTask* task : tasks) {
+        table.columns.push_back(m_texts.column(column, column.contains(QLatin1String("Name")) ? 1.6 : 1));
+    for (const PLEntry* entry : entries) {
         QStringList row;
         for (const QString& column : columns)
-            row.append(m_texts.text(*task, column));
+            row.append(m_texts.text(*entry, column));
         table.rows.push_back(row);
     }
     return table;
+}
+
+PLReportTable PLReportBuilder::taskTable(
+    const QString& titleKey, const QList<PLTask*>& tasks, const QStringList& columns)
+{
+    QList<const PLEntry*> entries;
+    for (const PLTask* task : tasks)
+        entries.append(task);
+    return entryTable(titleKey, QStringLiteral("ReportNoTasks"), entries, columns);
+}
+
+PLReportChart PLReportBuilder::periodChart(PLReportChartKind kind, const QString& titleKey,
+    std::function<QString(double)> valueText, const std::vector<PLReportPeriod>& spans) const
+{
+    PLReportChart chart;
+    chart.kind = kind;
+    chart.title = reportString(titleKey);
+    QStringList labels;
+    for (const PLReportPeriod& period : spans)
+        labels.append(reportPeriodLabel(period.from, periodUnit()));
+    chart.categories = labels;
+    chart.valueText = std::move(valueText);
+    chart.markerPosition = reportPeriodPosition(spans, m_project.effectiveStatusDate());
+    chart.markerLabel = reportString(QStringLiteral("ReportStatusDateMark"));
+    return chart;
 }
 
 PLReportTable PLReportBuilder::figuresTable(const QString& titleKey, const PLEntry& entry, const QStringList& columns)

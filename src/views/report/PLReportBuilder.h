@@ -29,6 +29,8 @@ PLTimelineUnitType reportAutomaticPeriodUnit(PLDateTime start, PLDateTime finish
 /// The periods of the unit that cover start to finish, the first one containing start; at most maxPeriods.
 std::vector<PLReportPeriod> reportPeriods(
     PLDateTime start, PLDateTime finish, PLTimelineUnitType unit, uint32_t weekStartDay, size_t maxPeriods = 240);
+/// The label of a period starting at from: "Q2 2026", "Apr 26" or "6 Apr".
+QString reportPeriodLabel(PLDateTime from, PLTimelineUnitType unit);
 /// Where a date falls along the periods, counted in periods from the first one's start; negative when the
 /// periods do not contain it.
 double reportPeriodPosition(const std::vector<PLReportPeriod>& periods, PLDateTime date);
@@ -63,8 +65,14 @@ private:
     PLReportContent resourceOverview();
     PLReportContent taskStatus();
 
+    /// A table of entries, one column per field, its text for no rows under the key.
+    PLReportTable entryTable(const QString& titleKey, const QString& emptyKey, const QList<const PLEntry*>& entries,
+        const QStringList& columns);
     /// A table of tasks, one column per field.
     PLReportTable taskTable(const QString& titleKey, const QList<PLTask*>& tasks, const QStringList& columns);
+    /// A chart over the report's periods: their labels, and the status date marked.
+    PLReportChart periodChart(PLReportChartKind kind, const QString& titleKey, std::function<QString(double)> valueText,
+        const std::vector<PLReportPeriod>& spans) const;
     /// A table with one row per field of the entry: the field's caption and its text.
     PLReportTable figuresTable(const QString& titleKey, const PLEntry& entry, const QStringList& columns);
     PLReportHeading heading(const QString& report);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 // The five reports: what each shows, in the order it shows it.
 
@@ -20,25 +21,6 @@ constexpr qsizetype LateTasksShown = 10;
 constexpr PLDateTime UpcomingSpan = 14 * PLMinutesPerDay;
 /// Resources drawn one bar each per period; the others are left out of the chart (the table lists them).
 constexpr size_t ChartedResources = 6;
-
-QString periodLabel(PLDateTime from, PLTimelineUnitType unit)
-{
-    const QDate date = nsDateFromDateTime(from).date();
-    const QLocale locale;
-    if (unit == PLTimelineUnitType::Quarter)
-        return reportString(QStringLiteral("ReportQuarterLabel")).arg((date.month() - 1) / 3 + 1).arg(date.year());
-    if (unit == PLTimelineUnitType::Month)
-        return locale.toString(date, QStringLiteral("MMM yy"));
-    return locale.toString(date, QStringLiteral("d MMM"));
-}
-
-QStringList periodLabels(const std::vector<PLReportPeriod>& periods, PLTimelineUnitType unit)
-{
-    QStringList labels;
-    for (const PLReportPeriod& period : periods)
-        labels.append(periodLabel(period.from, unit));
-    return labels;
-}
 
 bool isLeaf(const PLTask& task)
 {
@@ -99,13 +81,16 @@ PLReportContent PLReportBuilder::projectOverview()
             late.append(task);
     }
     content.blocks.emplace_back(taskTable(QStringLiteral("ReportComingMilestones"), milestones,
-        { QStringLiteral("PLTaskName"), QStringLiteral("PLTaskFinish"), QStringLiteral("PLTaskPercentComplete") }));
+        { QStringLiteral("PLTaskNameForDisclosure"), QStringLiteral("PLTaskFinish"),
+            QStringLiteral("PLTaskPercentComplete") }));
     PLReportTable lateTable = taskTable(QStringLiteral("ReportLateTasks"), late.mid(0, LateTasksShown),
-        { QStringLiteral("PLTaskName"), QStringLiteral("PLTaskFinish"), QStringLiteral("PLTaskBaseFinish"),
+        { QStringLiteral("PLTaskNameForDisclosure"), QStringLiteral("PLTaskFinish"), QStringLiteral("PLTaskBaseFinish"),
             QStringLiteral("PLTaskPercentComplete") });
-    lateTable.title = reportString(QStringLiteral("ReportLateTasksCount"))
-                          .arg(late.size())
-                          .arg(std::min(late.size(), LateTasksShown));
+    lateTable.title = late.size() <= LateTasksShown
+        ? reportString(QStringLiteral("ReportLateTasksAll")).arg(late.size())
+        : reportString(QStringLiteral("ReportLateTasksCount"))
+              .arg(late.size())
+              .arg(std::min(late.size(), LateTasksShown));
     content.blocks.emplace_back(lateTable);
     return content;
 }
@@ -123,7 +108,7 @@ PLReportContent PLReportBuilder::costOverview()
             QStringLiteral("PLTaskACWP"), QStringLiteral("PLTaskCPI"), QStringLiteral("PLTaskSPI") }));
     content.blocks.emplace_back(PLReportCharts { { costCurves() } });
     content.blocks.emplace_back(taskTable(QStringLiteral("ReportTopLevelTasks"), topLevelTasks(),
-        { QStringLiteral("PLTaskName"), QStringLiteral("PLTaskCost"), QStringLiteral("PLTaskBaseCost"),
+        { QStringLiteral("PLTaskNameForDisclosure"), QStringLiteral("PLTaskCost"), QStringLiteral("PLTaskBaseCost"),
             QStringLiteral("PLTaskCostVariance") }));
     return content;
 }
@@ -133,23 +118,22 @@ PLReportChart PLReportBuilder::costCurves()
     PLTask& summary = *m_project.projectTask();
     const std::vector<PLReportPeriod> spans = periods();
     const PLTimelineUnitType unit = periodUnit();
+    PLReportChart chart
+        = periodChart(PLReportChartKind::Line, QStringLiteral("ReportCumulativeCost"), costText(), spans);
+
+    // The lines of progress run to the status date: through the periods before it, and in its own period to
+    // the status date itself. A status date after the periods ends them with the last one.
     const PLDateTime status = m_project.effectiveStatusDate();
-    PLReportChart chart;
-    chart.kind = PLReportChartKind::Line;
-    chart.title = reportString(QStringLiteral("ReportCumulativeCost"));
-    chart.categories = periodLabels(spans, unit);
-    chart.valueText = costText();
-    chart.markerPosition = reportPeriodPosition(spans, status);
-    chart.markerLabel = reportString(QStringLiteral("ReportStatusDateMark"));
+    int64_t statusIndex = int64_t(std::floor(chart.markerPosition));
+    if (chart.markerPosition < 0)
+        statusIndex = !spans.empty() && status >= spans.back().to ? int64_t(spans.size()) - 1 : -1;
 
     // Earned value is known at the status date only (a task's BCWP); it is spread over the periods in which
     // each task's actual work was done, so that the line ends at the BCWP of the columns.
     std::vector<double> earned(spans.size(), 0);
     for (PLTask* task : filteredTasks()) {
-        if (!isLeaf(*task))
-            continue;
-        const double bcwp = task->valueForColumn(QStringLiteral("PLTaskBCWP")).toDouble();
-        if (!(bcwp > 0))
+        const double bcwp = isLeaf(*task) ? task->valueForColumn(QStringLiteral("PLTaskBCWP")).toDouble() : 0;
+        if (!(bcwp > 0) || statusIndex < 0)
             continue;
         std::vector<double> actual(spans.size(), 0);
         double total = 0;
@@ -157,12 +141,10 @@ PLReportChart PLReportBuilder::costCurves()
             actual[i] = task->usageDetailValuesFromDate(spans[i].from, spans[i].to, unit).actualWork;
             total += actual[i];
         }
-        const size_t statusIndex = chart.markerPosition < 0 ? spans.size() - 1 : size_t(chart.markerPosition);
-        if (!(total > 0))
-            earned[std::min(statusIndex, spans.size() - 1)] += bcwp;
-        else {
-            for (size_t i = 0; i < spans.size(); ++i)
-                earned[i] += bcwp * actual[i] / total;
+        for (size_t i = 0; i < spans.size(); ++i) {
+            // Without actual work recorded, the task's earned value counts at the status date.
+            const double share = total > 0 ? actual[i] / total : (int64_t(i) == statusIndex ? 1 : 0);
+            earned[std::min(i, size_t(statusIndex))] += bcwp * share;
         }
     }
 
@@ -174,16 +156,25 @@ PLReportChart PLReportBuilder::costCurves()
     double actual = 0;
     double value = 0;
     for (size_t i = 0; i < spans.size(); ++i) {
-        base += summary.baseUsageDetailValuesFromDate(spans[i].from, spans[i].to, unit).cost;
-        actual += summary.usageDetailValuesFromDate(spans[i].from, spans[i].to, unit).actualCost;
+        const PLReportPeriod& span = spans[i];
+        const double periodBase = summary.baseUsageDetailValuesFromDate(span.from, span.to, unit).cost;
         value += earned[i];
-        baselineCost.values.push_back(base);
-        // The lines of progress end at the status date.
-        if (chart.markerPosition < 0 || double(i) <= chart.markerPosition) {
-            planned.values.push_back(base);
+        if (int64_t(i) < statusIndex || (int64_t(i) == statusIndex && chart.markerPosition < 0)) {
+            planned.values.push_back(base + periodBase);
+            actual += summary.usageDetailValuesFromDate(span.from, span.to, unit).actualCost;
             actualCost.values.push_back(actual);
             earnedValue.values.push_back(value);
+        } else if (int64_t(i) == statusIndex) {
+            planned.values.push_back(base + summary.baseUsageDetailValuesFromDate(span.from, status, unit).cost);
+            actualCost.values.push_back(actual + summary.usageDetailValuesFromDate(span.from, status, unit).actualCost);
+            earnedValue.values.push_back(value);
         }
+        base += periodBase;
+        baselineCost.values.push_back(base);
+    }
+    if (chart.markerPosition >= 0) {
+        for (PLReportSeries* series : { &planned, &earnedValue, &actualCost })
+            series->lastPosition = chart.markerPosition;
     }
     chart.series = { planned, earnedValue, actualCost, baselineCost };
     return chart;
@@ -198,19 +189,20 @@ PLReportContent PLReportBuilder::workOverview()
     perResource.kind = PLReportChartKind::Bar;
     perResource.title = reportString(QStringLiteral("ReportWorkPerResource"));
     perResource.valueText = workText();
+    perResource.axisUnit = 60;
     PLReportSeries work { m_texts.caption(QStringLiteral("PLResourceWork")), 0, {}, {} };
     PLReportSeries actual { m_texts.caption(QStringLiteral("PLResourceActualWork")), 1, {}, {} };
     for (const auto& resource : m_project.resources()) {
-        if (resource->type() != PLResourceType::Work)
+        if (resource->type() != PLResourceType::Work || resource->storedIsNull())
             continue;
-        perResource.categories.append(resource->name());
+        perResource.categories.append(m_texts.text(*resource, QStringLiteral("PLResourceName")));
         work.values.push_back(resource->work());
         actual.values.push_back(resource->actualWork());
     }
     perResource.series = { work, actual };
     content.blocks.emplace_back(PLReportCharts { { burndown(), perResource } });
     content.blocks.emplace_back(taskTable(QStringLiteral("ReportTopLevelTasks"), topLevelTasks(),
-        { QStringLiteral("PLTaskName"), QStringLiteral("PLTaskWork"), QStringLiteral("PLTaskActualWork"),
+        { QStringLiteral("PLTaskNameForDisclosure"), QStringLiteral("PLTaskWork"), QStringLiteral("PLTaskActualWork"),
             QStringLiteral("PLTaskRemainingWork"), QStringLiteral("PLTaskPercentWorkComplete") }));
     return content;
 }
@@ -220,18 +212,15 @@ PLReportChart PLReportBuilder::burndown()
     PLTask& summary = *m_project.projectTask();
     const std::vector<PLReportPeriod> spans = periods();
     const PLTimelineUnitType unit = periodUnit();
-    PLReportChart chart;
-    chart.kind = PLReportChartKind::Line;
-    chart.title = reportString(QStringLiteral("ReportBurndown"));
-    chart.categories = periodLabels(spans, unit);
-    chart.valueText = workText();
-    chart.markerPosition = reportPeriodPosition(spans, m_project.effectiveStatusDate());
-    chart.markerLabel = reportString(QStringLiteral("ReportStatusDateMark"));
+    PLReportChart chart = periodChart(PLReportChartKind::Line, QStringLiteral("ReportBurndown"), workText(), spans);
     PLReportSeries remaining { m_texts.caption(QStringLiteral("PLTaskRemainingWork")), 0, {}, {} };
     PLReportSeries remainingBase { reportString(QStringLiteral("ReportRemainingBaselineWork")), 3, {}, {} };
+    chart.axisUnit = 60;
     double left = summary.work();
     const PLBaseline* baseline = summary.madeBaselineAtIndex(0);
     double baseLeft = baseline ? baseline->work() : 0;
+    remaining.startValue = left;
+    remainingBase.startValue = baseLeft;
     for (const PLReportPeriod& span : spans) {
         left -= summary.usageDetailValuesFromDate(span.from, span.to, unit).work;
         remaining.values.push_back(std::max(0.0, left));
@@ -250,44 +239,44 @@ PLReportContent PLReportBuilder::resourceOverview()
 {
     PLReportContent content;
     content.blocks.emplace_back(heading(QStringLiteral("PLReport4")));
-    QList<PLResource*> workResources;
-    QList<PLResource*> others;
-    for (const auto& resource : m_project.resources())
+    QList<const PLEntry*> workResources;
+    QList<const PLEntry*> others;
+    QList<PLResource*> charted;
+    for (const auto& resource : m_project.resources()) {
+        // A blank row of the sheet is no resource of the report.
+        if (resource->storedIsNull())
+            continue;
         (resource->type() == PLResourceType::Work ? workResources : others).append(resource.get());
+        if (resource->type() == PLResourceType::Work)
+            charted.append(resource.get());
+    }
 
-    const QStringList workColumns { QStringLiteral("PLResourceName"), QStringLiteral("PLResourceWork"),
-        QStringLiteral("PLResourceRemainingWork"), QStringLiteral("PLResourcePeakUnits") };
-    PLReportTable table;
-    table.title = reportString(QStringLiteral("ReportWorkResources"));
-    table.emptyText = reportString(QStringLiteral("ReportNoResources"));
-    for (const QString& column : workColumns)
-        table.columns.push_back(m_texts.column(column, column == QLatin1String("PLResourceName") ? 3 : 1));
+    PLReportTable table
+        = entryTable(QStringLiteral("ReportWorkResources"), QStringLiteral("ReportNoResources"), workResources,
+            { QStringLiteral("PLResourceName"), QStringLiteral("PLResourceWork"),
+                QStringLiteral("PLResourceRemainingWork"), QStringLiteral("PLResourcePeakUnits") });
+    // Over-allocation is a check box in the sheet: here it is a word.
     table.columns.push_back(m_texts.column(QStringLiteral("PLResourceOverAllocated")));
-    for (PLResource* resource : workResources) {
-        QStringList row;
-        for (const QString& column : workColumns)
-            row.append(m_texts.text(*resource, column));
-        const bool over = resource->valueForColumn(QStringLiteral("PLResourceOverAllocated")).toBool();
-        row.append(reportString(over ? QStringLiteral("ReportYes") : QStringLiteral("ReportNo")));
-        table.rows.push_back(row);
+    for (qsizetype i = 0; i < workResources.size(); ++i) {
+        const bool over = workResources[i]->valueForColumn(QStringLiteral("PLResourceOverAllocated")).toBool();
+        table.rows[size_t(i)].append(reportString(over ? QStringLiteral("ReportYes") : QStringLiteral("ReportNo")));
     }
     content.blocks.emplace_back(table);
 
     // The resources with the most work get a bar each per period; over-allocated periods are marked.
-    QList<PLResource*> charted = workResources;
     std::stable_sort(
         charted.begin(), charted.end(), [](const PLResource* a, const PLResource* b) { return a->work() > b->work(); });
     charted = charted.mid(0, qsizetype(ChartedResources));
     const std::vector<PLReportPeriod> spans = periods();
     const PLTimelineUnitType unit = periodUnit();
-    PLReportChart chart;
-    chart.kind = PLReportChartKind::Bar;
-    chart.title = reportString(QStringLiteral("ReportWorkPerPeriod"));
-    chart.categories = periodLabels(spans, unit);
-    chart.valueText = workText();
-    int32_t color = 0;
+    PLReportChart chart = periodChart(PLReportChartKind::Bar, QStringLiteral("ReportWorkPerPeriod"), workText(), spans);
+    chart.markerPosition = -1;
+    // Red is left to the over-allocated bars.
+    static constexpr std::array<int32_t, 5> colors { 0, 1, 3, 4, 5 };
+    size_t color = 0;
     for (PLResource* resource : charted) {
-        PLReportSeries series { resource->name(), color++, {}, {} };
+        PLReportSeries series { m_texts.text(*resource, QStringLiteral("PLResourceName")),
+            colors[color++ % colors.size()], {}, {} };
         for (const PLReportPeriod& span : spans) {
             const PLUsageDetailValue value = resource->usageDetailValuesFromDate(span.from, span.to, unit);
             series.values.push_back(value.work);
@@ -297,19 +286,10 @@ PLReportContent PLReportBuilder::resourceOverview()
     }
     content.blocks.emplace_back(PLReportCharts { { chart } });
 
-    PLReportTable second;
-    second.title = reportString(QStringLiteral("ReportOtherResources"));
-    second.emptyText = reportString(QStringLiteral("ReportNoResources"));
-    const QStringList otherColumns { QStringLiteral("PLResourceName"), QStringLiteral("PLResourceType"),
-        QStringLiteral("PLResourceWork"), QStringLiteral("PLResourceCost") };
-    for (const QString& column : otherColumns)
-        second.columns.push_back(m_texts.column(column, column == QLatin1String("PLResourceName") ? 3 : 1));
-    for (PLResource* resource : others) {
-        QStringList row;
-        for (const QString& column : otherColumns)
-            row.append(m_texts.text(*resource, column));
-        second.rows.push_back(row);
-    }
+    const PLReportTable second
+        = entryTable(QStringLiteral("ReportOtherResources"), QStringLiteral("ReportNoResources"), others,
+            { QStringLiteral("PLResourceName"), QStringLiteral("PLResourceType"), QStringLiteral("PLResourceWork"),
+                QStringLiteral("PLResourceCost") });
     content.blocks.emplace_back(second);
     return content;
 }
@@ -357,7 +337,7 @@ PLReportContent PLReportBuilder::taskStatus()
     pie.valueText = [](double count) { return QLocale().toString(qint64(std::llround(count))); };
     content.blocks.emplace_back(PLReportCharts { { pie } });
 
-    const QString name = QStringLiteral("PLTaskName");
+    const QString name = QStringLiteral("PLTaskNameForDisclosure");
     content.blocks.emplace_back(taskTable(QStringLiteral("ReportCriticalTasks"), critical,
         { name, QStringLiteral("PLTaskStart"), QStringLiteral("PLTaskFinish"), QStringLiteral("PLTaskTotalSlack") }));
     content.blocks.emplace_back(taskTable(QStringLiteral("ReportLateTasks"), late,

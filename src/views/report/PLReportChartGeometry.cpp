@@ -2,6 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
+
+void PrintTo(const PLReportAxis& axis, std::ostream* os)
+{
+    *os << "axis " << axis.minimum << " to " << axis.maximum << " by " << axis.step;
+}
+
+void PrintTo(const PLReportPieSlice& slice, std::ostream* os)
+{
+    *os << "slice from " << slice.startAngle << " by " << slice.spanAngle;
+}
 
 std::vector<double> PLReportAxis::ticks() const
 {
@@ -75,7 +86,8 @@ PLReportChartFrame reportChartFrame(const QRectF& rect, PLReportChartKind kind)
         frame.legend = QRectF(legendLeft, body.top() + 4, std::max(0.0, body.right() - legendLeft), side);
         return frame;
     }
-    const double plotHeight = std::max(0.0, body.height() - labelHeight - legendHeight - 6);
+    // Above the plot 6, between the plot and its labels 2, between the labels and the legend 4.
+    const double plotHeight = std::max(0.0, body.height() - labelHeight - legendHeight - 12);
     frame.plot
         = QRectF(body.left() + axisWidth, body.top() + 6, std::max(0.0, body.width() - axisWidth - 8), plotHeight);
     frame.categoryLabels = QRectF(frame.plot.left(), frame.plot.bottom() + 2, frame.plot.width(), labelHeight);
@@ -139,13 +151,18 @@ PLReportAxis reportChartAxis(const PLReportChart& chart)
 {
     double low = 0;
     double high = 0;
-    for (const PLReportSeries& series : chart.series) {
-        for (const double value : series.values) {
-            if (std::isfinite(value)) {
-                low = std::min(low, value);
-                high = std::max(high, value);
-            }
+    const auto take = [&](double value) {
+        if (std::isfinite(value)) {
+            low = std::min(low, value);
+            high = std::max(high, value);
         }
+    };
+    for (const PLReportSeries& series : chart.series) {
+        take(series.startValue);
+        for (const double value : series.values)
+            take(value);
     }
-    return reportNiceAxis(low, high);
+    const double unit = chart.axisUnit > 0 && std::isfinite(chart.axisUnit) ? chart.axisUnit : 1;
+    const PLReportAxis axis = reportNiceAxis(low / unit, high / unit);
+    return { axis.minimum * unit, axis.maximum * unit, axis.step * unit };
 }

@@ -6,6 +6,7 @@
 #include <QRectF>
 
 #include <cstddef>
+#include <iosfwd>
 #include <vector>
 
 /// A value axis with round steps: from minimum to maximum in steps of step, zero always on it.
@@ -19,6 +20,7 @@ struct PLReportAxis
     std::vector<double> ticks() const;
     bool operator==(const PLReportAxis& other) const = default;
 };
+void PrintTo(const PLReportAxis& axis, std::ostream* os);
 
 /// The axis for values from low to high: zero included, at most about maxTicks steps of 1, 2, 2.5 or 5 times
 /// a power of ten; an axis of 0 to 1 when there is nothing to show.
@@ -34,6 +36,7 @@ struct PLReportPieSlice
     double spanAngle = 0;
     bool operator==(const PLReportPieSlice& other) const = default;
 };
+void PrintTo(const PLReportPieSlice& slice, std::ostream* os);
 /// The slices of the values (negative values count as 0); no slices when they sum to 0.
 std::vector<PLReportPieSlice> reportPieSlices(const std::vector<double>& values);
 
@@ -61,5 +64,6 @@ QPointF reportLinePoint(const QRectF& plot, const PLReportAxis& axis, size_t cat
 double reportCategoryX(const QRectF& plot, size_t categories, double position);
 /// Which category labels are shown so that labels of the width do not run together: every k-th, from the first.
 size_t reportCategoryLabelStep(const QRectF& plot, size_t categories, double labelWidth);
-/// The axis a chart's series need (bars from zero, lines of cumulative values).
+/// The axis a chart's series need (their values and where their lines start, and zero), in round steps of the
+/// chart's axis unit.
 PLReportAxis reportChartAxis(const PLReportChart& chart);

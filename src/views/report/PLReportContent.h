@@ -23,6 +23,11 @@ struct PLReportSeries
     int32_t colorIndex = 0;
     std::vector<double> values;
     std::vector<bool> marked;
+    /// Where a line starts, at the left edge of the first category (a cumulative line at 0, a burndown at all).
+    double startValue = 0;
+    /// Where a line's last point stands, in categories from the left edge; negative: at the end of its
+    /// category, as the other points.
+    double lastPosition = -1;
 };
 
 /// A chart: its categories along the x axis (periods, resources; slice names of a pie), its series, the
@@ -35,6 +40,8 @@ struct PLReportChart
     QStringList categories;
     std::vector<PLReportSeries> series;
     std::function<QString(double)> valueText;
+    /// The unit the value axis takes round steps of (60: the hours of values in minutes).
+    double axisUnit = 1;
     double markerPosition = -1;
     QString markerLabel;
     /// The colour slot of each slice of a pie (the series' slot counted on from slice to slice when empty).

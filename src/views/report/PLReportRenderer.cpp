@@ -309,17 +309,27 @@ void PLReportRenderer::paintLines(
         const double x = reportCategoryX(frame.plot, categories, chart.markerPosition);
         QPen pen(p.marked, 1);
         pen.setDashPattern({ 3, 2 });
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setPen(pen);
         painter.drawLine(QPointF(x, frame.plot.top()), QPointF(x, frame.plot.bottom()));
+        painter.restore();
         paintText(painter, QRectF(x + 2, frame.plot.top(), 80, 12), chart.markerLabel, font(SmallFontSize), p.marked,
             PLReportAlignment::Left);
     }
-    for (const PLReportSeries& series : chart.series) {
+    // The first series is drawn last, on top of the others it may run along.
+    for (auto it = chart.series.rbegin(); it != chart.series.rend(); ++it) {
+        const PLReportSeries& series = *it;
         if (series.values.empty())
             continue;
-        QPainterPath path(QPointF(frame.plot.left(), reportAxisY(axis, frame.plot, 0)));
-        for (size_t i = 0; i < series.values.size() && i < categories; ++i)
-            path.lineTo(reportLinePoint(frame.plot, axis, categories, i, series.values[i]));
+        QPainterPath path(QPointF(frame.plot.left(), reportAxisY(axis, frame.plot, series.startValue)));
+        const size_t count = std::min(series.values.size(), categories);
+        for (size_t i = 0; i < count; ++i) {
+            QPointF point = reportLinePoint(frame.plot, axis, categories, i, series.values[i]);
+            if (i + 1 == count && series.lastPosition >= 0)
+                point.setX(reportCategoryX(frame.plot, categories, series.lastPosition));
+            path.lineTo(point);
+        }
         painter.setPen(QPen(p.seriesColor(series.colorIndex), 1.6));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(path);

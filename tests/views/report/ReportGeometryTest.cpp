@@ -126,6 +126,13 @@ TEST(ReportChartGeometry, AxesTakeRoundStepsAndKeepZero)
         EXPECT_NEAR(axis.maximum, c.expected.maximum, 1e-9) << c.low << " " << c.high;
         EXPECT_NEAR(axis.step, c.expected.step, 1e-9) << c.low << " " << c.high;
     }
+    // A chart of minutes steps in whole hours; a burndown's start counts as one of its values.
+    PLReportChart minutes;
+    minutes.axisUnit = 60;
+    minutes.series = { { QStringLiteral("Left"), 0, { 2400, 600 }, {}, 3000 } };
+    EXPECT_EQ(reportChartAxis(minutes), (PLReportAxis { 0, 3000, 600 }));
+    minutes.axisUnit = 1;
+    EXPECT_EQ(reportChartAxis(minutes), (PLReportAxis { 0, 3000, 1000 }));
     EXPECT_EQ(reportNiceAxis(0, 100).ticks(), (std::vector<double> { 0, 20, 40, 60, 80, 100 }));
     const QRectF plot(100, 50, 200, 100);
     EXPECT_DOUBLE_EQ(reportAxisY({ 0, 100, 20 }, plot, 0), 150);

@@ -1,6 +1,7 @@
 #include "document/PLDocument.h"
 #include "document/PLKeyedArchiver.h"
 #include "document/PLKeyedUnarchiver.h"
+#include "model/entries/PLModelNotifications.h"
 #include "model/project/PLProject.h"
 #include "model/tasks/PLTask.h"
 #include "printing/PLPrintInfo.h"
@@ -8,6 +9,7 @@
 #include "printing/views/PLPrintReportView.h"
 #include "support/GeneratedPlan.h"
 #include "support/PixelChecks.h"
+#include "support/PopplerTools.h"
 #include "viewconfig/PLReportViewDisplayConfig.h"
 #include "views/report/PLReportDrawer.h"
 #include "views/report/PLReportPage.h"
@@ -152,7 +154,7 @@ TEST_F(ReportViewTest, ThePageIsWhiteWithADashedEdgeAtItsWidth)
     EXPECT_FALSE(view.mouseDownInClipView(nullptr, nullptr));
 }
 
-TEST_F(ReportViewTest, TheContentViewShowsTheReportAndPrintsOneFramedPage)
+TEST_F(ReportViewTest, TheContentViewShowsTheReportAndPrintsItsFramedPages)
 {
     PLContentViewReportView content(&document, config.get());
     auto* report = dynamic_cast<PLReportView*>(content.leftView());
@@ -174,25 +176,22 @@ TEST_F(ReportViewTest, TheContentViewShowsTheReportAndPrintsOneFramedPage)
     settings->setFooterHeight(30);
     view->setConfig(settings);
     ASSERT_FALSE(view->hadError());
-    EXPECT_EQ(view->pageCount(), 1u);
+    // As many pages as the report takes on the content area, each framed.
+    const uint64_t pages = reportPageLayout(report->currentDrawer()->content(), printed->reportPageSize()).size();
+    EXPECT_GE(pages, 1u);
+    EXPECT_EQ(view->pageCount(), pages);
     EXPECT_GT(view->headerRect().height(), 0);
     EXPECT_GT(view->footerRect().height(), 0);
     auto paper = view->printViewForPrinting();
     paper->setConfig(settings);
-    EXPECT_EQ(paper->knowsPageRange(), std::make_pair(uint64_t(1), uint64_t(1)));
+    EXPECT_EQ(paper->knowsPageRange(), std::make_pair(uint64_t(1), pages));
     EXPECT_TRUE(paper->printOperationActive());
 }
 
 /// The output of a poppler tool, empty when it is missing or fails.
 QString reportPoppler(const QString& tool, const QStringList& arguments)
 {
-    if (QStandardPaths::findExecutable(tool).isEmpty())
-        return {};
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return popplerToolOutput(tool, arguments);
 }
 
 // The page is the document's paper: turned across, the page turns too.
