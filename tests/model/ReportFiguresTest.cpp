@@ -79,13 +79,13 @@ std::vector<const PLReportChart*> chartsOf(const PLReportContent& content)
 void expectTaskRows(
     PLProject& project, const PLReportTable& table, const QList<PLTask*>& tasks, const QStringList& columns)
 {
-    ASSERT_EQ(table.rows.size(), size_t(tasks.size())) << table.title.toStdString();
+    ASSERT_EQ(table.rowCount, size_t(tasks.size())) << table.title.toStdString();
     ASSERT_EQ(table.columns.size(), size_t(columns.size()));
     for (qsizetype c = 0; c < columns.size(); ++c)
         EXPECT_EQ(table.columns[size_t(c)].caption, captionOf(project, columns[c]));
     for (qsizetype r = 0; r < tasks.size(); ++r) {
         for (qsizetype c = 0; c < columns.size(); ++c)
-            EXPECT_EQ(table.rows[size_t(r)][c], sheetText(project, *tasks[r], columns[c]))
+            EXPECT_EQ(table.row(size_t(r))[c], sheetText(project, *tasks[r], columns[c]))
                 << table.title.toStdString() << " row " << r << " " << columns[c].toStdString();
     }
 }
@@ -117,10 +117,10 @@ void checkReports(PLProject& project)
             { QStringLiteral("PLTaskWork"), QStringLiteral("PLTaskBaseWork"), QStringLiteral("PLTaskWorkVariance") },
             { QStringLiteral("PLTaskCost"), QStringLiteral("PLTaskBaseCost"), QStringLiteral("PLTaskCostVariance") },
         };
-        ASSERT_EQ(tables[0]->rows.size(), 3u);
+        ASSERT_EQ(tables[0]->rowCount, 3u);
         for (size_t r = 0; r < 3; ++r) {
             for (qsizetype c = 0; c < 3; ++c)
-                EXPECT_EQ(tables[0]->rows[r][c + 1], sheetText(project, summary, figures[r][c]))
+                EXPECT_EQ(tables[0]->row(r)[c + 1], sheetText(project, summary, figures[r][c]))
                     << figures[r][c].toStdString();
         }
         expectTaskRows(project, *tables[2], late.mid(0, 10),
@@ -137,10 +137,10 @@ void checkReports(PLProject& project)
             QStringLiteral("PLTaskRemainingCost"), QStringLiteral("PLTaskBaseCost"), QStringLiteral("PLTaskBCWS"),
             QStringLiteral("PLTaskBCWP"), QStringLiteral("PLTaskACWP"), QStringLiteral("PLTaskCPI"),
             QStringLiteral("PLTaskSPI") };
-        ASSERT_EQ(tables[0]->rows.size(), size_t(columns.size()));
+        ASSERT_EQ(tables[0]->rowCount, size_t(columns.size()));
         for (qsizetype r = 0; r < columns.size(); ++r) {
-            EXPECT_EQ(tables[0]->rows[size_t(r)][0], captionOf(project, columns[r]));
-            EXPECT_EQ(tables[0]->rows[size_t(r)][1], sheetText(project, summary, columns[r]))
+            EXPECT_EQ(tables[0]->row(size_t(r))[0], captionOf(project, columns[r]));
+            EXPECT_EQ(tables[0]->row(size_t(r))[1], sheetText(project, summary, columns[r]))
                 << columns[r].toStdString();
         }
         expectTaskRows(project, *tables[1], builder.topLevelTasks(),
@@ -179,15 +179,15 @@ void checkReports(PLProject& project)
         for (const auto& resource : project.resources()) {
             if (resource->type() != PLResourceType::Work || resource->storedIsNull())
                 continue;
-            ASSERT_LT(row, tables[0]->rows.size());
-            const QStringList& texts = tables[0]->rows[row++];
+            ASSERT_LT(row, tables[0]->rowCount);
+            const QStringList& texts = tables[0]->row(row++);
             EXPECT_FALSE(texts[0].isEmpty()) << "a resource shows its name";
             EXPECT_EQ(texts[0], sheetText(project, *resource, QStringLiteral("PLResourceName")));
             EXPECT_EQ(texts[1], sheetText(project, *resource, QStringLiteral("PLResourceWork")));
             EXPECT_EQ(texts[2], sheetText(project, *resource, QStringLiteral("PLResourceRemainingWork")));
             EXPECT_EQ(texts[3], sheetText(project, *resource, QStringLiteral("PLResourcePeakUnits")));
         }
-        EXPECT_EQ(row, tables[0]->rows.size());
+        EXPECT_EQ(row, tables[0]->rowCount);
     }
     {
         SCOPED_TRACE("Task Status");

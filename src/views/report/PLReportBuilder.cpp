@@ -77,6 +77,7 @@ PLReportBuilder::PLReportBuilder(PLProject& project, const PLReportSettings& set
     : m_project(project)
     , m_settings(settings)
     , m_texts(project)
+    , m_rowTexts(std::make_shared<PLReportFieldTexts>(project))
 { }
 
 PLReportContent PLReportBuilder::build(const QString& report)
@@ -162,12 +163,17 @@ PLReportTable PLReportBuilder::entryTable(
     // The name takes the room the other fields leave.
     for (const QString& column : columns)
         table.columns.push_back(m_texts.column(column, column.contains(QLatin1String("Name")) ? 1.6 : 1));
-    for (const PLEntry* entry : entries) {
+    // The rows keep their entries: a row drawn after the entry left the project still reads it safely.
+    QList<std::shared_ptr<const PLEntry>> kept;
+    for (const PLEntry* entry : entries)
+        kept.append(entry->shared_from_this());
+    table.rowCount = size_t(kept.size());
+    table.rowTexts = [texts = m_rowTexts, kept, columns](size_t index) {
         QStringList row;
         for (const QString& column : columns)
-            row.append(m_texts.text(*entry, column));
-        table.rows.push_back(row);
-    }
+            row.append(texts->text(*kept[qsizetype(index)], column));
+        return row;
+    };
     return table;
 }
 
@@ -202,8 +208,10 @@ PLReportTable PLReportBuilder::figuresTable(const QString& titleKey, const PLEnt
     table.title = reportString(titleKey);
     table.columns = { { reportString(QStringLiteral("ReportFigure")), 2, PLReportAlignment::Left },
         { reportString(QStringLiteral("ReportValue")), 1, PLReportAlignment::Right } };
+    std::vector<QStringList> rows;
     for (const QString& column : columns)
-        table.rows.push_back({ m_texts.caption(column), m_texts.text(entry, column) });
+        rows.push_back({ m_texts.caption(column), m_texts.text(entry, column) });
+    table.setRows(std::move(rows));
     return table;
 }
 

@@ -85,6 +85,8 @@ private:
     PLProject& m_project;
     PLReportSettings m_settings;
     PLReportFieldTexts m_texts;
+    /// The texts of the tables' rows, made as they are drawn (after the builder is gone).
+    std::shared_ptr<PLReportFieldTexts> m_rowTexts;
 };
 
 /// A text of the reports' string table.

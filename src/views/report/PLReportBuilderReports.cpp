@@ -64,10 +64,12 @@ PLReportContent PLReportBuilder::projectOverview()
         { "PLTaskWork", "PLTaskWork", "PLTaskBaseWork", "PLTaskWorkVariance" },
         { "PLTaskCost", "PLTaskCost", "PLTaskBaseCost", "PLTaskCostVariance" },
     } };
+    std::vector<QStringList> texts;
     for (const auto& row : rows) {
-        figures.rows.push_back({ m_texts.caption(QLatin1String(row[0])), m_texts.text(summary, QLatin1String(row[1])),
+        texts.push_back({ m_texts.caption(QLatin1String(row[0])), m_texts.text(summary, QLatin1String(row[1])),
             m_texts.text(summary, QLatin1String(row[2])), m_texts.text(summary, QLatin1String(row[3])) });
     }
+    figures.setRows(std::move(texts));
     content.blocks.emplace_back(figures);
 
     const PLDateTime now = m_project.effectiveStatusDate();
@@ -257,10 +259,13 @@ PLReportContent PLReportBuilder::resourceOverview()
                 QStringLiteral("PLResourceRemainingWork"), QStringLiteral("PLResourcePeakUnits") });
     // Over-allocation is a check box in the sheet: here it is a word.
     table.columns.push_back(m_texts.column(QStringLiteral("PLResourceOverAllocated")));
-    for (qsizetype i = 0; i < workResources.size(); ++i) {
-        const bool over = workResources[i]->valueForColumn(QStringLiteral("PLResourceOverAllocated")).toBool();
-        table.rows[size_t(i)].append(reportString(over ? QStringLiteral("ReportYes") : QStringLiteral("ReportNo")));
-    }
+    table.rowTexts = [rows = table.rowTexts, workResources](size_t index) {
+        QStringList row = rows(index);
+        const bool over
+            = workResources[qsizetype(index)]->valueForColumn(QStringLiteral("PLResourceOverAllocated")).toBool();
+        row.append(reportString(over ? QStringLiteral("ReportYes") : QStringLiteral("ReportNo")));
+        return row;
+    };
     content.blocks.emplace_back(table);
 
     // The resources with the most work get a bar each per period; over-allocated periods are marked.

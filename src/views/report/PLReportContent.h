@@ -59,13 +59,25 @@ struct PLReportColumn
     PLReportAlignment alignment = PLReportAlignment::Left;
 };
 
-/// A table: title, columns and rows of texts as the sheets show them; a text for no rows.
+/// A table: title, columns and rows of texts as the sheets show them; a text for no rows. The texts of a row
+/// are made when it is asked for (a row drawn on a page), so that a table of thousands of tasks costs only
+/// the rows of the pages shown.
 struct PLReportTable
 {
     QString title;
     std::vector<PLReportColumn> columns;
-    std::vector<QStringList> rows;
+    size_t rowCount = 0;
+    std::function<QStringList(size_t)> rowTexts;
     QString emptyText;
+
+    /// The texts of a row; none outside the table.
+    QStringList row(size_t index) const { return rowTexts && index < rowCount ? rowTexts(index) : QStringList(); }
+    /// Rows known beforehand.
+    void setRows(std::vector<QStringList> rows)
+    {
+        rowCount = rows.size();
+        rowTexts = [rows = std::move(rows)](size_t index) { return rows[index]; };
+    }
 };
 
 /// The title of a report and the lines under it.

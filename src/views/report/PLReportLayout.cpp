@@ -5,7 +5,7 @@
 
 size_t reportTableShownRows(const PLReportTable& table)
 {
-    return std::max<size_t>(table.rows.size(), 1);
+    return std::max<size_t>(table.rowCount, 1);
 }
 
 std::vector<QRectF> reportColumnRects(const std::vector<PLReportColumn>& columns, const QRectF& row)

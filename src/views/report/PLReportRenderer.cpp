@@ -156,8 +156,8 @@ void PLReportRenderer::paintTable(QPainter& painter, const PLReportTable& table,
     y += m.tableHeaderHeight;
     for (size_t i = placement.firstRow; i < placement.firstRow + placement.rowCount; ++i) {
         const QRectF row(r.left(), y, r.width(), m.rowHeight);
-        if (i < table.rows.size()) {
-            paintTableRow(painter, table.columns, table.rows[i], row, i % 2 == 1, context);
+        if (i < table.rowCount) {
+            paintTableRow(painter, table.columns, table.row(i), row, i % 2 == 1, context);
         } else {
             paintText(painter, row.adjusted(TextInset, 0, -TextInset, 0), table.emptyText, font(FontSize),
                 p.secondaryText, PLReportAlignment::Left);

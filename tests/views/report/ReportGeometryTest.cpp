@@ -15,8 +15,10 @@ PLReportTable tableOfRows(size_t rows)
     table.title = QStringLiteral("Tasks");
     table.columns = { { QStringLiteral("Name"), 3, PLReportAlignment::Left },
         { QStringLiteral("Cost"), 1, PLReportAlignment::Right } };
+    std::vector<QStringList> texts;
     for (size_t i = 0; i < rows; ++i)
-        table.rows.push_back({ QString::number(i), QStringLiteral("1") });
+        texts.push_back({ QString::number(i), QStringLiteral("1") });
+    table.setRows(std::move(texts));
     return table;
 }
 

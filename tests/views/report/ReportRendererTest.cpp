@@ -132,7 +132,7 @@ TEST(ReportRenderer, PagesFollowTheThemeOnScreenAndAreLightOnPaper)
     PLReportTable table;
     table.title = QStringLiteral("Tasks");
     table.columns = { { QStringLiteral("Name"), 1, PLReportAlignment::Left } };
-    table.rows = { { QStringLiteral("One") }, { QStringLiteral("Two") } };
+    table.setRows({ { QStringLiteral("One") }, { QStringLiteral("Two") } });
     const PLReportContent content { { table } };
     const QSizeF size(300, 200);
     const std::vector<PLReportPageLayout> pages = reportPageLayout(content, size);

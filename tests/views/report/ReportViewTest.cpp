@@ -276,7 +276,7 @@ TEST_F(ReportViewTest, TheReportFollowsEveryChangeOfTheProject)
     ASSERT_NE(view.currentDrawer(), nullptr);
     const auto rowsOfUpcoming = [&] {
         const PLReportContent& content = view.currentDrawer()->content();
-        return std::get<PLReportTable>(content.blocks.at(4)).rows.size();
+        return std::get<PLReportTable>(content.blocks.at(4)).rowCount;
     };
     EXPECT_EQ(rowsOfUpcoming(), 0u);
     project.setStatusDate(project.startDate());
