@@ -1,6 +1,7 @@
 #include "document/PLDocument.h"
 #include "document/PLKeyedArchiver.h"
 #include "document/PLKeyedUnarchiver.h"
+#include "filters/PLFilterDescription.h"
 #include "model/entries/PLModelNotifications.h"
 #include "model/project/PLProject.h"
 #include "model/tasks/PLTask.h"
@@ -17,6 +18,7 @@
 #include "views/report/ui/PLReportView.h"
 
 #include <QImage>
+#include <QMenu>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -318,6 +320,44 @@ TEST_F(ReportViewTest, TheSettingsOfEachReportAreSavedAndOlderFilesReadAsAutomat
         (PLReportSettings { 1, QStringLiteral("PLTaskFilterMilestones") }));
     EXPECT_EQ(read->settingsForReport(QStringLiteral("PLReport3")), (PLReportSettings { 3, QString() }));
     EXPECT_EQ(read->settingsForReport(QStringLiteral("PLReport1")), PLReportSettings {});
+}
+
+// The report's menu chooses its periods and its task filter; the choice is the configuration's, undone as one
+// step, and the drawer builds the report with it.
+TEST_F(ReportViewTest, TheReportsMenuChoosesItsPeriodsAndItsFilter)
+{
+    config->setCurrentTableName(QStringLiteral("PLReport5"));
+    PLReportView view(&document);
+    const std::unique_ptr<QMenu> menu(view.settingsMenu());
+    ASSERT_EQ(menu->actions().size(), 2);
+    QMenu* periods = menu->actions().at(0)->menu();
+    QMenu* filters = menu->actions().at(1)->menu();
+    ASSERT_NE(periods, nullptr);
+    ASSERT_NE(filters, nullptr);
+    ASSERT_EQ(periods->actions().size(), 4);
+    EXPECT_TRUE(periods->actions().at(0)->isChecked()) << "automatic until chosen";
+    periods->actions().at(3)->trigger();
+    EXPECT_EQ(config->settingsForReport(QStringLiteral("PLReport5")).periodUnit, 1) << "quarters";
+    QAction* milestones = nullptr;
+    const QString title = project.taskFilters().value(QStringLiteral("PLTaskFilterMilestones"))->title();
+    for (QAction* item : filters->actions())
+        milestones = item->text() == title ? item : milestones;
+    ASSERT_NE(milestones, nullptr);
+    milestones->trigger();
+    EXPECT_EQ(config->settingsForReport(QStringLiteral("PLReport5")),
+        (PLReportSettings { 1, QStringLiteral("PLTaskFilterMilestones") }));
+    EXPECT_EQ(config->settingsForReport(QStringLiteral("PLReport2")), PLReportSettings {}) << "each report its own";
+
+    // The drawer took the filter: no task of the empty project is a milestone, the tables are empty.
+    ASSERT_TRUE(project.createTaskAtRow(0));
+    project.setNeedsRecalc(true);
+    project.recalcProject();
+    document.postNotification(PLNumberOfTasksDidChange, {});
+    const PLReportContent& content = view.currentDrawer()->content();
+    EXPECT_EQ(std::get<PLReportTable>(content.blocks.at(4)).rowCount, 0u);
+
+    const std::unique_ptr<QMenu> again(view.settingsMenu());
+    EXPECT_TRUE(again->actions().at(0)->menu()->actions().at(3)->isChecked());
 }
 
 // The reports are one view among the others, and each is chosen by its own name.
