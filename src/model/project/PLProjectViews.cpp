@@ -79,6 +79,14 @@ const QList<StandardView>& reportViews()
     return views;
 }
 
+QStringList namesOf(const QList<StandardView>& views)
+{
+    QStringList names;
+    for (const StandardView& view : views)
+        names.append(view.name);
+    return names;
+}
+
 QVariantMap viewsUserInfo(const std::shared_ptr<PLContentViewDisplayConfig>& config, const char* action)
 {
     QVariantMap userInfo { { PLActionKey, QLatin1String(action) } };
@@ -93,23 +101,13 @@ QVariantMap viewsUserInfo(const std::shared_ptr<PLContentViewDisplayConfig>& con
 
 const QStringList& PLProject::standardViewNames()
 {
-    static const QStringList names = [] {
-        QStringList list;
-        for (const StandardView& view : standardViews())
-            list.append(view.name);
-        return list;
-    }();
+    static const QStringList names = namesOf(standardViews());
     return names;
 }
 
 const QStringList& PLProject::reportViewNames()
 {
-    static const QStringList names = [] {
-        QStringList list;
-        for (const StandardView& view : reportViews())
-            list.append(view.name);
-        return list;
-    }();
+    static const QStringList names = namesOf(reportViews());
     return names;
 }
 

@@ -32,6 +32,23 @@ QImage paintChart(const PLReportChart& chart, const QRectF& rect, const PLDrawCo
     return image;
 }
 
+/// A chart painted on the light screen into a 400 × 300 rectangle, with the geometry that placed its parts.
+struct PaintedChart
+{
+    QImage image;
+    PLReportPalette palette;
+    PLReportChartFrame frame;
+    PLReportAxis axis;
+};
+
+PaintedChart paintedChart(const PLReportChart& chart)
+{
+    const QRectF rect(0, 0, 400, 300);
+    const PLDrawContext context = screenContext();
+    return { paintChart(chart, rect, context), PLReportRenderer::palette(context), reportChartFrame(rect, chart.kind),
+        reportChartAxis(chart) };
+}
+
 QPoint pixel(const QPointF& point)
 {
     return { int(std::floor(point.x())), int(std::floor(point.y())) };
@@ -47,13 +64,7 @@ TEST(ReportRenderer, BarsFillTheirRectanglesAndMarkedBarsTakeTheAttentionColour)
     chart.kind = PLReportChartKind::Bar;
     chart.categories = { QStringLiteral("W1"), QStringLiteral("W2") };
     chart.series = { { QStringLiteral("Work"), 0, { 50, 100 }, { false, true } } };
-    const QRectF rect(0, 0, 400, 300);
-    const PLDrawContext context = screenContext();
-    const QImage image = paintChart(chart, rect, context);
-    const PLReportPalette palette = PLReportRenderer::palette(context);
-
-    const PLReportChartFrame frame = reportChartFrame(rect, chart.kind);
-    const PLReportAxis axis = reportChartAxis(chart);
+    const auto [image, palette, frame, axis] = paintedChart(chart);
     const QRectF first = reportBarRect(frame.plot, axis, 2, 1, 0, 0, 50);
     const QRectF second = reportBarRect(frame.plot, axis, 2, 1, 1, 0, 100);
     EXPECT_TRUE(pixelIs(image, pixel(first.center()), palette.seriesColor(0), 2, QStringLiteral("report_bars")));
@@ -102,12 +113,7 @@ TEST(ReportRenderer, LinesRunThroughTheirPointsAndTheStatusDateIsMarked)
     chart.categories = { QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar"), QStringLiteral("Apr") };
     chart.series = { { QStringLiteral("Cost"), 0, { 0, 100, 100, 100 }, {} } };
     chart.markerPosition = 2.5;
-    const QRectF rect(0, 0, 400, 300);
-    const PLDrawContext context = screenContext();
-    const QImage image = paintChart(chart, rect, context);
-    const PLReportPalette palette = PLReportRenderer::palette(context);
-    const PLReportChartFrame frame = reportChartFrame(rect, chart.kind);
-    const PLReportAxis axis = reportChartAxis(chart);
+    const auto [image, palette, frame, axis] = paintedChart(chart);
     const QPointF from = reportLinePoint(frame.plot, axis, 4, 0, 0);
     const QPointF to = reportLinePoint(frame.plot, axis, 4, 1, 100);
     const QPointF middle = (from + to) / 2;
