@@ -59,13 +59,15 @@ protected:
 
 } // namespace
 
-TEST_F(ProjectViews, NewProjectHasTheEightStandardViews)
+TEST_F(ProjectViews, NewProjectHasTheEightStandardViewsAndTheReports)
 {
     const QStringList names { "PLTaskGantt", "PLTaskGanttTracking", "PLTaskNetworkDiagram", "PLKanbanView",
         "PLTaskSheet", "PLTaskUsage", "PLResourceSheet", "PLResourceUsage" };
     EXPECT_EQ(PLProject::standardViewNames(), names);
     EXPECT_EQ(PLProject::localizedStandardViewNames().size(), 8);
-    EXPECT_EQ(project.viewDisplayConfigs().keys().size(), 8);
+    // The eight standard views and the report view.
+    EXPECT_EQ(project.viewDisplayConfigs().keys().size(), 9);
+    EXPECT_NE(project.displayConfigForViewWithName(QStringLiteral("PLReports")), nullptr);
     for (const QString& name : names) {
         const auto config = project.displayConfigForViewWithName(name);
         ASSERT_NE(config, nullptr) << name.toStdString();
@@ -230,7 +232,7 @@ TEST_F(ProjectViews, RefusedRenamesChangeNothing)
     }
     EXPECT_FALSE(project.renameCustomViewWithName(Plan, nullptr));
     EXPECT_EQ(project.customViewNames(), QStringList { Plan });
-    EXPECT_EQ(project.viewDisplayConfigs().size(), 9);
+    EXPECT_EQ(project.viewDisplayConfigs().size(), 10);
     EXPECT_FALSE(undo()->canUndo());
 }
 

@@ -9,6 +9,7 @@
 #include "styles/PLColor.h"
 #include "support/FileFailures.h"
 #include "support/PixelChecks.h"
+#include "support/PopplerTools.h"
 #include "support/TestImages.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 
@@ -34,14 +35,7 @@ namespace {
 // The output of a poppler tool, or a null string when the tool is missing or fails.
 QString popplerOutput(const QString& tool, const QStringList& arguments)
 {
-    if (QStandardPaths::findExecutable(tool).isEmpty())
-        return {};
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return {};
-    const QString output = QString::fromUtf8(process.readAllStandardOutput());
-    return output.isNull() ? QStringLiteral("") : output;
+    return popplerToolOutput(tool, arguments);
 }
 
 bool popplerAvailable()

@@ -4,6 +4,7 @@
 #include "printing/ui/PLPrintPreviewWindowSupport.h"
 #include "printing/views/PLPrintKanbanView.h"
 #include "printing/views/PLPrintNetworkView.h"
+#include "support/PopplerTools.h"
 #include "support/Waiting.h"
 #include "viewconfig/PLKanbanViewDisplayConfig.h"
 #include "views/network/NetworkTestSupport.h"
@@ -24,13 +25,7 @@ namespace {
 
 QString boardsPoppler(const QStringList& arguments, const QString& tool)
 {
-    if (QStandardPaths::findExecutable(tool).isEmpty())
-        return {};
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return popplerToolOutput(tool, arguments);
 }
 
 QString boardsPdfInfo(const QString& pdf)

@@ -23,6 +23,7 @@
 #include "styles/PLStyleManager.h"
 #include "styles/PLStyleTypes.h"
 #include "support/PixelChecks.h"
+#include "support/PopplerTools.h"
 #include "support/Waiting.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 
@@ -49,13 +50,7 @@ namespace {
 
 QString previewPoppler(const QString& tool, const QStringList& arguments)
 {
-    if (QStandardPaths::findExecutable(tool).isEmpty())
-        return {};
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return popplerToolOutput(tool, arguments);
 }
 
 bool previewPopplerAvailable()

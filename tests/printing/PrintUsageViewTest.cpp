@@ -16,6 +16,7 @@
 #include "styles/PLColor.h"
 #include "styles/PLStyle.h"
 #include "styles/PLStyleManager.h"
+#include "support/PopplerTools.h"
 #include "viewconfig/PLSummaryGraph.h"
 #include "viewconfig/PLSummaryGraphValue.h"
 #include "viewconfig/PLUsageViewDisplayConfig.h"
@@ -481,13 +482,7 @@ namespace {
 
 QString usagePdfTool(const QString& tool, const QStringList& arguments)
 {
-    if (QStandardPaths::findExecutable(tool).isEmpty())
-        return {};
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return popplerToolOutput(tool, arguments);
 }
 
 } // namespace

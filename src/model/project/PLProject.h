@@ -1100,11 +1100,27 @@ public:
     std::shared_ptr<PLContentViewDisplayConfig> displayConfigWithIdentifier(const QString& identifier) const;
     /// A new, unregistered configuration of a standard view (the start of a custom view); null for other names.
     std::shared_ptr<PLContentViewDisplayConfig> displayConfigWithStandardView(const QString& name);
-    /// Creates and registers the configurations of the eight standard views.
+    /// Creates and registers the configurations of the eight standard views and of the report view.
     void initStandardViews();
     /// The eight standard view names; the Kanban board is the fourth.
     static const QStringList& standardViewNames();
     static QStringList localizedStandardViewNames();
+    /// The report views (after the standard views in the menus and the navigation; their tables are the
+    /// five reports): "PLReports".
+    static const QStringList& reportViewNames();
+    /// A view, and for a report the report, that a user names by its title as the View menu shows it.
+    struct ViewChoice
+    {
+        QString view;
+        /// The report of a report view; empty for other views.
+        QString table;
+    };
+    /// The view (standard, report or custom) or the report whose title (or stored name) is the text, ignoring
+    /// case; none for a text that names neither.
+    std::optional<ViewChoice> viewChoiceForTitle(const QString& title) const;
+    /// Makes the view or report named by its title the current one; false, and nothing changed, for a text
+    /// that names none.
+    bool showViewWithTitle(const QString& title);
     /// A view's name for the user; a custom view's own name.
     static QString localizedNameForView(const QString& name);
     static QString localizedNameForTheme(const QString& theme);

@@ -14,6 +14,7 @@
 #include "viewconfig/PLGanttViewDisplayConfig.h"
 #include "viewconfig/PLKanbanViewDisplayConfig.h"
 #include "viewconfig/PLNetworkViewDisplayConfig.h"
+#include "viewconfig/PLReportViewDisplayConfig.h"
 #include "viewconfig/PLResourceSheetDisplayConfig.h"
 #include "viewconfig/PLTaskSheetDisplayConfig.h"
 #include "viewconfig/PLTrackingViewDisplayConfig.h"
@@ -69,6 +70,23 @@ const QList<StandardView>& standardViews()
     return views;
 }
 
+/// The report views, after the standard views in the menus and the navigation: their tables are the reports.
+const QList<StandardView>& reportViews()
+{
+    static const QList<StandardView> views {
+        { QStringLiteral("PLReports"), &makeConfig<PLReportViewDisplayConfig> },
+    };
+    return views;
+}
+
+QStringList namesOf(const QList<StandardView>& views)
+{
+    QStringList names;
+    for (const StandardView& view : views)
+        names.append(view.name);
+    return names;
+}
+
 QVariantMap viewsUserInfo(const std::shared_ptr<PLContentViewDisplayConfig>& config, const char* action)
 {
     QVariantMap userInfo { { PLActionKey, QLatin1String(action) } };
@@ -83,13 +101,51 @@ QVariantMap viewsUserInfo(const std::shared_ptr<PLContentViewDisplayConfig>& con
 
 const QStringList& PLProject::standardViewNames()
 {
-    static const QStringList names = [] {
-        QStringList list;
-        for (const StandardView& view : standardViews())
-            list.append(view.name);
-        return list;
-    }();
+    static const QStringList names = namesOf(standardViews());
     return names;
+}
+
+const QStringList& PLProject::reportViewNames()
+{
+    static const QStringList names = namesOf(reportViews());
+    return names;
+}
+
+std::optional<PLProject::ViewChoice> PLProject::viewChoiceForTitle(const QString& title) const
+{
+    const auto matches = [&title](const QString& name) { return name.compare(title, Qt::CaseInsensitive) == 0; };
+    QStringList names = standardViewNames() + reportViewNames() + m_customViewNames;
+    for (const QString& name : names) {
+        const auto config = m_viewDisplayConfigs.value(name);
+        if (!config)
+            continue;
+        if (matches(config->localizedName()) || matches(name))
+            return ViewChoice { name, QString() };
+    }
+    // A report is chosen by its own name, as the View menu lists it under Reports.
+    for (const QString& name : reportViewNames()) {
+        const auto config = m_viewDisplayConfigs.value(name);
+        if (!config)
+            continue;
+        for (const QString& table : config->standardTableNames()) {
+            if (matches(config->localizedNameForTableWithName(table)) || matches(table))
+                return ViewChoice { name, table };
+        }
+    }
+    return std::nullopt;
+}
+
+bool PLProject::showViewWithTitle(const QString& title)
+{
+    const std::optional<ViewChoice> choice = viewChoiceForTitle(title);
+    if (!choice)
+        return false;
+    if (!choice->table.isEmpty()) {
+        if (PLContentViewDisplayConfig* config = m_viewDisplayConfigs.value(choice->view).get())
+            config->setCurrentTableName(choice->table);
+    }
+    setCurrentViewName(choice->view);
+    return true;
 }
 
 QStringList PLProject::localizedStandardViewNames()
@@ -112,13 +168,13 @@ QString PLProject::localizedNameForTheme(const QString& theme)
 
 void PLProject::initStandardViews()
 {
-    for (const StandardView& view : standardViews())
+    for (const StandardView& view : standardViews() + reportViews())
         m_viewDisplayConfigs.insert(view.name, view.create(view.name, this));
 }
 
 std::shared_ptr<PLContentViewDisplayConfig> PLProject::displayConfigWithStandardView(const QString& name)
 {
-    for (const StandardView& view : standardViews()) {
+    for (const StandardView& view : standardViews() + reportViews()) {
         if (view.name == name)
             return view.create(name, this);
     }

@@ -537,6 +537,12 @@ QMenu* PLApplicationController::buildViewsMenuWithProject(
     const QStringList& standard = PLProject::standardViewNames();
     for (qsizetype i = 0; i < standard.size(); ++i)
         addViewItem(menu, project, standard.at(i), i, target, includeKeyEquivalent && i <= 9);
+    // The reports come as one item whose submenu lists them.
+    const QStringList& reports = PLProject::reportViewNames();
+    if (!reports.isEmpty())
+        menu->addSeparator();
+    for (qsizetype i = 0; i < reports.size(); ++i)
+        addViewItem(menu, project, reports.at(i), standard.size() + i, target, false);
     const QStringList& custom = project->customViewNames();
     if (!custom.isEmpty()) {
         menu->addSeparator();

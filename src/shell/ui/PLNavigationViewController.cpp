@@ -352,7 +352,7 @@ void PLNavigationViewController::reloadData()
 
     QList<std::shared_ptr<PLNavigationTreeItem>> sections;
     if (PLProject* project = this->project()) {
-        for (const QString& name : PLProject::standardViewNames()) {
+        for (const QString& name : PLProject::standardViewNames() + PLProject::reportViewNames()) {
             if (const auto config = project->displayConfigForViewWithName(name))
                 sections.append(makeSection(config, ItemType::StandardViewSection, expanded));
         }

@@ -107,7 +107,9 @@ TEST_F(MainMenu, TheViewsCarryTheirFunctionKeysOnlyInTheMainMenu)
             views.append(item);
     }
     const QStringList& standard = PLProject::standardViewNames();
-    ASSERT_EQ(views.size(), standard.size() + 1);
+    // The standard views, the reports and the custom view.
+    ASSERT_EQ(views.size(), standard.size() + 2);
+    EXPECT_TRUE(views.at(standard.size())->shortcut().isEmpty()) << "the reports have no key";
     for (qsizetype i = 0; i < standard.size(); ++i) {
         EXPECT_EQ(views.at(i)->shortcut(), QKeySequence(Qt::Key(Qt::Key_F1 + int(i)))) << i;
         EXPECT_EQ(PLMenuItemInfo::tag(views.at(i)), i);

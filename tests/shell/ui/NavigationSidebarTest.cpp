@@ -159,9 +159,15 @@ protected:
 TEST_F(NavigationSidebar, TreeHasOneSectionPerViewWithItsTablesSorted)
 {
     QStringList standard;
-    for (const QString& name : PLProject::standardViewNames())
+    // The standard views, then the reports.
+    for (const QString& name : PLProject::standardViewNames() + PLProject::reportViewNames())
         standard.append(project.displayConfigForViewWithName(name)->localizedName());
     EXPECT_EQ(sectionCaptions(), standard);
+    QStringList reports;
+    for (const auto& child : section(QStringLiteral("PLReports"))->childs)
+        reports.append(child->caption);
+    EXPECT_EQ(reports.size(), 5) << "the reports are the report view's rows";
+    EXPECT_TRUE(reports.contains(QStringLiteral("Cost Overview")));
     for (const auto& s : sidebar->navigationSections()) {
         EXPECT_EQ(s->itemType, ItemType::StandardViewSection);
         EXPECT_EQ(s->identifier, s->displayConfig->identifier());
@@ -289,8 +295,8 @@ TEST_F(NavigationSidebar, AddingTheFirstCustomViewShowsItAndOpensItsRename)
     ASSERT_EQ(project.customViewNames().size(), 1);
     const QString name = project.customViewNames().first();
     const auto config = project.displayConfigForViewWithName(name);
-    EXPECT_EQ(sidebar->navigationSections().size(), 10);
-    EXPECT_TRUE(sidebar->navigationSections().at(8)->isSeparator());
+    EXPECT_EQ(sidebar->navigationSections().size(), 11);
+    EXPECT_TRUE(sidebar->navigationSections().at(9)->isSeparator());
     EXPECT_TRUE(sidebar->treeView()->isExpanded(sidebar->indexOfItem(section(name))));
     EXPECT_EQ(project.currentViewName(), name);
     ASSERT_FALSE(window.shownConfigs.isEmpty());
@@ -304,10 +310,10 @@ TEST_F(NavigationSidebar, AddingTheFirstCustomViewShowsItAndOpensItsRename)
     sidebarRenamer()->hidePopover();
     undo()->undo();
     EXPECT_TRUE(project.customViewNames().isEmpty());
-    EXPECT_EQ(sidebar->navigationSections().size(), 8);
+    EXPECT_EQ(sidebar->navigationSections().size(), 9);
     EXPECT_EQ(project.currentViewName(), QStringLiteral("PLTaskGantt"));
     undo()->redo();
-    EXPECT_EQ(sidebar->navigationSections().size(), 10);
+    EXPECT_EQ(sidebar->navigationSections().size(), 11);
     EXPECT_EQ(section(name)->displayConfig, config);
 }
 
@@ -465,10 +471,10 @@ TEST_F(NavigationSidebar, CustomViewsAreRemovedWithUndo)
     ASSERT_EQ(project.currentViewName(), QStringLiteral("People"));
     step([&] { sidebar->onRemoveCustomView(); });
     EXPECT_TRUE(project.customViewNames().isEmpty());
-    EXPECT_EQ(sidebar->navigationSections().size(), 8);
+    EXPECT_EQ(sidebar->navigationSections().size(), 9);
     EXPECT_EQ(project.currentViewName(), QStringLiteral("PLTaskGantt"));
     undo()->undo();
-    EXPECT_EQ(sidebar->navigationSections().size(), 10);
+    EXPECT_EQ(sidebar->navigationSections().size(), 11);
     EXPECT_NE(section(QStringLiteral("People")), nullptr);
 }
 

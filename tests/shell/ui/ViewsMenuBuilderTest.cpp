@@ -69,7 +69,15 @@ TEST_F(ViewsMenuBuilder, StandardViewsCarryTheirTagNameAndFunctionKeyOnlyInTheMa
 {
     for (const bool withKeys : { true, false }) {
         std::unique_ptr<QMenu> menu(controller.buildViewsMenuWithProject(&project, &target, withKeys));
-        ASSERT_EQ(menu->actions().size(), 8) << withKeys;
+        // The eight standard views, a separator and the reports.
+        ASSERT_EQ(menu->actions().size(), 10) << withKeys;
+        EXPECT_TRUE(menu->actions().at(8)->isSeparator());
+        const QAction* reports = menu->actions().at(9);
+        EXPECT_EQ(PLMenuItemInfo::representedObject(reports).toString(), QStringLiteral("PLReports"));
+        EXPECT_EQ(PLMenuItemInfo::tag(reports), 8);
+        EXPECT_TRUE(reports->shortcut().isEmpty());
+        ASSERT_NE(reports->menu(), nullptr) << "the reports are listed in its submenu";
+        EXPECT_EQ(reports->menu()->actions().size(), 5);
         for (int i = 0; i < 8; ++i) {
             const QAction* item = menu->actions().at(i);
             const QString name = PLProject::standardViewNames().at(i);
@@ -91,19 +99,20 @@ TEST_F(ViewsMenuBuilder, CustomViewsFollowASeparatorWithTagsFromTenAndNoKey)
     addCustomView(QStringLiteral("PLTaskNetworkDiagram"), QStringLiteral("Net"));
     std::unique_ptr<QMenu> menu(controller.buildViewsMenuWithProject(&project, &target, true));
     const QList<QAction*> items = menu->actions();
-    ASSERT_EQ(items.size(), 11);
-    EXPECT_TRUE(items.at(8)->isSeparator());
-    EXPECT_EQ(items.at(9)->text(), QStringLiteral("Plan"));
-    EXPECT_EQ(PLMenuItemInfo::tag(items.at(9)), 10);
-    EXPECT_EQ(PLMenuItemInfo::tag(items.at(10)), 11);
-    EXPECT_TRUE(items.at(9)->shortcut().isEmpty());
-    EXPECT_NE(items.at(9)->menu(), nullptr);
-    EXPECT_EQ(items.at(10)->menu(), nullptr);
+    // After the standard views and the reports.
+    ASSERT_EQ(items.size(), 13);
+    EXPECT_TRUE(items.at(10)->isSeparator());
+    EXPECT_EQ(items.at(11)->text(), QStringLiteral("Plan"));
+    EXPECT_EQ(PLMenuItemInfo::tag(items.at(11)), 10);
+    EXPECT_EQ(PLMenuItemInfo::tag(items.at(12)), 11);
+    EXPECT_TRUE(items.at(11)->shortcut().isEmpty());
+    EXPECT_NE(items.at(11)->menu(), nullptr);
+    EXPECT_EQ(items.at(12)->menu(), nullptr);
 
     // Choosing reaches the target with the item; the tables submenu's items carry the view's tag.
-    items.at(9)->trigger();
+    items.at(11)->trigger();
     EXPECT_EQ(target.views, QStringList { QStringLiteral("Plan") });
-    const QAction* table = items.at(9)->menu()->actions().first();
+    const QAction* table = items.at(11)->menu()->actions().first();
     EXPECT_EQ(PLMenuItemInfo::tag(table), 10);
 }
 

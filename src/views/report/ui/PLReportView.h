@@ -12,11 +12,14 @@
 
 class PLReportDrawer;
 class PLReportViewDisplayConfig;
+class QMenu;
 
-/// The report view: one A4 page (595 × 842 points) at the configuration's scale in the content view's scroll
-/// view, never smaller than what the scroll view shows, white with a dashed edge at the page's right side. A
-/// drawer, chosen by the configuration's current report, draws the report onto the page. The view follows
-/// the project's current configuration while it is a report configuration.
+/// The report view: the pages of the current report, each the size of the document's paper at the
+/// configuration's scale, one under the other in the content view's scroll view, never smaller than what
+/// the scroll view shows, with a dashed edge at the pages' right side and between them. A drawer, chosen by
+/// the configuration's current report, draws the report onto the pages. The view follows the project's
+/// current configuration while it is a report configuration, and the project: after any change of its
+/// entries, options, calendars, filters, theme or paper the report is built again when it is next drawn.
 class PLReportView : public PLContentClientView, public PLClipViewClient
 {
 public:
@@ -27,10 +30,13 @@ public:
     PLReportViewDisplayConfig* displayConfig() const { return m_displayConfig; }
     void setDisplayConfig(PLReportViewDisplayConfig* config);
 
-    /// The page at scale 1.
-    QSizeF contentSize() const { return { 595, 842 }; }
+    /// One page at scale 1: the document's paper.
+    QSizeF contentSize() const { return m_paperSize; }
+    /// One page at the view's scale.
     QSizeF scaledContentSize() const { return m_scaledContentSize; }
     void setScaleFactor(double scaleFactor) override;
+    /// The pages the current report takes at the paper's size (1 without a drawer).
+    size_t pageCount() const;
 
     const QString& currentReportName() const { return m_currentReportName; }
     /// A new name makes a new drawer (the configuration names its kind); the same name keeps the drawer.
@@ -38,7 +44,7 @@ public:
     PLReportDrawer* currentDrawer() const { return m_currentDrawer.get(); }
     void setCurrentDrawer(std::unique_ptr<PLReportDrawer> drawer);
 
-    /// Sizes the document: the page, or the visible area where that is larger.
+    /// Sizes the document: the pages, or the visible area where that is larger.
     void tile();
     void documentDidFinishLoading() override { }
     void drawContentInRect(QPainter& painter, const QRectF& rect, const PLDrawContext& context) override;
@@ -48,13 +54,25 @@ public:
     void drawClipViewBackgroundInRect(QPainter& painter, const QRectF& rect, const PLDrawContext& context) override;
     bool mouseDownInClipView(PLClipView* clipView, QMouseEvent* event) override;
 
+    /// The menu of the current report's settings: its periods and its task filter. Owned by the caller.
+    QMenu* settingsMenu();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
 private:
     void observe();
     void onDisplayConfigDidChange();
+    /// The project changed: build the report again at the next paint, re-tile once the events are handled.
+    void projectDidChange();
+    void takePaper();
+    PLDrawContext themedContext(PLDrawContext context) const;
 
     PLReportViewDisplayConfig* m_displayConfig = nullptr;
+    QSizeF m_paperSize;
     QSizeF m_scaledContentSize;
     QString m_currentReportName;
     std::unique_ptr<PLReportDrawer> m_currentDrawer;
     std::vector<PLObserverToken> m_observers;
+    bool m_tilePending = false;
 };
