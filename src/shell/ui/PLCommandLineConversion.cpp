@@ -261,7 +261,11 @@ void PLCommandLineConversion::viewChosen(PLDocument* document, const QString& pa
     const QString viewName = isThumbnail() ? QStringLiteral("PLTaskGantt") : m_line.viewName;
     if (!viewName.isEmpty() && project) {
         QStringList names;
-        const QString identifier = viewIdentifierForName(*project, viewName, &names);
+        // A report is chosen by its own title ("Cost Overview") as well as the views by theirs.
+        const auto choice = project->viewChoiceForTitle(viewName);
+        const QString identifier = choice ? choice->view : viewIdentifierForName(*project, viewName, &names);
+        if (choice && !choice->table.isEmpty())
+            project->showViewWithTitle(viewName);
         if (identifier.isEmpty()) {
             done(document, path, {},
                 conversionText("PLConversionNoView").arg(viewName, names.join(QStringLiteral(", "))));
