@@ -200,8 +200,11 @@ TEST(MessagesScreen, AMailProgramThatGivesUpIsReportedInAnAlertWithTheKeyboard)
     saveMessagesScreen(QStringLiteral("screen-share-mail-gives-up"));
     ASSERT_NE(alert, nullptr) << "no alert with the keyboard; active: " << activeWindowName();
     EXPECT_EQ(alert->text(), PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLShareFailed")));
-    EXPECT_TRUE(alert->informativeText().contains(QStringLiteral("no method available")))
+    // What failed is said in words; the mail program's own line stands under the alert's details.
+    EXPECT_FALSE(alert->informativeText().contains(QStringLiteral("mailto:")))
         << alert->informativeText().toStdString();
+    EXPECT_TRUE(alert->detailedText().contains(QStringLiteral("no method available")))
+        << alert->detailedText().toStdString();
     ASSERT_TRUE(returnClosesTheAlert(alert));
     controller->closeDocument(window->document());
 }
