@@ -2,10 +2,13 @@
 
 #include "platform/PLClock.h"
 #include "platform/PLLocalHost.h"
+#include "platform/PLSafeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <cmath>
+#include <limits>
 
 PLLockOwner PLLockOwner::current()
 {
@@ -52,7 +55,7 @@ std::optional<PLLockOwner> PLLockOwner::fromData(const QByteArray& data)
         else if (key == "host")
             owner.host = value;
         else if (key == "pid")
-            owner.pid = value.toLongLong();
+            owner.pid = processIdOf(value.toDouble());
         else if (key == "process")
             owner.processMark = value;
         else if (key == "time")
@@ -61,6 +64,15 @@ std::optional<PLLockOwner> PLLockOwner::fromData(const QByteArray& data)
     if (owner.user.isEmpty() || owner.host.isEmpty() || owner.pid <= 0)
         return std::nullopt;
     return owner;
+}
+
+qint64 PLLockOwner::processIdOf(double value)
+{
+    // Process ids are positive and fit the system's pid_t; anything else names no process.
+    if (!std::isfinite(value) || value < 1 || value > double(std::numeric_limits<int32_t>::max())
+        || value != std::floor(value))
+        return 0;
+    return qint64(value);
 }
 
 bool PLLockOwner::isCurrentProcess() const
@@ -125,9 +137,7 @@ bool PLFileLock::acquire(const QString& filePath)
     if (absolute == m_filePath)
         return true;
     release();
-    QSaveFile file(lockPathFor(absolute));
-    const QByteArray data = PLLockOwner::current().toData();
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+    if (!writeFileAtomically(PLLockOwner::current().toData(), lockPathFor(absolute), nullptr))
         return false;
     m_filePath = absolute;
     return true;

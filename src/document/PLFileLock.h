@@ -22,6 +22,8 @@ struct PLLockOwner
     QByteArray toData() const;
     /// The owner a lock's lines name; nothing when they name no user, host and process id.
     static std::optional<PLLockOwner> fromData(const QByteArray& data);
+    /// A process id as a file names it: a whole number a process of this system can have, else 0.
+    static qint64 processIdOf(double value);
 
     bool isCurrentProcess() const;
     /// Whether the owner's process is known to be gone: it ran on this host and no process runs with its id

@@ -3,13 +3,13 @@
 #include "model/project/PLProject.h"
 #include "platform/PLError.h"
 #include "platform/PLLocalHost.h"
+#include "platform/PLSafeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -28,20 +28,14 @@ QDateTime timeOf(const QJsonValue& value)
     return QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
 }
 
-/// Writes the data whole through a temporary file renamed over the target; false with the reason.
-bool writeWhole(const QString& path, const QByteArray& data, QString* reason)
+/// Writes the data whole as every file is written (a damaged write never takes the place of the file), for this
+/// user alone.
+bool writeWhole(const QString& path, const QByteArray& data, PLError* error)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit()) {
-        QFile::setPermissions(path, OwnerOnly);
-        return true;
-    }
-    // A short write (a full disk, a file size limit) may leave no error text of its own.
-    *reason = file.error() != QFileDevice::NoError && !file.errorString().isEmpty()
-        ? file.errorString()
-        : QStringLiteral("The file could not be written completely.");
-    file.cancelWriting();
-    return false;
+    if (!writeFileAtomically(data, path, error))
+        return false;
+    QFile::setPermissions(path, OwnerOnly);
+    return true;
 }
 
 } // namespace
@@ -94,7 +88,7 @@ std::optional<PLRecoveryEntry> PLRecoveryEntry::fromJson(const QByteArray& json,
     entry.original.modifiedNs = object.value(QStringLiteral("originalModifiedNs")).toString().toLongLong();
     entry.owner.user = object.value(QStringLiteral("user")).toString();
     entry.owner.host = object.value(QStringLiteral("host")).toString();
-    entry.owner.pid = qint64(object.value(QStringLiteral("pid")).toDouble());
+    entry.owner.pid = PLLockOwner::processIdOf(object.value(QStringLiteral("pid")).toDouble());
     entry.owner.processMark = object.value(QStringLiteral("process")).toString();
     entry.owner.time = entry.time;
     return entry;
@@ -144,22 +138,12 @@ bool PLRecoveryStore::write(const PLRecoveryEntry& entry, const QByteArray& data
     }
     if (!makeFolder(error))
         return false;
-    QString reason;
-    if (!writeWhole(copyPath(entry.id), data, &reason)) {
-        setError(error, PLError::damagedFile({}, reason, copyPath(entry.id)));
-        return false;
-    }
-    return writeIndex(entry, error);
+    return writeWhole(copyPath(entry.id), data, error) && writeIndex(entry, error);
 }
 
 bool PLRecoveryStore::writeIndex(const PLRecoveryEntry& entry, PLError* error) const
 {
-    QString reason;
-    if (!writeWhole(indexPath(entry.id), entry.toJson(), &reason)) {
-        setError(error, PLError::damagedFile({}, reason, indexPath(entry.id)));
-        return false;
-    }
-    return true;
+    return writeWhole(indexPath(entry.id), entry.toJson(), error);
 }
 
 void PLRecoveryStore::remove(const QString& id) const

@@ -8,6 +8,7 @@
 #include "document/ui/PLRecoverDocumentsWindow.h"
 #include "platform/PLClock.h"
 #include "platform/PLLocalizedString.h"
+#include "platform/PLSafeFile.h"
 #include "platform/PLUserDefaults.h"
 #include "shell/ui/PLDocumentWindow.h"
 
@@ -18,7 +19,6 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -321,13 +321,11 @@ bool PLDocumentController::offerRecoveryCopies(const QStringList& paths)
         panel->selectFile((entry.isUntitled() ? entry.title : QFileInfo(entry.originalPath).completeBaseName())
             + QStringLiteral(".plp6"));
         connect(panel, &QFileDialog::fileSelected, this, [this, entry, done](const QString& file) {
-            QFile copy(m_recoveryStore.copyPath(entry.id));
-            QSaveFile target(file);
-            const bool saved = copy.open(QIODevice::ReadOnly) && target.open(QIODevice::WriteOnly)
-                && target.write(copy.readAll()) == copy.size() && target.commit();
+            PLError error;
+            const bool saved = copyFileAtomically(m_recoveryStore.copyPath(entry.id), file, &error);
             if (!saved) {
-                target.cancelWriting();
-                showAlert(filesText("SaveCopyFailed").arg(entry.title), target.errorString(), m_recoverWindow);
+                showAlert(
+                    filesText("SaveCopyFailed").arg(entry.title), error.localizedFailureReason(), m_recoverWindow);
             } else {
                 m_recoveryStore.remove(entry.id);
             }
