@@ -245,7 +245,10 @@ void PLMSPDIReader::afterParsing()
     for (const auto& task : project.tasks()) {
         task->rebuildCalcCalendar();
         for (const auto& assignment : task->assignments())
-            assignment->takeTaskCalendarAfterXMLRead();
+            assignment->takeTaskCalendarAfterXMLRead(
+                m_context.doneRecordsOfNonWorkAssignments.contains(assignment.get())
+                    ? &*m_context.doneRecordsOfNonWorkAssignments.constFind(assignment.get())
+                    : nullptr);
         task->calculateAllValuesAfterLoad();
         // A started task keeps its real late start through the calculation, and a native file gives it the
         // late start it was saved with, its start; the document holds none, so it is that start here too.

@@ -633,11 +633,12 @@ const QList<KnownDifference>& pendingDifferences()
 const QList<KnownDifference>& pendingBreaches()
 {
     static const QList<KnownDifference> table = {
-        { "^read$", "^integrity\\.assignment days sum to its actual work$",
-            "a material's done part read from Microsoft Project XML: Concrete on Write report, 150 of its 300 min "
-            "done (2.5 of 5 t) in the reproducers written from mpp14resource.mpp, holds 192.86 in its days as read; "
-            "cause not found yet",
-            "integrity as read", "^(delete-resource-with-recorded-work|material-assignment-through-xml)" },
+        { "^delete a resource$", "^integrity\\.assignment within its task$",
+            "the reproducer of a deleted resource with work recorded: once Brian Leach, whose night hours the task's "
+            "calendar held, is deleted, Write report has not begun and takes Jon Iles's day calendar, and its Concrete "
+            "keeps the working minutes it was laid over in the calendar of both (twice 2,280 min): in the day calendar "
+            "alone they run a week past the task's finish. A material's span should follow its task's; not done yet",
+            nullptr, "^delete-resource-with-recorded-work" },
         { ".", "^integrity\\.(assignment|task) days sum to its (actual )?work$",
             "the assignment files of Project 98 to 2010 (mpp9, mpp12 assignmentfields): Task One's Resource Two has "
             "its 18 h left as overtime alone, a period without working time at its finish that no day counts (300 of "

@@ -208,3 +208,33 @@ TEST_F(PlanIntegrityChecks, DeletingAResourceLeavesTheTaskWithItsWorkLeft)
     ASSERT_TRUE(session.checkUndoRedo(*command, row));
     expectOnlyPendingBreaches(session.findings());
 }
+
+// A reproducer written from mpp14resource.mpp: Concrete on Write report, 5 t from 9/4 23:00 to 9/9 08:00, half of it
+// used through 9/7 03:00, written to Microsoft Project XML as it was. Read back, its periods were laid in the calendar
+// the task had before it took its work resources' calendars: the finish came back as 9/8 17:00, and its days, measured
+// in the calendar the task has after the read, held 8.7 t of its 5.
+TEST_F(PlanIntegrityChecks, AMaterialWithWorkDoneComesBackFromMicrosoftProjectXmlAsWritten)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    const QString path = QDir(mppSamplesFolder())
+                             .absoluteFilePath(QStringLiteral("../reproducers/material-assignment-through-xml.xml"));
+    if (!QFileInfo::exists(path))
+        GTEST_SKIP() << "no reproducer at " << path.toStdString();
+    const auto document = openDocumentForCheck(path, nullptr);
+    ASSERT_NE(document, nullptr);
+    const PLProject& project = *document->project();
+    const auto task = integrityTaskNamed(project, QStringLiteral("Write report"));
+    ASSERT_NE(task, nullptr);
+    const auto concrete = std::find_if(task->assignments().begin(), task->assignments().end(),
+        [](const auto& assignment) { return assignment->resourceType() == PLResourceType::Material; });
+    ASSERT_NE(concrete, task->assignments().end());
+    const PLAssignment& material = **concrete;
+    EXPECT_EQ(material.start(), dateTimeFromYearMonthDay(2006, 9, 4) + 23 * 60);
+    EXPECT_EQ(material.finish(), dateTimeFromYearMonthDay(2006, 9, 9) + 8 * 60);
+    EXPECT_NEAR(material.work(), 300, 0.5);
+    EXPECT_NEAR(material.actualWork(), 150, 0.5);
+    const QList<PlanBreach> breaches = planBreaches(project);
+    EXPECT_TRUE(std::none_of(breaches.begin(), breaches.end(), [](const PlanBreach& breach) {
+        return breach.entry.contains(QLatin1String("Concrete"));
+    })) << breachReport(breaches);
+}

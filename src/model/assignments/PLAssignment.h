@@ -37,6 +37,7 @@ struct PLAssignmentsUndoRecord;
 struct PLAssignmentScheduleValues;
 class PLXMLElementHandler;
 struct PLMSPDIReadContext;
+class PLTimephasedXMLRecords;
 struct PLMppTimephasedWorkDataItem;
 
 /// What the assign-resources dialog offers, computes and takes for one assignment row. Plain values: the
@@ -292,8 +293,9 @@ public:
     /// Material and cost compute in their task's calculation calendar, which holds the hours of the task's work
     /// resources; while an exchange file is read the task has not met all of them yet. Called once it has: an
     /// assignment without work done whose dates give another duration in that calendar takes it and lays its
-    /// flat distribution again (one with work done or a contour keeps what its records gave).
-    void takeTaskCalendarAfterXMLRead();
+    /// flat distribution again (one with a contour keeps what its records gave). One with work done lays the records
+    /// of its work done and left (doneRecords) again in that calendar.
+    void takeTaskCalendarAfterXMLRead(const PLTimephasedXMLRecords* doneRecords);
     void calculateMaterialValues();
     void calculateDuration();
     /// Working (or elapsed) minutes from from to toDate less the split duration, in the calc calendar.

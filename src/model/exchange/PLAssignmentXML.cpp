@@ -496,17 +496,35 @@ void PLAssignment::XMLHandler::didEndOwnElement(PLXMLDocumentReader&, const QStr
         a.m_timephasedData->setWorkContour(contour);
     }
     // Work done stays where the file says it was done, also on days the calendar read with it has off now.
-    if (!fromRecords && a.m_actualWork > 0)
+    if (!fromRecords && a.m_actualWork > 0) {
         a.m_timephasedData->keepDoneWorkOfXMLRecords(ownRecords, task.actualDuration());
+        if (m_context && a.m_resource->type() != PLResourceType::Work && !ownRecords.workItems().isEmpty())
+            m_context->doneRecordsOfNonWorkAssignments.insert(&a, ownRecords);
+    }
     takeBaselineRecords(a);
     a.calculateAllValuesAfterLoad();
 }
 
-void PLAssignment::takeTaskCalendarAfterXMLRead()
+void PLAssignment::takeTaskCalendarAfterXMLRead(const PLTimephasedXMLRecords* doneRecords)
 {
-    if (!m_task || !m_resource || m_resource->type() == PLResourceType::Work || m_actualWork > 0
+    if (!m_task || !m_resource || m_resource->type() == PLResourceType::Work
         || m_timephasedData->workContour() != PLWorkContour::Flat)
         return;
+    if (m_actualWork > 0) {
+        if (!doneRecords)
+            return;
+        // The records were laid in the calendar the task had then: the same dates in the calendar it has now.
+        applyCalendarRule();
+        if (m_loadedFinish != PLNoDate && m_loadedFinish > m_start)
+            m_finish = m_loadedFinish;
+        m_loadedFinish = PLNoDate;
+        calculateDuration();
+        XMLHandler::takeCalcUnitsOfDuration(*this);
+        m_timephasedData->removeAllItems();
+        m_timephasedData->keepDoneWorkOfXMLRecords(*doneRecords, m_task->actualDuration());
+        calculateAllValuesAfterLoad();
+        return;
+    }
     applyCalendarRule();
     const PLDuration read = m_duration;
     const PLDateTime finish = m_finish;

@@ -3,6 +3,7 @@
 #include "foundation/PLDateTime.h"
 #include "foundation/PLDurationFormat.h"
 #include "model/entries/PLModelTypes.h"
+#include "model/exchange/PLTimephasedXMLRecords.h"
 
 #include <QHash>
 #include <QString>
@@ -13,6 +14,7 @@
 // The value encodings of Microsoft Project XML that the project, task, resource and assignment elements
 // share, each rule in one function.
 
+class PLAssignment;
 class PLBaseline;
 class PLCalendar;
 class PLXMLElementWriter;
@@ -83,6 +85,9 @@ struct PLMSPDIReadContext
     double minutesPerDay = 480;
     double minutesPerWeek = 2400;
     double daysPerMonth = 20;
+    /// The records of material and cost assignments with work done: they are laid again once their tasks'
+    /// calendars hold the hours of all their work resources, which the file gives only after the assignments.
+    QHash<const PLAssignment*, PLTimephasedXMLRecords> doneRecordsOfNonWorkAssignments;
 
     /// The look-ups of the project's custom columns and its settings.
     void fillFromProject(const PLProject& project);
