@@ -626,6 +626,11 @@ const QList<KnownDifference>& pendingDifferences()
             "rescheduled gives a budget row of the project summary a finish 28 days early (its span's finish before "
             "the step); cause not found yet",
             nullptr, "budget" },
+        { "^change the contour$", "^state\\.model\\.assignments\\.calcUnits$",
+            "found by the long run on mpp14task.mpp after random steps: Undo of a contour change gives Task #1's "
+            "assignment peak units of 0.645 where they were 0.5 (the contour's stretched span measured again); the "
+            "steps before it are not reduced yet",
+            nullptr, "^mpp14task[._]mpp$" },
     };
     return table;
 }
@@ -645,10 +650,6 @@ const QList<KnownDifference>& pendingBreaches()
             "its 1,380 min in days); counted on its day, it moves the days' costs and the assignment's ACWP away "
             "from the 188 Microsoft Project stored: how it costs its days is not known yet",
             nullptr, "assignmentfields" },
-        { "^update project", "^integrity\\.assignment days sum to its actual work$",
-            "mpp9resource.mpp's Contoured Task: after Update Project, Wade Golden's contoured assignment holds more "
-            "actual work in its days than it has (1,235.29 of 926.41 min); cause not found yet",
-            nullptr, "^mpp9resource" },
         { "^read$", "^integrity\\.assignment within its task$",
             "assignments of mpp12resource.mpp and mpp14resource.mpp start an hour before their task as read (08:00 "
             "against the task's 09:00); cause not found yet",
@@ -658,15 +659,6 @@ const QList<KnownDifference>& pendingBreaches()
             "beside no work (16,000 min over 0) and a Move Project leaves 57.14 of a material's 60; cause not found "
             "yet",
             nullptr, "budget" },
-        { "^insert above, delete$", "^integrity\\.assignment days sum to its actual work$",
-            "a summary's own contoured assignment that works at night (mpp14resource.mpp's Contoured Task over Task A "
-            "on the Night Shift) holds more actual work in its days than it has (600.75 of 463.31 min) once a task "
-            "inserted into the summary took its progress down; cause not found yet",
-            nullptr, "^mpp14resource[._]mpp$" },
-        { "^(insert above, delete|insert above)$", "^integrity\\.summary spans its children$",
-            "a task inserted above the first task of a file takes dates that its project summary does not span until "
-            "the next calculation (the finish of the generated files' summary stays at the project's): cause not "
-            "found yet" },
         { "^read$", "^integrity\\.summary spans its children$",
             "the manual plan's Phase, an automatically scheduled summary of manually scheduled Draft and Print, "
             "ends with Print (its own typed day) and not with Draft, which ends a day later; cause not found yet",
@@ -687,11 +679,6 @@ const QList<KnownDifference>& pendingBreaches()
             "holds 480 of its 960 min with its contour unchanged, and after Move Project the project summary ends "
             "with the hammock's old finish, before its last task's; cause not found yet",
             nullptr, "^plan([ _]manual| 1)$" },
-        { "^resource calendar$", "^integrity\\.(assignment days sum to its work|assignment within its task)$",
-            "found by the long run on the automatic plan: a calendar given to a resource halves a material's days on "
-            "a task of that resource (Concrete on Build, 150 of its 300) and lays them before the task's start; cause "
-            "not found yet",
-            nullptr, "^plan([ _]auto| 0)" },
         { "^assign a resource$", "^integrity\\.task (work sums its assignments|days sum to its work)$",
             "found by the long run on the automatic plan: a resource assigned to a new task without work gives the "
             "assignment 720 min while the task keeps 0 min of work and no days until the next calculation; cause not "

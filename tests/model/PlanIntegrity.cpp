@@ -144,7 +144,9 @@ public:
         }
         if (task.percentComplete() >= 100) {
             for (const auto& assignment : assignments) {
-                if (isWork(*assignment) && assignment->remainingWork() > 0.5)
+                const bool overtimeAlone = assignment->remainingWork() - assignment->remainingOvertimeWork() <= 0.5;
+                if (isWork(*assignment) && assignment->remainingWork() > 0.5
+                    && !excused(kDoneWithWorkLeft, "overtime left alone", overtimeAlone))
                     breaches.append({ kDoneWithWorkLeft, entry, QStringLiteral("below 100 %"),
                         QStringLiteral("100 % with %1 left on %2")
                             .arg(minutes(assignment->remainingWork()), assignmentEntry(*assignment)) });
@@ -191,7 +193,8 @@ public:
                 continue;
             work += child->work();
             ++parts;
-            if (isNoDate(child->start()) || isNoDate(child->finish()))
+            // A manually scheduled row with its dates left empty holds defaults for the first date typed: no span.
+            if (child->hasNoDates() || isNoDate(child->start()) || isNoDate(child->finish()))
                 continue;
             start = isNoDate(start) ? child->start() : std::min(start, child->start());
             finish = isNoDate(finish) ? child->finish() : std::max(finish, child->finish());
@@ -224,6 +227,10 @@ const QList<IntegrityException>& integrityExceptions()
             "manual summary does not follow its children" },
         { "milestone", "^task % work complete follows its actual work$",
             "a task without duration takes its % work complete from its % complete, as its progress is one mark" },
+        { "overtime left alone", "^task with work left is not 100 %$",
+            "% complete measures duration: work left as overtime alone takes no working time, so a task whose "
+            "assignments have nothing else left is done by its duration while its % work complete stays below "
+            "100 %, as Microsoft Project counts it (the assignment files' Task One once Resource One is deleted)" },
         { "inactive task", "^summary sums its children's work$",
             "an inactive task adds no work or cost to its summary" },
     };

@@ -264,9 +264,13 @@ double PLTimephasedData::actualDurationOfItem(const PLTimePhasedDataItem& item) 
 {
     if (item.start() >= m_completeThrough)
         return 0;
+    const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
     if (m_completeThrough < item.finish())
-        return double(PLTimephasedWorkingTime(ownerCalendar(), elapsed()).duration(item.start(), m_completeThrough));
-    return double(item.duration());
+        return double(time.duration(item.start(), m_completeThrough));
+    // A period done whole is measured as the days spread its work: over the working minutes its span holds in the
+    // calendar used now (a calendar given after the work was recorded makes them other than those it was laid over).
+    const PLDuration minutes = time.duration(item.start(), item.finish());
+    return double(minutes > 0 ? minutes : item.duration());
 }
 
 namespace {
@@ -281,7 +285,8 @@ void addActuals(const PLTimephasedData& data, const PLTimePhasedDataItem& item, 
     if (inside && item.start() < lo) {
         const double done = data.actualDurationOfItem(item);
         if (done > 0) {
-            const double minutes = double(time.duration(std::max(item.start(), lo), completeThrough));
+            const double minutes
+                = double(time.duration(std::max(item.start(), lo), std::min(item.finish(), completeThrough)));
             const double work = minutes * item.actualWork() / done;
             actual += round ? roundWorkMinutes(work) : work;
             actualOvertime += minutes * item.actualOvertimeWork() / done;

@@ -210,7 +210,7 @@ struct DayFacts
         if (completeInside && item.start() < lo) {
             const double done = facts.data.actualDurationOfItem(item);
             if (done > 0) {
-                const double doneMinutes = double(time.duration(shareStart, completeThrough));
+                const double doneMinutes = double(time.duration(shareStart, std::min(item.finish(), completeThrough)));
                 actualWork += doneMinutes * item.actualWork() / done;
                 actualOvertimeWork += doneMinutes * item.actualOvertimeWork() / done;
             }
