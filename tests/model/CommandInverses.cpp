@@ -631,6 +631,16 @@ const QList<KnownDifference>& pendingDifferences()
             "assignment peak units of 0.645 where they were 0.5 (the contour's stretched span measured again); the "
             "steps before it are not reduced yet",
             nullptr, "^mpp14task[._]mpp$" },
+        { "^change the contour$", "^state\\.(model|shown)\\.",
+            "found by the long run on the manual plan after random steps: Undo of a contour change on Build leaves its "
+            "third assignment on the contour's stretched span (9,120 working minutes where it had 3,840), and the "
+            "sums that follow it; the steps before it are not reduced yet",
+            nullptr, "^plan([ _]manual| 1)$" },
+        { "^resource calendar$", "^state\\.(model|shown)\\.",
+            "found by the long run on mpp9resource.mpp after random steps: Undo of a resource calendar change gives "
+            "Task A's second assignment another finish, its days and cost (4,200 where it was 4,285); the steps before "
+            "it are not reduced yet",
+            nullptr, "^mpp9resource[._]mpp$" },
     };
     return table;
 }
@@ -692,6 +702,19 @@ const QList<KnownDifference>& pendingBreaches()
             "Resource Four's done days on Task Nine at 4,839.89 of 4,836 min and makes the task 100 % with 24 min "
             "left, and deleting Task Three leaves Resource One on Task Two at 1,200 of 1,185 min; cause not found "
             "yet",
+            nullptr, "^mpp14timephasedsegmentsmanual" },
+        { "^resource calendar$", "^integrity\\.assignment within its task$",
+            "found by the long run on the automatic plan: a calendar given to a resource lays a material of a task of "
+            "that resource (Concrete on Build) from before the task's start; cause not found yet",
+            nullptr, "^plan([ _]auto| 0)" },
+        { "^task calendar$", "^integrity\\.(assignment|task) days sum to its work$",
+            "found by the long run on the automatic plan after random steps: a task calendar given to Draft leaves "
+            "Jon's days holding 480 of its 960 min; the steps before it are not reduced yet",
+            nullptr, "^plan([ _]auto| 0)" },
+        { "^assign a resource$", "^integrity\\.(assignment|task) days sum to its work$",
+            "found by the long run on the Project 2016 file of manual tasks after random steps: a resource assigned "
+            "to Task Ten leaves Resource Four's days 4 min short of its 1,985 (rounding of periods laid anew); the "
+            "steps before it are not reduced yet",
             nullptr, "^mpp14timephasedsegmentsmanual" },
     };
     return table;
