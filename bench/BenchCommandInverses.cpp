@@ -178,9 +178,11 @@ void BM_CommandInversesLongRun(benchmark::State& state)
                 (long long)session.findings().size());
             for (const CheckFinding& finding : session.findings()) {
                 ClassOfFinding& found = classes[findingClass(finding)];
-                if (found.count++ == 0) {
+                const bool explained = unexplainedDifferences(finding, known).isEmpty();
+                // A class is named only when every finding of it is: its example is the first that no table names.
+                if (found.count++ == 0 || (found.explained && !explained)) {
                     found.example = finding;
-                    found.explained = unexplainedDifferences(finding, known).isEmpty();
+                    found.explained = explained;
                 }
             }
         }

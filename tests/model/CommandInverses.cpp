@@ -669,19 +669,10 @@ const QList<KnownDifference>& pendingBreaches()
             "beside no work (16,000 min over 0) and a Move Project leaves 57.14 of a material's 60; cause not found "
             "yet",
             nullptr, "budget" },
-        { "^read$", "^integrity\\.summary spans its children$",
-            "the manual plan's Phase, an automatically scheduled summary of manually scheduled Draft and Print, "
-            "ends with Print (its own typed day) and not with Draft, which ends a day later; cause not found yet",
-            "integrity as read", "^plan" },
         { "^(indent|indent, outdent|move project)$", "^integrity\\.start before finish$",
             "the manual plan's hammock from Design's start to Print's finish: the indent of Build makes Design a "
             "summary that starts with Build, after Print's finish, and the hammock takes its start task's start and "
             "its finish task's finish as they are (PLTask::calculateHammockDates), its finish before its start",
-            nullptr, "^plan([ _]manual| 1)$" },
-        { "^indent$", "^integrity\\.summary spans its children$",
-            "the manual plan's Night check made the summary of Burn-in by an indent (and by its Redo) starts and "
-            "finishes at the project's start, with its own assignment of Brian at no work, instead of spanning "
-            "Burn-in; Design made the summary of Build the same way spans it: cause not found yet",
             nullptr, "^plan([ _]manual| 1)$" },
         { "^(indent, outdent|move project)$",
             "^integrity\\.(summary spans its children|contour change keeps the work)$",
@@ -690,10 +681,10 @@ const QList<KnownDifference>& pendingBreaches()
             "with the hammock's old finish, before its last task's; cause not found yet",
             nullptr, "^plan([ _]manual| 1)$" },
         { "^assign a resource$", "^integrity\\.task (work sums its assignments|days sum to its work)$",
-            "found by the long run on the automatic plan: a resource assigned to a new task without work gives the "
+            "found by the long run on both plans: a resource assigned to a new task without work gives the "
             "assignment 720 min while the task keeps 0 min of work and no days until the next calculation; cause not "
             "found yet",
-            nullptr, "^plan([ _]auto| 0)" },
+            nullptr, "^plan" },
         { "^(update project.*|delete)$",
             "^integrity\\.(assignment days sum to its actual work|task with work left is not 100 %|contour change "
             "keeps "
@@ -708,9 +699,9 @@ const QList<KnownDifference>& pendingBreaches()
             "that resource (Concrete on Build) from before the task's start; cause not found yet",
             nullptr, "^plan([ _]auto| 0)" },
         { "^task calendar$", "^integrity\\.(assignment|task) days sum to its work$",
-            "found by the long run on the automatic plan after random steps: a task calendar given to Draft leaves "
+            "found by the long run on both plans after random steps: a task calendar given to Draft leaves "
             "Jon's days holding 480 of its 960 min; the steps before it are not reduced yet",
-            nullptr, "^plan([ _]auto| 0)" },
+            nullptr, "^plan" },
         { "^assign a resource$", "^integrity\\.(assignment|task) days sum to its work$",
             "found by the long run on the Project 2016 file of manual tasks after random steps: a resource assigned "
             "to Task Ten leaves Resource Four's days 4 min short of its 1,985 (rounding of periods laid anew); the "
