@@ -82,3 +82,13 @@ void PLMSPDIEntryReader::endAttribute(PLEntry& entry, ColumnLookup columns)
     }
     m_attribute.reset();
 }
+
+void PLMSPDIEntryReader::endOutlineCode(PLEntry& entry, ColumnLookup columns)
+{
+    if (m_attribute && m_context) {
+        const int64_t fieldId = mspdiInteger(m_attribute->fieldId);
+        if (fieldId > 0)
+            storeMSPDIOutlineCode(entry, (m_context->*columns).value(uint64_t(fieldId)), *m_attribute);
+    }
+    m_attribute.reset();
+}

@@ -74,6 +74,9 @@ protected:
     /// At the attribute's end tag: stores the value in the entry under the column of its FieldID, looked up
     /// in that look-up of the context.
     void endAttribute(PLEntry& entry, ColumnLookup columns);
+    /// The same for an OutlineCode element (begun with ValueID as its value element): the entry takes the
+    /// whole code of the lookup entry it names.
+    void endOutlineCode(PLEntry& entry, ColumnLookup columns);
 
     PLMSPDIReadContext* m_context = nullptr;
 

@@ -258,10 +258,44 @@ QString mspdiExtendedAttributes(const PLEntry& entry, const QString& indentation
     PLXMLElementWriter writer(indentation);
     const QVariantMap& values = entry.customColumnValues();
     for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
-        if (const PLColumnDescriptionPtr column = catalogue->columnWithIdentifier(it.key()))
+        const PLColumnDescriptionPtr column = catalogue->columnWithIdentifier(it.key());
+        // Outline codes have elements of their own.
+        if (column && !column->isOutlineCodeColumn())
             writeMSPDIExtendedAttribute(writer, column->fieldId(), *column, it.value(), entry.project());
     }
     return writer.text();
+}
+
+QString mspdiOutlineCodes(const PLEntry& entry, const QString& indentation)
+{
+    const PLGridColumn* catalogue = catalogueOfEntry(entry);
+    if (!catalogue)
+        return QString();
+    PLXMLElementWriter writer(indentation);
+    const QVariantMap& values = entry.customColumnValues();
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        const PLColumnDescriptionPtr column = catalogue->columnWithIdentifier(it.key());
+        if (!column || !column->isOutlineCodeColumn())
+            continue;
+        const int64_t uid = column->outlineCodeTable().valueUidForCode(it.value().toString());
+        if (uid == 0)
+            continue;
+        writer.open(QLatin1String("OutlineCode"), PLMSPDIElement::EntryOutlineCode);
+        writer.element(QLatin1String("FieldID"), QString::number(column->fieldId()));
+        writer.element(QLatin1String("ValueID"), uid);
+        writer.close(QLatin1String("OutlineCode"));
+    }
+    return writer.text();
+}
+
+void storeMSPDIOutlineCode(
+    PLEntry& entry, const std::shared_ptr<PLColumnDescription>& column, const PLMSPDIExtendedAttribute& attribute)
+{
+    if (!column || !column->isOutlineCodeColumn())
+        return;
+    const QString code = column->outlineCodeTable().codeOfValue(mspdiInteger(attribute.value));
+    if (!code.isEmpty())
+        entry.setCustomColumnValue(code, column->identifier());
 }
 
 void storeMSPDIExtendedAttribute(
