@@ -284,6 +284,10 @@ TEST(ColumnCatalogueTest, LoadingTakesTitlesAndWidthsOfKnownColumns)
     stored->columnWithIdentifier(QStringLiteral("PLTaskFinish"))->setDataAlignment(PLTextAlignment(42));
     stored->columnWithIdentifier(QStringLiteral("PLTaskBaseCost"))->setDataAlignment(PLTextAlignment(-1));
     stored->columnWithIdentifier(QStringLiteral("PLTaskBaseCost"))->setHeaderAlignment(PLTextAlignment(4));
+    PLOutlineCodeTable phases;
+    phases.setLevels({ { PLOutlineCodeLevelType::Numbers, 2, QStringLiteral("-") } });
+    phases.setValues({ { 3, 0, QStringLiteral("01"), QStringLiteral("Start-up") } });
+    stored->columnWithIdentifier(QStringLiteral("PLTaskCustomColumnOutlineCode2"))->setOutlineCodeTable(phases);
     PLArchiveWriter writer;
     stored->saveColumnsWithCoder(writer);
     const QByteArray data = writer.finishEncoding();
@@ -305,6 +309,11 @@ TEST(ColumnCatalogueTest, LoadingTakesTitlesAndWidthsOfKnownColumns)
     EXPECT_EQ(baseCost->dataAlignment(), PLTextAlignment::Right);
     EXPECT_EQ(baseCost->headerAlignment(), PLTextAlignment::Left);
     EXPECT_EQ(fresh->archiveKey(), QStringLiteral("PLTaskColumnsDictionary"));
+    // An outline code keeps its lookup table and mask; the others have none.
+    EXPECT_EQ(
+        fresh->columnWithIdentifier(QStringLiteral("PLTaskCustomColumnOutlineCode2"))->outlineCodeTable(), phases);
+    EXPECT_TRUE(
+        fresh->columnWithIdentifier(QStringLiteral("PLTaskCustomColumnOutlineCode1"))->outlineCodeTable().isEmpty());
 }
 
 TEST(ColumnCatalogueTest, StoredColumnsTheCatalogueLacksAreIgnored)

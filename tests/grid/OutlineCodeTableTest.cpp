@@ -161,24 +161,9 @@ TEST(OutlineCodeColumns, TasksAndResourcesHaveTenAssignmentsNone)
         PLGridTaskColumns::gridClass().customColumnNames().last(), QStringLiteral("PLTaskCustomColumnOutlineCode10"));
 }
 
-TEST(OutlineCodeColumns, TheTableTravelsWithTheColumnAndOlderArchivesHaveNone)
+TEST(OutlineCodeColumns, AnArchiveWrittenBeforeOutlineCodesHadTablesGivesNone)
 {
-    auto stored = PLGridColumn::create<PLGridTaskColumns>(nullptr);
-    stored->columnWithIdentifier(QStringLiteral("PLTaskCustomColumnOutlineCode2"))->setOutlineCodeTable(departments());
-    PLArchiveWriter writer;
-    stored->saveColumnsWithCoder(writer);
-    const QByteArray data = writer.finishEncoding();
-
-    auto fresh = PLGridColumn::create<PLGridTaskColumns>(nullptr);
-    PLArchiveReader reader(data);
-    fresh->loadColumnsWithCoder(reader);
-    ASSERT_TRUE(reader.isValid());
-    EXPECT_EQ(fresh->columnWithIdentifier(QStringLiteral("PLTaskCustomColumnOutlineCode2"))->outlineCodeTable(),
-        departments());
-    EXPECT_TRUE(
-        fresh->columnWithIdentifier(QStringLiteral("PLTaskCustomColumnOutlineCode1"))->outlineCodeTable().isEmpty());
-
-    // A description written before outline codes had tables: no key, no table.
+    // No key, no table (the catalogue's archive test has a column that keeps its table).
     const auto record = testRecord(QStringLiteral("PLColumnDescription"), [](PLArchiveWriter& coder) {
         coder.encodeObject(QVariant(QStringLiteral("PLTaskCustomColumnOutlineCode4")),
             QStringLiteral("PLColumnDescriptionIdentifier"));

@@ -81,6 +81,9 @@ protected:
     PLMSPDIReadContext* m_context = nullptr;
 
 private:
+    using StoreValue = void (*)(PLEntry&, const std::shared_ptr<PLColumnDescription>&, const PLMSPDIExtendedAttribute&);
+    void endValueElement(PLEntry& entry, ColumnLookup columns, StoreValue store);
+
     QString m_text;
     QByteArray m_cdata;
     QString m_textAfterCDATA;
