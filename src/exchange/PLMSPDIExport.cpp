@@ -12,6 +12,7 @@
 #include "model/assignments/PLAssignment.h"
 #include "model/entries/PLWBSMask.h"
 #include "model/exchange/PLMSPDIValues.h"
+#include "model/exchange/PLOutlineCodesXML.h"
 #include "model/project/PLProject.h"
 #include "model/resources/PLResource.h"
 #include "model/tasks/PLTask.h"
@@ -84,7 +85,8 @@ void writeExtendedAttributes(const PLProject& project, PLXMLElementWriter& write
         openBlock();
         for (const QString& key : task->customColumnValues().keys()) {
             const PLColumnDescriptionPtr column = project.taskColumns()->columnWithIdentifier(key);
-            if (!column)
+            // Outline codes are defined in their own block.
+            if (!column || column->isOutlineCodeColumn())
                 continue;
             writer.open(QLatin1String("ExtendedAttribute"), PLMSPDIElement::ExtendedAttributeDefinition);
             writer.element(QLatin1String("FieldID"), QString::number(column->fieldId()));
@@ -103,7 +105,7 @@ void writeExtendedAttributes(const PLProject& project, PLXMLElementWriter& write
         openBlock();
         for (const QString& key : resource->customColumnValues().keys()) {
             const PLColumnDescriptionPtr column = project.resourceColumns()->columnWithIdentifier(key);
-            if (!column)
+            if (!column || column->isOutlineCodeColumn())
                 continue;
             // The children stand at the level of the tags themselves, as the format has always had them.
             const QString childIndentation = writer.indentation();
@@ -177,6 +179,8 @@ bool exportXMLFileToDevice(PLProject& project, QIODevice& device, const QVariant
     Q_UNUSED(options)
     // A resource's ID is its row; rows added without a filter pass may not have theirs yet.
     project.updateResourceIds();
+    // An OutlineCode element names an entry of its field's lookup table: every value needs one.
+    completeOutlineCodeTables(project);
     // Each element goes to the device as soon as it is made: a document of a long task's daily records is
     // never held whole.
     bool written = true;
@@ -189,6 +193,7 @@ bool exportXMLFileToDevice(PLProject& project, QIODevice& device, const QVariant
     {
         PLXMLElementWriter header(QStringLiteral("  "), PLMSPDIElement::Project);
         writeHeader(project, header);
+        writeMSPDIOutlineCodes(project, header);
         if (project.wbsMask())
             writeWBSMasks(*project.wbsMask(), header);
         writeExtendedAttributes(project, header);

@@ -8,6 +8,7 @@
 #include "model/assignments/PLAssignment.h"
 #include "model/entries/PLBaseline.h"
 #include "model/entries/PLWBSMask.h"
+#include "model/exchange/PLOutlineCodesXML.h"
 #include "model/project/PLProject.h"
 #include "model/resources/PLResource.h"
 #include "model/tasks/PLLink.h"
@@ -274,6 +275,8 @@ void PLMSPDIReader::didStartElement(PLXMLDocumentReader& reader, const QString& 
         m_currentWbsMaskItem = std::make_shared<PLWBSMaskItem>(project.wbsMask().get());
         m_inWBSMaskItem = true;
         m_hadSeparator = false;
+    } else if (is(name, "OutlineCodes")) {
+        reader.push(mspdiOutlineCodesHandler(project));
     } else if (is(name, "ExtendedAttribute")) {
         m_currentCustomFieldDef.emplace();
     } else if (is(name, "Calendars")) {

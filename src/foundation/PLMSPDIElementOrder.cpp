@@ -33,6 +33,14 @@ constexpr Name ProjectOrder[] = { Name("SaveVersion"), Name("BuildNumber"), Name
 constexpr Name ExtendedAttributeDefinitionOrder[] = { Name("FieldID"), Name("FieldName"), Name("CFType"), Name("Guid"),
     Name("Ltuid"), Name("Alias"), Name("SecondaryPID"), Name("SecondaryGuid") };
 
+constexpr Name OutlineCodeDefinitionOrder[] = { Name("Guid"), Name("FieldID"), Name("FieldName"), Name("Alias"),
+    Name("PhoneticAlias"), Name("Enterprise"), Name("EnterpriseOutlineCodeAlias"), Name("ResourceSubstitutionEnabled"),
+    Name("LeafOnly"), Name("AllLevelsRequired"), Name("OnlyTableValuesAllowed"), Name("Masks"), Name("Values") };
+constexpr Name OutlineCodeMaskOrder[] = { Name("Level"), Name("Type"), Name("Length"), Name("Separator") };
+constexpr Name OutlineCodeValueOrder[]
+    = { Name("ValueID"), Name("FieldGUID"), Name("ParentValueID"), Name("Type"), Name("Value"), Name("Description") };
+constexpr Name EntryOutlineCodeOrder[] = { Name("FieldID"), Name("ValueID"), Name("ValueGUID") };
+
 constexpr Name WBSMasksOrder[] = { Name("VerifyUniqueCodes"), Name("GenerateCodes"), Name("Prefix"), Name("WBSMask") };
 constexpr Name WBSMaskOrder[] = { Name("Level"), Name("Type"), Name("Length"), Name("Separator") };
 
@@ -127,6 +135,9 @@ constexpr KindTable Tables[] = {
     { PLMSPDIElement::Project, Name("Project"), ProjectOrder },
     { PLMSPDIElement::ExtendedAttributeDefinition, Name("Project/ExtendedAttributes/ExtendedAttribute"),
         ExtendedAttributeDefinitionOrder },
+    { PLMSPDIElement::OutlineCodeDefinition, Name("Project/OutlineCodes/OutlineCode"), OutlineCodeDefinitionOrder },
+    { PLMSPDIElement::OutlineCodeMask, Name("Project/OutlineCodes/OutlineCode/Masks/Mask"), OutlineCodeMaskOrder },
+    { PLMSPDIElement::OutlineCodeValue, Name("Project/OutlineCodes/OutlineCode/Values/Value"), OutlineCodeValueOrder },
     { PLMSPDIElement::WBSMasks, Name("Project/WBSMasks"), WBSMasksOrder },
     { PLMSPDIElement::WBSMask, Name("Project/WBSMasks/WBSMask"), WBSMaskOrder },
     { PLMSPDIElement::Calendar, Name("Project/Calendars/Calendar"), CalendarOrder },
@@ -141,6 +152,7 @@ constexpr KindTable Tables[] = {
     { PLMSPDIElement::TaskBaseline, Name("Project/Tasks/Task/Baseline"), TaskBaselineOrder },
     { PLMSPDIElement::PredecessorLink, Name("Project/Tasks/Task/PredecessorLink"), PredecessorLinkOrder },
     { PLMSPDIElement::ExtendedAttribute, Name("Project/Tasks/Task/ExtendedAttribute"), ExtendedAttributeOrder },
+    { PLMSPDIElement::EntryOutlineCode, Name("Project/Tasks/Task/OutlineCode"), EntryOutlineCodeOrder },
     { PLMSPDIElement::EnterpriseExtendedAttribute, Name("Project/Assignments/Assignment/EnterpriseExtendedAttribute"),
         EnterpriseExtendedAttributeOrder },
     { PLMSPDIElement::TimephasedData, Name("Project/Tasks/Task/TimephasedData"), TimephasedDataOrder },

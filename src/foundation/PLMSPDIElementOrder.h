@@ -12,6 +12,9 @@
 enum class PLMSPDIElement : int32_t {
     Project,
     ExtendedAttributeDefinition,
+    OutlineCodeDefinition,
+    OutlineCodeMask,
+    OutlineCodeValue,
     WBSMasks,
     WBSMask,
     Calendar,
@@ -24,6 +27,7 @@ enum class PLMSPDIElement : int32_t {
     TaskBaseline,
     PredecessorLink,
     ExtendedAttribute,
+    EntryOutlineCode,
     EnterpriseExtendedAttribute,
     TimephasedData,
     Resource,

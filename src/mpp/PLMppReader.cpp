@@ -14,6 +14,7 @@
 #include "mpp/PLMppCustomFieldItem.h"
 #include "mpp/PLMppFixedData.h"
 #include "mpp/PLMppFixedMeta.h"
+#include "mpp/PLMppOutlineCodes.h"
 #include "mpp/PLMppProps.h"
 #include "mpp/PLMppStorage.h"
 #include "mpp/PLMppVarData.h"
@@ -290,7 +291,11 @@ void PLMppReader::processCustomTaskFieldNameAliases(const QByteArray* bytes, con
         const QString alias = getUnicodeString(property, textAt, property.size() - textAt);
         // The field is taken as a task field whatever the prefix of its id.
         const std::optional<PLMppField> field = fieldMap.fieldForIdentifier(fieldId);
-        const QString identifier = PLMppField::plTaskCustomColumnIdentifierForTaskField(field ? field->fieldType() : 0);
+        QString identifier = PLMppField::plTaskCustomColumnIdentifierForTaskField(field ? field->fieldType() : 0);
+        // Outline codes are no field of the map's custom fields, but have aliases all the same.
+        if (const int code = PLMppOutlineCodes::codeNumberOfFieldIndex(fieldId, PLMppEntity::Task);
+            identifier.isEmpty() && code > 0)
+            identifier = PLMppOutlineCodes::columnIdentifierOfCode(PLMppEntity::Task, code);
         if (identifier.isEmpty() || !columns)
             continue;
         if (const PLColumnDescriptionPtr column = columns->columnWithIdentifier(identifier))

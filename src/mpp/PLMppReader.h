@@ -20,7 +20,9 @@ class PLCalendar;
 class PLMppCustomFieldItem;
 class PLMppFixedData;
 class PLMppFixedMeta;
+class PLMppOutlineCodes;
 class PLMppProps;
+class PLMppVarData;
 class PLMppStorage;
 class PLProject;
 class PLTask;
@@ -181,6 +183,15 @@ protected:
         }
     }
 
+    /// The outline codes of the storage (MPP 12 and 14 files), read on the first request.
+    const PLMppOutlineCodes& outlineCodesOf(const QByteArray& storage);
+    /// Gives the entity's outline code columns the lookup tables and masks that a Props property of the
+    /// entity's table defines.
+    void readOutlineCodeDefinitions(const QByteArray& storage, const QByteArray* property, PLMppEntity entity);
+    /// Sets the entry's outline code columns to the whole codes of the lookup entries its record names.
+    void readEntryOutlineCodes(PLEntry& entry, PLMppEntity entity, const PLMppFieldMap& fieldMap,
+        const PLMppVarData& varData, int32_t uniqueId) const;
+
     /// Adds a loaded task to the project under its parent (none: placed by its outline number or level); a
     /// task deeper than a project may hold refuses the file.
     void placeLoadedTask(const std::shared_ptr<PLTask>& task, PLTask* parent);
@@ -194,6 +205,7 @@ protected:
     QString m_password;
     QString m_calendarName;
     PLMppCustomFieldTable m_customFields;
+    std::unique_ptr<PLMppOutlineCodes> m_outlineCodes;
     /// The tasks read so far; lives for one read.
     QList<std::shared_ptr<PLTask>> m_loadedTasks;
 

@@ -225,11 +225,15 @@ void PLMppReader::processResourceDataOf(const QByteArray& storage, PLMppCalendar
         fixed2Meta.emplace(
             oleStreamWithPath(folder, "Fixed2Meta"), mpp14 ? QList<int32_t> { 51, 50 } : QList<int32_t> { 49 });
         fixed2Data.emplace(*fixed2Meta, oleStreamWithPath(folder, "Fixed2Data"));
-        // The resource Props must be there, though the field map comes from the project's Props.
+        // The resource Props must be there, though the field map comes from the project's Props; they
+        // define the lookup tables of the resource outline codes.
+        std::unique_ptr<PLMppProps> resourceProps;
         if (mpp14)
-            PLMppProps14(oleStreamWithPath(folder, "Props"));
+            resourceProps = std::make_unique<PLMppProps14>(oleStreamWithPath(folder, "Props"));
         else
-            PLMppProps12(oleStreamWithPath(folder, "Props"));
+            resourceProps = std::make_unique<PLMppProps12>(oleStreamWithPath(folder, "Props"));
+        readOutlineCodeDefinitions(
+            storage, resourceProps->byteArrayValueOfType(TaskFieldAliasesKey), PLMppEntity::Resource);
     }
 
     const std::unique_ptr<PLMppFieldMap> fieldMap = PLMppVersion::ofLayout(layout).newFieldMap(&m_customFields);
@@ -369,6 +373,7 @@ void PLMppReader::processResourceDataOf(const QByteArray& storage, PLMppCalendar
             { &PLMppField::dataTypeForResourceField, &resourceCustomDurationUnitsField,
                 &PLMppField::plResourceCustomColumnIdentifierForResourceField },
             values);
+        readEntryOutlineCodes(*resource, PLMppEntity::Resource, *fieldMap, varData, uniqueId);
         resource->setIsNull(false);
         m_project.addResource(resource);
         // The next resource made in the project must not reuse an imported UID.

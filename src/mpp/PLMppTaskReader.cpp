@@ -179,6 +179,8 @@ void PLMppReader::processTaskDataOf(const QByteArray& storage, PLMppCalendarLayo
         else
             taskProps = std::make_unique<PLMppProps12>(oleStreamWithPath(folder, "Props"));
         processCustomTaskFieldNameAliases(taskProps->byteArrayValueOfType(TaskFieldAliasesKey), *fieldMap);
+        // The same property defines which lookup table each task outline code uses.
+        readOutlineCodeDefinitions(storage, taskProps->byteArrayValueOfType(TaskFieldAliasesKey), PLMppEntity::Task);
     }
 
     // The task calendars by file UID, looked up once per task instead of a scan of the project's list.
@@ -526,6 +528,7 @@ void PLMppReader::readTaskCustomValues(PLTask& task, const TaskRecord& record) c
         hint = values.insert(hint, flagIdentifiers[size_t(flag)], set);
     }
     task.setCustomColumnValues(values);
+    readEntryOutlineCodes(task, PLMppEntity::Task, *record.fieldMap, *record.varData, record.uniqueId);
 
     for (uint32_t index = 0; index <= 10; ++index) {
         if (const std::shared_ptr<PLBaseline> baseline = task.baselineAtIndex(index))

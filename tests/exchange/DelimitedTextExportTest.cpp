@@ -79,9 +79,12 @@ TEST(DelimitedTextExport, ExportReadsBackThroughTheParser)
         for (int i = 0; i < 3; ++i) {
             auto task = appendTask(project, QStringLiteral("T\u00e2che %1, \"q\"").arg(i));
             task->setFixedCost(100.0 * (i + 1));
+            task->setCustomColumnValue(
+                QStringLiteral("HQ-Sales.%1").arg(i), QStringLiteral("PLTaskCustomColumnOutlineCode1"));
         }
         rebuildProject(project);
-        QVariantMap options = exportOptions({ "PLTaskName", "PLTaskStart", "PLTaskFinish", "PLTaskFixedCost" }, "\"");
+        QVariantMap options = exportOptions(
+            { "PLTaskName", "PLTaskStart", "PLTaskFinish", "PLTaskFixedCost", "PLTaskCustomColumnOutlineCode1" }, "\"");
         options.insert(PLTextOptionTextEncoding, qlonglong(encoding));
         options.insert(PLTextOptionIncludeHeader, true);
         const QByteArray file = exportTextFileWithOptions(project, options);
@@ -97,6 +100,8 @@ TEST(DelimitedTextExport, ExportReadsBackThroughTheParser)
             EXPECT_EQ(icsShown(tasks[i]->start()), icsShown(original.start()));
             EXPECT_EQ(icsShown(tasks[i]->finish()), icsShown(original.finish()));
             EXPECT_EQ(tasks[i]->fixedCost(), original.fixedCost());
+            EXPECT_EQ(tasks[i]->customColumnValueForKey(QStringLiteral("PLTaskCustomColumnOutlineCode1")),
+                original.customColumnValueForKey(QStringLiteral("PLTaskCustomColumnOutlineCode1")));
         }
     }
 }

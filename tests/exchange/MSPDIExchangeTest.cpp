@@ -6,6 +6,7 @@
 #include "foundation/PLCalendarException.h"
 #include "foundation/PLMSPDIElementOrder.h"
 #include "foundation/PLXMLValues.h"
+#include "grid/columns/PLGridTaskColumns.h"
 #include "model/NativeFileTestSupport.h"
 #include "model/ProjectTestSupport.h"
 #include "model/ResourceTestSupport.h"
@@ -172,6 +173,16 @@ protected:
         turtle->setConfirmed(true);
         design->setCustomColumnValue(QStringLiteral("north"), QStringLiteral("PLTaskCustomColumnText1"));
         crew->setCustomColumnValue(float(12.5), QStringLiteral("PLResourceCustomColumnNumber1"));
+        // Outline codes: a task's from its field's lookup table, a resource's typed without one.
+        PLOutlineCodeTable phases;
+        phases.setLevels({ { PLOutlineCodeLevelType::UppercaseLetters, 0, QStringLiteral("-") } });
+        phases.setValues({ { 1, 0, QStringLiteral("DES"), QStringLiteral("Design") },
+            { 2, 1, QStringLiteral("Draft"), QString() } });
+        p.taskColumns()
+            ->columnWithIdentifier(QStringLiteral("PLTaskCustomColumnOutlineCode1"))
+            ->setOutlineCodeTable(phases);
+        design->setCustomColumnValue(QStringLiteral("DES-Draft"), QStringLiteral("PLTaskCustomColumnOutlineCode1"));
+        crew->setCustomColumnValue(QStringLiteral("Plant.Yard"), QStringLiteral("PLResourceCustomColumnOutlineCode2"));
         rebuildProject(p);
     }
 
@@ -408,7 +419,9 @@ TEST_F(FullMSPDIProject, EveryElementOfAnExportComesInTheSchemasOrder)
              "Project/Resources/Resource/Rates/Rate", "Project/Resources/Resource/Baseline",
              "Project/Resources/Resource/AvailabilityPeriods/AvailabilityPeriod", "Project/Assignments/Assignment",
              "Project/Assignments/Assignment/TimephasedData", "Project/Calendars/Calendar",
-             "Project/Calendars/Calendar/Exceptions/Exception" })
+             "Project/Calendars/Calendar/Exceptions/Exception", "Project/OutlineCodes/OutlineCode",
+             "Project/OutlineCodes/OutlineCode/Masks/Mask", "Project/OutlineCodes/OutlineCode/Values/Value",
+             "Project/Tasks/Task/OutlineCode", "Project/Resources/Resource/OutlineCode" })
         EXPECT_TRUE(children.contains(QLatin1String(path))) << path;
     for (auto it = children.constBegin(); it != children.constEnd(); ++it) {
         const QString shared = sharedPathOf(it.key(), *orders);

@@ -47,8 +47,8 @@ void expectColumn(const PLColumnDescriptionPtr& column, const ColumnCase& c)
 TEST(ColumnCatalogueTest, TaskCatalogue)
 {
     const auto catalogue = PLGridColumn::create<PLGridTaskColumns>(nullptr);
-    EXPECT_EQ(catalogue->columns().size(), 282);
-    EXPECT_EQ(catalogue->sortedCustomColumns().size(), 120);
+    EXPECT_EQ(catalogue->columns().size(), 292);
+    EXPECT_EQ(catalogue->sortedCustomColumns().size(), 130);
     const ColumnCase cases[] = {
         { "PLTaskBaseCost", "PLCurrencyTextGridCell", true, 50, 40, 0, 1, PLFilterDataType::Decimal,
             PLCustomCellType::Explicit },
@@ -91,7 +91,7 @@ TEST(ColumnCatalogueTest, TaskCatalogue)
     EXPECT_EQ(kind.columnNamesForTable(QStringLiteral("TaskTableEntryColumns")).size(), 7);
     EXPECT_TRUE(kind.columnNamesForTable(QStringLiteral("TaskUsageTableEntryColumns")).isEmpty());
     EXPECT_EQ(kind.columnPrefix(), QStringLiteral("PLTask"));
-    EXPECT_EQ(kind.customColumnNames().size(), 120);
+    EXPECT_EQ(kind.customColumnNames().size(), 130);
     EXPECT_EQ(kind.customColumnNames().at(30), QStringLiteral("PLTaskCustomColumnCost1"));
     // Every column of every table is in the catalogue.
     for (const QString& table : kind.tables()) {
@@ -105,7 +105,7 @@ TEST(ColumnCatalogueTest, TaskCatalogue)
 TEST(ColumnCatalogueTest, ResourceCatalogue)
 {
     const auto catalogue = PLGridColumn::create<PLGridResourceColumns>(nullptr);
-    EXPECT_EQ(catalogue->columns().size(), 240);
+    EXPECT_EQ(catalogue->columns().size(), 250);
     const ColumnCase cases[] = {
         { "PLResourceInfo", "PLTaskInfoGridCell", true, 50, 30, 2, 0, PLFilterDataType::None,
             PLCustomCellType::Explicit },
@@ -127,7 +127,7 @@ TEST(ColumnCatalogueTest, ResourceCatalogue)
     QSet<uint64_t> fieldIds;
     for (const PLColumnDescriptionPtr& column : catalogue->sortedCustomColumns())
         fieldIds.insert(column->fieldId());
-    EXPECT_EQ(fieldIds.size(), 120);
+    EXPECT_EQ(fieldIds.size(), 130);
     EXPECT_EQ(PLGridResourceColumns::gridClass().tables().size(), 7);
 }
 
@@ -284,6 +284,10 @@ TEST(ColumnCatalogueTest, LoadingTakesTitlesAndWidthsOfKnownColumns)
     stored->columnWithIdentifier(QStringLiteral("PLTaskFinish"))->setDataAlignment(PLTextAlignment(42));
     stored->columnWithIdentifier(QStringLiteral("PLTaskBaseCost"))->setDataAlignment(PLTextAlignment(-1));
     stored->columnWithIdentifier(QStringLiteral("PLTaskBaseCost"))->setHeaderAlignment(PLTextAlignment(4));
+    PLOutlineCodeTable phases;
+    phases.setLevels({ { PLOutlineCodeLevelType::Numbers, 2, QStringLiteral("-") } });
+    phases.setValues({ { 3, 0, QStringLiteral("01"), QStringLiteral("Start-up") } });
+    stored->columnWithIdentifier(QStringLiteral("PLTaskCustomColumnOutlineCode2"))->setOutlineCodeTable(phases);
     PLArchiveWriter writer;
     stored->saveColumnsWithCoder(writer);
     const QByteArray data = writer.finishEncoding();
@@ -305,6 +309,11 @@ TEST(ColumnCatalogueTest, LoadingTakesTitlesAndWidthsOfKnownColumns)
     EXPECT_EQ(baseCost->dataAlignment(), PLTextAlignment::Right);
     EXPECT_EQ(baseCost->headerAlignment(), PLTextAlignment::Left);
     EXPECT_EQ(fresh->archiveKey(), QStringLiteral("PLTaskColumnsDictionary"));
+    // An outline code keeps its lookup table and mask; the others have none.
+    EXPECT_EQ(
+        fresh->columnWithIdentifier(QStringLiteral("PLTaskCustomColumnOutlineCode2"))->outlineCodeTable(), phases);
+    EXPECT_TRUE(
+        fresh->columnWithIdentifier(QStringLiteral("PLTaskCustomColumnOutlineCode1"))->outlineCodeTable().isEmpty());
 }
 
 TEST(ColumnCatalogueTest, StoredColumnsTheCatalogueLacksAreIgnored)
@@ -322,7 +331,7 @@ TEST(ColumnCatalogueTest, StoredColumnsTheCatalogueLacksAreIgnored)
     catalogue->loadColumnsWithCoder(reader);
     EXPECT_TRUE(reader.isValid());
     EXPECT_FALSE(catalogue->columnWithIdentifier(QStringLiteral("PLTaskGone")));
-    EXPECT_EQ(catalogue->columns().size(), 282);
+    EXPECT_EQ(catalogue->columns().size(), 292);
 }
 
 TEST(ColumnCatalogueTest, PlainCatalogueAnswersNothing)
@@ -345,8 +354,8 @@ TEST(ColumnCatalogueTest, UsageCataloguesShareTheProjectsDescriptions)
     const auto& taskUsage = project.taskUsageColumns();
     const auto& resourceUsage = project.resourceUsageColumns();
     ASSERT_TRUE(taskUsage && resourceUsage);
-    EXPECT_EQ(taskUsage->columns().size(), 285);
-    EXPECT_EQ(resourceUsage->columns().size(), 243);
+    EXPECT_EQ(taskUsage->columns().size(), 295);
+    EXPECT_EQ(resourceUsage->columns().size(), 253);
     // A width set in the task sheet shows in the task usage view.
     EXPECT_EQ(taskUsage->columnWithIdentifier(QStringLiteral("PLTaskStart")),
         project.taskColumns()->columnWithIdentifier(QStringLiteral("PLTaskStart")));

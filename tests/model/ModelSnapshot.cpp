@@ -441,6 +441,16 @@ QVariantMap snapshotOfProject(const PLProject& p)
     add("links", identities(p.links(), [](const PLLink& l) { return snapshotOfLink(l); }));
     add("calendars", identities(p.calendars(), [](const PLCalendar& c) { return c.identifier(); }));
     add("projectCalendarIndex", number(int64_t(p.projectCalendarIndex())));
+    // The lookup tables and masks of the outline code fields, as their archive values.
+    QVariantMap outlineCodeTables;
+    for (const PLGridColumn* catalogue : { static_cast<const PLGridColumn*>(p.taskColumns().get()),
+             static_cast<const PLGridColumn*>(p.resourceColumns().get()) }) {
+        for (const auto& column : catalogue ? catalogue->sortedCustomColumns() : QList<PLColumnDescriptionPtr>()) {
+            if (!column->outlineCodeTable().isEmpty())
+                outlineCodeTables.insert(column->identifier(), column->outlineCodeTable().archiveDictionary());
+        }
+    }
+    add("outlineCodeTables", outlineCodeTables);
     add("kanbanColumns", identities(p.kanbanColumns(), [](const PLKanbanColumn& c) {
         return QStringLiteral("%1|%2|%3|%4").arg(c.identifier(), c.title()).arg(c.percentComplete()).arg(c.width());
     }));
@@ -527,15 +537,18 @@ QVariantList findings(const PLProject& p, const QList<std::shared_ptr<PLProjectS
 }
 
 /// The columns of the catalogue but the custom fields (stored values, dumped with the entry) and the numbered
-/// baselines (read from the baselines, dumped too).
+/// baselines (read from the baselines, dumped too). Outline codes stay: the exchange format writes them in
+/// elements of their own, which a round trip of shown values must check.
 QStringList shownColumns(const PLGridColumn* catalogue)
 {
     if (!catalogue)
         return {};
     static const QRegularExpression numberedBaseline(QStringLiteral("Base[A-Za-z]*[0-9]+$"));
     QSet<QString> custom;
-    for (const auto& column : catalogue->sortedCustomColumns())
-        custom.insert(column->identifier());
+    for (const auto& column : catalogue->sortedCustomColumns()) {
+        if (!column->isOutlineCodeColumn())
+            custom.insert(column->identifier());
+    }
     QStringList columns;
     for (const QString& column : catalogue->columnNames()) {
         if (!custom.contains(column) && !numberedBaseline.match(column).hasMatch())

@@ -108,12 +108,16 @@ TEST_F(ResourceFields, ComparesAsTheTableSays)
         { "PLResourceGuid", QStringLiteral("zzz"), -1 },
         { "PLResourceName", QStringLiteral("anna"), 0 },
         { "PLResourceNotes", QStringLiteral("Z"), -1 },
+        // Outline codes are texts, even of digits.
+        { "PLResourceCustomColumnOutlineCode1", QStringLiteral("20"), 0 },
+        { "PLResourceCustomColumnOutlineCode1", integer(3), -1 },
         // Not compared.
         { "PLResourceMaxUnits", 1.5, 1 },
         { "PLResourceStandardRate", QStringLiteral("0"), 1 },
         { "PLResourceCity", QStringLiteral("Linz"), 1 },
         { "PLResourceNoSuchField", QStringLiteral("x"), 1 },
     };
+    resource->setCustomColumnValue(QStringLiteral("20"), QStringLiteral("PLResourceCustomColumnOutlineCode1"));
     for (const Case& c : cases) {
         QVariant value = c.value;
         // Work texts need the project's units: make them here.

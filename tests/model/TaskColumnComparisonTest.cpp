@@ -49,6 +49,7 @@ protected:
         design->setCustomColumnValue(QStringLiteral("abc"), QStringLiteral("PLTaskCustomColumnText1"));
         design->setCustomColumnValue(dateAt(1, 8), QStringLiteral("PLTaskCustomColumnDate1"));
         design->setCustomColumnValue(12.5, QStringLiteral("PLTaskCustomColumnCost1"));
+        design->setCustomColumnValue(QStringLiteral("HQ-Sales"), QStringLiteral("PLTaskCustomColumnOutlineCode1"));
     }
 
     PLProject project;
@@ -127,6 +128,11 @@ TEST_F(TaskColumnComparison, EachWayOfComparingReadsTheTaskField)
         { "PLTaskCustomColumnFlag3", false, 0 },
         { "PLTaskCustomColumnFlag3", true, -1 },
         { "PLTaskCustomColumnFlag3", noValue, 1 },
+        // Outline codes are texts.
+        { "PLTaskCustomColumnOutlineCode1", QStringLiteral("hq-sales"), 0 },
+        { "PLTaskCustomColumnOutlineCode1", QStringLiteral("HQ-T"), -1 },
+        { "PLTaskCustomColumnOutlineCode1", QStringLiteral("HQ"), 1 },
+        { "PLTaskCustomColumnOutlineCode2", QStringLiteral("HQ"), 1 },
         // Identifiers that are not compared.
         { "PLTaskInfo", noValue, 1 },
         { "PLTaskTags", noValue, 1 },

@@ -8,6 +8,8 @@
 #include "foundation/PLStoredEnum.h"
 #include "foundation/PLTimescale.h"
 #include "foundation/PLXMLValues.h"
+#include "grid/columns/PLGridResourceColumns.h"
+#include "grid/columns/PLGridTaskColumns.h"
 #include "model/assignments/PLAssignment.h"
 #include "model/entries/PLBaseline.h"
 #include "model/project/PLProject.h"
@@ -207,6 +209,21 @@ QStringList projectValues(const PLProject& project)
         add(r, "notes", resource->notes());
         add(r, "custom", customValues(*resource));
         add(r, "baselines", baselines(*resource));
+    }
+    // The outline code fields' lookup tables and masks.
+    for (const PLGridColumn* catalogue : { static_cast<const PLGridColumn*>(project.taskColumns().get()),
+             static_cast<const PLGridColumn*>(project.resourceColumns().get()) }) {
+        for (const auto& column : catalogue->sortedCustomColumns()) {
+            const PLOutlineCodeTable& table = column->outlineCodeTable();
+            if (table.isEmpty())
+                continue;
+            QStringList levels;
+            for (const PLOutlineCodeMaskLevel& level : table.levels())
+                levels.append(
+                    QStringLiteral("%1/%2/%3").arg(storedValue(level.type)).arg(level.length).arg(level.separator));
+            add(column->identifier(), "outline code table",
+                levels.join(QLatin1Char(' ')) + QLatin1String(" | ") + table.codes().join(QLatin1String(", ")));
+        }
     }
     for (const auto& assignment : project.assignments()) {
         const QString a = QStringLiteral("assignment %1/\"%2\"")

@@ -412,6 +412,9 @@ TEST(MppFieldIdentities, ResourceAndAssignmentCustomFieldsGoToTheColumnsTheExcha
     PLProject project;
     qsizetype columns = 0;
     for (const auto& column : project.resourceColumns()->sortedCustomColumns()) {
+        // Outline codes name entries of their lookup tables, which a step of their own reads.
+        if (column->isOutlineCodeColumn())
+            continue;
         ++columns;
         const QString identifier = column->identifier();
         const bool duration = identifier.contains(QLatin1String("Duration"));
@@ -1382,13 +1385,17 @@ QList<std::pair<uint32_t, QString>> allAliases()
                 identifier.mid(18) + QStringLiteral(" alias") });
         }
     }
+    // The outline codes, Outline Code1 at index 0x1A0, every second index.
+    for (int code = 1; code <= 10; ++code)
+        aliases.append(
+            { TaskPrefix | uint32_t(0x1A0 + 2 * (code - 1)), QStringLiteral("OutlineCode%1 alias").arg(code) });
     return aliases;
 }
 
 TEST(MppAliases, TitlesOfTheTaskCustomColumnsInMpp12And14Files)
 {
     const QList<std::pair<uint32_t, QString>> aliases = allAliases();
-    ASSERT_EQ(aliases.size(), 120);
+    ASSERT_EQ(aliases.size(), 130);
     const std::pair<Version, const char*> versions[]
         = { { Version::Mpp9, "/   19" }, { Version::Mpp12, "/   112" }, { Version::Mpp14, "/   114" } };
     for (const auto& [version, storage] : versions) {
@@ -1407,7 +1414,7 @@ TEST(MppAliases, TitlesOfTheTaskCustomColumnsInMpp12And14Files)
                 ++titled;
             }
         }
-        EXPECT_EQ(titled, version == Version::Mpp9 ? 0 : 120);
+        EXPECT_EQ(titled, version == Version::Mpp9 ? 0 : 130);
     }
 }
 

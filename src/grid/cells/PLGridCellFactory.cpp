@@ -15,6 +15,7 @@
 #include "grid/cells/PLHeaderGridCell.h"
 #include "grid/cells/PLImageGridCell.h"
 #include "grid/cells/PLMultiComboBoxCellTextGridCell.h"
+#include "grid/cells/PLOutlineCodeGridCell.h"
 #include "grid/cells/PLPercentTextGridCell.h"
 #include "grid/cells/PLPredecessorsTextGridCell.h"
 #include "grid/cells/PLRateTextGridCell.h"
@@ -75,6 +76,7 @@ struct CellRegistry
         add<PLResourceNameGridCell>(QStringLiteral("PLResourceNameGridCell"));
         add<PLMultiComboBoxCellTextGridCell>(QStringLiteral("PLMultiComboBoxCellTextGridCell"));
         add<PLResourcesTextGridCell>(QStringLiteral("PLResourcesTextGridCell"));
+        add<PLOutlineCodeGridCell>(QStringLiteral("PLOutlineCodeGridCell"));
         add<PLImageGridCell>(QStringLiteral("PLImageGridCell"));
         add<PLTagsGridCell>(QStringLiteral("PLTagsGridCell"));
     }

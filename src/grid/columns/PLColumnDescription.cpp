@@ -20,6 +20,9 @@
 namespace {
 
 const QString columnNamesTable = QStringLiteral("PLColumnNamesStrings");
+const QString outlineCodeTableKey = QStringLiteral("PLColumnDescriptionOutlineCodeTable");
+// Outline codes are text, picked from their lookup table.
+const QString outlineCodeCellClass = QStringLiteral("PLOutlineCodeGridCell");
 
 struct CustomKind
 {
@@ -29,7 +32,7 @@ struct CustomKind
 };
 
 // Tested as prefixes in this order, after the entry's prefix.
-constexpr std::array<CustomKind, 8> customKinds = { {
+constexpr std::array<CustomKind, 9> customKinds = { {
     { "Text", PLCustomCellType::Text, "PLCustomColumnText" },
     { "Cost", PLCustomCellType::Cost, "PLCustomColumnCost" },
     { "Date", PLCustomCellType::Date, "PLCustomColumnDate" },
@@ -38,6 +41,7 @@ constexpr std::array<CustomKind, 8> customKinds = { {
     { "Finish", PLCustomCellType::Date, "PLCustomColumnFinish" },
     { "Number", PLCustomCellType::Number, "PLCustomColumnNumeric" },
     { "Flag", PLCustomCellType::Flag, "PLCustomColumnFlag" },
+    { "OutlineCode", PLCustomCellType::Text, "PLCustomColumnOutlineCode" },
 } };
 
 constexpr std::array<const char*, 2> customEntryPrefixes = { "PLTaskCustomColumn", "PLResourceCustomColumn" };
@@ -147,7 +151,7 @@ PLColumnDescriptionPtr PLColumnDescription::msProjectCustomColumnWithIdentifier(
     const PLCustomCellType kind
         = description->m_cellType == PLCustomCellType::Explicit ? PLCustomCellType::Text : description->m_cellType;
     const CustomDefaults defaults = customDefaults(kind);
-    description->m_cellClass = cellClassForCellType(kind);
+    description->m_cellClass = description->isOutlineCodeColumn() ? outlineCodeCellClass : cellClassForCellType(kind);
     description->m_standardWidth = description->m_width = defaults.width;
     description->m_minimumWidth = defaults.minimum;
     description->m_maximumWidth = 1000;
@@ -218,6 +222,12 @@ void PLColumnDescription::deriveFromIdentifier()
     m_isCustomColumn = m_identifier.startsWith(QLatin1String("PLTaskCustom"))
         || m_identifier.startsWith(QLatin1String("PLResourceCustom"))
         || m_identifier.startsWith(QLatin1String("PLAssignmentCustom"));
+}
+
+bool PLColumnDescription::isOutlineCodeColumn() const
+{
+    const CustomKind* kind = m_isCustomColumn ? customKindOf(m_identifier) : nullptr;
+    return kind && qstrcmp(kind->word, "OutlineCode") == 0;
 }
 
 void PLColumnDescription::setTitle(const QString& title)
@@ -351,6 +361,8 @@ void PLColumnDescription::loadValues(const PLColumnDescription& stored)
         m_headerAlignment = stored.m_headerAlignment;
     if (!stored.m_dataAlignmentUnknown)
         m_dataAlignment = stored.m_dataAlignment;
+    if (isOutlineCodeColumn())
+        m_outlineCodeTable = stored.m_outlineCodeTable;
 }
 
 int PLColumnDescription::compareLocalizedTitle(const PLColumnDescription& other) const
@@ -397,6 +409,8 @@ void PLColumnDescription::encodeWithCoder(PLArchiveWriter& coder) const
     coder.encodeInteger(m_maximumWidth, QStringLiteral("PLColumnDescriptionMaximumWidth"));
     coder.encodeInteger(storedValue(m_cellType), QStringLiteral("PLColumnDescriptionCellType"));
     coder.encodeInteger(storedValue(m_filterDataType), QStringLiteral("PLColumnDescriptionFilterDateType"));
+    if (!m_outlineCodeTable.isEmpty())
+        coder.encodeObject(m_outlineCodeTable.archiveDictionary(), outlineCodeTableKey);
 }
 
 bool PLColumnDescription::initWithCoder(PLArchiveReader& coder)
@@ -416,6 +430,8 @@ bool PLColumnDescription::initWithCoder(PLArchiveReader& coder)
     m_filterDataType = enumFromStored(
         coder.decodeInteger(QStringLiteral("PLColumnDescriptionFilterDateType")), PLFilterDataType::None);
     m_cellClass = m_cellType == PLCustomCellType::Explicit ? cellClass : cellClassForCellType(m_cellType);
+    if (isOutlineCodeColumn())
+        m_cellClass = outlineCodeCellClass;
     setTitle(coder.decodeString(QStringLiteral("PLColumnDescriptionTitle")));
     m_width = coder.decodeInteger(QStringLiteral("PLColumnDescriptionWidth"));
     const std::optional<PLTextAlignment> header
@@ -430,5 +446,8 @@ bool PLColumnDescription::initWithCoder(PLArchiveReader& coder)
     m_standardWidth = coder.decodeInteger(QStringLiteral("PLColumnDescriptionStandardWidth"));
     m_minimumWidth = coder.decodeInteger(QStringLiteral("PLColumnDescriptionMinimumWidth"));
     m_maximumWidth = coder.decodeInteger(QStringLiteral("PLColumnDescriptionMaximumWidth"));
+    // Files written before outline codes had tables have no such key and read an empty table.
+    if (const QVariant table = coder.decodeObject(outlineCodeTableKey); table.typeId() == QMetaType::QVariantMap)
+        m_outlineCodeTable = PLOutlineCodeTable::fromArchiveDictionary(table.toMap());
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/PLStoredEnum.h"
+#include "grid/columns/PLOutlineCodeTable.h"
 #include "platform/PLCoding.h"
 
 #include <QHash>
@@ -138,6 +139,11 @@ public:
     PLFilterDataType filterDataType() const { return m_filterDataType; }
     uint64_t fieldId() const { return m_fieldId; }
     uint64_t secondaryFieldId() const { return m_secondaryFieldId; }
+    /// A task or resource outline code field: text values, with a lookup table and a code mask.
+    bool isOutlineCodeColumn() const;
+    /// The lookup table and code mask of an outline code field; empty for every other column.
+    const PLOutlineCodeTable& outlineCodeTable() const { return m_outlineCodeTable; }
+    void setOutlineCodeTable(const PLOutlineCodeTable& table) { m_outlineCodeTable = table; }
 
     /// Back to the standard column's width and alignments, without a title; custom fields stay as they are.
     /// The caller records the undo.
@@ -148,7 +154,7 @@ public:
     /// operation and so is undoable in turn. PLColumnsDidChange is posted in every case.
     void undoValues(PLDocumentInterface* document, const QVariantMap& values);
 
-    /// Takes title, width and both alignments from a stored description.
+    /// Takes title, width, both alignments and an outline code's table from a stored description.
     void loadValues(const PLColumnDescription& stored);
     /// Same identifier.
     bool isEqual(const PLColumnDescription& other) const { return m_identifier == other.m_identifier; }
@@ -186,4 +192,5 @@ private:
     PLFilterDataType m_filterDataType = PLFilterDataType::None;
     uint64_t m_fieldId = 0;
     uint64_t m_secondaryFieldId = 0;
+    PLOutlineCodeTable m_outlineCodeTable;
 };

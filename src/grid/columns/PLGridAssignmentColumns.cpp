@@ -44,9 +44,14 @@ public:
     }
     PLColumnDescriptionMap customColumns() const override
     {
-        return customFieldColumns(assignmentCustomPrefix, assignmentFieldIds(), [](const QString&, int) { return 0; });
+        return customFieldColumns(
+            assignmentCustomPrefix, assignmentFieldIds(), [](const QString&, int) { return 0; },
+            PLOutlineCodeFields::Without);
     }
-    QStringList customColumnNames() const override { return customFieldIdentifiers(assignmentCustomPrefix); }
+    QStringList customColumnNames() const override
+    {
+        return customFieldIdentifiers(assignmentCustomPrefix, PLOutlineCodeFields::Without);
+    }
     QString customColumnPrefix() const override { return assignmentCustomPrefix; }
     QString columnPrefix() const override { return assignmentPrefix; }
 };

@@ -125,10 +125,22 @@ const QList<PLCustomFieldKind>& customFieldKinds()
     return kinds;
 }
 
-QStringList customFieldIdentifiers(const QString& prefix)
+namespace {
+
+QList<PLCustomFieldKind> customFieldKindsWith(PLOutlineCodeFields outlineCodes)
+{
+    QList<PLCustomFieldKind> kinds = customFieldKinds();
+    if (outlineCodes == PLOutlineCodeFields::With)
+        kinds.append(PLOutlineCodeFieldKind);
+    return kinds;
+}
+
+} // namespace
+
+QStringList customFieldIdentifiers(const QString& prefix, PLOutlineCodeFields outlineCodes)
 {
     QStringList identifiers;
-    for (const PLCustomFieldKind& kind : customFieldKinds()) {
+    for (const PLCustomFieldKind& kind : customFieldKindsWith(outlineCodes)) {
         for (int number = 1; number <= kind.count; ++number)
             identifiers.append(prefix + QLatin1String(kind.word) + QString::number(number));
     }
@@ -136,11 +148,11 @@ QStringList customFieldIdentifiers(const QString& prefix)
 }
 
 PLColumnDescriptionMap customFieldColumns(const QString& prefix, const PLFieldIdTable& fieldIds,
-    const std::function<uint64_t(const QString&, int)>& secondary)
+    const std::function<uint64_t(const QString&, int)>& secondary, PLOutlineCodeFields outlineCodes)
 {
     PLColumnDescriptionMap map;
-    map.reserve(120);
-    for (const PLCustomFieldKind& kind : customFieldKinds()) {
+    map.reserve(130);
+    for (const PLCustomFieldKind& kind : customFieldKindsWith(outlineCodes)) {
         const QString word = QLatin1String(kind.word);
         for (int number = 1; number <= kind.count; ++number) {
             const QString identifier = prefix + word + QString::number(number);

@@ -130,8 +130,13 @@ struct PLCustomFieldKind
     int count;
 };
 const QList<PLCustomFieldKind>& customFieldKinds();
-/// Text1 … Flag20 behind the prefix, in the fixed order.
-QStringList customFieldIdentifiers(const QString& prefix);
+/// Whether a kind of entry has outline codes besides its other custom fields (tasks and resources do,
+/// assignments do not).
+enum class PLOutlineCodeFields { Without, With };
+/// The outline code fields of tasks and resources: Outline Code 1 to 10, after the other custom fields.
+inline constexpr PLCustomFieldKind PLOutlineCodeFieldKind { "OutlineCode", 10 };
+/// Text1 … Flag20 behind the prefix, in the fixed order, then OutlineCode1 … OutlineCode10 when asked for.
+QStringList customFieldIdentifiers(const QString& prefix, PLOutlineCodeFields outlineCodes);
 /// The standard tables of a kind: name and ordered column identifiers.
 using PLColumnTables = QList<std::pair<QString, QStringList>>;
 QStringList tableNames(const PLColumnTables& tables);
@@ -143,4 +148,4 @@ using PLFieldIdTable = QHash<QString, QList<PLFieldIdRange>>;
 /// The 120 custom field descriptions behind the prefix, with their field identifiers from the table and
 /// their secondary ones from `secondary` (kind word, number).
 PLColumnDescriptionMap customFieldColumns(const QString& prefix, const PLFieldIdTable& fieldIds,
-    const std::function<uint64_t(const QString&, int)>& secondary);
+    const std::function<uint64_t(const QString&, int)>& secondary, PLOutlineCodeFields outlineCodes);

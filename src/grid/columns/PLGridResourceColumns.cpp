@@ -126,6 +126,7 @@ const PLFieldIdTable& resourceFieldIds()
         { QStringLiteral("Duration"), { { 1, 3, 205521013 }, { 4, 10, 205521079 } } },
         { QStringLiteral("Flag"), { { 1, 9, 205521023 }, { 10, 10, 205521022 }, { 11, 20, 205521091 } } },
         { QStringLiteral("Number"), { { 1, 5, 205521008 }, { 6, 20, 205521101 } } },
+        { QStringLiteral("OutlineCode"), { { 1, 10, 205521174, 2 } } },
     };
     return table;
 }
@@ -187,9 +188,13 @@ public:
     PLColumnDescriptionMap customColumns() const override
     {
         // Assignments keep a resource custom field under the assignment field of the same kind and number.
-        return customFieldColumns(resourceCustomPrefix, resourceFieldIds(), assignmentCustomFieldId);
+        return customFieldColumns(
+            resourceCustomPrefix, resourceFieldIds(), assignmentCustomFieldId, PLOutlineCodeFields::With);
     }
-    QStringList customColumnNames() const override { return customFieldIdentifiers(resourceCustomPrefix); }
+    QStringList customColumnNames() const override
+    {
+        return customFieldIdentifiers(resourceCustomPrefix, PLOutlineCodeFields::With);
+    }
     QStringList tables() const override { return tableNames(resourceTables()); }
     QStringList columnNamesForTable(const QString& table) const override
     {

@@ -150,6 +150,7 @@ const PLFieldIdTable& taskFieldIds()
         { QStringLiteral("Duration"), { { 1, 3, 188743783 }, { 4, 10, 188743955 } } },
         { QStringLiteral("Flag"), { { 1, 10, 188743752 }, { 11, 20, 188743972 } } },
         { QStringLiteral("Number"), { { 1, 5, 188743767 }, { 6, 20, 188743982 } } },
+        { QStringLiteral("OutlineCode"), { { 1, 10, 188744096, 2 } } },
     };
     return table;
 }
@@ -168,7 +169,9 @@ uint64_t taskSecondaryFieldId(const QString& kind, int number)
         { QStringLiteral("Start"), 90 },
         { QStringLiteral("Text"), 100 },
     };
-    return 0x0F404000u + offsets.value(kind) + uint64_t(number - 1);
+    // Outline codes have no such form.
+    const auto offset = offsets.constFind(kind);
+    return offset == offsets.cend() ? 0 : 0x0F404000u + *offset + uint64_t(number - 1);
 }
 
 const PLColumnTables& taskTables()
@@ -239,9 +242,12 @@ public:
     }
     PLColumnDescriptionMap customColumns() const override
     {
-        return customFieldColumns(taskCustomPrefix, taskFieldIds(), taskSecondaryFieldId);
+        return customFieldColumns(taskCustomPrefix, taskFieldIds(), taskSecondaryFieldId, PLOutlineCodeFields::With);
     }
-    QStringList customColumnNames() const override { return customFieldIdentifiers(taskCustomPrefix); }
+    QStringList customColumnNames() const override
+    {
+        return customFieldIdentifiers(taskCustomPrefix, PLOutlineCodeFields::With);
+    }
     QStringList tables() const override { return tableNames(taskTables()); }
     QStringList columnNamesForTable(const QString& table) const override
     {

@@ -75,10 +75,20 @@ void PLMSPDIEntryReader::readAttributeLeaf(const QString& name)
 
 void PLMSPDIEntryReader::endAttribute(PLEntry& entry, ColumnLookup columns)
 {
+    endValueElement(entry, columns, &storeMSPDIExtendedAttribute);
+}
+
+void PLMSPDIEntryReader::endOutlineCode(PLEntry& entry, ColumnLookup columns)
+{
+    endValueElement(entry, columns, &storeMSPDIOutlineCode);
+}
+
+void PLMSPDIEntryReader::endValueElement(PLEntry& entry, ColumnLookup columns, StoreValue store)
+{
     if (m_attribute && m_context) {
         const int64_t fieldId = mspdiInteger(m_attribute->fieldId);
         if (fieldId > 0)
-            storeMSPDIExtendedAttribute(entry, (m_context->*columns).value(uint64_t(fieldId)), *m_attribute);
+            store(entry, (m_context->*columns).value(uint64_t(fieldId)), *m_attribute);
     }
     m_attribute.reset();
 }

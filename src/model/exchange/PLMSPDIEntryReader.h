@@ -74,10 +74,16 @@ protected:
     /// At the attribute's end tag: stores the value in the entry under the column of its FieldID, looked up
     /// in that look-up of the context.
     void endAttribute(PLEntry& entry, ColumnLookup columns);
+    /// The same for an OutlineCode element (begun with ValueID as its value element): the entry takes the
+    /// whole code of the lookup entry it names.
+    void endOutlineCode(PLEntry& entry, ColumnLookup columns);
 
     PLMSPDIReadContext* m_context = nullptr;
 
 private:
+    using StoreValue = void (*)(PLEntry&, const std::shared_ptr<PLColumnDescription>&, const PLMSPDIExtendedAttribute&);
+    void endValueElement(PLEntry& entry, ColumnLookup columns, StoreValue store);
+
     QString m_text;
     QByteArray m_cdata;
     QString m_textAfterCDATA;

@@ -250,7 +250,10 @@ void writeMSPDIBaselineTotals(PLXMLElementWriter& writer, int64_t number, const 
     writer.close(QLatin1String("Baseline"));
 }
 
-QString mspdiExtendedAttributes(const PLEntry& entry, const QString& indentation)
+namespace {
+
+/// The elements that write makes of each custom value of the entry whose column its catalogue knows.
+template <class Write> QString customValueElements(const PLEntry& entry, const QString& indentation, Write write)
 {
     const PLGridColumn* catalogue = catalogueOfEntry(entry);
     if (!catalogue)
@@ -259,9 +262,46 @@ QString mspdiExtendedAttributes(const PLEntry& entry, const QString& indentation
     const QVariantMap& values = entry.customColumnValues();
     for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
         if (const PLColumnDescriptionPtr column = catalogue->columnWithIdentifier(it.key()))
-            writeMSPDIExtendedAttribute(writer, column->fieldId(), *column, it.value(), entry.project());
+            write(writer, *column, it.value());
     }
     return writer.text();
+}
+
+} // namespace
+
+QString mspdiExtendedAttributes(const PLEntry& entry, const QString& indentation)
+{
+    return customValueElements(entry, indentation,
+        [&entry](PLXMLElementWriter& writer, const PLColumnDescription& column, const QVariant& value) {
+            // Outline codes have elements of their own.
+            if (!column.isOutlineCodeColumn())
+                writeMSPDIExtendedAttribute(writer, column.fieldId(), column, value, entry.project());
+        });
+}
+
+QString mspdiOutlineCodes(const PLEntry& entry, const QString& indentation)
+{
+    return customValueElements(
+        entry, indentation, [](PLXMLElementWriter& writer, const PLColumnDescription& column, const QVariant& value) {
+            const int64_t uid
+                = column.isOutlineCodeColumn() ? column.outlineCodeTable().valueUidForCode(value.toString()) : 0;
+            if (uid == 0)
+                return;
+            writer.open(QLatin1String("OutlineCode"), PLMSPDIElement::EntryOutlineCode);
+            writer.element(QLatin1String("FieldID"), QString::number(column.fieldId()));
+            writer.element(QLatin1String("ValueID"), uid);
+            writer.close(QLatin1String("OutlineCode"));
+        });
+}
+
+void storeMSPDIOutlineCode(
+    PLEntry& entry, const std::shared_ptr<PLColumnDescription>& column, const PLMSPDIExtendedAttribute& attribute)
+{
+    if (!column || !column->isOutlineCodeColumn())
+        return;
+    const QString code = column->outlineCodeTable().codeOfValue(mspdiInteger(attribute.value));
+    if (!code.isEmpty())
+        entry.setCustomColumnValue(code, column->identifier());
 }
 
 void storeMSPDIExtendedAttribute(

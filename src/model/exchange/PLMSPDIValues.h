@@ -121,6 +121,13 @@ void writeMSPDIBaselineTotals(PLXMLElementWriter& writer, int64_t number, const 
 /// The ExtendedAttribute elements of an entry's custom values whose columns the catalogue knows; empty
 /// when there is none. Cost values are written in hundredths, durations with their format.
 QString mspdiExtendedAttributes(const PLEntry& entry, const QString& indentation);
+/// The OutlineCode elements of an entry's outline code values, each naming its entry of the field's lookup
+/// table; a value the table lacks is left out (the export completes the tables first).
+QString mspdiOutlineCodes(const PLEntry& entry, const QString& indentation);
+/// Stores the whole code of the lookup entry an OutlineCode element names (its ValueID read as the value)
+/// under the outline code column; an entry the table lacks stores nothing.
+void storeMSPDIOutlineCode(
+    PLEntry& entry, const std::shared_ptr<PLColumnDescription>& column, const PLMSPDIExtendedAttribute& attribute);
 /// Stores a read value under the column's identifier, converted by the column's cell type; values that
 /// convert to nothing (an empty text, no date, a number not above 0, a flag other than 1) are not stored.
 void storeMSPDIExtendedAttribute(

@@ -141,6 +141,7 @@ QString PLResource::xmlRepresentationWithIndentation(const QString& indentation)
             writer.element(QLatin1String("Cost"), mspdiHundredths(baseline->cost()));
         writer.close(QLatin1String("Baseline"));
     }
+    writer.appendChildren(QLatin1String("OutlineCode"), mspdiOutlineCodes(*this, writer.indentation()));
     bool ratesOpen = false;
     for (size_t tableIndex = 0; tableIndex < m_costRateTables.size(); ++tableIndex) {
         const PLCostRateTable& table = m_costRateTables[tableIndex];
@@ -202,6 +203,8 @@ struct PLResource::XMLHandler : PLMSPDIEntryReader
             pushTimephasedData(reader, 7, 14);
         } else if (isXMLElement(name, QLatin1String("ExtendedAttribute"))) {
             beginAttribute(QLatin1String("Value"));
+        } else if (isXMLElement(name, QLatin1String("OutlineCode"))) {
+            beginAttribute(QLatin1String("ValueID"));
         }
     }
 
@@ -213,6 +216,8 @@ struct PLResource::XMLHandler : PLMSPDIEntryReader
             takeReadBaseline(r);
         } else if (isXMLElement(name, QLatin1String("ExtendedAttribute"))) {
             endAttribute(r, &PLMSPDIReadContext::resourceColumnsByFieldId);
+        } else if (isXMLElement(name, QLatin1String("OutlineCode"))) {
+            endOutlineCode(r, &PLMSPDIReadContext::resourceColumnsByFieldId);
         } else if (inAttribute()) {
             readAttributeLeaf(name);
         } else if (isXMLElement(name, QLatin1String("AvailabilityPeriod"))) {

@@ -191,6 +191,7 @@ QString PLTask::xmlRepresentationWithIndentation(const QString& indentation, QLi
             writer.element(QLatin1String("FixedCost"), QString::asprintf("%.2f", baseline->fixedCost() * 100));
         writer.close(QLatin1String("Baseline"));
     }
+    writer.appendChildren(QLatin1String("OutlineCode"), mspdiOutlineCodes(*this, writer.indentation()));
     writer.appendChildren(QLatin1String("ExtendedAttribute"), mspdiExtendedAttributes(*this, writer.indentation()));
     for (const auto& [index, baseline] : baselines) {
         PLTimephasedData* data = baseline->timephasedData();

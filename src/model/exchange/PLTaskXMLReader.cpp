@@ -54,6 +54,8 @@ struct PLTask::XMLHandler : PLMSPDIEntryReader
             pushBaseline(reader, std::make_shared<PLTaskBaseline>(&t));
         } else if (isXMLElement(name, QLatin1String("ExtendedAttribute"))) {
             beginAttribute(QLatin1String("Value"));
+        } else if (isXMLElement(name, QLatin1String("OutlineCode"))) {
+            beginAttribute(QLatin1String("ValueID"));
         }
     }
 
@@ -77,6 +79,8 @@ struct PLTask::XMLHandler : PLMSPDIEntryReader
             takeReadBaseline(*task);
         } else if (isXMLElement(name, QLatin1String("ExtendedAttribute"))) {
             endAttribute(*task, &PLMSPDIReadContext::taskColumnsByFieldId);
+        } else if (isXMLElement(name, QLatin1String("OutlineCode"))) {
+            endOutlineCode(*task, &PLMSPDIReadContext::taskColumnsByFieldId);
         } else if (inAttribute()) {
             readAttributeLeaf(name);
         } else if (!isXMLElement(name, QLatin1String("PredecessorLink"))

@@ -471,11 +471,13 @@ int PLTask::compareCustomColumnValue(const QVariant& value, const QString& colum
     const QVariant own = customColumnValueForKey(column);
     const bool ownMissing = isMissingColumnValue(own);
     const bool valueMissing = isMissingColumnValue(value);
-    if (hasPrefix("Text") || hasPrefix("Cost") || hasPrefix("Date") || hasPrefix("Duration") || hasPrefix("Start")
+    // Outline codes hold texts.
+    const bool text = hasPrefix("Text") || hasPrefix("OutlineCode");
+    if (text || hasPrefix("Cost") || hasPrefix("Date") || hasPrefix("Duration") || hasPrefix("Start")
         || hasPrefix("Finish")) {
         if (ownMissing || valueMissing)
             return 1;
-        if (hasPrefix("Text") || hasPrefix("Duration"))
+        if (text || hasPrefix("Duration"))
             return compareTextsIgnoringCase(own.toString(), value.toString());
         return compareCustomValues(own, value);
     }

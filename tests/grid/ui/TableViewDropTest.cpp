@@ -8,6 +8,7 @@
 #include "model/tasks/PLTask.h"
 #include "support/TestTableSheet.h"
 
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>

@@ -1,0 +1,159 @@
+#include "grid/columns/PLOutlineCodeTable.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+const QString levelsKey = QStringLiteral("Levels");
+const QString valuesKey = QStringLiteral("Values");
+const QString typeKey = QStringLiteral("Type");
+const QString lengthKey = QStringLiteral("Length");
+const QString separatorKey = QStringLiteral("Separator");
+const QString uidKey = QStringLiteral("UID");
+const QString parentKey = QStringLiteral("Parent");
+const QString valueKey = QStringLiteral("Value");
+const QString descriptionKey = QStringLiteral("Description");
+const QString onlyTableValuesKey = QStringLiteral("OnlyTableValuesAllowed");
+const QString leafOnlyKey = QStringLiteral("LeafOnly");
+const QString allLevelsKey = QStringLiteral("AllLevelsRequired");
+
+} // namespace
+
+QString PLOutlineCodeTable::separatorAfterLevel(qsizetype level) const
+{
+    if (m_levels.isEmpty())
+        return QStringLiteral(".");
+    return m_levels.at(std::clamp<qsizetype>(level, 1, m_levels.size()) - 1).separator;
+}
+
+const PLOutlineCodeValue* PLOutlineCodeTable::valueWithUid(int64_t uid) const
+{
+    const auto found
+        = std::find_if(m_values.cbegin(), m_values.cend(), [uid](const PLOutlineCodeValue& v) { return v.uid == uid; });
+    return found == m_values.cend() ? nullptr : &*found;
+}
+
+QString PLOutlineCodeTable::codeOfValue(int64_t uid) const
+{
+    QStringList parts;
+    QSet<int64_t> seen;
+    for (const PLOutlineCodeValue* value = valueWithUid(uid); value && !seen.contains(value->uid);
+         value = value->parentUid != 0 ? valueWithUid(value->parentUid) : nullptr) {
+        seen.insert(value->uid);
+        parts.prepend(value->value);
+    }
+    QString code;
+    for (qsizetype level = 1; level <= parts.size(); ++level) {
+        if (level > 1)
+            code += separatorAfterLevel(level - 1);
+        code += parts.at(level - 1);
+    }
+    return code;
+}
+
+QStringList PLOutlineCodeTable::codes() const
+{
+    QStringList list;
+    list.reserve(m_values.size());
+    for (const PLOutlineCodeValue& value : m_values)
+        list.append(codeOfValue(value.uid));
+    return list;
+}
+
+int64_t PLOutlineCodeTable::valueUidForCode(const QString& code) const
+{
+    for (const PLOutlineCodeValue& value : m_values) {
+        if (codeOfValue(value.uid) == code)
+            return value.uid;
+    }
+    return 0;
+}
+
+int64_t PLOutlineCodeTable::nextValueUid() const
+{
+    int64_t highest = 0;
+    for (const PLOutlineCodeValue& value : m_values)
+        highest = std::max(highest, value.uid);
+    return highest + 1;
+}
+
+int64_t PLOutlineCodeTable::addCode(const QString& code)
+{
+    if (code.isEmpty())
+        return 0;
+    if (const int64_t uid = valueUidForCode(code))
+        return uid;
+    int64_t parent = 0;
+    QString rest = code;
+    for (qsizetype level = 1; !rest.isEmpty(); ++level) {
+        const QString separator = separatorAfterLevel(level);
+        const qsizetype at = separator.isEmpty() ? -1 : rest.indexOf(separator);
+        const QString part = at < 0 ? rest : rest.left(at);
+        rest = at < 0 ? QString() : rest.mid(at + separator.size());
+        const auto found = std::find_if(m_values.cbegin(), m_values.cend(),
+            [&](const PLOutlineCodeValue& v) { return v.parentUid == parent && v.value == part; });
+        if (found != m_values.cend()) {
+            parent = found->uid;
+            continue;
+        }
+        PLOutlineCodeValue value;
+        value.uid = nextValueUid();
+        value.parentUid = parent;
+        value.value = part;
+        m_values.append(value);
+        parent = value.uid;
+    }
+    return parent;
+}
+
+QVariantMap PLOutlineCodeTable::archiveDictionary() const
+{
+    QVariantList levels;
+    for (const PLOutlineCodeMaskLevel& level : m_levels) {
+        levels.append(QVariantMap { { typeKey, QVariant::fromValue<qint64>(storedValue(level.type)) },
+            { lengthKey, QVariant::fromValue<qint64>(level.length) }, { separatorKey, level.separator } });
+    }
+    QVariantList values;
+    for (const PLOutlineCodeValue& value : m_values) {
+        QVariantMap entry { { uidKey, QVariant::fromValue<qint64>(value.uid) },
+            { parentKey, QVariant::fromValue<qint64>(value.parentUid) }, { valueKey, value.value } };
+        if (!value.description.isEmpty())
+            entry.insert(descriptionKey, value.description);
+        values.append(entry);
+    }
+    return { { levelsKey, levels }, { valuesKey, values }, { onlyTableValuesKey, m_onlyTableValuesAllowed },
+        { leafOnlyKey, m_leafOnly }, { allLevelsKey, m_allLevelsRequired } };
+}
+
+PLOutlineCodeTable PLOutlineCodeTable::fromArchiveDictionary(const QVariantMap& dictionary)
+{
+    PLOutlineCodeTable table;
+    for (const QVariant& item : dictionary.value(levelsKey).toList()) {
+        if (item.typeId() != QMetaType::QVariantMap)
+            continue;
+        const QVariantMap map = item.toMap();
+        PLOutlineCodeMaskLevel level;
+        level.type = enumFromStored(map.value(typeKey).toLongLong(), PLOutlineCodeLevelType::Characters);
+        level.length = std::max<int64_t>(0, map.value(lengthKey).toLongLong());
+        level.separator = map.value(separatorKey).toString();
+        table.m_levels.append(level);
+    }
+    for (const QVariant& item : dictionary.value(valuesKey).toList()) {
+        if (item.typeId() != QMetaType::QVariantMap)
+            continue;
+        const QVariantMap map = item.toMap();
+        PLOutlineCodeValue value;
+        value.uid = map.value(uidKey).toLongLong();
+        value.parentUid = map.value(parentKey).toLongLong();
+        value.value = map.value(valueKey).toString();
+        value.description = map.value(descriptionKey).toString();
+        if (value.uid != 0)
+            table.m_values.append(value);
+    }
+    table.m_onlyTableValuesAllowed = dictionary.value(onlyTableValuesKey).toBool();
+    table.m_leafOnly = dictionary.value(leafOnlyKey).toBool();
+    table.m_allLevelsRequired = dictionary.value(allLevelsKey).toBool();
+    return table;
+}

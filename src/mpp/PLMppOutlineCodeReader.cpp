@@ -1,0 +1,54 @@
+// The outline code steps of the task and resource readers.
+
+#include "grid/columns/PLColumnDescription.h"
+#include "model/project/PLProject.h"
+#include "mpp/PLMppFieldMap.h"
+#include "mpp/PLMppOutlineCodes.h"
+#include "mpp/PLMppReader.h"
+#include "mpp/PLMppVarData.h"
+
+namespace {
+
+constexpr int outlineCodeCount = 10;
+
+} // namespace
+
+const PLMppOutlineCodes& PLMppReader::outlineCodesOf(const QByteArray& storage)
+{
+    if (!m_outlineCodes)
+        m_outlineCodes = std::make_unique<PLMppOutlineCodes>(m_file, storage, m_projectProps.get());
+    return *m_outlineCodes;
+}
+
+void PLMppReader::readOutlineCodeDefinitions(const QByteArray& storage, const QByteArray* property, PLMppEntity entity)
+{
+    outlineCodesOf(storage);
+    m_outlineCodes->addDefinitions(property, entity);
+    for (int number = 1; number <= outlineCodeCount; ++number) {
+        const uint32_t fieldId = PLMppOutlineCodes::fieldIdOfCode(entity, number);
+        const PLColumnDescriptionPtr column = entity == PLMppEntity::Resource
+            ? m_project.resourceColumnDescriptionWithFieldId(fieldId)
+            : m_project.taskColumnDescriptionWithFieldId(fieldId);
+        if (!column)
+            continue;
+        if (const PLOutlineCodeTable table = m_outlineCodes->tableForFieldId(fieldId); !table.isEmpty())
+            column->setOutlineCodeTable(table);
+    }
+}
+
+void PLMppReader::readEntryOutlineCodes(PLEntry& entry, PLMppEntity entity, const PLMppFieldMap& fieldMap,
+    const PLMppVarData& varData, int32_t uniqueId) const
+{
+    if (!m_outlineCodes || m_outlineCodes->definedFieldIds().isEmpty())
+        return;
+    for (int number = 1; number <= outlineCodeCount; ++number) {
+        const PLMppFieldItem* item = fieldMap.fieldItemWithID(PLMppOutlineCodes::valueFieldTypeOfCode(entity, number));
+        if (!item || item->location() != PLMppFieldLocationVarData)
+            continue;
+        const QString code
+            = m_outlineCodes->codeOfEntryValue(varData.byteArrayValueWithId(uniqueId, item->varDataKey()),
+                PLMppOutlineCodes::fieldIdOfCode(entity, number));
+        if (!code.isEmpty())
+            entry.setCustomColumnValue(code, PLMppOutlineCodes::columnIdentifierOfCode(entity, number));
+    }
+}

@@ -1,0 +1,217 @@
+#include "mpp/PLMppOutlineCodes.h"
+
+#include "mpp/PLMppFixedData.h"
+#include "mpp/PLMppFixedMeta.h"
+#include "mpp/PLMppProps.h"
+#include "mpp/PLMppUtility.h"
+#include "mpp/PLMppVarData.h"
+#include "mpp/PLMppVarMeta.h"
+
+#include <memory>
+
+namespace {
+
+// The project Props' property of the code masks.
+constexpr uint32_t masksKey = 0x240138C;
+// The entry's text in the outline-code table's var data.
+constexpr int32_t entryTextType = 0x16;
+constexpr int32_t entryRecordSize = 14;
+constexpr int32_t entryGuidsSize = 34;
+constexpr int32_t definitionSize = 88;
+constexpr int32_t definitionTableOffset = 0x24;
+constexpr int32_t guidSize = 16;
+constexpr int32_t maskLevelSize = 12;
+constexpr int32_t maskTrailerSize = 6;
+// Microsoft Project offers ten levels at most; a larger count is damage.
+constexpr uint32_t maximumLevels = 10;
+constexpr int outlineCodeCount = 10;
+
+uint32_t firstFieldId(PLMppEntity entity)
+{
+    return entity == PLMppEntity::Resource ? 205521174u : 188744096u;
+}
+
+bool isOutlineCodeFieldId(uint32_t fieldId, PLMppEntity entity)
+{
+    const uint32_t first = firstFieldId(entity);
+    return fieldId >= first && fieldId < first + 2 * outlineCodeCount && (fieldId - first) % 2 == 0;
+}
+
+} // namespace
+
+uint32_t PLMppOutlineCodes::fieldIdOfCode(PLMppEntity entity, int number)
+{
+    return firstFieldId(entity) + 2 * uint32_t(number - 1);
+}
+
+int32_t PLMppOutlineCodes::valueFieldTypeOfCode(PLMppEntity entity, int number)
+{
+    // The companion of each outline code field (its index plus one) holds the lookup entry.
+    return (entity == PLMppEntity::Resource ? 464 : 621) + number - 1;
+}
+
+int PLMppOutlineCodes::codeNumberOfFieldIndex(uint32_t fieldId, PLMppEntity entity)
+{
+    const uint32_t first = firstFieldId(entity) & 0xFFFF;
+    const uint32_t index = fieldId & 0xFFFF;
+    if (index < first || index >= first + 2 * outlineCodeCount || (index - first) % 2 != 0)
+        return 0;
+    return int((index - first) / 2) + 1;
+}
+
+QString PLMppOutlineCodes::columnIdentifierOfCode(PLMppEntity entity, int number)
+{
+    return (entity == PLMppEntity::Resource ? QStringLiteral("PLResourceCustomColumnOutlineCode%1")
+                                            : QStringLiteral("PLTaskCustomColumnOutlineCode%1"))
+        .arg(number);
+}
+
+PLMppOutlineCodes::PLMppOutlineCodes(
+    const PLMppStorage& file, const QByteArray& storage, const PLMppProps* projectProps)
+{
+    readEntries(file, storage);
+    if (projectProps)
+        readMasks(projectProps->byteArrayValueOfType(masksKey));
+}
+
+void PLMppOutlineCodes::readEntries(const PLMppStorage& file, const QByteArray& storage)
+{
+    const QByteArray folder = storage + "/TBkndOutlCode";
+    std::optional<PLMppStream> fixedMetaStream = openStream(file, folder, "FixedMeta");
+    std::optional<PLMppStream> fixedDataStream = openStream(file, folder, "FixedData");
+    std::optional<PLMppStream> fixed2MetaStream = openStream(file, folder, "Fixed2Meta");
+    std::optional<PLMppStream> fixed2DataStream = openStream(file, folder, "Fixed2Data");
+    std::optional<PLMppStream> varMetaStream = openStream(file, folder, "VarMeta");
+    std::optional<PLMppStream> varDataStream = openStream(file, folder, "Var2Data");
+    if (!fixedMetaStream || !fixedDataStream || !fixed2MetaStream || !fixed2DataStream || !varMetaStream
+        || !varDataStream)
+        return;
+    const PLMppFixedMeta fixedMeta(std::move(*fixedMetaStream), 10);
+    const PLMppFixedData fixedData(fixedMeta, std::move(*fixedDataStream));
+    const PLMppFixedMeta fixed2Meta(std::move(*fixed2MetaStream), 10);
+    const PLMppFixedData fixed2Data(fixed2Meta, std::move(*fixed2DataStream));
+    const PLMppVarData varData(std::make_shared<PLMppVarMeta12>(std::move(*varMetaStream)), std::move(*varDataStream));
+
+    for (int32_t index = 0; index < fixedData.itemCount(); ++index) {
+        const QByteArray* record = fixedData.byteArrayValueAtIndex(index);
+        const QByteArray* guids = fixed2Data.byteArrayValueAtIndex(index);
+        if (!record || record->size() < entryRecordSize || !guids || guids->size() < entryGuidsSize)
+            continue;
+        const PLMppBytes bytes(*record);
+        const int32_t uid = int32_t(getInt(bytes, 0));
+        const int level = getShort(bytes, 8);
+        const int32_t parent = int32_t(getInt(bytes, 10));
+        // The table's root (level 0) names no code.
+        if (uid <= 0 || level == 0 || parent < 0 || m_entries.contains(uid))
+            continue;
+        Entry entry;
+        entry.value.uid = uid;
+        entry.value.parentUid = parent;
+        entry.value.value = varData.unicodeStringWithId(uid, entryTextType).value_or(QString());
+        entry.table = guids->mid(entryGuidsSize - guidSize, guidSize);
+        m_entries.insert(uid, entry);
+        m_entryOrder.append(uid);
+    }
+}
+
+void PLMppOutlineCodes::readMasks(const QByteArray* property)
+{
+    if (!property)
+        return;
+    const PLMppBytes bytes(*property);
+    const uint32_t count = getInt(bytes, 0);
+    int64_t position = 4;
+    for (uint32_t table = 0; table < count; ++table) {
+        if (!bytes.contains(position, guidSize + 4))
+            return;
+        const QByteArray guid = copyByteArray(bytes, position, guidSize);
+        const uint32_t levelCount = getInt(bytes, position + guidSize);
+        position += guidSize + 4;
+        if (levelCount > maximumLevels || !bytes.contains(position, int64_t(levelCount) * maskLevelSize))
+            return;
+        QList<PLOutlineCodeMaskLevel> levels;
+        for (uint32_t level = 0; level < levelCount; ++level, position += maskLevelSize) {
+            const std::optional<PLOutlineCodeLevelType> type
+                = enumFromStored<PLOutlineCodeLevelType>(int32_t(getInt(bytes, position)));
+            if (!type)
+                return;
+            PLOutlineCodeMaskLevel mask;
+            mask.type = *type;
+            // Only "any length" has been seen; the length is not read.
+            mask.length = 0;
+            mask.separator = getUnicodeString(bytes, position + 4, 2);
+            levels.append(mask);
+        }
+        if (levelCount > 0)
+            position += maskTrailerSize;
+        m_masks.insert(guid, levels);
+    }
+}
+
+void PLMppOutlineCodes::addDefinitions(const QByteArray* property, PLMppEntity entity)
+{
+    if (!property)
+        return;
+    const PLMppBytes bytes(*property);
+    // The property holds several tables; the definitions are the one of [count][size] followed by count
+    // records of 88 bytes, each starting with an outline code field id of the entity.
+    for (int64_t position = 0; bytes.contains(position, 8); position += 4) {
+        const uint32_t count = getInt(bytes, position);
+        const uint32_t size = getInt(bytes, position + 4);
+        if (count == 0 || count > 2 * outlineCodeCount || size != count * definitionSize
+            || !bytes.contains(position + 8, size))
+            continue;
+        bool definitions = true;
+        for (uint32_t record = 0; record < count && definitions; ++record)
+            definitions = isOutlineCodeFieldId(getInt(bytes, position + 8 + record * definitionSize), entity);
+        if (!definitions)
+            continue;
+        for (uint32_t record = 0; record < count; ++record) {
+            const int64_t at = position + 8 + record * definitionSize;
+            const uint32_t fieldId = getInt(bytes, at);
+            if (m_tableOfField.contains(fieldId))
+                continue;
+            m_tableOfField.insert(fieldId, copyByteArray(bytes, at + definitionTableOffset, guidSize));
+            m_definedFieldIds.append(fieldId);
+        }
+        return;
+    }
+}
+
+PLOutlineCodeTable PLMppOutlineCodes::tableForFieldId(uint32_t fieldId) const
+{
+    PLOutlineCodeTable table;
+    const auto guid = m_tableOfField.constFind(fieldId);
+    if (guid == m_tableOfField.cend())
+        return table;
+    table.setLevels(m_masks.value(*guid));
+    QList<PLOutlineCodeValue> values;
+    for (const int64_t uid : m_entryOrder) {
+        const Entry& entry = m_entries[uid];
+        if (entry.table == *guid)
+            values.append(entry.value);
+    }
+    table.setValues(values);
+    return table;
+}
+
+QString PLMppOutlineCodes::codeOfEntryValue(const QByteArray* bytes, uint32_t fieldId) const
+{
+    // Two bytes of kind, then the lookup entry's unique ID (and its GUID).
+    if (!bytes || bytes->size() < 6)
+        return {};
+    const int64_t uid = int32_t(getInt(PLMppBytes(*bytes), 2));
+    const auto entry = m_entries.constFind(uid);
+    const auto guid = m_tableOfField.constFind(fieldId);
+    if (entry == m_entries.cend() || guid == m_tableOfField.cend() || entry->table != *guid)
+        return {};
+    PLOutlineCodeTable table;
+    table.setLevels(m_masks.value(*guid));
+    QList<PLOutlineCodeValue> chain;
+    // The entry and its ancestors are enough for its code.
+    for (auto at = entry; at != m_entries.cend() && chain.size() <= m_entries.size();
+         at = at->value.parentUid != 0 ? m_entries.constFind(at->value.parentUid) : m_entries.cend())
+        chain.prepend(at->value);
+    table.setValues(chain);
+    return table.codeOfValue(uid);
+}
