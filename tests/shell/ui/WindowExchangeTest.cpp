@@ -293,7 +293,7 @@ TEST_F(WindowExchange, AViewWithoutPictureOffersNoImageExportAndARefusalClearsTh
         bool picture;
     };
     for (const Case& c : { Case { "PLTaskGantt", true }, Case { "PLTaskNetworkDiagram", true },
-             Case { "PLResourceSheet", true }, Case { "PLKanbanView", false } }) {
+             Case { "PLResourceSheet", true }, Case { "PLReports", true }, Case { "PLKanbanView", false } }) {
         SCOPED_TRACE(c.view);
         controller()->onViewEntryClicked(QLatin1String(c.view));
         QApplication::processEvents();
