@@ -307,7 +307,64 @@ void PLKanbanView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        std::optional<PLKanbanCardStep> step;
+        switch (event->key()) {
+        case Qt::Key_Up:
+            step = PLKanbanCardStep::Up;
+            break;
+        case Qt::Key_Down:
+            step = PLKanbanCardStep::Down;
+            break;
+        case Qt::Key_Left:
+            step = PLKanbanCardStep::Left;
+            break;
+        case Qt::Key_Right:
+            step = PLKanbanCardStep::Right;
+            break;
+        case Qt::Key_Home:
+            step = PLKanbanCardStep::First;
+            break;
+        case Qt::Key_End:
+            step = PLKanbanCardStep::Last;
+            break;
+        default:
+            break;
+        }
+        if (step) {
+            if (!stepSelection(*step))
+                QApplication::beep();
+            event->accept();
+            return;
+        }
+    }
     PLContentClientView::keyPressEvent(event);
+}
+
+bool PLKanbanView::stepSelection(PLKanbanCardStep step)
+{
+    std::vector<int64_t> counts;
+    PLKanbanCardPlace from;
+    for (PLKanbanTableViewController* controller : std::as_const(m_splitViewItems)) {
+        const PLKanbanTableView* table = controller ? controller->tableView() : nullptr;
+        counts.push_back(table ? table->cards().rowCount() : 0);
+        if (from.column < 0 && table && !table->selectedRows().isEmpty()) {
+            from.column = int64_t(counts.size()) - 1;
+            from.row = *std::min_element(table->selectedRows().cbegin(), table->selectedRows().cend());
+        }
+    }
+    const PLKanbanCardPlace to = kanbanCardAfterStep(counts, from, step);
+    if (to.column < 0 || !m_project)
+        return false;
+    const std::shared_ptr<PLTask>& task = m_splitViewItems.at(to.column)->tableView()->cards().taskAtRow(to.row);
+    const uint64_t row = task ? m_project->rowForTask(task.get()) : PLNotFound;
+    if (row == PLNotFound)
+        return false;
+    PLIndexSet rows;
+    rows.add(row);
+    setSelectedTasks(rows);
+    scrollCardToVisible(task.get());
+    return true;
 }
 
 // Keeping the cards in step with the model
