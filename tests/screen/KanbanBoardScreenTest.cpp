@@ -64,6 +64,14 @@ QByteArray boardFixture()
     return project.exportPLPFileAsTemplate(false);
 }
 
+/// A window over the board fixture saved in the folder; null when it does not open.
+PLDocumentWindow* openBoardFixture(PLDocumentController& controller, const QTemporaryDir& folder, const QString& name)
+{
+    PLViewRegistry::registerStandardViews();
+    const QString file = folder.filePath(name + QStringLiteral(".plp6"));
+    return writeFixtureFile(file, boardFixture()) ? openWindowForFile(controller, file) : nullptr;
+}
+
 /// The names of the cards of every column, left to right.
 QList<QStringList> cardNames(const PLKanbanView& board)
 {
@@ -106,13 +114,9 @@ void checkBoardOnScreen(const PLKanbanView& board, const QImage& grabbed, const 
 TEST(KanbanBoardScreen, TheBoardShowsEveryTaskInItsColumnAndACardMovesAndComesBack)
 {
     PL_REQUIRE_X_SERVER();
-    PLViewRegistry::registerStandardViews();
     QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("Board.plp6"));
-    ASSERT_TRUE(writeFixtureFile(file, boardFixture()));
-
     PLDocumentController controller;
-    PLDocumentWindow* window = openWindowForFile(controller, file);
+    PLDocumentWindow* window = openBoardFixture(controller, folder, QStringLiteral("Board"));
     ASSERT_NE(window, nullptr);
     PLDocument* document = window->document();
     PLProject& project = *document->project();
@@ -210,12 +214,9 @@ TEST(KanbanBoardScreen, TheBoardShowsEveryTaskInItsColumnAndACardMovesAndComesBa
 TEST(KanbanBoardScreen, TheArrowsWalkTheCardsFromTheBoardAndFromAColumn)
 {
     PL_REQUIRE_WINDOW_MANAGER();
-    PLViewRegistry::registerStandardViews();
     QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("Board keys.plp6"));
-    ASSERT_TRUE(writeFixtureFile(file, boardFixture()));
     PLDocumentController controller;
-    PLDocumentWindow* window = openWindowForFile(controller, file);
+    PLDocumentWindow* window = openBoardFixture(controller, folder, QStringLiteral("Board keys"));
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(waitForKeyboard(window));
     PLProject& project = *window->document()->project();

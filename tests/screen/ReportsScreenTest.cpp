@@ -40,6 +40,19 @@ QAction* itemTitled(const QMenu* menu, const QString& title)
     return nullptr;
 }
 
+/// A window over a generated plan of `tasks` tasks saved in the folder; null when it does not open.
+PLDocumentWindow* openGeneratedPlan(
+    PLDocumentController& controller, const QTemporaryDir& folder, const QString& title, int64_t tasks)
+{
+    PLViewRegistry::registerStandardViews();
+    PLLocalizedStringResetMissingKeys();
+    const QString file = folder.filePath(title + QStringLiteral(".plp6"));
+    if (!writeGeneratedNativeFile(file, tasks, title))
+        return nullptr;
+    PLDocumentWindow* window = openWindowForFile(controller, file);
+    return window && waitForKeyboard(window) ? window : nullptr;
+}
+
 } // namespace
 
 // A user walks the five reports with the keyboard alone: Alt and the View menu's letter, the Reports item's
@@ -47,15 +60,10 @@ QAction* itemTitled(const QMenu* menu, const QString& title)
 TEST(ReportsScreen, TheReportsAreWalkedByKeyboardFromTheViewMenu)
 {
     PL_REQUIRE_WINDOW_MANAGER();
-    PLViewRegistry::registerStandardViews();
-    PLLocalizedStringResetMissingKeys();
     QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("reports.plp6"));
-    ASSERT_TRUE(writeGeneratedNativeFile(file, 120, QStringLiteral("Reports")));
     PLDocumentController controller;
-    PLDocumentWindow* window = openWindowForFile(controller, file);
+    PLDocumentWindow* window = openGeneratedPlan(controller, folder, QStringLiteral("Reports"), 120);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(waitForKeyboard(window));
     PLProject* project = window->document()->project();
 
     QAction* viewTitle = nullptr;
@@ -115,15 +123,10 @@ TEST(ReportsScreen, TheReportsAreWalkedByKeyboardFromTheViewMenu)
 TEST(ReportsScreen, AReportsSettingsAreChangedByKeyboard)
 {
     PL_REQUIRE_WINDOW_MANAGER();
-    PLViewRegistry::registerStandardViews();
-    PLLocalizedStringResetMissingKeys();
     QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("report-keys.plp6"));
-    ASSERT_TRUE(writeGeneratedNativeFile(file, 300, QStringLiteral("Report keys")));
     PLDocumentController controller;
-    PLDocumentWindow* window = openWindowForFile(controller, file);
+    PLDocumentWindow* window = openGeneratedPlan(controller, folder, QStringLiteral("Report keys"), 300);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(waitForKeyboard(window));
     PLProject* project = window->document()->project();
     ASSERT_TRUE(project->showViewWithTitle(QStringLiteral("Task Status")));
     ASSERT_TRUE(waitForDeferredWork("the report shows"));

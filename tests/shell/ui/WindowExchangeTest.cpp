@@ -326,6 +326,24 @@ TEST_F(WindowExchange, AViewWithoutPictureOffersNoImageExportAndARefusalClearsTh
     EXPECT_TRUE(footer->statusLabel()->text().isEmpty()) << footer->statusLabel()->text().toStdString();
 }
 
+// The export sheet over a report offers its picture and its PDF, of one page or of the printed pages, but
+// no text: the report shows no entries to write as rows.
+TEST_F(WindowExchange, TheSheetOverAReportOffersItsPictureAndItsPdf)
+{
+    openWindow();
+    controller()->onViewEntryClicked(QStringLiteral("PLReports"));
+    QApplication::processEvents();
+    auto* sheet = PLExportPropsController::runModalSheetWithController(controller(), 5, {});
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->segmentButton(PLExportPropsController::ImagePage)->isEnabled());
+    EXPECT_TRUE(sheet->segmentButton(PLExportPropsController::PdfPage)->isEnabled());
+    EXPECT_FALSE(sheet->segmentButton(PLExportPropsController::TextPage)->isEnabled());
+    EXPECT_EQ(sheet->currentPage(), PLExportPropsController::ImagePage);
+    sheet->selectPage(PLExportPropsController::PdfPage);
+    EXPECT_TRUE(sheet->singlePageLayoutButton()->isEnabled());
+    sheet->cancelButton()->click();
+}
+
 // The panels that save a copy in another format (the exports, Save as Template) open in the folder of the
 // document's file, under its name, with their one file type named: not in the folder the program was started
 // from under a bare "*.xml".

@@ -307,32 +307,16 @@ void PLKanbanView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // The keys that walk the cards.
+    static const std::pair<int, PLKanbanCardStep> steps[]
+        = { { Qt::Key_Up, PLKanbanCardStep::Up }, { Qt::Key_Down, PLKanbanCardStep::Down },
+              { Qt::Key_Left, PLKanbanCardStep::Left }, { Qt::Key_Right, PLKanbanCardStep::Right },
+              { Qt::Key_Home, PLKanbanCardStep::First }, { Qt::Key_End, PLKanbanCardStep::Last } };
     if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        std::optional<PLKanbanCardStep> step;
-        switch (event->key()) {
-        case Qt::Key_Up:
-            step = PLKanbanCardStep::Up;
-            break;
-        case Qt::Key_Down:
-            step = PLKanbanCardStep::Down;
-            break;
-        case Qt::Key_Left:
-            step = PLKanbanCardStep::Left;
-            break;
-        case Qt::Key_Right:
-            step = PLKanbanCardStep::Right;
-            break;
-        case Qt::Key_Home:
-            step = PLKanbanCardStep::First;
-            break;
-        case Qt::Key_End:
-            step = PLKanbanCardStep::Last;
-            break;
-        default:
-            break;
-        }
-        if (step) {
-            if (!stepSelection(*step))
+        for (const auto& [key, step] : steps) {
+            if (event->key() != key)
+                continue;
+            if (!stepSelection(step))
                 QApplication::beep();
             event->accept();
             return;
