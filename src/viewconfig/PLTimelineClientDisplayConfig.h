@@ -129,6 +129,10 @@ public:
     void formatTimelineMinute();
     /// The preset of a unit; any other value does nothing.
     void formatTimelineForUnitType(PLTimelineUnitType unit);
+    /// The tiers (unit and label format, top to bottom) of a unit's preset at a tile factor; the day's
+    /// preset for a value that is no unit.
+    static std::array<std::pair<PLTimelineUnitType, uint64_t>, 3> presetTiersForUnitType(
+        PLTimelineUnitType unit, uint64_t tileFactor);
     void zoomIn();
     void zoomOut();
     /// Back to the saved default.

@@ -75,45 +75,63 @@ void PLTimelineClientDisplayConfig::applyPreset(const Tiers& tiers)
     postFormatChange(QStringLiteral("PLTimelineAllValues"));
 }
 
+Tiers PLTimelineClientDisplayConfig::presetTiersForUnitType(PLTimelineUnitType unit, uint64_t tileFactor)
+{
+    switch (unit) {
+    case year:
+        return Tiers { Tier { year, 102 }, Tier { year, 102 }, Tier { year, 100 } };
+    case quarter:
+        return Tiers { Tier { year, 102 }, Tier { year, 100 }, Tier { quarter, 82 } };
+    case month:
+        return Tiers { Tier { year, 100 }, Tier { quarter, 81 }, Tier { month, 63 } };
+    case week:
+        return Tiers { Tier { quarter, 80 }, Tier { month, 60 }, Tier { week, 44 } };
+    case hour:
+        return Tiers { Tier { week, 44 }, Tier { day, tileFactor >= 6 ? 2u : 0u }, Tier { hour, 132 } };
+    case minute:
+        return Tiers { Tier { day, 0 }, Tier { hour, 131 }, Tier { minute, 121 } };
+    default:
+        if (tileFactor <= 2)
+            return Tiers { Tier { month, 60 }, Tier { week, 44 }, Tier { day, 9 } };
+        if (tileFactor <= 7)
+            return Tiers { Tier { quarter, 80 }, Tier { month, 60 }, Tier { day, 13 } };
+        return Tiers { Tier { quarter, 80 }, Tier { month, 61 }, Tier { week, 13 } };
+    }
+}
+
 void PLTimelineClientDisplayConfig::formatTimelineYear()
 {
-    applyPreset(Tiers { Tier { year, 102 }, Tier { year, 102 }, Tier { year, 100 } });
+    applyPreset(presetTiersForUnitType(year, m_timelineTileFactor));
 }
 
 void PLTimelineClientDisplayConfig::formatTimelineQuarter()
 {
-    applyPreset(Tiers { Tier { year, 102 }, Tier { year, 100 }, Tier { quarter, 82 } });
+    applyPreset(presetTiersForUnitType(quarter, m_timelineTileFactor));
 }
 
 void PLTimelineClientDisplayConfig::formatTimelineMonth()
 {
-    applyPreset(Tiers { Tier { year, 100 }, Tier { quarter, 81 }, Tier { month, 63 } });
+    applyPreset(presetTiersForUnitType(month, m_timelineTileFactor));
 }
 
 void PLTimelineClientDisplayConfig::formatTimelineWeek()
 {
-    applyPreset(Tiers { Tier { quarter, 80 }, Tier { month, 60 }, Tier { week, 44 } });
+    applyPreset(presetTiersForUnitType(week, m_timelineTileFactor));
 }
 
 void PLTimelineClientDisplayConfig::formatTimelineDay()
 {
-    const uint64_t t = m_timelineTileFactor;
-    if (t <= 2)
-        applyPreset(Tiers { Tier { month, 60 }, Tier { week, 44 }, Tier { day, 9 } });
-    else if (t <= 7)
-        applyPreset(Tiers { Tier { quarter, 80 }, Tier { month, 60 }, Tier { day, 13 } });
-    else
-        applyPreset(Tiers { Tier { quarter, 80 }, Tier { month, 61 }, Tier { week, 13 } });
+    applyPreset(presetTiersForUnitType(day, m_timelineTileFactor));
 }
 
 void PLTimelineClientDisplayConfig::formatTimelineHour()
 {
-    applyPreset(Tiers { Tier { week, 44 }, Tier { day, m_timelineTileFactor >= 6 ? 2u : 0u }, Tier { hour, 132 } });
+    applyPreset(presetTiersForUnitType(hour, m_timelineTileFactor));
 }
 
 void PLTimelineClientDisplayConfig::formatTimelineMinute()
 {
-    applyPreset(Tiers { Tier { day, 0 }, Tier { hour, 131 }, Tier { minute, 121 } });
+    applyPreset(presetTiersForUnitType(minute, m_timelineTileFactor));
 }
 
 void PLTimelineClientDisplayConfig::formatTimelineForUnitType(PLTimelineUnitType unit)

@@ -16,6 +16,7 @@
 #include "viewconfig/PLGanttViewDisplayConfig.h"
 #include "viewconfig/PLSummaryGraph.h"
 #include "viewconfig/PLSummaryGraphValue.h"
+#include "viewconfig/PLTimelineClientDisplayConfig.h"
 #include "views/gantt/PLGraphViewLayout.h"
 #include "views/gantt/PLTimelineGeometry.h"
 #include "views/gantt/PLTimelineHeaderRenderer.h"
@@ -146,6 +147,105 @@ TEST_F(PrintGanttViewTest, FitWidthPutsTheWholeTimelineOnTheLastTablePage)
     EXPECT_NEAR(last.tableWidth + last.timelineWidth, view->contentRect().width(), 1e-6);
     EXPECT_DOUBLE_EQ(last.timelineColumnWidth, last.timelineWidth / 60);
     EXPECT_EQ(view->firstTimelinePage(), pages.size() - 1);
+}
+
+// The printout that chooses its timescale takes the chart's where the whole chart fits beside the table,
+// else the first coarser unit's preset that fits there, and the chart's when none does; fitting to the page
+// keeps the chart's. The chart's configuration is not touched and no undo step is left.
+TEST_F(PrintGanttViewTest, TheChosenTimescaleFitsTheChartBesideTheTable)
+{
+    using Unit = PLTimelineUnitType;
+    struct Case
+    {
+        const char* name;
+        int64_t days;
+        PLPrintContentScaleType scale;
+        Unit unit;
+        bool besideTable;
+    };
+    const Case cases[] = {
+        { "a week fits at days", 7, PLPrintContentScaleType::Natural, Unit::Day, true },
+        { "two months go to weeks", 60, PLPrintContentScaleType::Natural, Unit::Week, true },
+        { "three years go to quarters or years", 3 * 365, PLPrintContentScaleType::Natural, Unit::Quarter, true },
+        { "a chosen scale chooses too", 120, PLPrintContentScaleType::Custom, Unit::Week, true },
+        { "fitting the width keeps days", 60, PLPrintContentScaleType::FitWidth, Unit::Day, true },
+        { "sixty years fit at no unit", 60 * 365, PLPrintContentScaleType::Natural, Unit::Day, false },
+    };
+    const PLDateTime begin = project()->startDate();
+    const auto unitsBefore = std::array { ganttConfig->timelineUnitType(0), ganttConfig->timelineUnitType(1),
+        ganttConfig->timelineUnitType(2) };
+    const auto formatsBefore = std::array { ganttConfig->timelineDisplayFormat(0),
+        ganttConfig->timelineDisplayFormat(1), ganttConfig->timelineDisplayFormat(2) };
+    // A table of two columns, 251 points of the 786 of the content.
+    auto table = std::make_shared<PLPrintTableGeometry>(*geometry());
+    std::vector<PLPrintTableColumn> columns;
+    for (const uint64_t width : { 100u, 150u }) {
+        PLPrintTableColumn column = table->columns[columns.size() % table->columns.size()];
+        column.width = width;
+        column.frameWidth = double(width);
+        columns.push_back(column);
+    }
+    table->columns = columns;
+    table->verticalLineWidth = 1;
+    document.undoManager()->removeAllActions();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        quietly([&] {
+            settings->setPrintNumberColumn(false);
+            settings->setContentScaleType(c.scale);
+            if (c.scale == PLPrintContentScaleType::Custom)
+                settings->setContentScaling(0.8);
+        });
+        PLTimelineSetup setup = timeline.setup();
+        setup.rangeEnd = begin + c.days * 1440;
+        timeline.setSetup(setup);
+        auto view = std::make_unique<PLPrintGanttView>(&document, table, ganttConfig.get(), timeline);
+        view->setFitsTimescaleToPages(true);
+        view->setConfig(settings);
+        ASSERT_FALSE(view->hadError()) << view->errorMsg().toStdString();
+        const PLTimelineGeometry& printed = view->timeline();
+        // Three years may print as quarters or, where the quarters' labels are wide, as years.
+        if (c.unit == Unit::Quarter)
+            EXPECT_TRUE(printed.bottomUnit() == Unit::Quarter || printed.bottomUnit() == Unit::Year);
+        else
+            EXPECT_EQ(printed.bottomUnit(), c.unit);
+        const auto& pages = view->horizontalPageData();
+        EXPECT_EQ(pages.size() == view->horizontalTablePages(), c.besideTable) << "no page of timeline alone";
+        if (c.besideTable) {
+            EXPECT_EQ(pages.back().firstTimelineIndex, 0u);
+            EXPECT_EQ(pages.back().lastTimelineIndex + 1, printed.columnCount());
+        }
+        if (printed.bottomUnit() != Unit::Day) {
+            // The tiers are the unit's preset, labelled with its formats; the chart's are untouched.
+            const auto preset = PLTimelineClientDisplayConfig::presetTiersForUnitType(printed.bottomUnit(), 1);
+            for (int tier = 0; tier < 3; ++tier) {
+                EXPECT_EQ(printed.unit(tier), preset[size_t(tier)].first) << tier;
+                EXPECT_EQ(view->tierFormat(tier), int64_t(preset[size_t(tier)].second)) << tier;
+            }
+            // A bar of the project's first week lies on the page beside the table.
+            size_t startPage = 0;
+            size_t finishPage = 0;
+            view->barRectForStart(
+                begin + 1440, begin + 3 * 1440, QRectF(0, 0, 10, 16), nullptr, &startPage, &finishPage);
+            EXPECT_EQ(startPage, pages.size() - 1);
+            EXPECT_EQ(finishPage, pages.size() - 1);
+            // The paper copy chooses the same.
+            auto paper = view->printViewForPrinting();
+            paper->setConfig(settings);
+            auto* printing = dynamic_cast<PLPrintGanttView*>(paper.get());
+            ASSERT_NE(printing, nullptr);
+            EXPECT_EQ(printing->timeline().bottomUnit(), printed.bottomUnit());
+            EXPECT_EQ(printing->pageCountHorizontal(), view->pageCountHorizontal());
+        } else {
+            for (int tier = 0; tier < 3; ++tier)
+                EXPECT_EQ(view->tierFormat(tier), int64_t(formatsBefore[size_t(tier)])) << tier;
+        }
+        for (int tier = 0; tier < 3; ++tier) {
+            EXPECT_EQ(ganttConfig->timelineUnitType(tier), unitsBefore[size_t(tier)]);
+            EXPECT_EQ(ganttConfig->timelineDisplayFormat(tier), formatsBefore[size_t(tier)]);
+        }
+        EXPECT_FALSE(document.undoManager()->canUndo()) << "a printout leaves no undo step";
+    }
 }
 
 TEST_F(PrintGanttViewTest, TheGanttPrintoutAnswersItsFixedHooks)

@@ -64,6 +64,14 @@ QByteArray boardFixture()
     return project.exportPLPFileAsTemplate(false);
 }
 
+/// A window over the board fixture saved in the folder; null when it does not open.
+PLDocumentWindow* openBoardFixture(PLDocumentController& controller, const QTemporaryDir& folder, const QString& name)
+{
+    PLViewRegistry::registerStandardViews();
+    const QString file = folder.filePath(name + QStringLiteral(".plp6"));
+    return writeFixtureFile(file, boardFixture()) ? openWindowForFile(controller, file) : nullptr;
+}
+
 /// The names of the cards of every column, left to right.
 QList<QStringList> cardNames(const PLKanbanView& board)
 {
@@ -106,13 +114,9 @@ void checkBoardOnScreen(const PLKanbanView& board, const QImage& grabbed, const 
 TEST(KanbanBoardScreen, TheBoardShowsEveryTaskInItsColumnAndACardMovesAndComesBack)
 {
     PL_REQUIRE_X_SERVER();
-    PLViewRegistry::registerStandardViews();
     QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("Board.plp6"));
-    ASSERT_TRUE(writeFixtureFile(file, boardFixture()));
-
     PLDocumentController controller;
-    PLDocumentWindow* window = openWindowForFile(controller, file);
+    PLDocumentWindow* window = openBoardFixture(controller, folder, QStringLiteral("Board"));
     ASSERT_NE(window, nullptr);
     PLDocument* document = window->document();
     PLProject& project = *document->project();
@@ -203,3 +207,61 @@ TEST(KanbanBoardScreen, TheBoardShowsEveryTaskInItsColumnAndACardMovesAndComesBa
 }
 
 } // namespace
+
+// The board walks its cards by keyboard: it has the keyboard when it shows, the arrows go up and down a
+// column and left and right to the next column with cards, Home and End to a column's ends; the card reached
+// is the selection. After a click on a card its column has the keyboard and hands the arrows on to the board.
+TEST(KanbanBoardScreen, TheArrowsWalkTheCardsFromTheBoardAndFromAColumn)
+{
+    PL_REQUIRE_WINDOW_MANAGER();
+    QTemporaryDir folder;
+    PLDocumentController controller;
+    PLDocumentWindow* window = openBoardFixture(controller, folder, QStringLiteral("Board keys"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(waitForKeyboard(window));
+    PLProject& project = *window->document()->project();
+    window->controller()->onViewEntryClicked(QStringLiteral("PLKanbanView"));
+    ASSERT_TRUE(waitForDeferredWork("the board shows"));
+    auto* board = dynamic_cast<PLKanbanView*>(window->controller()->currentView()->leftView());
+    ASSERT_NE(board, nullptr);
+    ASSERT_EQ(board->splitViewItems().size(), 4);
+    ASSERT_TRUE(keyStepDone([&] { return board->hasFocus(); })) << "the board has the keyboard";
+    const auto selectedName = [&] {
+        const PLIndexSet rows = board->selectedTasks();
+        if (rows.count() != 1)
+            return QString::number(rows.count()) + QStringLiteral(" selected");
+        const auto task = project.taskAtRow(int64_t(rows.firstIndex()));
+        return task ? task->name() : QString();
+    };
+
+    // Not started: T0 T3 T4 T5; In progress: none; Review: T1; Done: T2.
+    struct Step
+    {
+        const char* key;
+        const char* card;
+    };
+    // From no card the walk starts at the first.
+    board->unselectAll();
+    const Step steps[] = { { "Down", "T0" }, { "Down", "T3" }, { "End", "T5" }, { "Up", "T4" }, { "Right", "T1" },
+        { "Right", "T2" }, { "Right", "T2" }, { "Left", "T1" }, { "Left", "T0" }, { "End", "T5" }, { "Home", "T0" } };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.key);
+        ASSERT_TRUE(pressKeysOnDisplay({ QLatin1String(step.key) }));
+        EXPECT_TRUE(keyStepDone([&] { return selectedName() == QLatin1String(step.card); }))
+            << "selected: " << selectedName().toStdString();
+    }
+    EXPECT_TRUE(board->hasFocus()) << "the keyboard stays with the board";
+
+    // A click on the Review column's card gives that column the keyboard; Left goes on to Not started.
+    PLKanbanTableViewController* review = board->splitViewItems().at(2);
+    const QRectF card = review->rectForTask(review->tasks().constFirst().get());
+    // Near the card's left edge: the inspector may cover the rest of the column.
+    ASSERT_TRUE(clickOnDisplay(review->tableView()->viewport(), QPoint(int(card.left()) + 24, int(card.center().y()))));
+    ASSERT_TRUE(keyStepDone([&] { return selectedName() == QLatin1String("T1"); }))
+        << "selected: " << selectedName().toStdString();
+    ASSERT_TRUE(keyStepDone([&] { return review->tableView()->hasFocus(); })) << "the clicked column has the keyboard";
+    ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("Left") }));
+    EXPECT_TRUE(keyStepDone([&] { return selectedName() == QLatin1String("T0"); }))
+        << "selected: " << selectedName().toStdString();
+    window->document()->updateChangeCount(PLDocumentChangeType::Cleared);
+}

@@ -3,6 +3,8 @@
 #include "controls/ui/PLMenuMnemonics.h"
 #include "document/PLDocument.h"
 #include "document/ui/PLDocumentController.h"
+#include "filters/PLFilterDescription.h"
+#include "grid/ui/PLScrollView.h"
 #include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
 #include "shell/ui/PLContentView.h"
@@ -13,6 +15,7 @@
 #include "support/PixelChecks.h"
 #include "support/TestImages.h"
 #include "viewconfig/PLReportViewDisplayConfig.h"
+#include "views/report/PLReportBuilder.h"
 #include "views/report/PLReportRenderer.h"
 #include "views/report/ui/PLReportView.h"
 
@@ -20,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -36,6 +40,19 @@ QAction* itemTitled(const QMenu* menu, const QString& title)
     return nullptr;
 }
 
+/// A window over a generated plan of `tasks` tasks saved in the folder; null when it does not open.
+PLDocumentWindow* openGeneratedPlan(
+    PLDocumentController& controller, const QTemporaryDir& folder, const QString& title, int64_t tasks)
+{
+    PLViewRegistry::registerStandardViews();
+    PLLocalizedStringResetMissingKeys();
+    const QString file = folder.filePath(title + QStringLiteral(".plp6"));
+    if (!writeGeneratedNativeFile(file, tasks, title))
+        return nullptr;
+    PLDocumentWindow* window = openWindowForFile(controller, file);
+    return window && waitForKeyboard(window) ? window : nullptr;
+}
+
 } // namespace
 
 // A user walks the five reports with the keyboard alone: Alt and the View menu's letter, the Reports item's
@@ -43,15 +60,10 @@ QAction* itemTitled(const QMenu* menu, const QString& title)
 TEST(ReportsScreen, TheReportsAreWalkedByKeyboardFromTheViewMenu)
 {
     PL_REQUIRE_WINDOW_MANAGER();
-    PLViewRegistry::registerStandardViews();
-    PLLocalizedStringResetMissingKeys();
     QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("reports.plp6"));
-    ASSERT_TRUE(writeGeneratedNativeFile(file, 120, QStringLiteral("Reports")));
     PLDocumentController controller;
-    PLDocumentWindow* window = openWindowForFile(controller, file);
+    PLDocumentWindow* window = openGeneratedPlan(controller, folder, QStringLiteral("Reports"), 120);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(waitForKeyboard(window));
     PLProject* project = window->document()->project();
 
     QAction* viewTitle = nullptr;
@@ -102,5 +114,121 @@ TEST(ReportsScreen, TheReportsAreWalkedByKeyboardFromTheViewMenu)
             areaHoldsDrawing(shot, heading.intersected(shot.rect()), page, 40, QStringLiteral("report-heading")))
             << "the report's title is drawn";
     }
+    window->document()->updateChangeCount(PLDocumentChangeType::Cleared);
+}
+
+// A report takes the keyboard when it shows: the menu key and Shift+F10 open its settings, whose periods and
+// filter the arrows and Return choose; Escape closes the menu and leaves the keyboard with the report, whose
+// pages Page Down moves through.
+TEST(ReportsScreen, AReportsSettingsAreChangedByKeyboard)
+{
+    PL_REQUIRE_WINDOW_MANAGER();
+    QTemporaryDir folder;
+    PLDocumentController controller;
+    PLDocumentWindow* window = openGeneratedPlan(controller, folder, QStringLiteral("Report keys"), 300);
+    ASSERT_NE(window, nullptr);
+    PLProject* project = window->document()->project();
+    ASSERT_TRUE(project->showViewWithTitle(QStringLiteral("Task Status")));
+    ASSERT_TRUE(waitForDeferredWork("the report shows"));
+    PLContentView* content = window->controller()->currentView();
+    ASSERT_NE(content, nullptr);
+    auto* view = dynamic_cast<PLReportView*>(content->leftView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(keyStepDone([&] { return view->hasFocus(); })) << "the report has the keyboard";
+    auto* config = view->displayConfig();
+    ASSERT_NE(config, nullptr);
+    const QString report = view->currentReportName();
+    // The pointer away from where the menus open: it would choose their items by hovering.
+    ASSERT_TRUE(xInput({ QStringLiteral("mousemove"), QStringLiteral("1"), QStringLiteral("1") }));
+
+    const auto settingsOpen = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; };
+    // The item current in the menu that has the keyboard.
+    const auto currentItem = [] {
+        const auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu && menu->activeAction() ? PLMenuMnemonics::plainText(menu->activeAction()) : QString();
+    };
+    const auto item = [](const char* key) { return reportString(QLatin1String(key)); };
+    struct KeyStep
+    {
+        const char* key;
+        QString current;
+    };
+    /// Presses the keys one by one, each once the one before has made its item current.
+    const auto walk = [&](const std::vector<KeyStep>& steps) {
+        for (const KeyStep& step : steps) {
+            if (!pressKeysOnDisplay({ QLatin1String(step.key) }))
+                return ::testing::AssertionFailure() << "xdotool failed at " << step.key;
+            if (!keyStepDone([&] { return currentItem() == step.current; }))
+                return ::testing::AssertionFailure() << step.key << " makes " << currentItem().toStdString()
+                                                     << " current, not " << step.current.toStdString();
+        }
+        return ::testing::AssertionSuccess();
+    };
+
+    struct KeyCase
+    {
+        const char* opener;
+        std::vector<KeyStep> steps;
+        int32_t periodUnit;
+    };
+    // Down goes to the menu's first item, Periods; Right opens its list on its first item.
+    const KeyCase cases[] = {
+        { "Menu",
+            { { "Down", item("ReportPeriods") }, { "Right", item("ReportPeriodsAutomatic") },
+                { "Down", item("ReportPeriodsWeeks") } },
+            3 },
+        { "shift+F10",
+            { { "Down", item("ReportPeriods") }, { "Right", item("ReportPeriodsAutomatic") },
+                { "Down", item("ReportPeriodsWeeks") }, { "Down", item("ReportPeriodsMonths") },
+                { "Down", item("ReportPeriodsQuarters") } },
+            1 },
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.opener);
+        ASSERT_TRUE(pressKeysOnDisplay({ QLatin1String(c.opener) }));
+        ASSERT_TRUE(keyStepDone(settingsOpen)) << "the key opens the settings";
+        ASSERT_TRUE(walk(c.steps));
+        ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("Return") }));
+        ASSERT_TRUE(keyStepDone([&] {
+            return !QApplication::activePopupWidget() && config->settingsForReport(report).periodUnit == c.periodUnit;
+        })) << "Return chooses the periods: "
+            << config->settingsForReport(report).periodUnit;
+        EXPECT_TRUE(keyStepDone([&] { return view->hasFocus(); })) << "the keyboard stays with the report";
+    }
+
+    // 300 tasks take more pages than the window shows: Page Down moves on.
+    PLScrollView* scroll = view->enclosingScrollView();
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_GT(view->pageCount(), 1u);
+    const int before = scroll->verticalScrollBar()->value();
+    ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("Next") }));
+    EXPECT_TRUE(keyStepDone([&] { return scroll->verticalScrollBar()->value() > before; }))
+        << "Page Down scrolls the pages";
+
+    // The filter: Filter follows Periods, and its list starts with All, then the project's task filters.
+    QString firstFilter;
+    for (auto it = project->taskFilters().cbegin(); it != project->taskFilters().cend() && firstFilter.isEmpty();
+         ++it) {
+        if (it.value() && it.value()->filterType() != PLResourceFilterType)
+            firstFilter = it.value()->title();
+    }
+    ASSERT_FALSE(firstFilter.isEmpty()) << "the plan has task filters to choose";
+    ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("Menu") }));
+    ASSERT_TRUE(keyStepDone(settingsOpen));
+    ASSERT_TRUE(walk({ { "Down", item("ReportPeriods") }, { "Down", item("ReportFilter") },
+        { "Right", item("ReportFilterAll") }, { "Down", firstFilter } }));
+    ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("Return") }));
+    ASSERT_TRUE(keyStepDone([&] {
+        return !QApplication::activePopupWidget() && !config->settingsForReport(report).taskFilter.isEmpty();
+    })) << "Return chooses the filter";
+    EXPECT_EQ(config->settingsForReport(report).periodUnit, 1) << "the periods stay";
+    // Escape closes a menu it opened and nothing changes.
+    const PLReportSettings chosen = config->settingsForReport(report);
+    ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("shift+F10") }));
+    ASSERT_TRUE(keyStepDone([] { return QApplication::activePopupWidget() != nullptr; }));
+    ASSERT_TRUE(pressKeysOnDisplay({ QStringLiteral("Escape") }));
+    ASSERT_TRUE(keyStepDone([&] { return !QApplication::activePopupWidget() && view->hasFocus(); }));
+    EXPECT_EQ(config->settingsForReport(report), chosen);
+
     window->document()->updateChangeCount(PLDocumentChangeType::Cleared);
 }

@@ -140,6 +140,7 @@ PLExportPropsController* PLExportPropsController::runModalSheetWithController(
         return nullptr;
     auto* sheet = new PLExportPropsController(window->project(), !selectedEntries.isEmpty(), window->window());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setViewExportsPages(window->currentView() && window->currentView()->exportsPages());
     sheet->setViewComposesPicture(window->currentView() && window->currentView()->composesPicture());
     sheet->selectPage(selectedIndex >= 1 && selectedIndex <= 6 ? int(selectedIndex - 1) : NoPage);
     QPointer<PLDocumentWindow> target = window->window();
@@ -224,7 +225,7 @@ PLExportPropsController::PLExportPropsController(PLProject* project, bool haveSe
     buildAdvancedPanel();
     buildAddFieldsPanel();
 
-    // A view without entry kind (the report) offers neither text nor pictures.
+    // A view without entry kind (the report) offers no text, and pictures only when it exports its pages.
     if (!viewShowsEntries()) {
         for (int page : { int(TextPage), int(ImagePage), int(PdfPage) })
             segmentButton(page)->setEnabled(false);
@@ -238,10 +239,16 @@ void PLExportPropsController::setViewComposesPicture(bool composes)
 {
     if (!composes && m_page == ImagePage)
         selectPage(NoPage);
-    segmentButton(ImagePage)->setEnabled(composes && viewShowsEntries());
+    segmentButton(ImagePage)->setEnabled(composes && (viewShowsEntries() || m_viewExportsPages));
     m_singlePageLayout->setEnabled(composes);
     if (!composes)
         m_printSettingsLayout->setChecked(true);
+}
+
+void PLExportPropsController::setViewExportsPages(bool exportsPages)
+{
+    m_viewExportsPages = exportsPages;
+    segmentButton(PdfPage)->setEnabled(exportsPages || viewShowsEntries());
 }
 
 void PLExportPropsController::buildHeader()

@@ -52,6 +52,9 @@ public:
     /// A view that composes no picture (the Kanban board) offers no image and no single-page PDF: their
     /// choices are disabled. On by default.
     void setViewComposesPicture(bool composes);
+    /// A view of pages of its own (the report) offers its picture and its PDF though it shows no entries;
+    /// call before setViewComposesPicture. Off by default.
+    void setViewExportsPages(bool exportsPages);
     /// Selects the page (as a click on its segment does); NoPage selects none.
     void selectPage(int page);
     int currentPage() const { return m_page; }
@@ -134,6 +137,7 @@ private:
     bool viewShowsEntries() const { return viewFilterType() != 0; }
 
     PLProject* m_project;
+    bool m_viewExportsPages = false;
     bool m_haveSelection;
     int m_page = NoPage;
     QString m_fieldDelimiter = QStringLiteral(";");

@@ -214,7 +214,8 @@ PLBarView* PLImageExportView::barView() const
     return dynamic_cast<PLBarView*>(m_barView);
 }
 
-QImage PLImageExportView::imageRepresentation(QString* error, double scale) const
+QImage exportPictureAtScale(
+    const QSizeF& points, double scale, QString* error, const std::function<void(QPainter&)>& draw)
 {
     const auto refuse = [error](const QString& reason) {
         if (error)
@@ -224,7 +225,7 @@ QImage PLImageExportView::imageRepresentation(QString* error, double scale) cons
     const auto text = [](const char* key) {
         return PLLocalizedString(QStringLiteral("PLExportPropsSheetStrings"), QLatin1String(key));
     };
-    const QSize pixels = exportImagePixelSize(m_frame.size(), scale);
+    const QSize pixels = exportImagePixelSize(points, scale);
     if (pixels.isEmpty())
         return refuse(text("PLExportNoPicture"));
     if (const QString reason = exportImageRefusal(pixels, QString()); !reason.isEmpty())
@@ -240,9 +241,9 @@ QImage PLImageExportView::imageRepresentation(QString* error, double scale) cons
     return image;
 }
 
-QByteArray PLImageExportView::pdfRepresentation() const
+QByteArray exportPictureAsPdf(const QSizeF& points, const std::function<void(QPainter&)>& draw)
 {
-    if (m_frame.isEmpty())
+    if (points.isEmpty())
         return {};
     QByteArray data;
     QBuffer buffer(&data);
@@ -251,9 +252,19 @@ QByteArray PLImageExportView::pdfRepresentation() const
     QPdfWriter writer(&buffer);
     writer.setResolution(72);
     writer.setPageLayout(QPageLayout(
-        QPageSize(m_frame.size(), QPageSize::Point), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+        QPageSize(points, QPageSize::Point), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
     QPainter painter(&writer);
     draw(painter);
     painter.end();
     return data;
+}
+
+QImage PLImageExportView::imageRepresentation(QString* error, double scale) const
+{
+    return exportPictureAtScale(m_frame.size(), scale, error, [this](QPainter& painter) { draw(painter); });
+}
+
+QByteArray PLImageExportView::pdfRepresentation() const
+{
+    return exportPictureAsPdf(m_frame.size(), [this](QPainter& painter) { draw(painter); });
 }

@@ -5,6 +5,8 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
+
 class PLBarView;
 class PLContentClientView;
 class PLContentViewDisplayConfig;
@@ -13,6 +15,13 @@ class PLNetworkView;
 class PLTimelineParentView;
 class PLUsageDetailView;
 class QPainter;
+
+/// A picture of `points` drawn by `draw` (from the painter's origin, in points) at the scale onto white; null
+/// with the reason when it is empty or larger than the export's pixel budget.
+QImage exportPictureAtScale(
+    const QSizeF& points, double scale, QString* error, const std::function<void(QPainter&)>& draw);
+/// The same picture as a one-page PDF of its size, unlimited; empty when it is empty.
+QByteArray exportPictureAsPdf(const QSizeF& points, const std::function<void(QPainter&)>& draw);
 
 /// The picture of a whole view for export: the sheet with its header, corner and row strip, the Gantt chart
 /// with its timescale beside it (or the usage grid with its corner, strip of line names and timescale), and

@@ -7,6 +7,7 @@
 #include "styles/PLCellStyle.h"
 #include "styles/PLFont.h"
 #include "viewconfig/PLGanttViewDisplayConfig.h"
+#include "viewconfig/PLTimelineClientDisplayConfig.h"
 #include "views/gantt/PLTimelineHeaderRenderer.h"
 
 #include <QFontMetricsF>
@@ -32,14 +33,16 @@ PLPrintGanttView::PLPrintGanttView(PLDocument* document, std::shared_ptr<const P
     PLTimelineSetup setup = m_timeline.setup();
     setup.scaleFactor = 1.0;
     m_timeline.setSetup(setup);
+    m_screenTimeline = m_timeline;
 }
 
 PLPrintGanttView::~PLPrintGanttView() = default;
 
 std::unique_ptr<PLPrintView> PLPrintGanttView::printViewForPrinting() const
 {
-    auto view = std::make_unique<PLPrintGanttView>(document(), sharedGeometry(), m_ganttConfig, m_timeline);
+    auto view = std::make_unique<PLPrintGanttView>(document(), sharedGeometry(), m_ganttConfig, m_screenTimeline);
     view->setPrintOperationActive(true);
+    view->m_fitsTimescaleToPages = m_fitsTimescaleToPages;
     view->m_firstWeekday = m_firstWeekday;
     if (config())
         view->setConfig(config());
@@ -79,9 +82,17 @@ double PLPrintGanttView::summaryAreaHeight() const
     return std::round(unscaledSummaryAreaHeight() * scaleFactor());
 }
 
+void PLPrintGanttView::useChartTimescale()
+{
+    m_timeline = m_screenTimeline;
+    m_tierFormats = { -1, -1, -1 };
+    updateAttributes();
+}
+
 double PLPrintGanttView::neededTimelineWidthForFitToPage() const
 {
-    const_cast<PLPrintGanttView*>(this)->updateAttributes();
+    // Fitting to the page always prints the chart's timescale.
+    const_cast<PLPrintGanttView*>(this)->useChartTimescale();
     return double(m_timeline.columnCount())
         * std::max(double(m_timeline.setup().customColumnWidth), m_minimumColumnWidth);
 }
@@ -106,6 +117,7 @@ QSizeF PLPrintGanttView::minimumContentSize() const
 
 QSizeF PLPrintGanttView::minimumContentSizeForFitToPage() const
 {
+    const_cast<PLPrintGanttView*>(this)->useChartTimescale();
     QSizeF size = PLPrintTableView::minimumContentSizeForFitToPage();
     const double column = std::max(double(m_timeline.setup().customColumnWidth), calculateMinimumColumnSize().width);
     size.setWidth(size.width() + double(m_timeline.columnCount()) * column);
@@ -128,7 +140,7 @@ double PLPrintGanttView::sampledLabelWidth(const QFont& font) const
     if (!m_ganttConfig)
         return 0;
     const QFontMetricsF metrics(font);
-    const int64_t format = int64_t(m_ganttConfig->timelineDisplayFormat(2));
+    const int64_t format = tierFormat(2);
     double widest = 0;
     PLDateTime date = m_timeline.rangeBegin();
     const PLTimelineUnitType unit = m_timeline.bottomUnit();
@@ -164,12 +176,52 @@ double PLPrintGanttView::printedColumnWidth() const
     return custom > m_minimumColumnWidth ? custom * scaleFactor() : m_minimumColumnWidth;
 }
 
+int64_t PLPrintGanttView::tierFormat(int tier) const
+{
+    const size_t row = size_t(std::clamp(tier, 0, 2));
+    if (m_tierFormats[row] >= 0)
+        return m_tierFormats[row];
+    return m_ganttConfig ? int64_t(m_ganttConfig->timelineDisplayFormat(int(row))) : 0;
+}
+
+void PLPrintGanttView::chooseTimescale(double space, bool fitsWidth)
+{
+    useChartTimescale();
+    if (!m_fitsTimescaleToPages || fitsWidth || !m_ganttConfig || m_timeline.columnCount() == 0)
+        return;
+    const auto fits = [&] { return double(m_timeline.columnCount()) * printedColumnWidth() <= space; };
+    if (fits())
+        return;
+    // The units from the finest to the coarsest; a tile of the chart's unit counts as the unit itself.
+    constexpr std::array units { PLTimelineUnitType::Minute, PLTimelineUnitType::Hour, PLTimelineUnitType::Day,
+        PLTimelineUnitType::Week, PLTimelineUnitType::Month, PLTimelineUnitType::Quarter, PLTimelineUnitType::Year };
+    const auto chart = std::find(units.begin(), units.end(), m_screenTimeline.bottomUnit());
+    for (auto unit = chart == units.end() ? units.end() : chart + 1; unit != units.end(); ++unit) {
+        const auto tiers = PLTimelineClientDisplayConfig::presetTiersForUnitType(*unit, 1);
+        PLTimelineSetup setup = m_screenTimeline.setup();
+        setup.tileFactor = 1;
+        // The chart's own column width belongs to its unit.
+        setup.customColumnWidth = 0;
+        for (size_t tier = 0; tier < 3; ++tier) {
+            setup.units[tier] = tiers[tier].first;
+            m_tierFormats[tier] = int64_t(tiers[tier].second);
+        }
+        m_timeline.setSetup(setup);
+        updateAttributes();
+        if (fits())
+            return;
+    }
+    useChartTimescale();
+}
+
 uint64_t PLPrintGanttView::calculateHorizontalPages()
 {
     const uint64_t tablePages = PLPrintTableView::calculateHorizontalPages();
-    updateAttributes();
     std::vector<PLHorizontalPageDataItem>& pages = mutableHorizontalPageData();
     m_firstTimelinePage = pages.size();
+    const PLPrintContentScaleType fit = config() ? config()->contentScaleType() : PLPrintContentScaleType::Natural;
+    const bool fitsWidth = fit == PLPrintContentScaleType::FitBoth || fit == PLPrintContentScaleType::FitWidth;
+    chooseTimescale(pages.empty() ? 0 : contentRect().width() - pages.back().tableWidth, fitsWidth);
     if (pages.empty())
         return 0;
 
@@ -177,14 +229,12 @@ uint64_t PLPrintGanttView::calculateHorizontalPages()
     input.timeline = &m_timeline;
     input.contentWidth = contentRect().width();
     input.columnWidth = printedColumnWidth();
-    const PLPrintContentScaleType fit = config() ? config()->contentScaleType() : PLPrintContentScaleType::Natural;
-    input.fitsWidth = fit == PLPrintContentScaleType::FitBoth || fit == PLPrintContentScaleType::FitWidth;
+    input.fitsWidth = fitsWidth;
     input.fitTimeline = config() && config()->fitTimeline();
     input.projectStart = project() ? project()->startDate() : m_timeline.rangeBegin();
-    if (m_ganttConfig) {
-        for (int tier = 0; tier < 3; ++tier)
-            input.needColumnIndex[size_t(tier)] = m_ganttConfig->timelineNeedColumnIndex(tier);
-    }
+    for (int tier = 0; tier < 3; ++tier)
+        input.needColumnIndex[size_t(tier)]
+            = PLTimelineClientDisplayConfig::haveToUseColumnIndexForFormat(tierFormat(tier));
     input.firstWeekday = m_firstWeekday;
     input.workStart = workStart();
     input.workFinish = workFinish();

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <memory>
 
 class PLBarStyle;
@@ -61,8 +62,16 @@ public:
     ~PLPrintGanttView() override;
 
     PLGanttViewDisplayConfig* ganttViewConfig() const { return m_ganttConfig; }
-    /// The chart's timescale at scale 1, as the view was made with it.
+    /// The printed timescale at scale 1: the chart's, or the coarser one the last layout chose.
     const PLTimelineGeometry& timeline() const { return m_timeline; }
+    /// The label format of a printed tier: the configuration's, or the chosen preset's.
+    int64_t tierFormat(int tier) const;
+    /// At the natural or a chosen scale, the printout takes the chart's timescale where the whole of it fits
+    /// beside the table on the last table page, else the first coarser unit's preset that fits there (the
+    /// chart's timescale when none does); the chart's configuration is left as it is. Off: the chart's
+    /// timescale always.
+    void setFitsTimescaleToPages(bool fits) { m_fitsTimescaleToPages = fits; }
+    bool fitsTimescaleToPages() const { return m_fitsTimescaleToPages; }
 
     std::unique_ptr<PLPrintView> printViewForPrinting() const override;
     bool canFitLastColumn() const override { return false; }
@@ -186,6 +195,10 @@ private:
     double sampledLabelWidth(const QFont& font) const;
     /// minimumColumnWidth, or the custom width at the scale when that is larger.
     double printedColumnWidth() const;
+    /// Prints the chart's timescale again.
+    void useChartTimescale();
+    /// Sets the printed timescale (see setFitsTimescaleToPages) for a timeline part `space` wide.
+    void chooseTimescale(double space, bool fitsWidth);
     /// Lays one task out in a row rectangle: bar, progress, deadline, baseline, sections and texts.
     void layoutPrintedTask(PLBarLayout& layout, const PLTask& task, const QRectF& rowRect, PLBarStyle* style,
         bool withBaseline, size_t* firstPage, size_t* lastPage);
@@ -197,6 +210,11 @@ private:
 
     PLGanttViewDisplayConfig* m_ganttConfig = nullptr;
     PLTimelineGeometry m_timeline;
+    /// The chart's timescale as the view was made with it.
+    PLTimelineGeometry m_screenTimeline;
+    /// The printed tiers' label formats; -1 where the configuration's apply.
+    std::array<int64_t, 3> m_tierFormats { -1, -1, -1 };
+    bool m_fitsTimescaleToPages = false;
     QFont m_headerFont;
     double m_minimumColumnWidth = 1;
     size_t m_firstTimelinePage = 0;

@@ -100,6 +100,7 @@ void PLPrintGanttView::drawHeaderInRect(QPainter& painter, const PLDrawContext& 
     painter.setFont(m_headerFont);
     PLPrintHeaderTierFrame frame;
     frame.config = m_ganttConfig;
+    frame.formats = m_tierFormats;
     frame.context = context;
     frame.project = project();
     frame.page = &page;

@@ -111,11 +111,16 @@ void drawPrintHeaderTier(QPainter& painter, const PLPrintHeaderTierFrame& frame,
     const PLDateTime first = page.timelineRangeStart;
     const int64_t fiscalMonth = frame.project ? std::clamp<int64_t>(frame.project->fiscalYearStartMonth(), 1, 12) : 1;
 
+    const int64_t format
+        = frame.formats[size_t(tier)] >= 0 ? frame.formats[size_t(tier)] : int64_t(config.timelineDisplayFormat(tier));
+    const bool fiscal = frame.formats[size_t(tier)] >= 0
+        ? PLTimelineClientDisplayConfig::haveToUseFiscalYearForFormat(format)
+        : config.timelineNeedFiscalYear(tier);
     PLDateTime start = first;
     double x = rect.x() - 1;
     if (!bottomTier) {
-        start = config.timelineNeedFiscalYear(tier) ? fiscalTimescaleUnitStart(first, unit, firstWeekday, fiscalMonth)
-                                                    : timescaleUnitStart(first, unit, firstWeekday);
+        start = fiscal ? fiscalTimescaleUnitStart(first, unit, firstWeekday, fiscalMonth)
+                       : timescaleUnitStart(first, unit, firstWeekday);
         x -= printHeaderSpanWidth(geometry, start, first);
     }
     const int64_t step = bottomTier ? int64_t(T) : 1;
@@ -125,7 +130,6 @@ void drawPrintHeaderTier(QPainter& painter, const PLPrintHeaderTierFrame& frame,
 
     addLine({ rect.x(), y + tierHeight - 0.5 }, { rect.right(), y + tierHeight - 0.5 });
 
-    const int64_t format = int64_t(config.timelineDisplayFormat(tier));
     const int64_t alignment = config.timelineTextAlignment(tier);
     const Qt::Alignment align = alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
     const auto headerStyle = config.headerStyle(frame.context);

@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,6 +27,8 @@ class QPainter;
 struct PLPrintHeaderTierFrame
 {
     PLTimelineClientDisplayConfig* config = nullptr;
+    /// The tiers' label formats where the printout chose a timescale of its own; -1 takes the configuration's.
+    std::array<int64_t, 3> formats { -1, -1, -1 };
     PLProject* project = nullptr;
     /// The drawing: its theme chooses the header's colours.
     PLDrawContext context;

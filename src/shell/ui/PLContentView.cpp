@@ -517,7 +517,8 @@ QImage PLContentView::imageRepresentationOfVisibleArea()
 namespace {
 
 /// The views a picture of the content view is composed of: the network diagram alone, or the sheet with the
-/// chart or the usage grid beside it. Other kinds (the Kanban board, the report) compose none.
+/// chart or the usage grid beside it. Other kinds (the Kanban board) compose none; the report composes its
+/// own.
 std::optional<PLImageExportView> exportComposition(const PLContentView& view)
 {
     // Whole: an exported picture is never cut.

@@ -115,13 +115,15 @@ public:
     QImage imageRepresentationOfVisibleArea();
     /// The size of the whole view composed for export (the sheet alone, the sheet and its chart, or the
     /// network diagram), in points; empty where the view composes none.
-    QSizeF imagePictureSize() const;
-    /// Whether the view composes a picture for export at all (the Kanban board and the report do not).
-    bool composesPicture() const;
+    virtual QSizeF imagePictureSize() const;
+    /// Whether the view composes a picture for export at all (the Kanban board does not).
+    virtual bool composesPicture() const;
     /// That composition whole, drawn at the scale; null with the reason where there is no picture.
-    QImage imageRepresentationAtScale(double scale, QString* error = nullptr) const;
+    virtual QImage imageRepresentationAtScale(double scale, QString* error = nullptr) const;
     /// The same composition as a one-page PDF, unlimited; empty where the view composes none.
-    QByteArray pdfRepresentation() const;
+    virtual QByteArray pdfRepresentation() const;
+    /// The view shows pages of its own (a report): its picture and PDF need no rows to export.
+    virtual bool exportsPages() const { return false; }
 
     /// Told after the selection went into the project (the window validates its toolbar then).
     std::function<void()> selectionDidChangeHandler;

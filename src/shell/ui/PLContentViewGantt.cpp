@@ -82,5 +82,8 @@ std::unique_ptr<PLPrintView> PLContentViewGantt::printView() const
     PLTimelineHeaderView* timescale = chart ? chart->timelineView() : nullptr;
     if (!document || !sheet || !chart || !chart->displayConfig() || !timescale)
         return nullptr;
-    return printGanttViewForChart(document, *sheet, chart->displayConfig(), timescale->timeline());
+    auto view = printGanttViewForChart(document, *sheet, chart->displayConfig(), timescale->timeline());
+    // The printout's timescale is chosen so that the chart fills its pages.
+    view->setFitsTimescaleToPages(true);
+    return view;
 }

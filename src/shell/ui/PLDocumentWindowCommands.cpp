@@ -328,12 +328,16 @@ const PLCommandTable<PLDocumentWindowController>& PLDocumentWindowController::co
                 case 4:
                     return !project->tasks().isEmpty();
                 case 5:
-                    // A view that composes no picture (the Kanban board, the report) offers no image export.
+                    // A view that composes no picture (the Kanban board) offers no image export.
                     if (!window.m_currentView || !window.m_currentView->composesPicture())
                         return false;
                     [[fallthrough]];
-                case 2:
                 case 6:
+                    // The report's pages export whole, rows or not.
+                    if (window.m_currentView && window.m_currentView->exportsPages())
+                        return canExportTag(tag);
+                    [[fallthrough]];
+                case 2:
                     return canExportTag(tag) && config && config->filterType() != 0 && left
                         && left->numberOfEntries() > 0;
                 default:

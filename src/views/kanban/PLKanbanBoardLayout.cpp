@@ -55,3 +55,38 @@ PLKanbanColumnResize kanbanResizeColumn(double proposedPosition, double columnLe
     const double scaled = std::ceil(wanted);
     return { scaled, std::ceil(scaled / positiveScale(scale)) };
 }
+
+PLKanbanCardPlace kanbanCardAfterStep(
+    const std::vector<int64_t>& cardCounts, PLKanbanCardPlace from, PLKanbanCardStep step)
+{
+    const int64_t columns = int64_t(cardCounts.size());
+    const auto count = [&](int64_t column) { return cardCounts[size_t(column)]; };
+    const bool onCard = from.column >= 0 && from.column < columns && from.row >= 0 && from.row < count(from.column);
+    if (!onCard) {
+        for (int64_t column = 0; column < columns; ++column) {
+            if (count(column) > 0)
+                return { column, 0 };
+        }
+        return {};
+    }
+    switch (step) {
+    case PLKanbanCardStep::Up:
+        return { from.column, std::max<int64_t>(from.row - 1, 0) };
+    case PLKanbanCardStep::Down:
+        return { from.column, std::min(from.row + 1, count(from.column) - 1) };
+    case PLKanbanCardStep::First:
+        return { from.column, 0 };
+    case PLKanbanCardStep::Last:
+        return { from.column, count(from.column) - 1 };
+    case PLKanbanCardStep::Left:
+    case PLKanbanCardStep::Right: {
+        const int64_t direction = step == PLKanbanCardStep::Left ? -1 : 1;
+        for (int64_t column = from.column + direction; column >= 0 && column < columns; column += direction) {
+            if (count(column) > 0)
+                return { column, std::min(from.row, count(column) - 1) };
+        }
+        return from;
+    }
+    }
+    return from;
+}

@@ -45,3 +45,22 @@ struct PLKanbanColumnResize
 /// screen, kept within the limits of the scale and rounded up, and the width at scale 1 it stores (the new
 /// width ÷ scale, rounded up).
 PLKanbanColumnResize kanbanResizeColumn(double proposedPosition, double columnLeft, double scale);
+
+/// A card of the board: its column and its row in that column; −1 for none.
+struct PLKanbanCardPlace
+{
+    int64_t column = -1;
+    int64_t row = -1;
+    bool operator==(const PLKanbanCardPlace&) const = default;
+};
+
+/// The keyboard's steps over the cards.
+enum class PLKanbanCardStep { Up, Down, Left, Right, First, Last };
+
+/// Where a step takes the keyboard from a card on a board whose columns hold cardCounts cards: up and down
+/// within the column, stopping at its ends; left and right to the nearest column that has cards, at the same
+/// row or its last card, staying put at the board's edge; First and Last to the column's first and last card.
+/// From no card (or one that is gone) every step goes to the first card of the first column with cards; a
+/// board without cards answers none.
+PLKanbanCardPlace kanbanCardAfterStep(
+    const std::vector<int64_t>& cardCounts, PLKanbanCardPlace from, PLKanbanCardStep step);

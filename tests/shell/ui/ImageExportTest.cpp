@@ -8,11 +8,16 @@
 #include "support/PixelChecks.h"
 #include "support/Waiting.h"
 #include "viewconfig/PLGanttViewDisplayConfig.h"
+#include "viewconfig/PLReportViewDisplayConfig.h"
 #include "viewconfig/PLTimelineClientDisplayConfig.h"
 #include "views/gantt/PLTimelineGeometry.h"
 #include "views/gantt/ui/PLBarView.h"
 #include "views/gantt/ui/PLTimelineHeaderView.h"
 #include "views/network/ui/PLNetworkView.h"
+#include "views/report/PLReportDrawer.h"
+#include "views/report/PLReportLayout.h"
+#include "views/report/PLReportRenderer.h"
+#include "views/report/ui/PLReportView.h"
 #include "views/usage/ui/PLUsageDetailView.h"
 
 #include <QBuffer>
@@ -387,6 +392,82 @@ TEST_F(ImageExport, TheWholeViewSpansTheProjectsWholeTimescale)
             QStringLiteral("export-years-empty")))
             << "an empty stretch of the row";
     }
+}
+
+// A report's picture is its pages one under the other at the paper's size, whatever the view's zoom: each
+// block the layout places on a page is drawn there, the margins beside them are empty page, and the file
+// written holds the same picture.
+TEST_F(ImageExport, AReportsPictureHoldsItsPagesOneUnderTheOther)
+{
+    document = std::make_unique<PLDocument>();
+    fillGeneratedPlan(project(), 300);
+    project().setNeedsRecalc(true);
+    project().recalcProject();
+    project().sortVisibleTasks();
+    openWindow();
+    ASSERT_TRUE(project().showViewWithTitle(QStringLiteral("Task Status")));
+    QApplication::processEvents();
+    auto* report = dynamic_cast<PLReportView*>(currentView()->leftView());
+    ASSERT_NE(report, nullptr);
+    ASSERT_NE(report->currentDrawer(), nullptr);
+    report->displayConfig()->setScaleFactor(1.5);
+    QApplication::processEvents();
+    EXPECT_TRUE(controller()->validateCommand(PLCommandId::Export, 5)) << "the report offers its picture";
+    EXPECT_TRUE(controller()->validateCommand(PLCommandId::Export, 6)) << "and its PDF";
+
+    const QSizeF paper = report->contentSize();
+    const std::vector<PLReportPageLayout> pages = reportPageLayout(report->currentDrawer()->content(), paper);
+    ASSERT_GT(pages.size(), 1u) << "300 tasks take more than a page";
+    EXPECT_EQ(controller()->imagePictureSize(), QSizeF(paper.width(), paper.height() * double(pages.size())));
+
+    const double scale = 0.5;
+    QString error;
+    const QImage picture = controller()->imageRepresentationAtScale(scale, &error);
+    ASSERT_FALSE(picture.isNull()) << error.toStdString();
+    EXPECT_EQ(picture.size(), exportImagePixelSize(controller()->imagePictureSize(), scale));
+    const QColor page = PLReportRenderer::palette(PLDrawContext::exportImage()).page;
+    const auto onPicture = [&](size_t index, const QRectF& rect) {
+        const QRectF placed = rect.translated(0, paper.height() * double(index));
+        return QRectF(placed.topLeft() * scale, placed.size() * scale).toAlignedRect().intersected(picture.rect());
+    };
+    for (size_t index = 0; index < pages.size(); ++index) {
+        SCOPED_TRACE(index);
+        ASSERT_FALSE(pages[index].placements.empty());
+        for (const PLReportPlacement& placement : pages[index].placements) {
+            EXPECT_TRUE(areaHoldsDrawing(
+                picture, onPicture(index, placement.rect), page, 30, QStringLiteral("export-report-block")))
+                << "block " << placement.block;
+        }
+        // The left margin, from below the page's top edge to above its bottom.
+        const QRectF left(4, 8, PLReportMetrics {}.margin - 8, paper.height() - 16);
+        EXPECT_FALSE(
+            areaHoldsDrawing(picture, onPicture(index, left), page, 30, QStringLiteral("export-report-margin")))
+            << "the margin is empty page";
+    }
+    // Under the last page's last block the page is empty to its margin.
+    const QRectF lastBlock = pages.back().placements.back().rect;
+    const QRectF below(lastBlock.left(), lastBlock.bottom() + 4, lastBlock.width(),
+        paper.height() - PLReportMetrics {}.margin - lastBlock.bottom() - 8);
+    if (below.height() > 4) {
+        EXPECT_FALSE(areaHoldsDrawing(
+            picture, onPicture(pages.size() - 1, below), page, 30, QStringLiteral("export-report-end")));
+    }
+
+    // Written as a file, through the export: the same picture.
+    const QString folder = QString::fromUtf8(PLENKO_TEST_OUTPUT_DIR) + QStringLiteral("/exchange");
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/report.png");
+    QFile::remove(path);
+    const QVariantMap options { { QStringLiteral("FileExtension"), QStringLiteral("png") },
+        { PLExportOptionImageScale, scale } };
+    ASSERT_TRUE(controller()->exportNow(path, options));
+    QImageReader reader(path);
+    const QImage written = reader.read();
+    ASSERT_FALSE(written.isNull()) << reader.errorString().toStdString();
+    EXPECT_EQ(written.size(), picture.size());
+    const QRect firstBlock = onPicture(0, pages.front().placements.front().rect);
+    EXPECT_TRUE(areaHoldsDrawing(written, firstBlock, page, 30, QStringLiteral("export-report-file")));
+    EXPECT_TRUE(controller()->singlePagePdfRepresentation().startsWith("%PDF"));
 }
 
 // An empty sheet's picture is its header beside the corner, as the empty resource usage's is: never a blank

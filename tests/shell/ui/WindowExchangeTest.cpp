@@ -293,7 +293,7 @@ TEST_F(WindowExchange, AViewWithoutPictureOffersNoImageExportAndARefusalClearsTh
         bool picture;
     };
     for (const Case& c : { Case { "PLTaskGantt", true }, Case { "PLTaskNetworkDiagram", true },
-             Case { "PLResourceSheet", true }, Case { "PLKanbanView", false } }) {
+             Case { "PLResourceSheet", true }, Case { "PLReports", true }, Case { "PLKanbanView", false } }) {
         SCOPED_TRACE(c.view);
         controller()->onViewEntryClicked(QLatin1String(c.view));
         QApplication::processEvents();
@@ -324,6 +324,24 @@ TEST_F(WindowExchange, AViewWithoutPictureOffersNoImageExportAndARefusalClearsTh
         << controller()->lastAlertText().toStdString();
     EXPECT_FALSE(footer->progressIndicator()->isVisible());
     EXPECT_TRUE(footer->statusLabel()->text().isEmpty()) << footer->statusLabel()->text().toStdString();
+}
+
+// The export sheet over a report offers its picture and its PDF, of one page or of the printed pages, but
+// no text: the report shows no entries to write as rows.
+TEST_F(WindowExchange, TheSheetOverAReportOffersItsPictureAndItsPdf)
+{
+    openWindow();
+    controller()->onViewEntryClicked(QStringLiteral("PLReports"));
+    QApplication::processEvents();
+    auto* sheet = PLExportPropsController::runModalSheetWithController(controller(), 5, {});
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->segmentButton(PLExportPropsController::ImagePage)->isEnabled());
+    EXPECT_TRUE(sheet->segmentButton(PLExportPropsController::PdfPage)->isEnabled());
+    EXPECT_FALSE(sheet->segmentButton(PLExportPropsController::TextPage)->isEnabled());
+    EXPECT_EQ(sheet->currentPage(), PLExportPropsController::ImagePage);
+    sheet->selectPage(PLExportPropsController::PdfPage);
+    EXPECT_TRUE(sheet->singlePageLayoutButton()->isEnabled());
+    sheet->cancelButton()->click();
 }
 
 // The panels that save a copy in another format (the exports, Save as Template) open in the folder of the

@@ -85,3 +85,45 @@ TEST(KanbanCardPasteboard, ACardNamesItsProjectAndTaskAndOnlyThatFormReadsBack)
 }
 
 } // namespace
+
+// The keyboard walks the cards: a column's ends hold it, left and right skip empty columns and keep the row
+// where the next column has it, the board's edges hold it, and from no card every key starts at the first.
+TEST(KanbanBoardLayout, TheArrowsWalkTheCardsAndSkipEmptyColumns)
+{
+    using Step = PLKanbanCardStep;
+    const std::vector<int64_t> board { 3, 0, 5, 1 };
+    struct Case
+    {
+        const char* name;
+        PLKanbanCardPlace from;
+        Step step;
+        PLKanbanCardPlace to;
+    };
+    const Case cases[] = {
+        { "down the column", { 0, 0 }, Step::Down, { 0, 1 } },
+        { "down stops at the last card", { 0, 2 }, Step::Down, { 0, 2 } },
+        { "up the column", { 2, 4 }, Step::Up, { 2, 3 } },
+        { "up stops at the first card", { 2, 0 }, Step::Up, { 2, 0 } },
+        { "right skips the empty column", { 0, 1 }, Step::Right, { 2, 1 } },
+        { "left skips it too", { 2, 2 }, Step::Left, { 0, 2 } },
+        { "right to a shorter column takes its last card", { 2, 4 }, Step::Right, { 3, 0 } },
+        { "left from a low row takes the last card there", { 2, 4 }, Step::Left, { 0, 2 } },
+        { "the right edge holds", { 3, 0 }, Step::Right, { 3, 0 } },
+        { "the left edge holds", { 0, 2 }, Step::Left, { 0, 2 } },
+        { "home", { 2, 3 }, Step::First, { 2, 0 } },
+        { "end", { 2, 1 }, Step::Last, { 2, 4 } },
+        { "no card starts at the first", {}, Step::Down, { 0, 0 } },
+        { "a card that is gone starts at the first", { 1, 0 }, Step::Up, { 0, 0 } },
+        { "a row past the column starts at the first", { 3, 4 }, Step::Left, { 0, 0 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PLKanbanCardPlace to = kanbanCardAfterStep(board, c.from, c.step);
+        EXPECT_EQ(to.column, c.to.column);
+        EXPECT_EQ(to.row, c.to.row);
+    }
+    // Empty columns first: the walk starts in the first column that has cards; a board of none has no card.
+    EXPECT_EQ(kanbanCardAfterStep({ 0, 0, 2 }, {}, Step::Right), (PLKanbanCardPlace { 2, 0 }));
+    EXPECT_EQ(kanbanCardAfterStep({ 0, 0 }, {}, Step::Down), PLKanbanCardPlace {});
+    EXPECT_EQ(kanbanCardAfterStep({}, { 0, 0 }, Step::Down), PLKanbanCardPlace {});
+}

@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -193,6 +194,26 @@ void PLKanbanTableView::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     QAbstractScrollArea::mouseDoubleClickEvent(event);
+}
+
+void PLKanbanTableView::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && m_cardKeyHandler) {
+            m_cardKeyHandler(event);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
 }
 
 void PLKanbanTableView::contextMenuEvent(QContextMenuEvent* event)

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class QKeyEvent;
+
 /// The card table of one Kanban column: one scroll area that paints the cards meeting the dirty
 /// rectangle (a column may hold tens of thousands of cards, far too many for a widget each), measures
 /// cards as they come into view and keeps the top card in place while estimates are corrected. It keeps
@@ -43,6 +45,8 @@ public:
 
     /// Told after a click changed the selection.
     void setSelectionDidChange(std::function<void()> handler) { m_selectionDidChange = std::move(handler); }
+    /// Takes the arrows, Home and End that the column hands on (the board walks its cards with them).
+    void setCardKeyHandler(std::function<void(QKeyEvent*)> handler) { m_cardKeyHandler = std::move(handler); }
     /// The board's scroll area, which takes the wheel while Shift is held (sideways over the columns).
     void setHorizontalScrollTarget(QAbstractScrollArea* target) { m_horizontalTarget = target; }
 
@@ -55,6 +59,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    /// The arrows, Home and End go to the card key handler (not to the scroll areas around the column).
+    void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -72,6 +78,7 @@ private:
     PLKanbanColumnCards m_cards;
     QSet<int64_t> m_selectedRows;
     std::function<void()> m_selectionDidChange;
+    std::function<void(QKeyEvent*)> m_cardKeyHandler;
     QPointer<QAbstractScrollArea> m_horizontalTarget;
     bool m_adjustingScrollBar = false;
     PLKanbanTableViewDelegate* m_delegate = nullptr;

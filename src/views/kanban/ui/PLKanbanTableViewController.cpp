@@ -66,6 +66,11 @@ PLKanbanTableViewController::PLKanbanTableViewController(
     m_tableView = new PLKanbanTableView(this);
     m_tableView->setDelegate(this);
     m_tableView->setSelectionDidChange([this] { tableSelectionDidChange(); });
+    // The board walks the cards of all columns: the scroll areas between would take the arrows.
+    m_tableView->setCardKeyHandler([this](QKeyEvent* event) {
+        if (m_kanbanView)
+            QCoreApplication::sendEvent(m_kanbanView, event);
+    });
     // The line under the header shows only while cards are scrolled under it.
     QObject::connect(m_tableView->verticalScrollBar(), &QScrollBar::valueChanged, this,
         [this](int value) { m_headerSeparator->setVisible(value > 0); });

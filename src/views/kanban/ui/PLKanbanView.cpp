@@ -307,7 +307,48 @@ void PLKanbanView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // The keys that walk the cards.
+    static const std::pair<int, PLKanbanCardStep> steps[]
+        = { { Qt::Key_Up, PLKanbanCardStep::Up }, { Qt::Key_Down, PLKanbanCardStep::Down },
+              { Qt::Key_Left, PLKanbanCardStep::Left }, { Qt::Key_Right, PLKanbanCardStep::Right },
+              { Qt::Key_Home, PLKanbanCardStep::First }, { Qt::Key_End, PLKanbanCardStep::Last } };
+    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        for (const auto& [key, step] : steps) {
+            if (event->key() != key)
+                continue;
+            if (!stepSelection(step))
+                QApplication::beep();
+            event->accept();
+            return;
+        }
+    }
     PLContentClientView::keyPressEvent(event);
+}
+
+bool PLKanbanView::stepSelection(PLKanbanCardStep step)
+{
+    std::vector<int64_t> counts;
+    PLKanbanCardPlace from;
+    for (PLKanbanTableViewController* controller : std::as_const(m_splitViewItems)) {
+        const PLKanbanTableView* table = controller ? controller->tableView() : nullptr;
+        counts.push_back(table ? table->cards().rowCount() : 0);
+        if (from.column < 0 && table && !table->selectedRows().isEmpty()) {
+            from.column = int64_t(counts.size()) - 1;
+            from.row = *std::min_element(table->selectedRows().cbegin(), table->selectedRows().cend());
+        }
+    }
+    const PLKanbanCardPlace to = kanbanCardAfterStep(counts, from, step);
+    if (to.column < 0 || !m_project)
+        return false;
+    const std::shared_ptr<PLTask>& task = m_splitViewItems.at(to.column)->tableView()->cards().taskAtRow(to.row);
+    const uint64_t row = task ? m_project->rowForTask(task.get()) : PLNotFound;
+    if (row == PLNotFound)
+        return false;
+    PLIndexSet rows;
+    rows.add(row);
+    setSelectedTasks(rows);
+    scrollCardToVisible(task.get());
+    return true;
 }
 
 // Keeping the cards in step with the model

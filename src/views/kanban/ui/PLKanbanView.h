@@ -142,10 +142,14 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     /// The Delete and Backspace keys delete the selected cards' tasks (no menu key does: the focused view
-    /// takes them).
+    /// takes them). The arrows walk the cards (up and down a column, left and right to the next column with
+    /// cards), Home and End go to a column's first and last card: the card reached is selected alone and
+    /// scrolled into view; a column with the keyboard hands these keys on to the board.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    /// Selects the card a step reaches from the first selected card; false when the board has no cards.
+    bool stepSelection(PLKanbanCardStep step);
     void observe();
     void buildEntryMenu();
     void layoutColumns();

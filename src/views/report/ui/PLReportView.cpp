@@ -15,6 +15,7 @@
 
 #include <QActionGroup>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QTimer>
@@ -24,7 +25,7 @@
 PLReportView::PLReportView(PLDocumentInterface* document, QWidget* parent)
     : PLContentClientView(document, parent)
 {
-    setFocusPolicy(Qt::NoFocus);
+    // The view takes the keyboard as every view does: its settings menu is one key away.
     PLContentClientView::setScaleFactor(1.5);
     m_paperSize = reportA4PageSize;
     m_scaledContentSize = reportScaledContentSize(1.5, m_paperSize);
@@ -164,12 +165,30 @@ void PLReportView::drawContentInRect(QPainter& painter, const QRectF& rect, cons
     const PLDrawContext context = themedContext(screen);
     const QColor page = PLReportRenderer::palette(context).page;
     drawReportPageBackground(painter, rect, m_scaledContentSize, page);
+    drawPagesInRect(painter, rect, m_scaledContentSize, context);
+}
+
+QSizeF PLReportView::pictureSize() const
+{
+    return { m_paperSize.width(), m_paperSize.height() * double(pageCount()) };
+}
+
+void PLReportView::drawPicture(QPainter& painter, const PLDrawContext& context)
+{
+    const QRectF all(QPointF(0, 0), pictureSize());
+    painter.fillRect(all, PLReportRenderer::palette(context).page);
+    drawPagesInRect(painter, all, m_paperSize, context);
+}
+
+void PLReportView::drawPagesInRect(
+    QPainter& painter, const QRectF& rect, const QSizeF& pageSize, const PLDrawContext& context)
+{
     if (!m_currentDrawer)
         return;
-    const double height = m_scaledContentSize.height();
+    const double height = pageSize.height();
     const size_t pages = pageCount();
     for (size_t index = 0; index < pages && height > 0; ++index) {
-        const QRectF pageRect(QPointF(0, double(index) * height), m_scaledContentSize);
+        const QRectF pageRect(QPointF(0, double(index) * height), pageSize);
         if (!pageRect.intersects(rect))
             continue;
         painter.save();
@@ -252,10 +271,31 @@ QMenu* PLReportView::settingsMenu()
     return menu;
 }
 
-void PLReportView::contextMenuEvent(QContextMenuEvent* event)
+void PLReportView::popUpSettingsMenu(const QPoint& globalPosition)
 {
+    if (m_shownSettingsMenu && m_shownSettingsMenu->isVisible())
+        return;
     QMenu* menu = settingsMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    m_shownSettingsMenu = menu;
+    menu->popup(globalPosition);
+}
+
+void PLReportView::contextMenuEvent(QContextMenuEvent* event)
+{
+    const bool keyboard = event->reason() == QContextMenuEvent::Keyboard;
+    popUpSettingsMenu(keyboard ? mapToGlobal(QPoint(24, 24)) : event->globalPos());
     event->accept();
+}
+
+void PLReportView::keyPressEvent(QKeyEvent* event)
+{
+    const bool menuKey = event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier;
+    const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+    if (menuKey || shiftF10) {
+        popUpSettingsMenu(mapToGlobal(QPoint(24, 24)));
+        event->accept();
+        return;
+    }
+    PLContentClientView::keyPressEvent(event);
 }

@@ -4,6 +4,7 @@
 #include "platform/PLNotificationCenter.h"
 #include "shell/ui/PLContentClientView.h"
 
+#include <QPointer>
 #include <QSizeF>
 #include <QString>
 
@@ -44,6 +45,11 @@ public:
     PLReportDrawer* currentDrawer() const { return m_currentDrawer.get(); }
     void setCurrentDrawer(std::unique_ptr<PLReportDrawer> drawer);
 
+    /// The exported picture: the pages one under the other at the paper's size, in points.
+    QSizeF pictureSize() const;
+    /// Paints the picture from the painter's origin in points, in the light theme of a page.
+    void drawPicture(QPainter& painter, const PLDrawContext& context);
+
     /// Sizes the document: the pages, or the visible area where that is larger.
     void tile();
     void documentDidFinishLoading() override { }
@@ -57,8 +63,14 @@ public:
     /// The menu of the current report's settings: its periods and its task filter. Owned by the caller.
     QMenu* settingsMenu();
 
+    /// Shows the settings menu at a point of the screen, unless it is up already.
+    void popUpSettingsMenu(const QPoint& globalPosition);
+
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    /// The menu key and Shift+F10 open the settings menu at the view's top left; the arrows and page keys
+    /// go on to the scroll view, which moves through the pages.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void observe();
@@ -67,6 +79,8 @@ private:
     void projectDidChange();
     void takePaper();
     PLDrawContext themedContext(PLDrawContext context) const;
+    /// The pages of pageSize (the paper at some scale) that meet the rectangle, with the edges between them.
+    void drawPagesInRect(QPainter& painter, const QRectF& rect, const QSizeF& pageSize, const PLDrawContext& context);
 
     PLReportViewDisplayConfig* m_displayConfig = nullptr;
     QSizeF m_paperSize;
@@ -75,4 +89,5 @@ private:
     std::unique_ptr<PLReportDrawer> m_currentDrawer;
     std::vector<PLObserverToken> m_observers;
     bool m_tilePending = false;
+    QPointer<QMenu> m_shownSettingsMenu;
 };
