@@ -180,7 +180,7 @@ bool exportXMLFileToDevice(PLProject& project, QIODevice& device, const QVariant
     // A resource's ID is its row; rows added without a filter pass may not have theirs yet.
     project.updateResourceIds();
     // An OutlineCode element names an entry of its field's lookup table: every value needs one.
-    completeOutlineCodeTables(project);
+    const PLCompletedOutlineCodeTables completedTables(project);
     // Each element goes to the device as soon as it is made: a document of a long task's daily records is
     // never held whole.
     bool written = true;

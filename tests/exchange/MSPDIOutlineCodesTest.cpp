@@ -91,7 +91,11 @@ TEST(MSPDIOutlineCodes, ValuesTablesAndMasksComeBack)
         QStringList({ QStringLiteral("Q4"), QStringLiteral("Q4.Week 2") }));
     EXPECT_EQ(resourceColumn(*read, resourceCode2)->outlineCodeTable().codes(),
         QStringList({ QStringLiteral("Back office") }));
-    // The written project's tables took the typed values too, so that a second export is the same.
+    // Writing the file leaves the project as it was: its tables hold no entries the export made for it, and a
+    // second export makes the same ones again.
+    EXPECT_TRUE(taskColumn(project, taskCode3)->outlineCodeTable().isEmpty());
+    EXPECT_TRUE(resourceColumn(project, resourceCode2)->outlineCodeTable().isEmpty());
+    EXPECT_EQ(taskColumn(project, taskCode1)->outlineCodeTable(), costCentres());
     EXPECT_EQ(exportMSPDI(project), document);
 }
 

@@ -163,7 +163,9 @@ struct OutlineCodesHandler : PLXMLElementHandler
     }
 };
 
-template <class Entries> void completeTables(const Entries& entries, const PLGridColumn* catalogue)
+template <class Entries>
+void completeTables(const Entries& entries, const PLGridColumn* catalogue,
+    QList<std::pair<PLColumnDescriptionPtr, PLOutlineCodeTable>>& tablesBefore)
 {
     if (!catalogue)
         return;
@@ -175,8 +177,10 @@ template <class Entries> void completeTables(const Entries& entries, const PLGri
             if (!entry->isNull())
                 table.addCode(entry->customColumnValueForKey(column->identifier()).toString());
         }
-        if (table != column->outlineCodeTable())
+        if (table != column->outlineCodeTable()) {
+            tablesBefore.append({ column, column->outlineCodeTable() });
             column->setOutlineCodeTable(table);
+        }
     }
 }
 
@@ -234,10 +238,16 @@ std::unique_ptr<PLXMLElementHandler> mspdiOutlineCodesHandler(PLProject& project
     return std::make_unique<OutlineCodesHandler>(project);
 }
 
-void completeOutlineCodeTables(PLProject& project)
+PLCompletedOutlineCodeTables::PLCompletedOutlineCodeTables(PLProject& project)
 {
-    completeTables(project.tasks(), project.taskColumns().get());
-    completeTables(project.resources(), project.resourceColumns().get());
+    completeTables(project.tasks(), project.taskColumns().get(), m_tablesBefore);
+    completeTables(project.resources(), project.resourceColumns().get(), m_tablesBefore);
+}
+
+PLCompletedOutlineCodeTables::~PLCompletedOutlineCodeTables()
+{
+    for (const auto& [column, table] : m_tablesBefore)
+        column->setOutlineCodeTable(table);
 }
 
 void writeMSPDIOutlineCodes(const PLProject& project, PLXMLElementWriter& writer)

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "grid/columns/PLColumnDescription.h"
+#include "grid/columns/PLOutlineCodeTable.h"
+
+#include <QList>
 #include <QString>
 
 #include <memory>
+#include <utility>
 
 class PLProject;
 class PLXMLElementHandler;
@@ -13,8 +18,19 @@ class PLXMLElementWriter;
 
 /// Reads an OutlineCodes element into the tables of the project's task and resource outline code columns.
 std::unique_ptr<PLXMLElementHandler> mspdiOutlineCodesHandler(PLProject& project);
-/// Gives every outline code field's lookup table an entry for each value the project's tasks and resources
-/// hold, so that every value has an entry to name.
-void completeOutlineCodeTables(PLProject& project);
+/// While it lives, every outline code field's lookup table has an entry for each value the project's tasks and
+/// resources hold, so that an export has an entry to name for every value; the tables are as they were again
+/// once it ends, so that writing a file leaves the document unchanged.
+class PLCompletedOutlineCodeTables
+{
+public:
+    explicit PLCompletedOutlineCodeTables(PLProject& project);
+    ~PLCompletedOutlineCodeTables();
+    PLCompletedOutlineCodeTables(const PLCompletedOutlineCodeTables&) = delete;
+    PLCompletedOutlineCodeTables& operator=(const PLCompletedOutlineCodeTables&) = delete;
+
+private:
+    QList<std::pair<PLColumnDescriptionPtr, PLOutlineCodeTable>> m_tablesBefore;
+};
 /// The OutlineCodes block of the fields that have a lookup table or a code mask; nothing when none has.
 void writeMSPDIOutlineCodes(const PLProject& project, PLXMLElementWriter& writer);
