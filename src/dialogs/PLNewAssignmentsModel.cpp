@@ -1,5 +1,6 @@
 #include "dialogs/PLNewAssignmentsModel.h"
 
+#include "foundation/PLCalcCalendarCache.h"
 #include "foundation/PLCalendar.h"
 #include "foundation/PLDateData.h"
 #include "foundation/PLStoredEnum.h"
@@ -150,6 +151,27 @@ double newAssignmentsMaterialFactor(int32_t accrual, double duration, const PLPr
     default:
         return 1.0;
     }
+}
+
+/// The calendar the task will compute on once the rows are assigned: its own calendar united with those of its
+/// work resources, the new rows' among them, as the engine builds it (PLTask::rebuildCalcCalendar).
+std::shared_ptr<PLCalendar> newAssignmentsTaskCalendar(
+    PLProject& project, const PLTask& task, const NewAssignmentRows& rows)
+{
+    if (task.durationEnumerated() || !task.calendar())
+        return task.calcCalendarObject();
+    QList<const PLCalendar*> additions;
+    if (!task.summary() && !task.ignoreResourceCalendar() && task.taskMode() != PLTaskMode::Hammock) {
+        for (const auto& assignment : task.assignments()) {
+            if (newAssignmentsIsWork(*assignment) && assignment->resource())
+                additions.append(assignment->resource()->calendar());
+        }
+        for (const auto& row : rows) {
+            if (row->resource())
+                additions.append(row->resource()->calendar());
+        }
+    }
+    return project.calcCalendarCache().calendarFor(task.calendar(), additions, PLTaskCalcCalendarName);
 }
 
 } // namespace
@@ -709,10 +731,12 @@ void PLNewAssignmentsModel::updateDefaultAssignmentValues()
         range.add(values.defaultStart, values.defaultFinish);
     }
 
-    // 10. The task's span and duration, and its typed preview values.
+    // 10. The task's span and duration, and its typed preview values. The duration counts the working time of
+    // the calendar the task will have, with the new rows' resources: OK gives the task that duration.
     m_taskStart = range.hasStart() ? range.start : task.start();
     m_taskFinish = range.hasFinish() ? range.finish : task.finish();
-    if (PLCalendar* calendar = task.calcCalendar()) {
+    if (const auto united = newAssignmentsTaskCalendar(*m_project, task, m_workRows)) {
+        PLCalendar* calendar = united.get();
         PLDateData data;
         resetCalcDates(data);
         data.start = m_taskStart;

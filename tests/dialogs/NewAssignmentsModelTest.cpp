@@ -473,3 +473,57 @@ TEST_F(NewAssignmentsModel, RemovingRowsAndLosingTheirResourceRecomputes)
     EXPECT_TRUE(model.rows(PLResourceType::Work).isEmpty());
     EXPECT_FALSE(model.numberOfResourcesDidChange());
 }
+
+// Assign Resources ▸ + ▸ New Resource: the new work resource's row takes typed units like any other, and OK gives
+// the task what the preview said. With a night-shift resource added beside it the preview said 2 d? from 23:00 to
+// 03:00 four nights on, and OK made it 4.5 d? over the same dates: the preview counted the duration on the task's
+// calendar of before, without the calendars of the resources it was about to get.
+TEST_F(NewAssignmentsModel, ANewWorkResourceTakesTypedUnitsAndOkGivesThePreviewsTask)
+{
+    struct Case
+    {
+        const char* what;
+        bool nightShiftRow;
+        const char* units;
+    };
+    const Case cases[] = {
+        { "alone, 50 %", false, "50%" },
+        { "alone, as proposed", false, nullptr },
+        { "beside a night-shift resource, 50 %", true, "50%" },
+        { "beside a night-shift resource, as proposed", true, nullptr },
+    };
+    ben->setBaseCalendar(project.calendarWithName(QStringLiteral("Night Shift")));
+    ben->calendarDidChange(true);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        shapeTask(2, 0, true);
+        task->setEstimated(true);
+        settleProject(project);
+        undo()->removeAllActions();
+        PLNewAssignmentsModel model(task.get());
+        model.initAssignmentsList(test.nightShiftRow ? QList<PLResource*> { ben.get() } : QList<PLResource*> {});
+        const auto row = model.addNewResource(PLResourceType::Work);
+        ASSERT_TRUE(row);
+        EXPECT_TRUE(row->isFieldEditable(QStringLiteral("PLAssignmentEditedUnits")));
+        if (test.units) {
+            type(*row, "PLAssignmentEditedUnits", QLatin1String(test.units));
+            EXPECT_DOUBLE_EQ(row->dialogValues().defaultUnits, 0.5);
+        }
+        const PLDateTime start = model.taskStart();
+        const PLDateTime finish = model.taskFinish();
+        const double duration = model.taskDuration();
+        ASSERT_TRUE(model.assignResources());
+        settleProject(project);
+        EXPECT_EQ(task->start(), start);
+        EXPECT_EQ(task->finish(), finish);
+        EXPECT_DOUBLE_EQ(double(task->duration()), duration);
+        const auto added = task->assignments().last();
+        EXPECT_EQ(added->resource(), row->resource());
+        if (test.units) {
+            EXPECT_DOUBLE_EQ(added->units(), 0.5);
+        }
+        while (undo()->canUndo())
+            undo()->undo();
+        settleProject(project);
+    }
+}

@@ -681,10 +681,15 @@ const QList<KnownDifference>& pendingBreaches()
             "with the hammock's old finish, before its last task's; cause not found yet",
             nullptr, "^plan([ _]manual| 1)$" },
         { "^assign a resource$", "^integrity\\.task (work sums its assignments|days sum to its work)$",
-            "found by the long run on both plans: a resource assigned to a new task without work gives the "
-            "assignment 720 min while the task keeps 0 min of work and no days until the next calculation; cause not "
-            "found yet",
+            "found by the long run on the automatic plan (and on the manual one): a resource assigned to a new task "
+            "without work gives the assignment 720 min (240 in the manual plan) while the task keeps 0 min of work "
+            "and no days until the next calculation; cause not found yet",
             nullptr, "^plan" },
+        { "^(insert above, delete|insert above)$", "^integrity\\.recurring task holds its occurrences alone$",
+            "a task inserted at the row of an occurrence other than the first (the recurring files of Project 2000 to "
+            "2010) lands among the occurrences of the recurring task, which a change of the recurrence replaces with "
+            "them: PLProject::parentForTaskAfter leaves a recurring task only after its last occurrence; where the "
+            "task is to go instead is not decided yet" },
         { "^(update project.*|delete)$",
             "^integrity\\.(assignment days sum to its actual work|task with work left is not 100 %|contour change "
             "keeps "
@@ -860,6 +865,7 @@ std::unique_ptr<PLDocument> makeGeneratedPlan(int variant)
     meeting->setStart(monday + 9 * 60);
     meeting->setDuration(60);
     meeting->setDurationFormat(PLDurationFormat::Hours);
+    meeting->setRecurrenceType(PLRecurrenceType::Weekly);
     meeting->startDates()
         = { monday + 9 * 60, monday + 7 * PLMinutesPerDay + 9 * 60, monday + 14 * PLMinutesPerDay + 9 * 60 };
     project.addRecurringTasks(meeting, uint64_t(project.numberOfVisibleTasks()));

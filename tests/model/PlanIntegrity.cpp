@@ -28,6 +28,7 @@ const QString kStartBeforeFinish = QStringLiteral("start before finish");
 const QString kWithinTask = QStringLiteral("assignment within its task");
 const QString kSummarySpan = QStringLiteral("summary spans its children");
 const QString kSummaryWork = QStringLiteral("summary sums its children's work");
+const QString kRecurringOccurrences = QStringLiteral("recurring task holds its occurrences alone");
 const QString kContourKeepsWork = QStringLiteral("contour change keeps the work");
 const QString kCalendarKeepsActuals = QStringLiteral("resource calendar change keeps actual work");
 const QString kDeletionKeepsOthers = QStringLiteral("resource deletion keeps the other assignments");
@@ -169,6 +170,7 @@ public:
             actualWork += assignment->actualWork();
             ++workAssignments;
         }
+        checkRecurrence(task);
         if (task.summary()) {
             checkSummary(task, work, workAssignments);
             return;
@@ -179,6 +181,35 @@ public:
         }
         if (!assignments.isEmpty())
             expectWork(kTaskDays, entry, task.work(), daySums(task.timephasedData()).work, workAssignments);
+    }
+
+    /// A recurring task's children are its occurrences, which a change of the recurrence replaces as a whole: a
+    /// task among them would go with them, and an occurrence anywhere else would stay behind. The occurrences the
+    /// program makes carry their mark; a file's recurring task may hold unmarked ones, whose place is not checked.
+    void checkRecurrence(const PLTask& task)
+    {
+        const auto isOccurrence = [](const PLTask& candidate) { return candidate.recurring() && !candidate.summary(); };
+        const auto holdsOccurrences = [&](const PLTask& candidate) {
+            const auto& children = candidate.childTasks();
+            return std::any_of(
+                children.begin(), children.end(), [&](const auto& child) { return child && isOccurrence(*child); });
+        };
+        // Project 98 marks the recurring task itself, without its recurrence, and not its occurrences.
+        const auto isRecurringTask = [&](const PLTask& candidate) {
+            return candidate.recurringSummary()
+                || (candidate.recurring() && candidate.summary() && !holdsOccurrences(candidate));
+        };
+        if (task.recurringSummary() && holdsOccurrences(task)) {
+            for (const auto& child : task.childTasks()) {
+                if (child && !child->isNull() && !isOccurrence(*child))
+                    breaches.append({ kRecurringOccurrences, taskEntry(task), QStringLiteral("occurrences"),
+                        QStringLiteral("also ") + taskEntry(*child) });
+            }
+        }
+        const PLTask* parent = task.summaryTask();
+        if (isOccurrence(task) && !(parent && isRecurringTask(*parent)))
+            breaches.append({ kRecurringOccurrences, taskEntry(task), QStringLiteral("under its recurring task"),
+                parent ? QStringLiteral("under ") + taskEntry(*parent) : QStringLiteral("at the top") });
     }
 
     void checkSummary(const PLTask& summary, double ownWork, qsizetype ownAssignments)

@@ -238,3 +238,44 @@ TEST_F(PlanIntegrityChecks, AMaterialWithWorkDoneComesBackFromMicrosoftProjectXm
         return breach.entry.contains(QLatin1String("Concrete"));
     })) << breachReport(breaches);
 }
+
+// A recurring task's children are its occurrences, and a change of its recurrence replaces them all. Ctrl+I on the
+// task after one (Survey below Weekly meeting) made it a child of the recurring task, at an occurrence's level;
+// indenting an occurrence put it under another, and outdenting one took the later occurrences out as its children.
+// The outline commands leave a recurrence as it is.
+TEST_F(PlanIntegrityChecks, OutlineCommandsLeaveARecurringTaskItsOccurrencesAlone)
+{
+    struct Case
+    {
+        const char* task;
+        bool indent;
+    };
+    for (const int variant : { 0, 1 }) {
+        for (const Case& c :
+            { Case { "Survey", true }, Case { "Weekly meeting-2", true }, Case { "Weekly meeting-3", true },
+                Case { "Weekly meeting-1", false }, Case { "Weekly meeting-3", false } }) {
+            SCOPED_TRACE(
+                std::string(c.task) + (c.indent ? " indented" : " outdented") + " in plan " + std::to_string(variant));
+            const auto document = makeGeneratedPlan(variant);
+            PLProject& project = *document->project();
+            const auto meeting = integrityTaskNamed(project, QStringLiteral("Weekly meeting"));
+            ASSERT_TRUE(meeting && meeting->recurringSummary());
+            project.expandTasksAtRows(PLIndexSet(project.rowForTask(meeting.get())));
+            const auto task = integrityTaskNamed(project, QLatin1String(c.task));
+            ASSERT_NE(task, nullptr);
+            const uint64_t row = project.rowForTask(task.get());
+            ASSERT_NE(row, PLNotFound);
+            PLTask* parent = task->summaryTask();
+            if (c.indent)
+                project.indentTasksAtRows(PLIndexSet(row));
+            else
+                project.outdentTasksAtRows(PLIndexSet(row));
+            EXPECT_EQ(task->summaryTask(), parent);
+            EXPECT_EQ(meeting->childTasks().size(), 3);
+            const QList<PlanBreach> breaches = planBreaches(project);
+            EXPECT_TRUE(std::none_of(breaches.begin(), breaches.end(), [](const PlanBreach& breach) {
+                return breach.rule.startsWith(QLatin1String("recurring"));
+            })) << breachReport(breaches);
+        }
+    }
+}

@@ -6,6 +6,7 @@
 #include "dialogs/ui/PLNewAssignmentsController.h"
 #include "dialogs/ui/PLUpdateProjectController.h"
 #include "document/PLDocument.h"
+#include "foundation/PLCalendar.h"
 #include "model/assignments/PLAssignment.h"
 #include "model/project/PLProject.h"
 #include "model/resources/PLResource.h"
@@ -21,6 +22,7 @@
 
 #include <QCursor>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -252,3 +254,96 @@ TEST_F(SamplePlanEditsScreen, AResizedNightShiftTaskEndsWhereThePopoverSaid)
     EXPECT_EQ(popover->lblTaskFinish->text(), shownFinish);
     EXPECT_EQ(popover->lblTaskDuration->text(), shownDuration);
 }
+
+namespace {
+
+/// Completed Task of mpp14resource.mpp, and of a file written from the sample after edits (the task on 5 and 6
+/// September 2006), as read or once its resource works the night shift.
+struct FinishedBarCase
+{
+    const char* file;
+    bool nightShift;
+};
+
+class FinishedBarScreen : public SamplePlanEditsScreen, public ::testing::WithParamInterface<FinishedBarCase>
+{
+};
+
+} // namespace
+
+// Completed Task (100 %, done by Wade Golden) pressed in the middle of its bar and dragged straight down, as a user
+// starts a link: the task stays done and its bar keeps its dates. Once Wade worked the night shift, the drag set the
+// task to 33 % (0 % in the file written from the sample) and moved it, its bar no longer where the inspector said.
+TEST_P(FinishedBarScreen, ADragDownOnAFinishedBarLeavesItFinished)
+{
+    if (QLatin1String(GetParam().file) != QLatin1String("mpp14resource.mpp")) {
+        const QString path = QDir(mppSamplesFolder()).absoluteFilePath(QLatin1String(GetParam().file));
+        if (!QFileInfo::exists(path))
+            GTEST_SKIP() << "no reproducer at " << path.toStdString();
+        window->document()->updateChangeCount(PLDocumentChangeType::Cleared);
+        window = openWindowForFile(*controller, path);
+        ASSERT_NE(window, nullptr);
+        project = window->document()->project();
+        sheet = sheetOf(window);
+        ASSERT_NE(sheet, nullptr);
+        window->raise();
+        window->activateWindow();
+    }
+    const auto completed = named(project->tasks(), QStringLiteral("Completed Task"));
+    ASSERT_NE(completed, nullptr);
+    ASSERT_EQ(completed->percentComplete(), 100);
+    if (GetParam().nightShift) {
+        const auto wade = named(project->resources(), QStringLiteral("Wade Golden"));
+        ASSERT_NE(wade, nullptr);
+        const auto night = project->calendarWithName(QStringLiteral("Night Shift"));
+        ASSERT_NE(night, nullptr);
+        ASSERT_TRUE(wade->setValue(
+            qlonglong(project->indexOfCalendar(night.get())), QStringLiteral("PLResourceCalendar"), true, true, {}));
+        ASSERT_TRUE(waitForDeferredWork("the calendar change is shown"));
+        ASSERT_EQ(completed->percentComplete(), 100);
+    }
+    const PLDateTime start = completed->start();
+    const PLDateTime finish = completed->finish();
+    const PLDuration duration = completed->duration();
+    PLBarView* chart = window->controller()->currentView()->barView();
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(waitUntil([this] { return window->isActiveWindow(); }, "the window manager activates the window"));
+    ASSERT_TRUE(waitForDeferredWork("the opening's deferred work"));
+    const uint64_t row = rowOf(completed.get());
+    ASSERT_NE(row, PLNotFound);
+    const PLBarLayout* layout = chart->chartLayout().layoutForRow(row);
+    ASSERT_NE(layout, nullptr);
+    const QRectF bar = layout->barRect;
+    const double y = chart->chartLayout().barRectForRow(row).center().y();
+    const QPoint from = chart->widgetPointFromDocument(QPointF(bar.center().x(), y)).toPoint();
+    const auto moveTo = [&](const QPoint& point) {
+        QCursor::setPos(chart->mapToGlobal(point));
+        EXPECT_TRUE(waitForDisplay("the pointer's move"));
+        QTest::mouseMove(chart, point);
+    };
+    moveTo(from + QPoint(0, 1));
+    moveTo(from);
+    QTest::mousePress(chart, Qt::LeftButton, Qt::NoModifier, from);
+    for (const int down : { 2, 5, 9, 14 })
+        moveTo(from + QPoint(0, down));
+    ASSERT_TRUE(waitForDeferredWork("the drag"));
+    saveScreen(window, QStringLiteral("screen-finished-bar-drag-down"));
+    QTest::mouseRelease(chart, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, 14));
+    ASSERT_TRUE(waitForDeferredWork("the drop"));
+
+    EXPECT_EQ(completed->percentComplete(), 100);
+    EXPECT_EQ(completed->start(), start);
+    EXPECT_EQ(completed->finish(), finish);
+    EXPECT_EQ(completed->duration(), duration);
+    // The bar is drawn where the task's dates are.
+    const PLBarLayout* dropped = chart->chartLayout().layoutForRow(row);
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_DOUBLE_EQ(dropped->barRect.left(), bar.left());
+    EXPECT_DOUBLE_EQ(dropped->barRect.right(), bar.right());
+    EXPECT_LE(dropped->sectionRects.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FinishedBarScreen,
+    ::testing::Values(FinishedBarCase { "mpp14resource.mpp", false }, FinishedBarCase { "mpp14resource.mpp", true },
+        FinishedBarCase { "../reproducers/delete-resource-with-recorded-work.xml", false },
+        FinishedBarCase { "../reproducers/delete-resource-with-recorded-work.xml", true }));

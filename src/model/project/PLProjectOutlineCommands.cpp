@@ -29,6 +29,21 @@ QList<std::shared_ptr<PLTask>> childrenInListOrder(const PLTask& summary)
     return children;
 }
 
+/// A recurring task: the summary of its occurrences, with its recurrence or (from a file of Project 98) only
+/// the mark.
+bool isRecurringTask(const PLTask& task)
+{
+    return task.recurringSummary() || (task.recurring() && task.summary());
+}
+
+/// A recurring task's children are its occurrences, which a change of the recurrence replaces as a whole: they
+/// keep their place, and no other task joins them.
+bool isChildOfRecurringTask(const PLTask& task)
+{
+    const PLTask* parent = task.summaryTask();
+    return parent && isRecurringTask(*parent);
+}
+
 } // namespace
 
 void PLProject::setOutlineActionName(const char* key)
@@ -282,16 +297,18 @@ bool PLProject::indentTasksAtRowsChanged(const PLIndexSet& rows)
         newParent = sibling;
         break;
     }
-    if (!newParent)
+    // No task joins a recurring task's occurrences.
+    if (!newParent || isRecurringTask(*newParent))
         return false;
     // Only blank rows would go under a task without children.
     if (newParent->childTasks().isEmpty() && blankRows >= int64_t(selection.count()))
         return false;
-    // Nothing goes deeper than a project may be, which no file could bring back.
+    // An occurrence stays under its recurring task; nothing goes deeper than a project may be, which no file could
+    // bring back.
     QHash<const PLTask*, int64_t> measured;
     for (uint64_t row : selection.indexes()) {
         const auto task = row < first ? nullptr : taskAtRow(int64_t(row));
-        if (task && !task->fitsInOutlineUnder(*newParent, &measured))
+        if (task && (isChildOfRecurringTask(*task) || !task->fitsInOutlineUnder(*newParent, &measured)))
             return false;
     }
     const auto undoDictionary = taskUndoDictionary();
@@ -404,7 +421,8 @@ bool PLProject::outdentTasksAtRowsChanged(const PLIndexSet& rows)
         // A task at the top level (its summary task the project summary task) has no level to go up.
         PLTask* formerParent = outdented ? outdented->summaryTask() : nullptr;
         PLTask* above = formerParent ? formerParent->summaryTask() : nullptr;
-        if (!above)
+        // An occurrence stays under its recurring task.
+        if (!above || isRecurringTask(*formerParent))
             continue;
         edit.snapshot(formerParent);
         edit.snapshot(above);

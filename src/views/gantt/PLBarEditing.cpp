@@ -391,6 +391,12 @@ bool PLBarDrag::applyProgress(PLDateTime date)
         task.setCompleteThrough(m_progressStart);
         task.setActualDuration(0);
         task.setPercentComplete(0);
+    } else if (date == m_progressFinish) {
+        // Done through its finish is done, whatever working time the calendar gives the span now: a finished
+        // task whose resource has a new calendar keeps the duration it was done in.
+        task.setCompleteThrough(m_progressFinish);
+        task.setActualDuration(task.duration());
+        task.setPercentComplete(100);
     } else {
         task.setCompleteThrough(task.finishForDate(date, 0));
         task.calculateActualDuration();

@@ -612,3 +612,37 @@ TEST_F(BarDragTest, ARefusedStartLeavesTheTaskAsTheModelHasIt)
 }
 
 } // namespace
+
+// A finished task keeps the duration it was done in when its calendar now gives its span more working time (its
+// resource moved to the night shift, its calendar became the 24-hour one): a progress drag to its finish, as a drag
+// straight down from anywhere on its bar is, leaves it 100 % done over its whole duration (it gave 33 %, 50 % or
+// 0 % and moved the task's work left onto later days).
+TEST_F(BarDragTest, AProgressDragToTheFinishLeavesAFinishedTaskDone)
+{
+    ASSERT_TRUE(a->setValue(1.0, QStringLiteral("PLTaskPercentComplete"), true, true, {}));
+    settle();
+    const std::shared_ptr<PLCalendar> own = a->calendarObject();
+    for (const QString& calendar : { QString(), QStringLiteral("24 Hours"), QStringLiteral("Night Shift") }) {
+        SCOPED_TRACE(calendar.toStdString());
+        ASSERT_EQ(a->percentComplete(), 100);
+        if (!calendar.isEmpty()) {
+            ASSERT_NE(project.calendarWithName(calendar), nullptr);
+            a->setCalendar(project.calendarWithName(calendar));
+            a->rebuildCalcCalendar();
+        }
+        const TaskDragState before = dragState(*a);
+        const PLBarDrag::Place at = place(*a);
+        const double pressX = layoutOf(*a).barRect.center().x();
+        ASSERT_TRUE(drag.begin(PLBarDrag::Kind::Progress, *a, at, timeline, pressX, project.startDate()));
+        EXPECT_EQ(drag.cursor(), PLBarCursor::TrackLeft);
+        drag.dragTo(pressX);
+        EXPECT_EQ(a->percentComplete(), 100);
+        EXPECT_EQ(a->actualDuration(), a->duration());
+        EXPECT_EQ(a->completeThrough(), before.finish);
+        drag.cancel();
+        EXPECT_EQ(dragState(*a), before);
+        a->setCalendar(own);
+        a->rebuildCalcCalendar();
+        document.undoManager()->removeAllActions();
+    }
+}
