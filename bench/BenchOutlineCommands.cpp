@@ -342,15 +342,23 @@ void BM_OutlinePastedSummaryOutdent(benchmark::State& state)
 }
 BENCHMARK(BM_OutlinePastedSummaryOutdent)->Arg(2600)->Arg(25000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+/// A full recalculation of the project as the steps before left it, as a step: a paste and its redo end with
+/// one of a plan twice as large as the one the run starts and ends with.
+OutlineStep recalculationStep(const char* name)
+{
+    return { name, {}, [](PLDocument& document, const PLIndexSet&) { timedFullRecalculation(*document.project()); } };
+}
+
 // Copy and Paste of every row at the last row, and its undo (formerly 0.35-1.1 s for 5,200 rows, each removal
 // building the summary's roll-ups again): a summary with 5,150 and 50,000 children, the generated plan of
 // 5,000 tasks flat (every row a child of the project summary task), and the chain of 255 summaries at the depth
-// bound, pasted at the top.
+// bound, pasted at the top. The recalculation of the pasted plan is timed too (pasted_recalc).
 void BM_OutlinePasteUndo(benchmark::State& state)
 {
-    const QList<OutlineStep> steps { pasteStep("paste",
-                                         state.range(0) == 0 ? [](const PLProject&) { return uint64_t(0); } : lastRow),
-        undoStep("paste_undo"), redoStep("paste_redo"), undoStep("paste_undo_again") };
+    const QList<OutlineStep> steps {
+        pasteStep("paste", state.range(0) == 0 ? [](const PLProject&) { return uint64_t(0); } : lastRow),
+        recalculationStep("pasted_recalc"), undoStep("paste_undo"), redoStep("paste_redo"), undoStep("paste_undo_again")
+    };
     switch (state.range(0)) {
     case 0:
         runOutlineSteps(state, outlineFinding("opml/opml-255-chain-4880-leaves-99kB-outdent-all-5s.opml.gz"), steps);

@@ -3,9 +3,9 @@
 #include "foundation/PLDataExtensions.h"
 #include "platform/PLCharacterSet.h"
 
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStringDecoder>
-#include <QUuid>
 
 #include <algorithm>
 
@@ -244,9 +244,12 @@ void removeCharactesInSet(QString& text, const PLCharacterSet& set)
 
 QString newUUIDString()
 {
-    // Every new entry takes one: the digits are written straight into the text, without the general
-    // upper-casing and its second text.
-    const QUuid uuid = QUuid::createUuid();
+    // Every new entry takes one, and a paste of thousands of rows makes thousands: the 122 random bits of a
+    // version 4 UUID come from the global generator (seeded from the system's) rather than one system
+    // request each. The digits are written straight into the text.
+    QRandomGenerator* random = QRandomGenerator::global();
+    const uint64_t high = (random->generate64() & ~uint64_t(0xF000)) | uint64_t(0x4000);
+    const uint64_t low = (random->generate64() & ~(uint64_t(0xC) << 60)) | (uint64_t(0x8) << 60);
     static constexpr char Digits[] = "0123456789ABCDEF";
     QString text(36, Qt::Uninitialized);
     QChar* out = text.data();
@@ -254,21 +257,15 @@ QString newUUIDString()
         for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
             *out++ = QLatin1Char(Digits[(value >> shift) & 0xF]);
     };
-    const auto bytes = [&uuid](int from, int to) {
-        uint64_t value = 0;
-        for (int i = from; i < to; ++i)
-            value = (value << 8) | uuid.data4[i];
-        return value;
-    };
-    put(uuid.data1, 8);
+    put(high >> 32, 8);
     *out++ = QLatin1Char('-');
-    put(uuid.data2, 4);
+    put(high >> 16, 4);
     *out++ = QLatin1Char('-');
-    put(uuid.data3, 4);
+    put(high, 4);
     *out++ = QLatin1Char('-');
-    put(bytes(0, 2), 4);
+    put(low >> 48, 4);
     *out++ = QLatin1Char('-');
-    put(bytes(2, 8), 12);
+    put(low, 12);
     return text;
 }
 

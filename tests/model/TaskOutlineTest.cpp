@@ -6,7 +6,10 @@
 #include "model/tasks/PLOutlineEdit.h"
 #include "model/tasks/PLTaskOutlineWalk.h"
 
+#include <QFile>
 #include <QHash>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -467,4 +470,64 @@ TEST(TaskStateCopies, TaskGainingAFieldIsNoticed)
     // PLTask changes its size: look at each of them, then set the size here.
     EXPECT_EQ(sizeof(PLTask), 2304u) << "PLTask gained or lost a field: check the copies named in this test";
     EXPECT_EQ(sizeof(PLTaskOutlinePlace), 144u) << "PLTaskOutlinePlace changed: check outlinePlace()";
+}
+
+TEST(TaskStateCopies, EveryFieldOfATaskIsKnownToTheCopies)
+{
+    // The size above misses a field that fits where the compiler left room, or one that takes another's place.
+    // Every field PLTask declares is named here: a new one fails this test until each copy named above was
+    // looked at for it.
+    QFile header(QStringLiteral(PLENKO_TEST_DATA_DIR "/../../src/model/tasks/PLTask.h"));
+    if (!header.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "the sources are not beside the tests";
+    const QString text = QString::fromUtf8(header.readAll());
+    const qsizetype begin = text.indexOf(QStringLiteral("class PLTask : public"));
+    ASSERT_GE(begin, 0);
+    const qsizetype end = text.indexOf(QStringLiteral("\n};"), begin);
+    ASSERT_GT(end, begin);
+    // A declaration of a data member: a type, the name, perhaps its first value; static ones are no state.
+    static const QRegularExpression declaration(
+        QStringLiteral(
+            R"(^\s+(?!static\b)(?:mutable\s+)?[A-Za-z_][\w:<>, *&]*?[\s*&]+m_(\w+)\s*(?:=[^;]*|\{[^;]*\})?;)"),
+        QRegularExpression::MultilineOption);
+    QSet<QString> declared;
+    for (auto match = declaration.globalMatch(QStringView(text).sliced(begin, end - begin)); match.hasNext();)
+        declared.insert(match.next().captured(1));
+    static const QStringList known { "name", "contact", "outlineNumber", "wbsCode", "wbsLevelString", "linkData",
+        "tags", "createDate", "isNull", "nextTask", "priorTask", "lastTask", "predecessorLinksForCalcValid",
+        "successorLinksForCalcValid", "calcedChildCount", "summaryTask", "hammockTaskStart", "hammockTaskFinish",
+        "predecessorLinks", "successorLinks", "predecessorLinksForCalc", "successorLinksForCalc", "childTasks",
+        "numberedChildCount", "highestChildWbsLevel", "outlineEditMark", "outlineEditPlace", "visibleChildTasks",
+        "hammockChildTasksStart", "hammockChildTasksFinish", "rollupTasks", "assignments", "outlineLevel", "wbsLevel",
+        "priority", "loadedId", "summaryTaskUID", "preDeleteIndexForUndo", "callCount", "childrenCalculated", "visited",
+        "earliestDatesValid", "latestDatesValid", "allChildEarliestDatesValid", "allChildLatestDatesValid",
+        "summaryLateConstraintOk", "summaryEarlyConstraintOk", "ignoreSummaryConstraint", "isSALAPBroken",
+        "calcCalendarError", "needsTaskValuesCalculation", "calendar", "calcCalendar", "calendarIndex", "calendarUID",
+        "ignoreResourceCalendar", "timephasedData", "taskSections", "baseSections", "curBaseline",
+        "lastUsageDetailAddDate", "type", "status", "manualStartText", "manualFinishText", "manualDurationText",
+        "start", "finish", "actualStart", "actualFinish", "oldStart", "oldFinish", "manualStart", "manualFinish",
+        "scheduledStart", "scheduledFinish", "workAssignmentsFinish", "levelingDelay", "splitDuration", "duration",
+        "actualDuration", "manualDuration", "scheduledDuration", "oldDuration", "oldActualDuration",
+        "oldDurationFormat", "durationFormat", "levelingDelayFormat", "completeThrough", "resume", "resumeValid",
+        "earlyStart", "earlyFinish", "lateStart", "lateFinish", "realEarlyStart", "realEarlyFinish", "realLateStart",
+        "realLateFinish", "startSlack", "finishSlack", "totalSlack", "freeSlack", "constraintType", "constraintDate",
+        "deadline", "summaryEarlyConstraintDate", "summaryLateConstraintDate", "updateManualDates",
+        "hadMppTimephasedWork", "work", "actualWork", "summaryWork", "oldWork", "oldActualWork", "overtimeWork",
+        "actualOvertimeWork", "summaryDuration", "summaryActualDuration", "assignmentsUnits", "assignmentsWork",
+        "assignmentsActualWork", "assignmentsOvertimeWork", "assignmentsActualOvertimeWork", "assignmentsCost",
+        "assignmentsActualCost", "assignmentsOvertimeCost", "assignmentsActualOvertimeCost", "assignmentStart",
+        "assignmentFinish", "assignmentCompleteThrough", "assignmentActualDuration", "cost", "actualCost",
+        "overtimeCost", "actualOvertimeCost", "fixedCost", "fixedCostAccrual", "costBudget", "workBudget",
+        "workAssignmentsCount", "inactive", "effortDriven", "overAllocated", "milestone", "summary", "critical",
+        "isExpanded", "isSplitTask", "isVisible", "recurringSummary", "recurring", "recurringTaskData",
+        "oldPercentComplete", "percentComplete", "percentWorkComplete", "physicalPercentComplete", "hideBar",
+        "drawRollup", "isSubProject", "isExternal", "kanbanColumn", "currentKanbanColumn", "editedValues", "isUndo",
+        "undoWasNull", "savedState", "valuesAsTask", "ownAssignmentsFitted" };
+    const QSet<QString> knownSet(known.cbegin(), known.cend());
+    for (const QString& name : declared)
+        EXPECT_TRUE(knownSet.contains(name))
+            << "PLTask gained m_" << name.toStdString()
+            << ": check the copies named in TaskGainingAFieldIsNoticed, then name it here";
+    for (const QString& name : knownSet)
+        EXPECT_TRUE(declared.contains(name)) << "PLTask lost m_" << name.toStdString() << ": take it out here";
 }

@@ -10,6 +10,7 @@
 #include "model/resources/PLResource.h"
 #include "model/tasks/PLLink.h"
 #include "model/tasks/PLOutlineDepth.h"
+#include "model/tasks/PLOutlineEdit.h"
 #include "model/tasks/PLTask.h"
 #include "platform/PLAssert.h"
 #include "styles/PLStyleManager.h"
@@ -177,13 +178,15 @@ void PLProject::copyTasks(const QList<std::shared_ptr<PLTask>>& tasks, uint64_t 
     renumberTasksFromIndex(place.index);
     PLIndexSet indexes;
     indexes.addRange(uint64_t(place.index), uint64_t(copies.size()));
-    bool parentNeedsSort
+    const bool parentNeedsSort
         = !place.parent->childTasks().isEmpty() && place.parent->childTasks().last()->taskId() > uint64_t(place.index);
-    for (qsizetype position = 0; position < copies.size(); ++position)
-        parents[position]->addChildTask(copies[position]);
-    if (parentNeedsSort) {
-        place.parent->sortChildTasks();
-        place.parent->rebuildOutlineNumbers();
+    {
+        // One edit for the whole block: each list is numbered once, however many copies join it.
+        PLOutlineEdit edit(this);
+        for (qsizetype position = 0; position < copies.size(); ++position)
+            edit.moveUnder(*parents[position], copies[position]);
+        if (parentNeedsSort)
+            edit.sortChildren(*place.parent);
     }
     for (const auto& link : std::as_const(links)) {
         auto copy = link->copy();

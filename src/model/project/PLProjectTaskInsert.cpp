@@ -350,13 +350,15 @@ void PLProject::removeTasksAtIndexes(const PLIndexSet& indexes)
 
     // The tasks are read before anything is taken out; the project summary task always stays.
     QList<std::shared_ptr<PLTask>> targets;
-    QList<PLTask*> summaries;
     for (uint64_t index : indexes.indexes()) {
         PL_ASSERT(index != 0, continue);
         if (const auto task = taskAtIndex(int64_t(index)))
             targets.append(task);
     }
     for (const auto& task : targets) {
+        // A task of a summary's subtree came in with the summary, which stands before it.
+        if (removed->taskUids.contains(task->uid()))
+            continue;
         task->setPreDeleteIndexForUndo(indexOfTask(task.get()));
         addTaskToUndoDictionary(task, *removed, false);
         if (task->summary())
@@ -377,8 +379,8 @@ void PLProject::removeTasksAtIndexes(const PLIndexSet& indexes)
     }
     {
         // One edit for all of them: each summary's lists are walked once, however many children leave.
+        // The siblings that follow move up in the numbering when it finishes.
         PLOutlineEdit edit(this);
-        QSet<const PLTask*> listed;
         for (const auto& task : targets) {
             // The task keeps its summary pointer, so that undo puts it back under the same summary. A summary
             // that leaves with it keeps it as a child: emptied, it would stop being a summary and lose what
@@ -387,15 +389,8 @@ void PLProject::removeTasksAtIndexes(const PLIndexSet& indexes)
             if (!summary || leaving.contains(summary))
                 continue;
             edit.takeOut(*task);
-            if (!listed.contains(summary)) {
-                listed.insert(summary);
-                summaries.append(summary);
-            }
         }
     }
-    // The siblings that follow move up in the numbering.
-    for (PLTask* summary : std::as_const(summaries))
-        summary->rebuildOutlineNumbers();
 
     {
         QScopedValueRollback multipleTasks(m_multipleTasks, true);
@@ -474,7 +469,6 @@ void PLProject::insertTasksWithUndoDict(const std::shared_ptr<PLTaskUndoDictiona
     if (!undoDictionary)
         return;
     const PLTaskUndoDictionary& removed = *undoDictionary;
-    QList<PLTask*> summaries;
     // One pass over the list, however many tasks come back.
     mergeTasksAtPreDeleteIndexes(removed.tasks);
     for (const auto& task : removed.tasks) {
@@ -497,16 +491,12 @@ void PLProject::insertTasksWithUndoDict(const std::shared_ptr<PLTaskUndoDictiona
     for (const auto& task : removed.tasks)
         wbsFields.append({ task->wbsCode(), task->wbsLevelString(), task->wbsLevel() });
     {
-        // One edit in task order (the IDs are current): each child finds its place without a walk of the list.
+        // One edit in task order (the IDs are current): each child finds its place without a walk of the list,
+        // and the lists that received children are numbered again once it finishes.
         PLOutlineEdit edit(this, PLOutlineEdit::ChildOrder::TaskId);
-        QSet<const PLTask*> listed;
         for (const auto& task : removed.tasks) {
             PLTask* summary = task->summaryTask() ? task->summaryTask() : m_tasks.first().get();
             edit.moveUnder(*summary, task);
-            if (!listed.contains(summary)) {
-                listed.insert(summary);
-                summaries.append(summary);
-            }
         }
     }
     for (qsizetype index = 0; index < removed.tasks.size(); ++index) {
@@ -515,9 +505,6 @@ void PLProject::insertTasksWithUndoDict(const std::shared_ptr<PLTaskUndoDictiona
         task->setWbsLevelString(wbsFields[index].levelString);
         task->setWbsLevel(wbsFields[index].level);
     }
-    for (PLTask* summary : std::as_const(summaries))
-        renumberChildren(*summary);
-
     restoreLinksToList(removed);
     for (const auto& link : removed.links) {
         if (PLTask* predecessor = link->predecessor())

@@ -10,6 +10,7 @@
 #include "model/project/PLProjectLookups.h"
 #include "model/resources/PLResource.h"
 #include "model/tasks/PLLink.h"
+#include "model/tasks/PLOutlineEdit.h"
 #include "model/tasks/PLTask.h"
 #include "model/tasks/PLTaskOutlineWalk.h"
 #include "model/undo/PLTaskUndoDictionary.h"
@@ -48,13 +49,14 @@ QList<std::shared_ptr<PLTask>> listWithBlockMoved(
 /// Sorts the children of the summaries by ID and numbers their outlines again, each summary once.
 void resortChildrenOfSummaries(const QList<PLTask*>& summaries)
 {
+    // One edit: the lists are numbered once it finishes, and below them only where a number changed.
+    PLOutlineEdit edit(summaries.isEmpty() || !summaries.first() ? nullptr : summaries.first()->project());
     QSet<PLTask*> done;
     for (PLTask* summary : summaries) {
         if (!summary || done.contains(summary))
             continue;
         done.insert(summary);
-        summary->sortChildTasks();
-        summary->rebuildOutlineNumbers();
+        edit.sortChildren(*summary);
     }
 }
 
@@ -195,10 +197,14 @@ bool PLProject::moveTasksAtRowsToRow(const PLIndexSet& rows, uint64_t toRow)
         }
         movedTasks.append(task);
     }
-    for (const auto& task : std::as_const(movedTasks)) {
-        if (task->summaryTask() != place.parent) {
-            summaries.append(task->summaryTask());
-            place.parent->addChildTask(task);
+    {
+        // The moves as one edit: each list they leave or join is settled and numbered once.
+        PLOutlineEdit edit(this);
+        for (const auto& task : std::as_const(movedTasks)) {
+            if (task->summaryTask() != place.parent) {
+                summaries.append(task->summaryTask());
+                edit.moveUnder(*place.parent, task);
+            }
         }
     }
     for (const uint64_t index : moved.indexes())

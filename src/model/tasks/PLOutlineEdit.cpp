@@ -68,6 +68,7 @@ PLOutlineEdit::Children& PLOutlineEdit::childrenRecord(PLTask& summary)
     if (found != m_children.end())
         return found->second;
     // Its child list is about to change.
+    m_unchangedLists.remove(&summary);
     recordPlace(summary);
     Children children;
     children.sizeBefore = summary.m_childTasks.size();
@@ -262,7 +263,7 @@ void PLOutlineEdit::moveUnder(PLTask& summary, const std::shared_ptr<PLTask>& ta
         Children* children = known == m_children.end() ? nullptr : &known->second;
         const bool present = children
             ? !children->takenOut.contains(task.get()) && stillListed(summary, *children, *task)
-            : containsObjectIdenticalTo(summary.m_childTasks, task.get());
+            : listedInUnchangedList(summary, *task);
         if (present) {
             // Already a child: only its roll-up may be missing from the summary's list.
             if (!task->m_summary && task->drawRollup() && !containsObjectIdenticalTo(summary.m_rollupTasks, task.get()))
@@ -427,6 +428,23 @@ int64_t PLOutlineEdit::positionAfterPreviousSibling(PLTask& summary, Children& c
         }
     }
     return children.levelTexts.contains(text) ? 0 : position;
+}
+
+bool PLOutlineEdit::listedInUnchangedList(const PLTask& summary, const PLTask& task)
+{
+    // A short list is read as it is.
+    constexpr qsizetype shortList = 32;
+    if (summary.m_childTasks.size() <= shortList)
+        return containsObjectIdenticalTo(summary.m_childTasks, &task);
+    auto found = m_unchangedLists.find(&summary);
+    if (found == m_unchangedLists.end()) {
+        QSet<const PLTask*> children;
+        children.reserve(summary.m_childTasks.size());
+        for (const auto& child : summary.m_childTasks)
+            children.insert(child.get());
+        found = m_unchangedLists.insert(&summary, std::move(children));
+    }
+    return found->contains(&task);
 }
 
 bool PLOutlineEdit::stillListed(const PLTask& summary, const Children& children, const PLTask& task)

@@ -144,6 +144,10 @@ private:
     /// sibling has the code of that position, or the task comes last.
     int64_t positionAfterPreviousSibling(PLTask& summary, Children& children, const PLTask& task);
     void noteLevelText(Children& children, const PLTask& child, qsizetype change);
+    /// Whether the task stands in the list of a summary whose children the edit has not changed: looked up in a
+    /// set made once a list, since the tasks of an undone removal come back one by one to the summaries that
+    /// kept them.
+    bool listedInUnchangedList(const PLTask& summary, const PLTask& task);
     /// Whether the task, which left the summary earlier in the edit, still stands in its list.
     static bool stillListed(const PLTask& summary, const Children& children, const PLTask& task);
     /// Takes the children that left out of the list and orders it as a list that received children must be.
@@ -180,6 +184,9 @@ private:
     /// the order first met.
     std::unordered_map<PLTask*, Children> m_children;
     QList<PLTask*> m_changedLists;
+    /// The children of summaries whose lists the edit has not changed, as asked about; forgotten when a list
+    /// changes.
+    QHash<const PLTask*, QSet<const PLTask*>> m_unchangedLists;
     /// Tasks whose children wait for their levels, and whether for their WBS codes too.
     QHash<PLTask*, bool> m_stale;
     /// While finishing: the tasks that wait since their summary task handed down to them, and the ones handed
