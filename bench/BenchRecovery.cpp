@@ -4,16 +4,22 @@
 #include "document/PLArchiveClasses.h"
 #include "document/PLDocument.h"
 #include "document/PLDocumentRecovery.h"
+#include "document/PLDocumentTypes.h"
 #include "model/project/PLProject.h"
 #include "support/GeneratedPlan.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-// A recovery copy of the generated plan: the snapshot on the main thread (the pause a user may feel while
-// typing), and the whole copy until it is on disk (the write runs on the recovery worker), with the memory the
-// copy takes at its peak; beside one full recalculation of the same plan in the same run.
+#include <algorithm>
+
+// A recovery copy of the generated plan: the snapshot on the main thread, made in slices between the events (the
+// longest slice is the pause a user may feel while typing; all slices together are the main thread's share), and
+// the whole copy until it is on disk (the write runs on the recovery worker), with the memory the copy takes at
+// its peak; beside one full recalculation of the same plan and the same file made in one go (as a save makes it)
+// in the same run.
 
 namespace {
 
@@ -28,7 +34,7 @@ void BM_RecoveryCopy(benchmark::State& state)
         &document, PLRecoveryStore(folder.filePath(QStringLiteral("recovery"))), [&now] { return now; });
     document.setChangeObserver([&recovery](PLDocumentChangeType change) { recovery.documentChanged(change); });
     PLBenchPeakMemory peak;
-    double mainThread = 0, snapshot = 0, total = 0, recalculation = 0;
+    double longestSlice = 0, mainThread = 0, slices = 0, total = 0, recalculation = 0, whole = 0;
     for (auto _ : state) {
         // A change, and the pause after it.
         document.updateChangeCount(PLDocumentChangeType::Done);
@@ -37,22 +43,34 @@ void BM_RecoveryCopy(benchmark::State& state)
         const PLBenchClock::TimePoint start = PLBenchClock::now();
         if (!recovery.copyIfDue())
             state.SkipWithError("no copy was due");
-        mainThread += PLBenchClock::millisecondsSince(start);
+        // The events between the slices cost nothing here: the slices follow each other at once.
+        while (recovery.isTakingSnapshot())
+            recovery.continueSnapshot();
         PLDocumentRecovery::waitForWrites();
         total += PLBenchClock::millisecondsSince(start);
         peak.end();
-        snapshot += recovery.lastSnapshotMilliseconds();
+        longestSlice = std::max(longestSlice, recovery.lastSnapshotMilliseconds());
+        mainThread += recovery.lastSnapshotTotalMilliseconds();
+        slices += recovery.lastSnapshotSlices();
         // The copy's report reaches the recovery (and ends its copying) on the next turn of the events.
         QCoreApplication::sendPostedEvents();
         recalculation += timedFullRecalculation(*document.project());
+        const PLBenchClock::TimePoint made = PLBenchClock::now();
+        benchmark::DoNotOptimize(document.dataOfType(PLProject6Type).size());
+        whole += PLBenchClock::millisecondsSince(made);
     }
     const double iterations = double(state.iterations());
+    const double recalc = recalculation / iterations;
+    state.counters["longest_slice_ms"] = longestSlice;
     state.counters["main_thread_ms"] = mainThread / iterations;
-    state.counters["snapshot_ms"] = snapshot / iterations;
+    state.counters["slices"] = slices / iterations;
     state.counters["total_ms"] = total / iterations;
-    state.counters["recalc_ms"] = recalculation / iterations;
-    state.counters["main_thread_per_recalc"] = recalculation > 0 ? mainThread / recalculation : 0;
-    state.counters["total_per_recalc"] = recalculation > 0 ? total / recalculation : 0;
+    state.counters["whole_snapshot_ms"] = whole / iterations;
+    state.counters["recalc_ms"] = recalc;
+    state.counters["longest_slice_per_recalc"] = recalc > 0 ? longestSlice / recalc : 0;
+    state.counters["main_thread_per_recalc"] = recalc > 0 ? mainThread / iterations / recalc : 0;
+    state.counters["total_per_recalc"] = recalc > 0 ? total / iterations / recalc : 0;
+    state.counters["longest_slice_per_whole_snapshot"] = whole > 0 ? longestSlice / (whole / iterations) : 0;
     state.counters["peakMB"] = peak.megabytes();
 }
 BENCHMARK(BM_RecoveryCopy)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);

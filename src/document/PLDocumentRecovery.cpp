@@ -5,6 +5,7 @@
 #include "platform/PLClock.h"
 #include "platform/PLError.h"
 #include "platform/PLLog.h"
+#include "platform/PLSlicedRun.h"
 
 #include <QElapsedTimer>
 #include <QThreadPool>
@@ -44,10 +45,14 @@ PLDocumentRecovery::PLDocumentRecovery(PLDocument* document, PLRecoveryStore sto
     m_entry.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] { copyIfDue(); });
+    m_sliceTimer.setSingleShot(true);
+    connect(&m_sliceTimer, &QTimer::timeout, this, [this] { continueSnapshot(); });
 }
 
 PLDocumentRecovery::~PLDocumentRecovery()
 {
+    // A snapshot half-made lets go of what it holds while the document is still there.
+    cancelSnapshot();
     // A write still running reports to this object: it ends first (the queued report then goes with it).
     waitForWrites();
 }
@@ -64,6 +69,7 @@ void PLDocumentRecovery::documentChanged(PLDocumentChangeType change)
         discard();
         return;
     }
+    cancelSnapshot();
     m_timing.changed(now());
     schedule();
 }
@@ -86,6 +92,7 @@ void PLDocumentRecovery::setEnabled(bool enabled)
 
 void PLDocumentRecovery::discard()
 {
+    cancelSnapshot();
     m_timing.cleared();
     m_timer.stop();
     if (!m_copyWritten)
@@ -134,6 +141,8 @@ void PLDocumentRecovery::schedule()
 
 bool PLDocumentRecovery::copyIfDue()
 {
+    if (m_snapshot)
+        return false;
     const std::optional<qint64> due = m_timing.dueAt();
     if (!m_enabled || !due || !m_document->didFinishLoading() || !m_document->isDocumentEdited())
         return false;
@@ -142,10 +151,77 @@ bool PLDocumentRecovery::copyIfDue()
         return false;
     }
     // The snapshot: the document's file as a save would write it, made where the model lives.
-    QElapsedTimer snapshotTime;
-    snapshotTime.start();
-    QByteArray data = m_document->dataOfType(PLProject6Type);
-    m_lastSnapshotMs = double(snapshotTime.nsecsElapsed()) / 1e6;
+    m_snapshot = std::make_unique<PLSlicedRun>(
+        [this](PLSlicedRun&) { m_snapshotData = m_document->dataOfType(PLProject6Type); }, m_sliceNs);
+    m_snapshotOutdated = false;
+    // Whatever the program does between two slices may touch what the snapshot has read: it starts again.
+    m_eventsBetweenSlices = PLNotificationCenter::defaultCenter().observe({}, nullptr, [this](const PLNotification&) {
+        if (!m_inSlice)
+            m_snapshotOutdated = true;
+    });
+    continueSnapshot();
+    return true;
+}
+
+void PLDocumentRecovery::continueSnapshot()
+{
+    if (!m_snapshot)
+        return;
+    if (m_snapshotOutdated) {
+        cancelSnapshot();
+        schedule();
+        return;
+    }
+    bool complete = false;
+    m_inSlice = true;
+    try {
+        complete = m_snapshot->runSlice();
+    } catch (const std::exception& exception) {
+        qCWarning(plLog, "The recovery copy of %s could not be made: %s", qPrintable(m_document->displayName()),
+            exception.what());
+        m_inSlice = false;
+        cancelSnapshot();
+        m_timing.copyFinished(m_timing.copyStarted(), false, now());
+        schedule();
+        return;
+    }
+    m_inSlice = false;
+    if (!complete) {
+        m_sliceTimer.start(0);
+        return;
+    }
+    // A change made during a slice (an edit ended by the save's preparation) may postdate what was read.
+    if (m_snapshotOutdated) {
+        cancelSnapshot();
+        schedule();
+        return;
+    }
+    m_lastSnapshotMs = m_snapshot->longestSliceMilliseconds();
+    m_lastSnapshotTotalMs = m_snapshot->totalMilliseconds();
+    m_lastSnapshotSlices = m_snapshot->slices();
+    QByteArray data = std::exchange(m_snapshotData, QByteArray());
+    m_eventsBetweenSlices.reset();
+    m_snapshot.reset();
+    writeCopy(std::move(data));
+}
+
+void PLDocumentRecovery::cancelSnapshot()
+{
+    m_sliceTimer.stop();
+    m_eventsBetweenSlices.reset();
+    if (!m_snapshot)
+        return;
+    if (m_inSlice) {
+        // Asked from inside the snapshot's own slice: it is dropped when the slice ends.
+        m_snapshotOutdated = true;
+        return;
+    }
+    m_snapshot.reset();
+    m_snapshotData = QByteArray();
+}
+
+void PLDocumentRecovery::writeCopy(QByteArray data)
+{
     refreshEntry();
     const qint64 mark = m_timing.copyStarted();
     m_copyWritten = true;
@@ -165,7 +241,6 @@ bool PLDocumentRecovery::copyIfDue()
             },
             Qt::QueuedConnection);
     });
-    return true;
 }
 
 void PLDocumentRecovery::waitForWrites()

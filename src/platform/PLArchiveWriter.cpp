@@ -11,6 +11,7 @@
 #include "platform/PLLog.h"
 #include "platform/PLNull.h"
 #include "platform/PLReusableMemory.h"
+#include "platform/PLSlicedRun.h"
 #include "platform/PLVarint.h"
 
 #include <QColor>
@@ -107,6 +108,8 @@ private:
 struct PLArchiveWriter::Private
 {
     using Ref = PLBinaryPlistWriter::Ref;
+    /// The objects written between two calls of the pause point: a few microseconds of work.
+    static constexpr uint32_t PauseInterval = 64;
 
     // A reference written before it is known whether its object will be in the archive.
     struct Conditional
@@ -129,6 +132,7 @@ struct PLArchiveWriter::Private
     uint64_t emptyArrayUid = 0;
     uint64_t emptyDictionaryUid = 0;
     std::vector<Conditional> conditionals;
+    uint32_t recordsSincePause = 0;
     bool finished = false;
     QByteArray data;
 
@@ -198,6 +202,15 @@ struct PLArchiveWriter::Private
         return uid;
     }
 
+    // An archive made in slices (a recovery copy) gives the thread back between two objects now and then.
+    void pauseNowAndThen()
+    {
+        if (++recordsSincePause >= PauseInterval) {
+            recordsSincePause = 0;
+            PLSlicedRun::pauseIfSliced();
+        }
+    }
+
     // Starts the record of an object; its keys go into it until closeRecord.
     void openRecord() { plist.beginDictionary(); }
 
@@ -207,6 +220,7 @@ struct PLArchiveWriter::Private
         const Ref classRef = plist.uid(classUid(hierarchy));
         plist.set(key(QStringLiteral("$class")), classRef);
         objects[uid] = plist.end();
+        pauseNowAndThen();
         return uid;
     }
 
@@ -264,8 +278,11 @@ struct PLArchiveWriter::Private
         if (sharedEmpty)
             emptyArrayUid = uid;
         PLReusableVector<uint64_t> elements = PLReusableVectors<uint64_t>::takeEmpty(size_t(list.size()));
-        for (const QVariant& element : list)
+        for (const QVariant& element : list) {
             elements.push_back(encodeValue(element, writer));
+            // A list of many strings or numbers makes no record of its own between them.
+            pauseNowAndThen();
+        }
         const Ref array = uidArray(elements);
         PLReusableVectors<uint64_t>::giveBack(std::move(elements));
         openRecord();
@@ -667,8 +684,10 @@ PLBinaryPlistWriter::Ref PLArchiveWriter::Private::finishList()
     conditionals.clear();
 
     plist.beginArray();
-    for (Ref object : objects)
+    for (Ref object : objects) {
         plist.append(object);
+        pauseNowAndThen();
+    }
     const Ref objectArray = plist.end();
     plist.beginDictionary();
     plist.insert(key(QStringLiteral("$archiver")), plist.string(QStringLiteral("NSKeyedArchiver")));
@@ -683,6 +702,12 @@ void PLArchiveWriter::Private::releaseTables()
     finished = true;
     PLReusableVectors<Ref>::giveBack(std::move(objects));
     objects = {};
+    // Letting go of an object touches its count, somewhere in memory: a large archive made in slices lets go of
+    // its objects a slice at a time.
+    while (!retained.empty()) {
+        retained.pop_back();
+        pauseNowAndThen();
+    }
     PLReusableVectors<PLCodingPtr>::giveBack(std::move(retained));
     retained = {};
     uidByObject.release();

@@ -293,6 +293,14 @@ void PLBinaryPlistWriter::streamFullBlocks()
 
 PLBinaryPlistWriter::Ref PLBinaryPlistWriter::string(const QString& text, uint32_t** tag)
 {
+    RecentText* recent = nullptr;
+    if (!tag) {
+        // The same characters (not only equal ones) that were stored before: the same string.
+        recent = &recentText(text);
+        if (recent->ref != UINT32_MAX && recent->characters == text.constData()
+            && writtenStringEquals(stringStore().at(recent->at), text))
+            return recent->ref;
+    }
     if ((m_stringCount + 1) * 2 > m_strings.size())
         growStrings();
     // Seeded like Qt's own hashes, so that strings read from a file cannot be chosen to collide.
@@ -304,6 +312,8 @@ PLBinaryPlistWriter::Ref PLBinaryPlistWriter::string(const QString& text, uint32
         if (m_strings[i].hash == hash && writtenStringEquals(stringStore().at(m_strings[i].at), text)) {
             if (tag)
                 *tag = &m_strings[i].tag;
+            if (recent)
+                *recent = RecentText { text.constData(), m_strings[i].at, m_strings[i].ref };
             return m_strings[i].ref;
         }
     }
@@ -337,6 +347,8 @@ PLBinaryPlistWriter::Ref PLBinaryPlistWriter::string(const QString& text, uint32
     }
     m_strings[i] = StringSlot { position, hash, ref, 0 };
     ++m_stringCount;
+    if (recent)
+        *recent = RecentText { text.constData(), position, ref };
     if (tag)
         *tag = &m_strings[i].tag;
     return ref;

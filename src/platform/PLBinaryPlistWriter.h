@@ -143,6 +143,22 @@ private:
         Entry& slot(uint64_t bits) { return entries[(bits * 0x9E3779B97F4A7C15ULL) >> 54]; }
     };
 
+    // The strings asked for last by the address of their characters: the keys of records are the same few
+    // texts (literals) over and over, found here without hashing them. A hit is still compared with the string
+    // stored, as the same address may hold another text by then.
+    struct RecentText
+    {
+        const QChar* characters = nullptr;
+        uint32_t at = 0;
+        Ref ref = UINT32_MAX;
+    };
+    static constexpr size_t recentTextCount = 256;
+    RecentText& recentText(const QString& text)
+    {
+        const auto address = reinterpret_cast<uintptr_t>(text.constData());
+        return m_recentTexts[((address >> 3) ^ (address >> 11) ^ size_t(text.size())) & (recentTextCount - 1)];
+    }
+
     char* newObject(size_t size);
     void growStrings();
     void streamFullBlocks();
@@ -159,6 +175,7 @@ private:
     PLReusableVector<StringSlot> m_strings;
     size_t m_stringCount = 0;
     uint32_t m_spareTag = 0;
+    std::unique_ptr<RecentText[]> m_recentTexts = std::make_unique<RecentText[]>(recentTextCount);
     NumberCache m_integers;
     NumberCache m_reals;
     PLReusableVector<Ref> m_uids; // UIDs are dense: 0 ..< number of archived objects

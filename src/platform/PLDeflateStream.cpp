@@ -1,12 +1,14 @@
 #include "platform/PLDeflateStream.h"
 
 #include "platform/PLReusableMemory.h"
+#include "platform/PLSlicedRun.h"
 
 #include <QtEndian>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <condition_variable>
 #include <cstring>
@@ -157,6 +159,8 @@ struct PLDeflateStream::Private
                 written = output(header.data(), header.size());
             }
             written = written && output(bytes.constData(), size_t(bytes.size()));
+            // Work made in slices gives the thread back between two blocks of output (a digest and a copy each).
+            PLSlicedRun::pauseIfSliced();
             lock.lock();
             outputFailed = outputFailed || !written;
         }
@@ -175,6 +179,17 @@ struct PLDeflateStream::Private
         for (size_t index = 0; index < blockCount; ++index) {
             if (blocks[index].state == State::Waiting)
                 enqueue(index);
+        }
+        if (workerCount > 0 && PLSlicedRun::current()) {
+            // Work made in slices (a recovery copy) leaves the blocks to the workers and gives the thread back
+            // while they deflate: a block takes longer than a slice may.
+            while (!queue.empty() || running > 0) {
+                blockDone.wait_for(lock, std::chrono::milliseconds(2));
+                lock.unlock();
+                PLSlicedRun::pauseIfSliced();
+                lock.lock();
+            }
+            return;
         }
         BlockDeflater deflater(level);
         std::vector<char> input;

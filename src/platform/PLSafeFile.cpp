@@ -1,6 +1,7 @@
 #include "platform/PLSafeFile.h"
 
 #include "platform/PLError.h"
+#include "platform/PLLocalHost.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLLog.h"
 
@@ -13,7 +14,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -135,6 +138,117 @@ private:
     QByteArray m_buffer;
 };
 
+// A temporary file is named ".NAME.HOST-PID-RUN.RANDOM~": HOST and RUN are short digests of the host name and
+// of the process's mark (its boot and start time), so that a file left by a killed write can be told from one
+// still being written, here or by another machine sharing the folder.
+
+/// A short digest in base 36 (32-bit FNV-1a): enough to tell hosts and runs apart, short enough for a name.
+QByteArray shortDigest(const QByteArray& text)
+{
+    uint32_t hash = 2166136261u;
+    for (const char c : text)
+        hash = (hash ^ uint8_t(c)) * 16777619u;
+    return QByteArray::number(hash, 36);
+}
+
+const QByteArray& hostTag()
+{
+    static const QByteArray tag = shortDigest(PLLocalHost::hostName().toUtf8());
+    return tag;
+}
+
+/// The digest of a process's mark; "0" when the system does not tell it.
+QByteArray runTag(qint64 pid)
+{
+    const QString mark = PLLocalHost::processMark(pid);
+    return mark.isEmpty() ? QByteArrayLiteral("0") : shortDigest(mark.toUtf8());
+}
+
+/// The part of a temporary's name before its writer's marks: the target's name, as long as the system allows
+/// with the marks around it.
+QByteArray temporaryPrefix(const QByteArray& name)
+{
+    return '.' + name.left(200) + '.';
+}
+
+/// The marks of this process's writes: "HOST-PID-RUN", made again in a child process that a fork made.
+QByteArray ownMarks()
+{
+    static std::mutex guard;
+    static qint64 markedProcess = 0;
+    static QByteArray marks;
+    const std::lock_guard lock(guard);
+    const qint64 pid = PLLocalHost::processId();
+    if (pid != markedProcess) {
+        marks = hostTag() + '-' + QByteArray::number(pid) + '-' + runTag(pid);
+        markedProcess = pid;
+    }
+    return marks;
+}
+
+bool isBase36(QByteArrayView text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
+    });
+}
+
+/// Whether `rest`, the name of a file after a temporary's prefix, is "HOST-PID-RUN.RANDOM~" of a write on this
+/// machine whose process has ended (or whose id another run has taken since).
+bool namesStaleWrite(QByteArrayView rest)
+{
+    if (!rest.endsWith('~'))
+        return false;
+    rest.chop(1);
+    const qsizetype dot = rest.lastIndexOf('.');
+    if (dot < 0 || !isBase36(rest.sliced(dot + 1)))
+        return false;
+    const QList<QByteArray> marks = rest.first(dot).toByteArray().split('-');
+    if (marks.size() != 3 || marks[0] != hostTag() || !isBase36(marks[2]))
+        return false;
+    bool isNumber = false;
+    const qint64 pid = marks[1].toLongLong(&isNumber);
+    if (!isNumber || pid <= 0 || marks[1] != QByteArray::number(pid))
+        return false;
+    if (!PLLocalHost::isProcessRunning(pid))
+        return true;
+    // A running process of that id is the writer unless its run is known to be a later one.
+    if (marks[2] == "0")
+        return false;
+    const QByteArray running = runTag(pid);
+    return running != "0" && running != marks[2];
+}
+
+/// Removes the stale temporaries in `folder` (ending in '/') whose names `prefixOf` finds the prefix of (its
+/// length, 0 for a name that is no temporary).
+template <class PrefixOf> int removeStaleIn(const QByteArray& folder, PrefixOf prefixOf)
+{
+    DIR* listing = ::opendir(folder.isEmpty() ? "." : folder.constData());
+    if (!listing)
+        return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        const QByteArrayView name(entry->d_name);
+        if (!name.startsWith('.') || !name.endsWith('~'))
+            continue;
+        const qsizetype prefix = prefixOf(name);
+        if (prefix <= 0 || !namesStaleWrite(name.sliced(prefix)))
+            continue;
+        const QByteArray path = folder + name.toByteArray();
+        struct stat info
+        {
+        };
+        if (::lstat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        if (::unlink(path.constData()) == 0) {
+            ++removed;
+            PLLog("Removed %s, left by a write that stopped half-way", path.constData());
+        }
+    }
+    ::closedir(listing);
+    return removed;
+}
+
 /// The temporary file until it takes the target's place: closed and removed when the write fails on the way.
 class TemporaryFile
 {
@@ -151,12 +265,9 @@ public:
     bool create(const QByteArray& target, mode_t mode)
     {
         const qsizetype slash = target.lastIndexOf('/');
-        const QByteArray folder = target.left(slash + 1);
-        // A name as long as the system allows leaves no room for the marks around it.
-        const QByteArray name = target.mid(slash + 1).left(200);
+        const QByteArray stem = target.left(slash + 1) + temporaryPrefix(target.mid(slash + 1)) + ownMarks() + '.';
         for (int attempt = 0; attempt < 64; ++attempt) {
-            const QByteArray candidate
-                = folder + '.' + name + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + '~';
+            const QByteArray candidate = stem + QByteArray::number(QRandomGenerator::global()->generate(), 36) + '~';
             m_descriptor = ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
             if (m_descriptor >= 0) {
                 m_path = candidate;
@@ -232,6 +343,7 @@ bool writeFileAtomically(const QString& path, const PLFileContentWriter& write, 
     // replaced all the same, so it is refused here (also for a user whom the system lets write anything).
     if (exists && (::access(encoded.constData(), W_OK) != 0 || (old.st_mode & 0222) == 0))
         return fail(safeFileText("SafeFileReadOnly").arg(QDir::toNativeSeparators(target)));
+    removeStaleTemporaries(target);
 
     TemporaryFile temporary;
     // A new file gets the permissions the user's mask leaves; a replaced one its own, once complete.
@@ -297,4 +409,26 @@ bool copyFileAtomically(const QString& source, const QString& path, PLError* err
             return true;
         },
         error);
+}
+
+int removeStaleTemporaries(const QString& path)
+{
+    const QByteArray target = QFile::encodeName(resolvedTarget(path));
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray prefix = temporaryPrefix(target.mid(slash + 1));
+    return removeStaleIn(target.left(slash + 1),
+        [&prefix](QByteArrayView name) { return name.startsWith(prefix) ? prefix.size() : qsizetype(0); });
+}
+
+int removeStaleTemporariesIn(const QString& folder)
+{
+    QByteArray encoded = QFile::encodeName(QFileInfo(folder).absoluteFilePath());
+    if (!encoded.endsWith('/'))
+        encoded += '/';
+    // The marks follow the last dot before "HOST-PID-RUN.RANDOM~": the target's own name may hold dots.
+    return removeStaleIn(encoded, [](QByteArrayView name) {
+        const QByteArrayView withoutRandom = name.first(std::max<qsizetype>(0, name.lastIndexOf('.')));
+        const qsizetype marks = withoutRandom.lastIndexOf('.');
+        return marks > 1 ? marks + 1 : qsizetype(0);
+    });
 }

@@ -22,3 +22,11 @@ bool writeFileAtomically(const QByteArray& data, const QString& path, PLError* e
 /// Copies the file at `source` to `path` the same way; false with the error when the source cannot be read or
 /// the copy cannot be written.
 bool copyFileAtomically(const QString& source, const QString& path, PLError* error);
+
+/// Removes the hidden files left beside `path` by writes of it whose process ended before the rename (killed,
+/// or the machine stopped): their names carry the machine, the writing process's id and the mark of its run. A
+/// write still running, one of another machine and any other file stay. Answers how many went. Every write
+/// calls it for its target; opening a file calls it too.
+int removeStaleTemporaries(const QString& path);
+/// The same for every file of the folder.
+int removeStaleTemporariesIn(const QString& folder);

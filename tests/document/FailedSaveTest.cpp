@@ -152,6 +152,13 @@ TEST_F(FailedSave, EveryWriterKeepsTheOldFileAndSaysWhatFailedAndWhere)
                 EXPECT_TRUE(left.contains(QFileInfo(oldFile).fileName())) << left.join(u' ').toStdString();
                 for (const QString& name : left)
                     EXPECT_TRUE(name == QFileInfo(oldFile).fileName() || name.startsWith(u'.')) << name.toStdString();
+                EXPECT_GT(left.size(), 1) << "the killed write left its temporary file";
+                // The next write of the same file takes away what the killed one left.
+                EXPECT_EQ(FileFailures::reported(attempt(writer, target), "written"), QStringLiteral("1"));
+                QStringList expected { QFileInfo(oldFile).fileName(), QFileInfo(target).fileName() };
+                expected.removeDuplicates();
+                expected.sort();
+                EXPECT_EQ(FileFailures::namesIn(folder), expected);
                 continue;
             }
             ASSERT_TRUE(failure.child.exited) << "signal " << failure.child.signal;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <functional>
 
 // Archives built to hurt the reader: object graphs that loop back into objects still being read, and keys
@@ -242,4 +243,32 @@ TEST_F(KeyedArchiveHostileTest, KeysHoldingNulAreOrdinaryKeys)
     EXPECT_TRUE(reader.containsValueForKey(topKey));
     EXPECT_FALSE(reader.decodeObject(topKey).isValid());
     EXPECT_FALSE(reader.isValid());
+}
+
+// Strings are shared by their text, never by where their characters lie: a buffer that holds another text by the
+// next call (a key put together on the stack) is another string, and equal texts anywhere are one string.
+TEST(BinaryPlistStrings, AreSharedByTheirTextNotByTheirAddress)
+{
+    PLBinaryPlistWriter plist;
+    char16_t buffer[8] = {};
+    const auto inBuffer = [&buffer](const char* text) {
+        const qsizetype length = qsizetype(std::strlen(text));
+        std::copy(text, text + length, buffer);
+        return QString::fromRawData(reinterpret_cast<const QChar*>(buffer), length);
+    };
+    struct Case
+    {
+        const char* text;
+        bool sameAsFirst;
+    };
+    const Case cases[]
+        = { { "alpha", true }, { "bravo", false }, { "alpha", true }, { "alphb", false }, { "alph", false } };
+    const PLBinaryPlistWriter::Ref first = plist.string(inBuffer("alpha"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const PLBinaryPlistWriter::Ref ref = plist.string(inBuffer(c.text));
+        EXPECT_EQ(ref == first, c.sameAsFirst);
+        EXPECT_EQ(plist.string(QString::fromLatin1(c.text)), ref) << "an equal text elsewhere";
+    }
+    EXPECT_EQ(plist.string(QStringLiteral("alpha")), first);
 }

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,6 +26,68 @@ mode_t modeOf(const QString& path)
     {
     };
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+/// A child process stopped in the middle of writing `target`: it has written part of the file and waits to be
+/// killed. The parent owns it from then on.
+class HalfWrittenChild
+{
+public:
+    explicit HalfWrittenChild(const QString& target)
+    {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(ready[0]);
+            writeFileAtomically(
+                target,
+                [&](QIODevice& device, QString*) {
+                    device.write(QByteArray(1 << 20, 'h'));
+                    // The bytes are in the temporary file before the parent looks.
+                    device.seek(0);
+                    (void)::write(ready[1], "w", 1);
+                    for (;;)
+                        ::pause();
+                    return true;
+                },
+                nullptr);
+            ::_exit(1);
+        }
+        ::close(ready[1]);
+        char answer = 0;
+        m_ready = m_pid > 0 && ::read(ready[0], &answer, 1) == 1;
+        ::close(ready[0]);
+    }
+    ~HalfWrittenChild() { kill(); }
+
+    bool isWriting() const { return m_ready; }
+    /// Kills the child where it is and waits until it is gone.
+    void kill()
+    {
+        if (m_pid <= 0)
+            return;
+        ::kill(m_pid, SIGKILL);
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+        m_pid = 0;
+    }
+
+private:
+    pid_t m_pid = 0;
+    bool m_ready = false;
+};
+
+/// The hidden names in the folder: what writes left.
+QStringList hiddenNamesIn(const QString& folder)
+{
+    QStringList hidden;
+    for (const QString& name : namesIn(folder)) {
+        if (name.startsWith(u'.'))
+            hidden.append(name);
+    }
+    return hidden;
 }
 
 class SafeFile : public ::testing::Test
@@ -147,4 +212,57 @@ TEST_F(SafeFile, ACopyIsWrittenLikeAnyFileAndAMissingSourceIsNamed)
     EXPECT_TRUE(error.localizedFailureReason().startsWith(QStringLiteral("The file “%1” could not be read").arg(gone)))
         << error.localizedFailureReason().toStdString();
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("other.plt6"))));
+}
+
+// A save killed half-way leaves its temporary beside the file: the next save or open of that file removes it once
+// its process is gone, and nothing else: not a write still running, not a file of the user's, not one of another
+// machine, and (through the file) not another file's.
+TEST_F(SafeFile, WhatAKilledWriteLeftGoesAtTheNextWriteAndNothingElseDoes)
+{
+    const QString target = path(QStringLiteral("plan.v2.plp6"));
+    const QString other = path(QStringLiteral("other.plp6"));
+    ASSERT_TRUE(writeBytes(target, "old"));
+    // Files that only look like temporaries: the user's own, and what another machine sharing the folder writes.
+    const QStringList foreign = { QStringLiteral(".plan.v2.plp6.backup~"), QStringLiteral(".plan.v2.plp6.1.2~"),
+        QStringLiteral(".plan.v2.plp6.zz-1-zz.abc~") };
+    for (const QString& name : foreign)
+        ASSERT_TRUE(writeBytes(path(name), "mine"));
+
+    HalfWrittenChild killed(target);
+    HalfWrittenChild otherKilled(other);
+    ASSERT_TRUE(killed.isWriting() && otherKilled.isWriting());
+    const QStringList leftByWrites = [&] {
+        QStringList names = hiddenNamesIn(folder.path());
+        for (const QString& name : foreign)
+            names.removeOne(name);
+        return names;
+    }();
+    ASSERT_EQ(leftByWrites.size(), 2) << leftByWrites.join(u' ').toStdString();
+
+    // While the writers run, their files stay.
+    EXPECT_EQ(removeStaleTemporaries(target), 0);
+    EXPECT_EQ(removeStaleTemporariesIn(folder.path()), 0);
+    EXPECT_EQ(hiddenNamesIn(folder.path()).size(), foreign.size() + 2);
+
+    killed.kill();
+    otherKilled.kill();
+    EXPECT_EQ(fileBytes(target), QByteArrayLiteral("old"));
+    // The next save of the file removes what its killed write left, not the other file's.
+    PLError error;
+    ASSERT_TRUE(writeFileAtomically(QByteArrayLiteral("new"), target, &error)) << ::testing::PrintToString(error);
+    EXPECT_EQ(fileBytes(target), QByteArrayLiteral("new"));
+    const QStringList otherLeft = [&] {
+        QStringList names = hiddenNamesIn(folder.path());
+        for (const QString& name : foreign)
+            names.removeOne(name);
+        return names;
+    }();
+    ASSERT_EQ(otherLeft.size(), 1);
+    EXPECT_TRUE(otherLeft.first().startsWith(QStringLiteral(".other.plp6."))) << otherLeft.first().toStdString();
+
+    // The folder's clean-up (at start, for the recovery copies) takes every stale one.
+    EXPECT_EQ(removeStaleTemporariesIn(folder.path()), 1);
+    QStringList expected = foreign;
+    expected.sort();
+    EXPECT_EQ(hiddenNamesIn(folder.path()), expected);
 }

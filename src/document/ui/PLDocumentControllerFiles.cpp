@@ -148,6 +148,8 @@ void PLDocumentController::followFile(OpenDocument& open)
     open.recovery->noteOriginal();
     if (path.isEmpty())
         return;
+    // What a save of this file killed half-way left beside it goes now.
+    removeStaleTemporaries(path);
     // A read-only document leaves the lock to the program that has the file.
     if (!document->isReadOnly())
         open.lock->acquire(path);
@@ -291,6 +293,8 @@ void PLDocumentController::recoverDocument(const PLRecoveryEntry& entry, OpenCom
 
 bool PLDocumentController::offerRecoveryCopies(const QStringList& paths)
 {
+    // A copy whose write was killed half-way left its temporary file, never the copy itself.
+    removeStaleTemporariesIn(m_recoveryStore.folder());
     const QList<PLRecoveryEntry> left = m_recoveryStore.orphans();
     if (left.isEmpty())
         return false;

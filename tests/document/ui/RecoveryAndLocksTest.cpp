@@ -1,5 +1,6 @@
 #include "DocumentControllerTestSupport.h"
 #include "document/PLDocumentRecovery.h"
+#include "document/PLDocumentTypes.h"
 #include "document/PLFileLock.h"
 #include "document/ui/PLPasswordEntrySheetController.h"
 #include "document/ui/PLRecoverDocumentsWindow.h"
@@ -8,8 +9,10 @@
 #include "platform/PLClock.h"
 #include "platform/PLLocalHost.h"
 #include "platform/PLLocalizedString.h"
+#include "platform/PLNotificationCenter.h"
 #include "platform/PLUndoManager.h"
 #include "support/Fixtures.h"
+#include "support/GeneratedPlan.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -79,7 +82,11 @@ protected:
     bool copyAfterPause(PLDocument* document)
     {
         now += PLRecoveryTiming::PauseMs;
-        const bool copied = recovery(document)->copyIfDue();
+        PLDocumentRecovery* copies = recovery(document);
+        const bool copied = copies->copyIfDue();
+        // The slices of a snapshot that one did not hold, as the events would run them.
+        while (copies->isTakingSnapshot())
+            copies->continueSnapshot();
         PLDocumentRecovery::waitForWrites();
         QCoreApplication::sendPostedEvents();
         return copied;
@@ -168,6 +175,91 @@ TEST_F(RecoveryTest, TheCopyFollowsTheChangesAndGoesWithSaveRevertAndDontSave)
     EXPECT_TRUE(controller->documents().isEmpty());
     EXPECT_TRUE(copies().isEmpty());
     EXPECT_EQ(titleInFile(file), QStringLiteral("First draft"));
+}
+
+// A large plan's snapshot is made a slice at a time between the events (here at every pause point of the archive):
+// made to its end it is the document's file; whatever happens between two slices (an edit, any notification, a
+// save, closing the document) drops it, and the copy written is always of one state.
+TEST_F(RecoveryTest, ASnapshotInSlicesIsOfOneStateAndWhatHappensBetweenDropsIt)
+{
+    enum class Between { Nothing, Edit, Notification, Save, Close };
+    struct Case
+    {
+        const char* name;
+        Between between;
+        /// The title of the copy on disk afterwards; empty when none may be there.
+        QString copied;
+    };
+    const Case cases[] = {
+        { "nothing", Between::Nothing, QStringLiteral("Draft") },
+        { "an edit", Between::Edit, QStringLiteral("Edited between slices") },
+        { "a notification", Between::Notification, QStringLiteral("Draft") },
+        { "a save", Between::Save, {} },
+        { "closing without saving", Between::Close, {} },
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller->newDocument();
+        PLDocument* document = controller->documents().constLast();
+        fillGeneratedPlan(*document->project(), 300);
+        PLDocumentRecovery* copies = recovery(document);
+        copies->setSliceTime(0);
+        const QString id = copies->entry().id;
+        editTitle(document, QStringLiteral("Draft"));
+        now += PLRecoveryTiming::PauseMs;
+        ASSERT_TRUE(copies->copyIfDue());
+        ASSERT_TRUE(copies->isTakingSnapshot()) << "the snapshot goes on after its first slice";
+        copies->continueSnapshot();
+        ASSERT_TRUE(copies->isTakingSnapshot());
+        switch (c.between) {
+        case Between::Nothing:
+            break;
+        case Between::Edit:
+            editTitle(document, QStringLiteral("Edited between slices"));
+            break;
+        case Between::Notification:
+            PLNotificationCenter::defaultCenter().post(QStringLiteral("SomethingHappened"));
+            break;
+        case Between::Save:
+            ASSERT_TRUE(controller->saveDocumentToPath(document, path(QStringLiteral("sliced%1.plp6").arg(++number))));
+            break;
+        case Between::Close:
+            controller->closeDocument(document);
+            answerQuestion(controller->unsavedChangesQuestion(),
+                PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLDontSave")));
+            copies = nullptr;
+            break;
+        }
+        if (copies) {
+            copies->continueSnapshot();
+            EXPECT_EQ(copies->isTakingSnapshot(), c.between == Between::Nothing) << "dropped at the next slice";
+            while (copies->isTakingSnapshot())
+                copies->continueSnapshot();
+            PLDocumentRecovery::waitForWrites();
+            QCoreApplication::sendPostedEvents();
+            // A snapshot dropped is made again, whole, once the pause after the last change is over.
+            now += PLRecoveryTiming::PauseMs;
+            if (copies->copyIfDue()) {
+                while (copies->isTakingSnapshot())
+                    copies->continueSnapshot();
+            }
+        }
+        const QList<PLRecoveryEntry> kept = this->copies();
+        const auto written
+            = std::find_if(kept.begin(), kept.end(), [&id](const PLRecoveryEntry& entry) { return entry.id == id; });
+        if (c.copied.isEmpty()) {
+            EXPECT_EQ(written, kept.end());
+            continue;
+        }
+        ASSERT_NE(written, kept.end());
+        EXPECT_EQ(titleInFile(store->copyPath(id)), c.copied);
+        EXPECT_GT(copies->lastSnapshotSlices(), 1);
+        // The copy is the file made of the same state in one go, byte for byte.
+        QFile copy(store->copyPath(id));
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(copy.readAll() == document->dataOfType(PLProject6Type));
+    }
 }
 
 // At launch the copies of a run that ended are offered; Recover opens one as its original, changed, and Save
