@@ -369,3 +369,34 @@ TEST(MSPDIReader, ResourcesNamingOneCalendarGetOneEach)
     EXPECT_EQ(ann->resource(), project->resources()[0].get());
     EXPECT_EQ(bob->resource(), project->resources()[1].get());
 }
+
+// Codes that do not follow the outline (a task moved in Microsoft Project keeps its code) stay as the document
+// gives them, whether or not the document's mask would generate codes.
+TEST(MSPDIReader, TasksKeepTheDocumentsWbsCodes)
+{
+    const QString tasks = QStringLiteral(R"(<Tasks>
+<Task><UID>0</UID><ID>0</ID><Name>P</Name><OutlineNumber>0</OutlineNumber><OutlineLevel>0</OutlineLevel><WBS>0</WBS></Task>
+<Task><UID>1</UID><ID>1</ID><Name>A</Name><OutlineNumber>1</OutlineNumber><OutlineLevel>1</OutlineLevel><WBS>1</WBS></Task>
+<Task><UID>2</UID><ID>2</ID><Name>B</Name><OutlineNumber>1.1</OutlineNumber><OutlineLevel>2</OutlineLevel><WBS>1.3</WBS></Task>
+<Task><UID>3</UID><ID>3</ID><Name>C</Name><OutlineNumber>1.2</OutlineNumber><OutlineLevel>2</OutlineLevel><WBS>1.1</WBS></Task>
+<Task><UID>4</UID><ID>4</ID><Name>D</Name><OutlineNumber>2</OutlineNumber><OutlineLevel>1</OutlineLevel><WBS>X-9</WBS></Task>
+</Tasks>
+)");
+    const QString generating = QStringLiteral(R"(<WBSMasks>
+  <VerifyUniqueCodes>0</VerifyUniqueCodes><GenerateCodes>1</GenerateCodes><Prefix></Prefix>
+  <WBSMask><Level>1</Level><Type>0</Type><Length>0</Length><Separator>.</Separator></WBSMask>
+  <WBSMask><Level>2</Level><Type>0</Type><Length>0</Length><Separator>.</Separator></WBSMask>
+</WBSMasks>
+)");
+    for (const QString& mask : { QString(), generating }) {
+        SCOPED_TRACE(mask.isEmpty() ? "no mask" : "a mask that generates codes");
+        const auto project = importMSPDI(mspdiDocument(mask + tasks));
+        ASSERT_NE(project, nullptr);
+        QStringList codes;
+        for (const auto& task : project->tasks()) {
+            if (task != project->projectTask())
+                codes.append(task->name() + QLatin1Char('=') + task->wbsCode());
+        }
+        EXPECT_EQ(codes.join(QLatin1Char(' ')).toStdString(), "A=1 B=1.3 C=1.1 D=X-9");
+    }
+}
