@@ -699,7 +699,12 @@ TEST(MppTaskSamples, SplitTasksKeepTheirSegments)
                     segments.append({ section->start(), section->finish() });
             }
             EXPECT_EQ(segments, expected[id - 1]) << id;
+            // Without resources a task has no work, as the files say: the periods of its record without
+            // resource only place its segments.
+            EXPECT_EQ(task->work(), 0) << id;
+            EXPECT_EQ(task->actualWork(), 0) << id;
         }
+        EXPECT_EQ(project.projectTask()->work(), 0);
     }
 }
 
