@@ -216,6 +216,8 @@ void PLProject::encodeArchive(PLKeyedArchiver& coder, bool asTemplate) const
     coder.encodeObject(stringObject(m_name), key("Name"));
     coder.encodeObject(stringObject(m_title), key("Title"));
     coder.encodeObject(stringObject(m_subject), key("Subject"));
+    coder.encodeObject(stringObject(m_keywords), key("Keywords"));
+    coder.encodeObject(stringObject(m_comments), key("Comments"));
     coder.encodeObject(stringObject(m_company), key("Company"));
     coder.encodeObject(stringObject(m_manager), key("Manager"));
     coder.encodeObject(stringObject(m_author), key("Author"));
@@ -390,6 +392,9 @@ bool PLProject::decodeArchive(PLKeyedUnarchiver& coder, bool isTemplate, PLError
         }
     }
     setSubject(coder.decodeString(key("Subject")));
+    // Files written before these two existed have neither key: the project has none.
+    setKeywords(coder.decodeString(key("Keywords")));
+    setComments(coder.decodeString(key("Comments")));
     setCompany(coder.decodeString(key("Company")));
     setManager(coder.decodeString(key("Manager")));
     m_costBudget = finiteOrZero(coder.decodeDouble(key("Buget")));

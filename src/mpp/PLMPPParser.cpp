@@ -243,6 +243,10 @@ void PLMPPParser::extractSummaries(const PLMppStorage& file)
         project.setTitle(*title);
     if (const auto subject = summary->string(PLMppPropertySet::Subject))
         project.setSubject(*subject);
+    if (const auto keywords = summary->string(PLMppPropertySet::Keywords))
+        project.setKeywords(*keywords);
+    if (const auto comments = summary->string(PLMppPropertySet::Comments))
+        project.setComments(*comments);
     if (const auto author = summary->string(PLMppPropertySet::LastAuthor))
         project.setAuthor(*author);
     if (const auto revision = summary->string(PLMppPropertySet::RevisionNumber))

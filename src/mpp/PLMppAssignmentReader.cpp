@@ -203,8 +203,15 @@ void PLMppReader::processAssignmentDataOf(const QByteArray& storage, PLMppCalend
             // The task's share of a record without resource: its work, and its baselines where it has none.
             const bool takesWork
                 = mpp9 || (task->duration() > 0 && (!mpp14 || task->taskMode() == PLTaskMode::Automatic));
-            if (takesWork && !workList.isEmpty())
+            if (takesWork && !workList.isEmpty()) {
+                // The record's periods place the task's work segments; the work the task has is the task
+                // record's own (none, for a task without resources), not the total of the periods.
+                const double work = task->work();
+                const double actualWork = task->actualWork();
                 task->addMppTimephasedWork(PLMppTimephasedDataReader::workItems(workList));
+                task->setWork(work);
+                task->setActualWork(actualWork);
+            }
             for (uint32_t baselineIndex = 0; baselineIndex <= 10; ++baselineIndex) {
                 const std::shared_ptr<PLBaseline> baseline = task->baselineAtIndex(baselineIndex);
                 if (!baseline)

@@ -21,6 +21,8 @@ public:
         CodePage = 1,
         Title = 2,
         Subject = 3,
+        Keywords = 5,
+        Comments = 6,
         LastAuthor = 8,
         RevisionNumber = 9,
         Created = 12,

@@ -31,13 +31,15 @@ double costRateRowRate(double stored, PLRateFormat format)
 
 } // namespace
 
-PLCostRateTable PLMppResourceCostRateTableReader::costRateTableWithData(PLMppBytes bytes)
+PLCostRateTable PLMppResourceCostRateTableReader::costRateTableWithData(PLMppBytes bytes, StandardRates standard)
 {
     PLCostRateTable rows;
     PLDateTime previousEnd = PLNoDate;
     for (int64_t row = costRateFirstRow; bytes.contains(row, costRateRowSize); row += costRateRowSize) {
         auto item = PLResourceCostRateTableItem::costRateTableItem();
-        const PLRateFormat standardFormat = costRateRowFormat(getShort(bytes, row + 8));
+        const PLRateFormat standardFormat = standard == StandardRates::PerUnit
+            ? PLRateFormat::WithoutTimeUnit
+            : costRateRowFormat(getShort(bytes, row + 8));
         const PLRateFormat overtimeFormat = costRateRowFormat(getShort(bytes, row + 24));
         item->setStandardRateFormat(standardFormat);
         item->setStandardRate(costRateRowRate(getDouble(bytes, row), standardFormat));

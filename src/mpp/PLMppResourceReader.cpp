@@ -315,7 +315,12 @@ void PLMppReader::processResourceDataOf(const QByteArray& storage, PLMppCalendar
             resource->setBudget(flags & (mpp14 && !earlierBudgetBit ? 0x40 : 0x20));
         resource->setMaxUnits(values.number(ResourceFieldMaxUnits));
         resource->setCostPerUse(values.number(ResourceFieldCostPerUse));
-        resource->setStandardRateFormat(rateFormatFromStored(values.integer(ResourceFieldStandardRateFormat)));
+        // Microsoft Project prices a material per unit, whatever format the record kept from the time the
+        // resource was one of work (a new resource's per hour, among them): its rates are no rates per hour.
+        const bool perUnit = resource->type() == PLResourceType::Material;
+        resource->setStandardRateFormat(perUnit
+                ? PLRateFormat::WithoutTimeUnit
+                : rateFormatFromStored(values.integer(ResourceFieldStandardRateFormat)));
         resource->setStandardRate(
             mppResourceRate(values.number(ResourceFieldStandardRate), resource->standardRateFormat()));
         resource->setOvertimeRateFormat(rateFormatFromStored(values.integer(ResourceFieldOvertimeRateFormat)));
@@ -326,7 +331,9 @@ void PLMppReader::processResourceDataOf(const QByteArray& storage, PLMppCalendar
             PLMppResourceAvailabilityReader::resourceAvailabilityWithData(values.block(ResourceFieldAvailability)));
         for (int64_t table = 0; table < PLResource::NumberOfCostRateTables; ++table) {
             resource->addCostRateItems(PLMppResourceCostRateTableReader::costRateTableWithData(
-                                           values.block(ResourceFieldCostRateTableA + int32_t(table))),
+                                           values.block(ResourceFieldCostRateTableA + int32_t(table)),
+                                           perUnit ? PLMppResourceCostRateTableReader::StandardRates::PerUnit
+                                                   : PLMppResourceCostRateTableReader::StandardRates::AsStored),
                 table);
         }
 

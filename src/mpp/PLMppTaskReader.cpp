@@ -8,6 +8,7 @@
 #include "model/entries/PLBaseline.h"
 #include "model/entries/PLModelTypes.h"
 #include "model/entries/PLWBSMask.h"
+#include "model/fields/PLValueText.h"
 #include "model/project/PLProject.h"
 #include "model/tasks/PLOutlineDepth.h"
 #include "model/tasks/PLRecurringTaskData.h"
@@ -449,7 +450,7 @@ QVariant PLMppReader::customColumnValue(const PLMppFieldValue& value, int32_t da
     case 6: {
         // A number that names no duration format leaves the value out, as a unit without text does.
         const auto format = durationFormatFromStored(durationUnits);
-        const QString text = format ? PLTask::durationStringValue(value.toInt(), *format, &m_project) : QString();
+        const QString text = format ? minutePreciseDurationText(value.toInt(), *format, m_project) : QString();
         if (!isNullOrEmpty(text))
             return text;
         break;

@@ -1,5 +1,8 @@
 #include "MSPDITestSupport.h"
 #include "foundation/PLCalendar.h"
+#include "grid/columns/PLColumnDescription.h"
+#include "grid/columns/PLGridResourceColumns.h"
+#include "grid/columns/PLGridTaskColumns.h"
 #include "model/NativeFileTestSupport.h"
 #include "model/ProjectTestSupport.h"
 #include "model/assignments/PLAssignment.h"
@@ -368,4 +371,96 @@ TEST(MSPDIReader, ResourcesNamingOneCalendarGetOneEach)
     EXPECT_NE(ann, bob);
     EXPECT_EQ(ann->resource(), project->resources()[0].get());
     EXPECT_EQ(bob->resource(), project->resources()[1].get());
+}
+
+// Codes that do not follow the outline (a task moved in Microsoft Project keeps its code) stay as the document
+// gives them, whether or not the document's mask would generate codes.
+TEST(MSPDIReader, TasksKeepTheDocumentsWbsCodes)
+{
+    const QString tasks = QStringLiteral(R"(<Tasks>
+<Task><UID>0</UID><ID>0</ID><Name>P</Name><OutlineNumber>0</OutlineNumber><OutlineLevel>0</OutlineLevel><WBS>0</WBS></Task>
+<Task><UID>1</UID><ID>1</ID><Name>A</Name><OutlineNumber>1</OutlineNumber><OutlineLevel>1</OutlineLevel><WBS>1</WBS></Task>
+<Task><UID>2</UID><ID>2</ID><Name>B</Name><OutlineNumber>1.1</OutlineNumber><OutlineLevel>2</OutlineLevel><WBS>1.3</WBS></Task>
+<Task><UID>3</UID><ID>3</ID><Name>C</Name><OutlineNumber>1.2</OutlineNumber><OutlineLevel>2</OutlineLevel><WBS>1.1</WBS></Task>
+<Task><UID>4</UID><ID>4</ID><Name>D</Name><OutlineNumber>2</OutlineNumber><OutlineLevel>1</OutlineLevel><WBS>X-9</WBS></Task>
+</Tasks>
+)");
+    const QString generating = QStringLiteral(R"(<WBSMasks>
+  <VerifyUniqueCodes>0</VerifyUniqueCodes><GenerateCodes>1</GenerateCodes><Prefix></Prefix>
+  <WBSMask><Level>1</Level><Type>0</Type><Length>0</Length><Separator>.</Separator></WBSMask>
+  <WBSMask><Level>2</Level><Type>0</Type><Length>0</Length><Separator>.</Separator></WBSMask>
+</WBSMasks>
+)");
+    for (const QString& mask : { QString(), generating }) {
+        SCOPED_TRACE(mask.isEmpty() ? "no mask" : "a mask that generates codes");
+        const auto project = importMSPDI(mspdiDocument(mask + tasks));
+        ASSERT_NE(project, nullptr);
+        QStringList codes;
+        for (const auto& task : project->tasks()) {
+            if (task != project->projectTask())
+                codes.append(task->name() + QLatin1Char('=') + task->wbsCode());
+        }
+        EXPECT_EQ(codes.join(QLatin1Char(' ')).toStdString(), "A=1 B=1.3 C=1.1 D=X-9");
+    }
+}
+
+// A custom duration keeps its minutes in the unit the document names: an hour in days is 0.125 d, which reads
+// and writes back as the hour, where two decimals (0.13 d) would make it 62 minutes. Tasks and assignments alike.
+TEST(MSPDIReader, CustomDurationsKeepTheirMinutes)
+{
+    PLProject catalogues;
+    const auto taskColumn
+        = catalogues.taskColumns()->columnWithIdentifier(QStringLiteral("PLTaskCustomColumnDuration1"));
+    const auto assignmentColumn
+        = catalogues.resourceColumns()->columnWithIdentifier(QStringLiteral("PLResourceCustomColumnDuration1"));
+    ASSERT_TRUE(taskColumn && assignmentColumn);
+    struct Case
+    {
+        const char* value;
+        int format;
+        int64_t minutes;
+    };
+    const Case cases[] = {
+        { "PT1H0M0S", 7, 60 },
+        { "PT0H1M0S", 7, 1 },
+        { "PT8H0M0S", 7, 480 },
+        { "PT1H0M0S", 9, 60 },
+        { "PT1H0M0S", 11, 60 },
+        { "PT25H0M0S", 8, 1500 },
+        { "PT0H30M0S", 5, 30 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.value) + " in format " + std::to_string(c.format));
+        const auto attribute = [&c](uint64_t fieldId) {
+            return QStringLiteral("<ExtendedAttribute><FieldID>%1</FieldID><Value>%2</Value>"
+                                  "<DurationFormat>%3</DurationFormat></ExtendedAttribute>")
+                .arg(fieldId)
+                .arg(QLatin1String(c.value))
+                .arg(c.format);
+        };
+        const auto project = importMSPDI(mspdiDocument(
+            QStringLiteral("<Tasks><Task><UID>1</UID><ID>1</ID><Name>T</Name><OutlineNumber>1</OutlineNumber>"
+                           "<OutlineLevel>1</OutlineLevel>%1</Task></Tasks>\r\n"
+                           "<Resources><Resource><UID>1</UID><ID>1</ID><Name>R</Name></Resource></Resources>\r\n"
+                           "<Assignments><Assignment><UID>1</UID><TaskUID>1</TaskUID><ResourceUID>1</ResourceUID>"
+                           "%2</Assignment></Assignments>\r\n")
+                .arg(attribute(taskColumn->fieldId()), attribute(assignmentColumn->secondaryFieldId()))));
+        ASSERT_NE(project, nullptr);
+        const auto task = project->taskWithUID(1);
+        ASSERT_TRUE(task);
+        ASSERT_EQ(project->assignments().size(), 1);
+        for (const PLEntry* entry : { static_cast<const PLEntry*>(task.get()),
+                 static_cast<const PLEntry*>(project->assignments().first().get()) }) {
+            const QString text
+                = entry->customColumnValues()
+                      .value(entry == task.get() ? taskColumn->identifier() : assignmentColumn->identifier())
+                      .toString();
+            SCOPED_TRACE(text.toStdString());
+            PLDurationFormat format = PLDurationFormat::Days;
+            EXPECT_EQ(PLTask::durationFromStringValue(text, &format, project.get()), c.minutes);
+        }
+        // Written back, the document holds the minutes it gave, for both.
+        const QStringList written = mspdiValues(exportMSPDI(*project), QStringLiteral("Value"));
+        EXPECT_EQ(written.count(QLatin1String(c.value)), 2) << written.join(QLatin1Char(' ')).toStdString();
+    }
 }

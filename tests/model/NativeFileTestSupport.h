@@ -66,6 +66,8 @@ protected:
         p.setStartDate(at(0, 8));
         p.setTitle(QStringLiteral("Bridge"));
         p.setAuthor(QStringLiteral("Ada"));
+        p.setKeywords(QStringLiteral("steel; river"));
+        p.setComments(QStringLiteral("Two spans.\nOne pier."));
         p.setCurrentViewName(QStringLiteral("PLTaskGantt"));
 
         auto holidays = PLCalendarException::createWithCalendar(p.projectCalendar().get());

@@ -60,6 +60,9 @@ TEST_F(RichProject, SavedAndOpenedKeepsTheArchivedStateAndSavesTheSameBytes)
     EXPECT_EQ(snapshotOfProject(*reopened), snapshotOfProject(*opened))
         << describeSnapshotDifference(snapshotOfProject(*opened), snapshotOfProject(*reopened)).toStdString();
     EXPECT_EQ(reopened->exportPLPFileAsTemplate(false), second);
+    EXPECT_EQ(opened->title(), original.title());
+    EXPECT_EQ(opened->keywords(), original.keywords());
+    EXPECT_EQ(opened->comments(), original.comments());
 
     // The tasks come back with the values the file holds.
     ASSERT_EQ(opened->tasks().size(), original.tasks().size());
@@ -384,6 +387,9 @@ TEST(ProjectNativeFile, MissingAndZeroOptionsTakeTheirDefaults)
     EXPECT_EQ(project->currentViewName(), QStringLiteral("PLTaskGantt"));
     EXPECT_TRUE(project->showSchedulingMessages());
     EXPECT_EQ(project->currentTheme(), QStringLiteral("PLThemeLight"));
+    // A file from before keywords and comments were kept has none.
+    EXPECT_TRUE(project->keywords().isEmpty());
+    EXPECT_TRUE(project->comments().isEmpty());
     EXPECT_EQ(project->lastFileSystemError(), QString(QLatin1String("")));
     EXPECT_FALSE(project->inFileLoad());
     EXPECT_TRUE(project->registerUndo());

@@ -159,7 +159,9 @@ TEST_F(ProjectOptions, TheInformationDictionaryTurnsEmptyTextsIntoNone)
     project.setTitle(QString());
     project.setCurrencySymbol(QString());
     const QVariantMap info = project.projectInfoDictionary();
-    EXPECT_EQ(info.size(), 14);
+    // The keys of the options sheet's information, with the keywords and the comments.
+    EXPECT_EQ(info.size(), 16);
+    EXPECT_EQ(info.value(PLProjectKeywordsKey).toString(), QString(QLatin1String("")));
     EXPECT_EQ(info.value(PLProjectTitleKey).toString(), QString(QLatin1String("")));
     EXPECT_FALSE(info.value(PLProjectTitleKey).toString().isNull());
     EXPECT_EQ(info.value(PLProjectCurrencySymbolKey).toString(), QStringLiteral("$"));
@@ -169,6 +171,8 @@ TEST_F(ProjectOptions, TheInformationDictionaryTurnsEmptyTextsIntoNone)
     project.setProjectInfoDictionary(info);
     EXPECT_TRUE(project.title().isNull());
     EXPECT_TRUE(project.subject().isNull());
+    EXPECT_TRUE(project.keywords().isNull());
+    EXPECT_TRUE(project.comments().isNull());
     EXPECT_EQ(project.currencySymbol(), QStringLiteral("$"));
     EXPECT_EQ(project.sharedCurrencyFormatter().currencySymbol(), QStringLiteral("$"));
 }
@@ -242,6 +246,8 @@ TEST(ProjectInformation, OneCalculationGivesTheStateOfFieldByFieldSetting)
         { PLProjectNameKey, QStringLiteral("N") },
         { PLProjectTitleKey, QStringLiteral("T") },
         { PLProjectSubjectKey, QString() },
+        { PLProjectKeywordsKey, QStringLiteral("K") },
+        { PLProjectCommentsKey, QStringLiteral("C") },
         { PLProjectCurrencySymbolKey, QStringLiteral("£") },
         { PLProjectScheduleFromStartKey, false },
         { PLProjectStartDateKey, qlonglong(at(-3, 8)) },
@@ -256,6 +262,8 @@ TEST(ProjectInformation, OneCalculationGivesTheStateOfFieldByFieldSetting)
     byField.setName(QStringLiteral("N"));
     byField.setTitle(QStringLiteral("T"));
     byField.setSubject(QString());
+    byField.setKeywords(QStringLiteral("K"));
+    byField.setComments(QStringLiteral("C"));
     byField.setCurrencySymbol(QStringLiteral("£"));
     byField.setScheduleFromStart(false);
     byField.setStartDate(at(-3, 8));
@@ -308,6 +316,8 @@ TEST_F(ProjectOptions, EveryKeyIsReadAndWrittenWithItsActionName)
         { PLProjectNameKey, QStringLiteral("plan"), QStringLiteral("plan"), "PLUndoActionProjectValue" },
         { PLProjectTitleKey, QStringLiteral("Plan"), QStringLiteral("Plan"), "PLUndoActionProjectTitle" },
         { PLProjectSubjectKey, QStringLiteral("S"), QStringLiteral("S"), "PLUndoActionProjectSubject" },
+        { PLProjectKeywordsKey, QStringLiteral("K"), QStringLiteral("K"), "PLUndoActionProjectKeywords" },
+        { PLProjectCommentsKey, QStringLiteral("C\nD"), QStringLiteral("C\nD"), "PLUndoActionProjectComments" },
         { PLProjectCompanyKey, QStringLiteral("C"), QStringLiteral("C"), "PLUndoActionProjectCompany" },
         { PLProjectManagerKey, QStringLiteral("M"), QStringLiteral("M"), "PLUndoActionProjectManager" },
         { PLProjectAuthorKey, QStringLiteral("A"), QStringLiteral("A"), "PLUndoActionProjectAuthor" },

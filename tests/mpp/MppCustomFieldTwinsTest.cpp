@@ -1,5 +1,6 @@
 #include "MppTestSupport.h"
 #include "exchange/PLProjectMSPDI.h"
+#include "foundation/PLStoredEnum.h"
 #include "model/assignments/PLAssignment.h"
 #include "model/project/PLProject.h"
 #include "model/resources/PLResource.h"
@@ -13,9 +14,11 @@
 
 #include <gtest/gtest.h>
 
-// The custom fields of resources and assignments, read from MPP files that Microsoft Project saved along with
-// a Microsoft Project XML file of the same content: the XML, read by the exchange import, holds the values the
-// MPP file has to give.
+#include <algorithm>
+#include <cstdio>
+
+// MPP files that Microsoft Project saved along with a Microsoft Project XML file of the same content: the XML,
+// read by the exchange import, holds the values the MPP file has to give.
 
 namespace {
 
@@ -61,19 +64,6 @@ QMap<QString, QMap<QString, QString>> customValuesByEntry(const PLProject& proje
     return entries;
 }
 
-struct Twin
-{
-    const char* family;
-    bool assignments;
-};
-
-const Twin twins[] = {
-    { "resource-text", false },
-    { "resource-numbers", false },
-    { "assignment-text", true },
-    { "assignment-flags", true },
-};
-
 /// The values the two files give differently: "entry: column mpp=… xml=…", one line each.
 QStringList differences(const QMap<QString, QMap<QString, QString>>& mpp,
     const QMap<QString, QMap<QString, QString>>& xml, qsizetype* agreed, qsizetype* expected)
@@ -114,6 +104,213 @@ QStringList differences(const QMap<QString, QMap<QString, QString>>& mpp,
     }
     return lines;
 }
+
+// Every field a user sees, by class: the project's information, the core fields, WBS codes, notes and custom
+// fields of tasks, resources and assignments; one value for each "class|entry|field".
+using FieldValues = QMap<QString, QString>;
+
+QString comparableNumber(double value)
+{
+    return QString::number(double(float(value)), 'g', 7);
+}
+
+void addField(
+    FieldValues& values, const char* fieldClass, const QString& entry, const QString& field, const QString& value)
+{
+    if (!value.isEmpty())
+        values.insert(QLatin1String(fieldClass) + QLatin1Char('|') + entry + QLatin1Char('|') + field, value);
+}
+
+void addCustomFields(FieldValues& values, const char* fieldClass, const QString& entry, const PLEntry& source)
+{
+    const QMap<QString, QString> custom = comparableValues(source);
+    for (auto it = custom.cbegin(); it != custom.cend(); ++it)
+        addField(values, fieldClass, entry, it.key(), it.value());
+}
+
+void addProjectFields(FieldValues& values, const PLProject& project)
+{
+    const QString entry = QStringLiteral("project");
+    addField(values, "project", entry, QStringLiteral("title"), project.title());
+    addField(values, "project", entry, QStringLiteral("subject"), project.subject());
+    addField(values, "project", entry, QStringLiteral("author"), project.author());
+    addField(values, "project", entry, QStringLiteral("manager"), project.manager());
+    addField(values, "project", entry, QStringLiteral("company"), project.company());
+    addField(values, "project", entry, QStringLiteral("start"), QString::number(project.startDate()));
+    addField(values, "project", entry, QStringLiteral("minutes per day"), QString::number(project.minutesPerDay()));
+}
+
+void addTaskFields(FieldValues& values, const PLTask& task)
+{
+    const QString entry = QStringLiteral("task %1").arg(task.uid());
+    const auto core = [&](const char* field, const QString& value) {
+        addField(values, "task", entry, QLatin1String(field), value);
+    };
+    core("name", task.name());
+    core("id", QString::number(task.ID()));
+    core("level", QString::number(task.outlineLevel()));
+    core("summary", QString::number(task.summary()));
+    core("milestone", QString::number(task.milestone()));
+    core("mode", QString::number(storedValue(task.taskMode())));
+    core("start", QString::number(task.calcStart()));
+    core("finish", QString::number(task.calcFinish()));
+    core("duration", QString::number(task.calcDuration()));
+    core("work", comparableNumber(task.work()));
+    core("cost", comparableNumber(task.cost()));
+    core("% complete", QString::number(task.percentComplete()));
+    core("constraint", QString::number(storedValue(task.constraintType())));
+    addField(values, "task WBS", entry, QStringLiteral("WBS"), task.wbsCode());
+    addField(values, "task notes", entry, QStringLiteral("notes"), task.notes().trimmed());
+    addCustomFields(values, "task custom", entry, task);
+}
+
+void addResourceFields(FieldValues& values, const PLResource& resource)
+{
+    const QString entry = resource.name();
+    const auto core = [&](const char* field, const QString& value) {
+        addField(values, "resource", entry, QLatin1String(field), value);
+    };
+    core("type", QString::number(storedValue(resource.type())));
+    core("budget", QString::number(resource.budget()));
+    core("initials", resource.initials());
+    core("group", resource.group());
+    core("code", resource.code());
+    core("max units", comparableNumber(resource.maxUnits()));
+    core("standard rate", comparableNumber(resource.standardRate()));
+    core("standard rate format", QString::number(storedValue(resource.standardRateFormat())));
+    core("overtime rate", comparableNumber(resource.overtimeRate()));
+    core("cost per use", comparableNumber(resource.costPerUse()));
+    core("accrue at", QString::number(storedValue(resource.accrueAt())));
+    core("work", comparableNumber(resource.work()));
+    core("cost", comparableNumber(resource.cost()));
+    addField(values, "resource notes", entry, QStringLiteral("notes"), resource.notes().trimmed());
+    addCustomFields(values, "resource custom", entry, resource);
+}
+
+void addAssignmentFields(FieldValues& values, const PLAssignment& assignment)
+{
+    const QString entry = assignment.task()->name() + QStringLiteral(" / ") + assignment.resource()->name();
+    const auto core = [&](const char* field, const QString& value) {
+        addField(values, "assignment", entry, QLatin1String(field), value);
+    };
+    core("units", comparableNumber(assignment.units()));
+    core("work", comparableNumber(assignment.work()));
+    core("actual work", comparableNumber(assignment.actualWork()));
+    core("cost", comparableNumber(assignment.cost()));
+    core("start", QString::number(assignment.start()));
+    core("finish", QString::number(assignment.finish()));
+    core("contour", QString::number(storedValue(assignment.workContour())));
+    core("work budget", comparableNumber(assignment.workBudget()));
+    core("cost budget", comparableNumber(assignment.costBudget()));
+    addField(values, "assignment notes", entry, QStringLiteral("notes"), assignment.notes().trimmed());
+    addCustomFields(values, "assignment custom", entry, assignment);
+}
+
+FieldValues visibleFields(const PLProject& project)
+{
+    FieldValues values;
+    addProjectFields(values, project);
+    for (const auto& task : project.tasks()) {
+        if (!task->isNull())
+            addTaskFields(values, *task);
+    }
+    for (const auto& resource : project.resources())
+        addResourceFields(values, *resource);
+    for (const auto& assignment : project.assignments()) {
+        if (assignment->task() && assignment->resource())
+            addAssignmentFields(values, *assignment);
+    }
+    return values;
+}
+
+/// A difference the two files are known to give, and why: the family (empty for every family), the class, the
+/// entry (empty for every entry) and the field.
+struct KnownDifference
+{
+    const char* family;
+    const char* fieldClass;
+    const char* entry;
+    const char* field;
+    const char* reason;
+};
+
+const KnownDifference knownDifferences[] = {
+    { "", "project", "", "title",
+        "Microsoft Project writes the title and author into the MPP file's summary information only" },
+    { "", "project", "", "author",
+        "Microsoft Project writes the title and author into the MPP file's summary information only" },
+    { "", "task", "task 0", "name", "the project summary task takes the MPP file's title, which the XML lacks" },
+};
+
+bool isKnownDifference(const char* family, const QString& key)
+{
+    const QStringList parts = key.split(QLatin1Char('|'));
+    return std::any_of(std::cbegin(knownDifferences), std::cend(knownDifferences), [&](const KnownDifference& known) {
+        return (!*known.family || qstrcmp(known.family, family) == 0)
+            && parts.value(0) == QLatin1String(known.fieldClass)
+            && (!*known.entry || parts.value(1) == QLatin1String(known.entry))
+            && parts.value(2) == QLatin1String(known.field);
+    });
+}
+
+const char* const twinFamilies[]
+    = { "resource-text", "resource-numbers", "assignment-text", "assignment-flags", "task-durations" };
+
+TEST(MppCustomFieldTwins, EveryVisibleFieldAgreesWithTheXmlTwin)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    QMap<QString, std::pair<qsizetype, qsizetype>> agreementByClass;
+    for (const char* family : twinFamilies) {
+        SCOPED_TRACE(family);
+        const QString folder = QDir(mppSamplesFolder()).filePath(QStringLiteral("generated/") + QLatin1String(family));
+        const QString stem = QDir(folder).filePath(QLatin1String(family) + QStringLiteral("-project2019-"));
+        PLProject fromMpp;
+        PLError error;
+        ASSERT_TRUE(loadMPPFile(fromMpp, stem + QStringLiteral("mpp14.mpp"), &error))
+            << qPrintable(error.localizedFailureReason());
+        QFile xmlFile(stem + QStringLiteral("mspdi.xml"));
+        ASSERT_TRUE(xmlFile.open(QIODevice::ReadOnly));
+        PLProject fromXml;
+        ASSERT_TRUE(loadXMLFile(fromXml, xmlFile.readAll(), &error)) << qPrintable(error.localizedFailureReason());
+
+        const FieldValues mpp = visibleFields(fromMpp);
+        const FieldValues xml = visibleFields(fromXml);
+        QStringList keys = xml.keys();
+        for (const QString& key : mpp.keys()) {
+            if (!xml.contains(key))
+                keys.append(key);
+        }
+        QStringList unexplained;
+        for (const QString& key : std::as_const(keys)) {
+            const QString a = mpp.value(key, QStringLiteral("<none>"));
+            const QString b = xml.value(key, QStringLiteral("<none>"));
+            auto& [agreed, all] = agreementByClass[key.section(QLatin1Char('|'), 0, 0)];
+            ++all;
+            if (a == b)
+                ++agreed;
+            else if (!isKnownDifference(family, key))
+                unexplained.append(key + QStringLiteral(" mpp=") + a + QStringLiteral(" xml=") + b);
+        }
+        EXPECT_TRUE(unexplained.isEmpty()) << qPrintable(unexplained.join(QLatin1Char('\n')));
+    }
+    // The agreement of each class of field over the twins, for the record.
+    for (auto it = agreementByClass.cbegin(); it != agreementByClass.cend(); ++it)
+        std::printf("agreement %s: %lld of %lld\n", qPrintable(it.key()), qlonglong(it.value().first),
+            qlonglong(it.value().second));
+}
+
+struct Twin
+{
+    const char* family;
+    bool assignments;
+};
+
+const Twin twins[] = {
+    { "resource-text", false },
+    { "resource-numbers", false },
+    { "assignment-text", true },
+    { "assignment-flags", true },
+};
 
 TEST(MppCustomFieldTwins, ResourceAndAssignmentCustomFieldsAgreeWithTheXmlTwin)
 {

@@ -402,6 +402,8 @@ TEST(MppImport, SummaryInformationInEachCodePage)
             Property::text(4, "Not the author"),
             Property::text(8, "Last Saver"),
             Property::text(9, "12 revisions"),
+            Property::text(5, encoded(c.title + QStringLiteral(" key"), c.charset)),
+            Property::text(6, encoded(c.title + QStringLiteral("\r\nsecond line"), c.charset)),
         };
         if (c.codePage != 0)
             summary.prepend(Property::i2(1, int16_t(uint16_t(c.codePage))));
@@ -415,6 +417,8 @@ TEST(MppImport, SummaryInformationInEachCodePage)
         ASSERT_TRUE(load(project, writer).ok) << c.codePage;
         EXPECT_EQ(project.title(), c.title) << c.codePage;
         EXPECT_EQ(project.subject(), c.title + QStringLiteral("!"));
+        EXPECT_EQ(project.keywords(), c.title + QStringLiteral(" key"));
+        EXPECT_EQ(project.comments(), c.title + QStringLiteral("\r\nsecond line"));
         EXPECT_EQ(project.author(), QStringLiteral("Last Saver"));
         EXPECT_EQ(project.revision(), 12);
         EXPECT_EQ(project.manager(), c.title);

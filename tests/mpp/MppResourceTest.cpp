@@ -250,8 +250,16 @@ TEST_P(MppResourceFiles, RecordsBecomeResourcesFieldByField)
             version),
         resourceEntry(
             { .uniqueId = 3, .name = QStringLiteral("Travel"), .type = 1, .flags = 0x30, .accrual = 3 }, version),
+        // A material whose record keeps the per-hour format of a work resource, in its own fields and its row.
         resourceEntry(
-            { .uniqueId = 4, .name = QStringLiteral("Fuel"), .type = 1, .flags = 0x40, .accrual = 4 }, version),
+            { .uniqueId = 4,
+                .name = QStringLiteral("Fuel"),
+                .type = 1,
+                .flags = 0x40,
+                .accrual = 4,
+                .standardRate = 30,
+                .costRateTables = { costRateBlock({ { .standardRate = 30, .standardFormat = 2, .end = 0 } }) } },
+            version),
         // Nameless resources, and a name that is taken.
         resourceEntry({ .uniqueId = 5, .texts = { { codeField, utf16(QStringLiteral("x")) } } }, version),
         resourceEntry(
@@ -346,6 +354,10 @@ TEST_P(MppResourceFiles, RecordsBecomeResourcesFieldByField)
     EXPECT_EQ(fuel->type(), PLResourceType::Material);
     EXPECT_EQ(fuel->budget(), mpp14 && !project2010);
     EXPECT_EQ(fuel->accrueAt(), PLCostAccrual::Prorated);
+    // Microsoft Project prices a material per unit whatever format the record kept.
+    EXPECT_DOUBLE_EQ(fuel->standardRate(), 30);
+    EXPECT_EQ(fuel->standardRateFormat(), PLRateFormat::WithoutTimeUnit);
+    EXPECT_EQ(tableDescription(fuel->costRateTables()[0]).toStdString(), "none..open 30/8 0/2 0");
     EXPECT_EQ(resourceWithUid(project, 5)->code(), QStringLiteral("x"));
     EXPECT_FALSE(resourceWithUid(project, 9));
     EXPECT_FALSE(resourceWithUid(project, 10));

@@ -277,9 +277,9 @@ TEST(MppTasks, ManualTaskCustomFieldsAndBaselinesOfAProject2010Record)
     const uint32_t task = 0x0B400000;
     // Var-data fields of the MPP 14 numbering (the key is the field index).
     const QByteArray extraMap = fieldMap({ { task | 1283 }, { task | 1284 }, { task | 1285 }, { task | 1288 },
-        { task | 1289 }, { task | 51 }, { task | 87 }, { task | 106 }, { task | 103 }, { task | 183 }, { task | 265 },
-        { task | 482 }, { task | 483 }, { task | 487 }, { task | 484 }, { task | 485 }, { task | 493 }, { task | 494 },
-        { task | 498 } });
+        { task | 1289 }, { task | 51 }, { task | 87 }, { task | 106 }, { task | 103 }, { task | 183 }, { task | 104 },
+        { task | 184 }, { task | 265 }, { task | 482 }, { task | 483 }, { task | 487 }, { task | 484 }, { task | 485 },
+        { task | 493 }, { task | 494 }, { task | 498 } });
     TaskEntry entry = taskEntry({ .uniqueId = 1, .id = 1, .name = QStringLiteral("Manual") }, Version::Mpp14);
     // Fixed2Meta byte 8: active (bit 2) and manually scheduled (bit 3).
     entry.meta2Tail = u8(0x0C);
@@ -294,6 +294,8 @@ TEST(MppTasks, ManualTaskCustomFieldsAndBaselinesOfAProject2010Record)
         { 106, f64(1250) }, // Cost1, hundredths
         { 103, u32(4800) }, // Duration1: 480 minutes
         { 183, u16(5) }, // in hours
+        { 104, u32(600) }, // Duration2: an hour
+        { 184, u16(7) }, // in days
         { 265, timeStamp(10010, 4800) }, // Date1
         { 482, timeStamp(9000, 4800) }, // baseline 1 start, finish, duration
         { 483, timeStamp(9002, 9600) },
@@ -328,6 +330,11 @@ TEST(MppTasks, ManualTaskCustomFieldsAndBaselinesOfAProject2010Record)
     EXPECT_EQ(read->customColumnValueForKey(QStringLiteral("PLTaskCustomColumnCost1")).toDouble(), 12.5);
     EXPECT_EQ(read->customColumnValueForKey(QStringLiteral("PLTaskCustomColumnDuration1")).toString(),
         PLTask::durationStringValue(480, PLDurationFormat::Hours, &project));
+    // An hour in days keeps its minutes: 0.125 d, where the two decimals of 0.13 d would make 62 minutes.
+    const QString hourInDays = read->customColumnValueForKey(QStringLiteral("PLTaskCustomColumnDuration2")).toString();
+    PLDurationFormat format = PLDurationFormat::Minutes;
+    EXPECT_EQ(PLTask::durationFromStringValue(hourInDays, &format, &project), 60) << hourInDays.toStdString();
+    EXPECT_EQ(format, PLDurationFormat::Days);
     EXPECT_EQ(read->customColumnValueForKey(QStringLiteral("PLTaskCustomColumnDate1")).toDateTime(),
         nsDateFromDateTime(day0 + 10010 * 1440 + 480));
     const std::shared_ptr<PLBaseline> first = read->baselineAtIndex(1);
@@ -692,7 +699,12 @@ TEST(MppTaskSamples, SplitTasksKeepTheirSegments)
                     segments.append({ section->start(), section->finish() });
             }
             EXPECT_EQ(segments, expected[id - 1]) << id;
+            // Without resources a task has no work, as the files say: the periods of its record without
+            // resource only place its segments.
+            EXPECT_EQ(task->work(), 0) << id;
+            EXPECT_EQ(task->actualWork(), 0) << id;
         }
+        EXPECT_EQ(project.projectTask()->work(), 0);
     }
 }
 

@@ -133,6 +133,8 @@ void PLProjectInspectorController::buildControls()
     };
     m_edtTitle = textRow("Title");
     m_edtSubject = textRow("Subject");
+    m_edtKeywords = textRow("Keywords");
+    m_edtComments = textRow("Comments");
     m_edtAuthor = textRow("Author");
     m_edtManager = textRow("Manager");
     m_edtCompany = textRow("Company");
@@ -179,7 +181,7 @@ void PLProjectInspectorController::initView()
 void PLProjectInspectorController::connectControls()
 {
     for (QLineEdit* field : { m_edtCurrencySymbol, m_edtBudgetCost, m_edtBudgetWork, m_edtTitle, m_edtSubject,
-             m_edtAuthor, m_edtManager, m_edtCompany }) {
+             m_edtKeywords, m_edtComments, m_edtAuthor, m_edtManager, m_edtCompany }) {
         PLValidatingField* helper = PLValidatingField::attach(field);
         helper->setTypingMark([this, field] { m_didChangeFlags |= flagOfControl(field); });
         helper->setTextShouldEndEditing(
@@ -219,8 +221,8 @@ void PLProjectInspectorController::initLabelWidth()
 QList<QWidget*> PLProjectInspectorController::keyLoop() const
 {
     return { m_dpStart, m_dpFinish, m_dpCurrentDate, m_dpStatusDate, m_pupCalendar, m_edtCurrencySymbol,
-        m_edtBudgetCost, m_edtBudgetWork, m_btnStatistics, m_edtTitle, m_edtSubject, m_edtAuthor, m_edtManager,
-        m_edtCompany };
+        m_edtBudgetCost, m_edtBudgetWork, m_btnStatistics, m_edtTitle, m_edtSubject, m_edtKeywords, m_edtComments,
+        m_edtAuthor, m_edtManager, m_edtCompany };
 }
 
 void PLProjectInspectorController::setupKeyViewLoop()
@@ -312,6 +314,8 @@ void PLProjectInspectorController::updateData()
     m_edtBudgetWork->setText(PLTask::workStringValue(project->workBudget(), project));
     m_edtTitle->setText(project->title());
     m_edtSubject->setText(project->subject());
+    m_edtKeywords->setText(project->keywords());
+    m_edtComments->setText(project->comments());
     m_edtAuthor->setText(project->author());
     m_edtManager->setText(project->manager());
     m_edtCompany->setText(project->company());
@@ -322,7 +326,7 @@ void PLProjectInspectorController::updateData()
     m_lblRevisionValue->setText(project->revision() > 0 ? QString::number(project->revision()) : QString());
     m_didChangeFlags = 0;
     for (QLineEdit* field : { m_edtCurrencySymbol, m_edtBudgetCost, m_edtBudgetWork, m_edtTitle, m_edtSubject,
-             m_edtAuthor, m_edtManager, m_edtCompany }) {
+             m_edtKeywords, m_edtComments, m_edtAuthor, m_edtManager, m_edtCompany }) {
         PLValidatingField::of(field)->discardEditing();
         field->setEnabled(true);
     }
@@ -409,6 +413,10 @@ uint32_t PLProjectInspectorController::flagOfControl(const QObject* control) con
         return ProjectTitle;
     if (control == m_edtSubject)
         return ProjectSubject;
+    if (control == m_edtKeywords)
+        return ProjectKeywords;
+    if (control == m_edtComments)
+        return ProjectComments;
     if (control == m_edtAuthor)
         return ProjectAuthor;
     if (control == m_edtManager)
@@ -439,6 +447,10 @@ QString PLProjectInspectorController::keyOfControl(const QWidget* control) const
         return PLProjectTitleKey;
     case ProjectSubject:
         return PLProjectSubjectKey;
+    case ProjectKeywords:
+        return PLProjectKeywordsKey;
+    case ProjectComments:
+        return PLProjectCommentsKey;
     case ProjectAuthor:
         return PLProjectAuthorKey;
     case ProjectManager:

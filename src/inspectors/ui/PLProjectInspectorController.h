@@ -37,6 +37,8 @@ public:
         ProjectAuthor = 512,
         ProjectManager = 1024,
         ProjectCompany = 2048,
+        ProjectKeywords = 4096,
+        ProjectComments = 8192,
     };
     /// The item data of the calendar popup: the calendar's index in the project, −1 for "Edit".
     static constexpr int CalendarIndexRole = Qt::UserRole + 1;
@@ -90,6 +92,8 @@ public:
     QLineEdit* workBudgetField() const { return m_edtBudgetWork; }
     QLineEdit* titleField() const { return m_edtTitle; }
     QLineEdit* subjectField() const { return m_edtSubject; }
+    QLineEdit* keywordsField() const { return m_edtKeywords; }
+    QLineEdit* commentsField() const { return m_edtComments; }
     QLineEdit* authorField() const { return m_edtAuthor; }
     QLineEdit* managerField() const { return m_edtManager; }
     QLineEdit* companyField() const { return m_edtCompany; }
@@ -132,6 +136,8 @@ private:
     QLineEdit* m_edtBudgetWork = nullptr;
     QLineEdit* m_edtTitle = nullptr;
     QLineEdit* m_edtSubject = nullptr;
+    QLineEdit* m_edtKeywords = nullptr;
+    QLineEdit* m_edtComments = nullptr;
     QLineEdit* m_edtAuthor = nullptr;
     QLineEdit* m_edtManager = nullptr;
     QLineEdit* m_edtCompany = nullptr;

@@ -11,6 +11,7 @@
 #include "model/entries/PLEntry.h"
 #include "model/entries/PLWorkArithmetic.h"
 #include "model/exchange/PLTimephasedXMLContext.h"
+#include "model/fields/PLValueText.h"
 #include "model/project/PLProject.h"
 #include "model/tasks/PLTask.h"
 
@@ -323,7 +324,9 @@ void storeMSPDIExtendedAttribute(
         const PLDurationFormat format = attribute.durationFormat.isEmpty()
             ? PLDurationFormat::Days
             : durationFormatFromStored(mspdiInteger(attribute.durationFormat), PLDurationFormat::Days);
-        const QString text = PLTask::durationStringValue(mspdiDuration(attribute.value), format, entry.project());
+        const QString text = entry.project()
+            ? minutePreciseDurationText(mspdiDuration(attribute.value), format, *entry.project())
+            : QString();
         if (!text.isEmpty())
             value = text;
         break;

@@ -116,6 +116,12 @@ const ProjectField projectFields[] = {
     { PLProjectSubjectKey, ProjectFieldKind::Text, "PLUndoActionProjectSubject",
         [](const PLProject& p) { return QVariant(p.subject()); },
         [](PLProject& p, const QVariant& v) { p.setSubject(v.toString()); } },
+    { PLProjectKeywordsKey, ProjectFieldKind::Text, "PLUndoActionProjectKeywords",
+        [](const PLProject& p) { return QVariant(p.keywords()); },
+        [](PLProject& p, const QVariant& v) { p.setKeywords(v.toString()); } },
+    { PLProjectCommentsKey, ProjectFieldKind::Text, "PLUndoActionProjectComments",
+        [](const PLProject& p) { return QVariant(p.comments()); },
+        [](PLProject& p, const QVariant& v) { p.setComments(v.toString()); } },
     { PLProjectCompanyKey, ProjectFieldKind::Text, "PLUndoActionProjectCompany",
         [](const PLProject& p) { return QVariant(p.company()); },
         [](PLProject& p, const QVariant& v) { p.setCompany(v.toString()); } },
@@ -239,9 +245,9 @@ bool refuseProjectValue(QString* errorDescription, const QString& key, const QSt
 
 bool PLProject::isValidValue(const QVariant& value, const QString& forKey, QString* errorDescription) const
 {
-    static const QSet<QString> optional { PLProjectNameKey, PLProjectTitleKey, PLProjectSubjectKey, PLProjectCompanyKey,
-        PLProjectManagerKey, PLProjectAuthorKey, PLProjectStatusDateKey, PLProjectPasswordKey,
-        PLProjectPasswordHintKey };
+    static const QSet<QString> optional { PLProjectNameKey, PLProjectTitleKey, PLProjectSubjectKey,
+        PLProjectKeywordsKey, PLProjectCommentsKey, PLProjectCompanyKey, PLProjectManagerKey, PLProjectAuthorKey,
+        PLProjectStatusDateKey, PLProjectPasswordKey, PLProjectPasswordHintKey };
     if (optional.contains(forKey))
         return true;
     if (isNoValue(value))

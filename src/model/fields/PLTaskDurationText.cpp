@@ -38,12 +38,10 @@ double minutesPerFormatUnit(PLDurationFormat format, const PLProject& project)
     return isElapsed(format) ? elapsedMinutesPerUnit(*unit) : workingMinutesPerUnit(*unit, project);
 }
 
-} // namespace
-
-QString PLTask::durationStringValue(int64_t minutes, PLDurationFormat format, const PLProject* project)
+/// The text of a duration with its number written by the formatter.
+QString durationTextWithNumbers(
+    int64_t minutes, PLDurationFormat format, const PLProject& project, const PLNumberFormatter& numbers)
 {
-    if (!project)
-        return QLatin1String("");
     const std::optional<PLDurationUnit> unit = durationUnitOf(format);
     if (!unit)
         return QLatin1String("");
@@ -53,15 +51,39 @@ QString PLTask::durationStringValue(int64_t minutes, PLDurationFormat format, co
     if (*unit == PLDurationUnit::Minutes) {
         number = QLocale().toString(qlonglong(minutes));
     } else {
-        const double perUnit = elapsed ? elapsedMinutesPerUnit(*unit) : workingMinutesPerUnit(*unit, *project);
+        const double perUnit = elapsed ? elapsedMinutesPerUnit(*unit) : workingMinutesPerUnit(*unit, project);
         // A project whose conversions were damaged to zero has no text for these units.
         if (perUnit <= 0)
             return QLatin1String("");
-        number = project->sharedDezimalNumberFormatter().stringFromNumber(double(minutes) / perUnit);
+        number = numbers.stringFromNumber(double(minutes) / perUnit);
     }
     QString text = number + QLatin1Char(' ') + marker + shortDurationUnitText(*unit);
-    if (isEstimated(format) && project->indicateEstimated())
+    if (isEstimated(format) && project.indicateEstimated())
         text += QLatin1Char('?');
+    return text;
+}
+
+} // namespace
+
+QString PLTask::durationStringValue(int64_t minutes, PLDurationFormat format, const PLProject* project)
+{
+    if (!project)
+        return QLatin1String("");
+    return durationTextWithNumbers(minutes, format, *project, project->sharedDezimalNumberFormatter());
+}
+
+QString minutePreciseDurationText(int64_t minutes, PLDurationFormat format, const PLProject& project)
+{
+    PLNumberFormatter numbers = project.sharedDezimalNumberFormatter();
+    QString text = durationTextWithNumbers(minutes, format, project, numbers);
+    // A minute is a ten-thousandth of a month of 20 days or less: eight decimals always tell the minutes.
+    for (int decimals = numbers.maximumFractionDigits() + 1; decimals <= 8; ++decimals) {
+        PLDurationFormat read = format;
+        if (text.isEmpty() || PLTask::durationFromStringValue(text, &read, &project) == minutes)
+            break;
+        numbers.setFractionDigits(numbers.minimumFractionDigits(), decimals);
+        text = durationTextWithNumbers(minutes, format, project, numbers);
+    }
     return text;
 }
 

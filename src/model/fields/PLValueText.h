@@ -28,6 +28,11 @@ struct PLUnitInText
 };
 std::optional<PLUnitInText> durationUnitInText(const QString& text);
 
+/// The text of a duration in the format's unit that reads back as the same whole minutes: the project's two
+/// decimals where they are enough, else as many more as the minutes need (a file's hour in days is 0.125 d,
+/// not 0.13 d, which reads back as 62 minutes). Empty where the format has no text.
+QString minutePreciseDurationText(int64_t minutes, PLDurationFormat format, const PLProject& project);
+
 /// Working minutes per unit by the project's conversions (minutes per day and week, days per month).
 double workingMinutesPerUnit(PLDurationUnit unit, const PLProject& project);
 /// Calendar minutes per unit: 1, 60, 1440, 10080 and 43200.

@@ -158,6 +158,8 @@ void PLProject::commonInit()
     m_name = QString();
     m_title = PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLNewProjectTitle"));
     m_subject = QString();
+    m_keywords = QString();
+    m_comments = QString();
     m_company = QString();
     m_manager = QString();
     m_author = fullUserName();

@@ -186,6 +186,8 @@ QVariantMap PLProject::projectInfoDictionary() const
         { PLProjectNameKey, text(m_name) },
         { PLProjectTitleKey, text(m_title) },
         { PLProjectSubjectKey, text(m_subject) },
+        { PLProjectKeywordsKey, text(m_keywords) },
+        { PLProjectCommentsKey, text(m_comments) },
         { PLProjectCompanyKey, text(m_company) },
         { PLProjectManagerKey, text(m_manager) },
         { PLProjectAuthorKey, text(m_author) },
@@ -213,6 +215,8 @@ void PLProject::setProjectInfoDictionary(const QVariantMap& info)
     apply(PLProjectNameKey, [this](const QVariant& v) { setName(informationText(v)); });
     apply(PLProjectTitleKey, [this](const QVariant& v) { setTitle(informationText(v)); });
     apply(PLProjectSubjectKey, [this](const QVariant& v) { setSubject(informationText(v)); });
+    apply(PLProjectKeywordsKey, [this](const QVariant& v) { setKeywords(informationText(v)); });
+    apply(PLProjectCommentsKey, [this](const QVariant& v) { setComments(informationText(v)); });
     apply(PLProjectCompanyKey, [this](const QVariant& v) { setCompany(informationText(v)); });
     apply(PLProjectManagerKey, [this](const QVariant& v) { setManager(informationText(v)); });
     apply(PLProjectAuthorKey, [this](const QVariant& v) { setAuthor(informationText(v)); });

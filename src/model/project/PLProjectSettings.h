@@ -41,6 +41,10 @@ public:
     const QString& title() const { return m_title; }
     const QString& subject() const { return m_subject; }
     void setSubject(const QString& subject) { m_subject = subject; }
+    const QString& keywords() const { return m_keywords; }
+    void setKeywords(const QString& keywords) { m_keywords = keywords; }
+    const QString& comments() const { return m_comments; }
+    void setComments(const QString& comments) { m_comments = comments; }
     const QString& company() const { return m_company; }
     void setCompany(const QString& company) { m_company = company; }
     const QString& manager() const { return m_manager; }
@@ -196,6 +200,8 @@ protected:
     QString m_name;
     QString m_title;
     QString m_subject;
+    QString m_keywords;
+    QString m_comments;
     QString m_company;
     QString m_manager;
     QString m_author;

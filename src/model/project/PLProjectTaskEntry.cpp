@@ -6,6 +6,17 @@
 #include "model/project/PLProject.h"
 #include "model/tasks/PLTask.h"
 
+#include <algorithm>
+
+namespace {
+
+bool holdsWbsCode(const std::shared_ptr<PLTask>& task)
+{
+    return task && !task->isNull() && task->outlineLevel() > 0 && !task->wbsCode().isEmpty();
+}
+
+} // namespace
+
 void PLProject::enterTasks(const QList<std::shared_ptr<PLTask>>& tasks, TaskEntry entry,
     const std::function<void(const PLProject&)>& calculated)
 {
@@ -37,7 +48,9 @@ void PLProject::enterTasks(const QList<std::shared_ptr<PLTask>>& tasks, TaskEntr
             if (task)
                 task->setKanbanColumn(kanbanColumnForTask(task.get()));
         }
-        if (m_wbsMask && m_wbsMask->generateCodes()) {
+        // The codes a file gives stay as it gives them, even where they do not follow its outline (a task
+        // moved in Microsoft Project keeps its code); a file that gives none has them made from the outline.
+        if (m_wbsMask && m_wbsMask->generateCodes() && !std::any_of(tasks.cbegin(), tasks.cend(), holdsWbsCode)) {
             if (const auto task = projectTask())
                 task->rebuildWbsCodes();
         }

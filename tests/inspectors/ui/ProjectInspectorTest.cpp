@@ -105,6 +105,49 @@ TEST_F(ProjectInspector, OnlyTypedTextIsWrittenAndEveryRefreshClearsTheMarks)
     EXPECT_EQ(undoSteps(), 1);
 }
 
+// Every text of the document information shows the project's value and writes what is typed, as one undo step
+// with the field's own name.
+TEST_F(ProjectInspector, DocumentInformationFieldsShowAndWriteTheirValues)
+{
+    if (!active)
+        GTEST_SKIP() << "the platform does not activate windows";
+    struct Case
+    {
+        QLineEdit* field;
+        const QString& key;
+        const char* action;
+    };
+    const Case cases[] = {
+        { page()->titleField(), PLProjectTitleKey, "PLUndoActionProjectTitle" },
+        { page()->subjectField(), PLProjectSubjectKey, "PLUndoActionProjectSubject" },
+        { page()->keywordsField(), PLProjectKeywordsKey, "PLUndoActionProjectKeywords" },
+        { page()->commentsField(), PLProjectCommentsKey, "PLUndoActionProjectComments" },
+        { page()->authorField(), PLProjectAuthorKey, "PLUndoActionProjectAuthor" },
+        { page()->managerField(), PLProjectManagerKey, "PLUndoActionProjectManager" },
+        { page()->companyField(), PLProjectCompanyKey, "PLUndoActionProjectCompany" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key.toStdString());
+        ASSERT_NE(c.field, nullptr);
+        project.setValue(QStringLiteral("From the file"), c.key, true, false);
+        EXPECT_EQ(c.field->text(), QStringLiteral("From the file"));
+        const int steps = undoSteps();
+        typeInto(c.field, QStringLiteral("Typed"));
+        EXPECT_EQ(project.valueForKey(c.key).toString(), QStringLiteral("Typed"));
+        EXPECT_EQ(undoSteps(), steps + 1);
+        EXPECT_EQ(undo()->undoActionName(),
+            PLLocalizedString(QStringLiteral("PLUndoActionStrings"), QLatin1String(c.action)));
+        undo()->undo();
+        EXPECT_EQ(project.valueForKey(c.key).toString(), QStringLiteral("From the file"));
+    }
+    // The fields stand in the key loop after the subject, in the order they show.
+    const QList<QWidget*> loop = page()->keyLoop();
+    const qsizetype subject = loop.indexOf(page()->subjectField());
+    ASSERT_GE(subject, 0);
+    EXPECT_EQ(loop.value(subject + 1), page()->keywordsField());
+    EXPECT_EQ(loop.value(subject + 2), page()->commentsField());
+}
+
 TEST_F(ProjectInspector, EmptiedFieldsAreRefusedExceptTheBudgets)
 {
     if (!active)
