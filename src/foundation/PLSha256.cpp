@@ -121,6 +121,9 @@ void PLSha256::addData(QByteArrayView data)
         return;
     }
 #ifdef PL_SHA256_EXTENSIONS
+    // An empty view may have no data at all: nothing is copied from it.
+    if (data.isEmpty())
+        return;
     const auto* bytes = reinterpret_cast<const uint8_t*>(data.data());
     size_t size = size_t(data.size());
     d->length += size;
