@@ -179,6 +179,9 @@ public:
 
     void showAlert(const QString& text, const QString& informativeText, QWidget* window = nullptr);
     QString lastAlertText() const { return m_lastAlertText; }
+    /// Off where no one sees a window (the command-line conversion, which tells of failures on its own stream):
+    /// an alert is remembered and not shown.
+    void setShowsAlerts(bool shows) { m_showsAlerts = shows; }
     void clearLastAlert() { m_lastAlertText.clear(); }
 
     // Templates
@@ -334,5 +337,6 @@ private:
     int m_untitledCount = 0;
     bool m_appearanceChangePending = false;
     bool m_remembersRecentDocuments = true;
+    bool m_showsAlerts = true;
     std::function<void()> m_lastDocumentClosed;
 };

@@ -370,6 +370,8 @@ void PLDocumentController::hideProgress()
 void PLDocumentController::showAlert(const QString& text, const QString& informativeText, QWidget* window)
 {
     m_lastAlertText = informativeText.isEmpty() ? text : text + u'\n' + informativeText;
+    if (!m_showsAlerts)
+        return;
     auto* alert = new QMessageBox(window);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setIcon(QMessageBox::Warning);

@@ -156,6 +156,7 @@ void PLCommandLineConversion::start(std::function<void(int)> finished)
         m_passwordRead = true;
     }
     m_controller.setRemembersRecentDocuments(false);
+    m_controller.setShowsAlerts(false);
     PLDocumentWindowController::s_keepsWorkspaceState = false;
     // No panel asks for a password: the password file answers, or the project is refused.
     m_controller.setPasswordCheck(
