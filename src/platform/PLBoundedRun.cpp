@@ -25,7 +25,8 @@ int runBounded(const std::function<int()>& work, const PLRunBounds& bounds)
     if (child < 0)
         return -1;
     if (child == 0) {
-        limit(RLIMIT_DATA, rlim_t(bounds.bytes));
+        if (runBoundedLimitsMemory)
+            limit(RLIMIT_DATA, rlim_t(bounds.bytes));
         // The processor time too, in case the parent is gone before it could kill.
         limit(RLIMIT_CPU, rlim_t(bounds.seconds) + 1);
         int status = 1;

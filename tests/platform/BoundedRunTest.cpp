@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -31,6 +32,10 @@ TEST(BoundedRun, AnswersTheChildsStatusOrMinusOneWhenItWentPastItsBounds)
     EXPECT_LT(clock.elapsed(), 10'000);
 
     // Memory past the bound is refused to the child, which then has no result.
+    if (!runBoundedLimitsMemory) {
+        std::puts("The memory bound is not checked: this build's address checker cannot run under it.");
+        return;
+    }
     EXPECT_NE(runBounded(
                   [] {
                       std::vector<char> block(size_t(512) << 20);
