@@ -653,11 +653,10 @@ bool PLMSPDIReader::addLoadedTask(const std::shared_ptr<PLTask>& task)
         return false;
     }
     project.appendTask(task);
+    // The document's outline number stays the key of its children (in m_outlineNumbers); the placement gives
+    // the task the number of its place.
     if (parent)
         parent->addChildTask(task);
-    // The document's outline number stays the key of its children; the outline gives it anew later.
-    if (!outlineNumber.isEmpty())
-        task->setOutlineNumber(outlineNumber);
     project.setNeedsRebuild(true);
     project.setNeedsRecalc(true);
     return true;

@@ -11,6 +11,7 @@
 #include "model/fields/PLValueText.h"
 #include "model/project/PLProject.h"
 #include "model/tasks/PLOutlineDepth.h"
+#include "model/tasks/PLOutlineEdit.h"
 #include "model/tasks/PLRecurringTaskData.h"
 #include "model/tasks/PLTask.h"
 #include "model/timephased/PLTimephasedData.h"
@@ -327,7 +328,7 @@ void PLMppReader::readTaskValues(PLTask& task, const TaskRecord& record) const
     if (const std::optional<PLTaskType> type = enumFromStored<PLTaskType>(record.integer(TaskFieldTaskType)))
         task.setTaskType(*type);
     task.setOutlineLevel(record.integer(TaskFieldOutlineLevel));
-    task.setWbsCode(record.text(TaskFieldWbsCode));
+    PLOutlineEdit::giveWbsCode(task, record.text(TaskFieldWbsCode));
     task.updateWbsLevel();
     // The stored priority is the value itself (0 to 1000), as the XML exchange holds it.
     task.setPriority(std::clamp<int64_t>(record.integer(TaskFieldPriority), 0, 1000));
@@ -621,8 +622,6 @@ void PLMppReader::addLoadedTasksToProject()
         if (parentUid <= 0 && task->isNull())
             parentUid = parentOfNextTask[index];
         PLTask* parent = parentUid > 0 ? added.value(parentUid) : nullptr;
-        if (parent)
-            parent->setSummary(true);
         placeLoadedTask(task, parent);
         const int64_t uid = task->uid();
         if (uid >= 0 && uint64_t(uid) >= m_project.lastTaskUID())
@@ -642,24 +641,6 @@ void PLMppReader::placeLoadedTask(const std::shared_ptr<PLTask>& task, PLTask* p
 
 void PLMppReader::giveStoredlessTasksWbsCodes()
 {
-    // A file that stores no WBS code for a task shows the one its WBS definition gives, level by level from
-    // the task's place in the outline, or the outline number where the file defines no levels.
-    const PLWBSMask* mask = m_project.wbsMask().get();
-    for (const std::shared_ptr<PLTask>& task : std::as_const(m_loadedTasks)) {
-        if (task->isNull() || task->outlineLevel() < 1 || !task->wbsCode().isEmpty() || task->outlineNumber().isEmpty())
-            continue;
-        if (!mask || mask->items().isEmpty()) {
-            task->setWbsCode(task->outlineNumber());
-        } else {
-            const QStringList positions = task->outlineNumber().split(QLatin1Char('.'));
-            QString code = mask->prefix();
-            for (qsizetype level = 1; level <= positions.size(); ++level) {
-                if (level > 1)
-                    code += mask->wbsMaskForLevel(level - 1)->separatorString();
-                code += mask->wbsCodeForLevel(level, positions[level - 1].toLongLong(), QString());
-            }
-            task->setWbsCode(code);
-        }
-        task->updateWbsLevel();
-    }
+    // A file that stores no WBS code for a task shows the one its WBS definition gives from the task's place.
+    PLOutlineEdit(&m_project).giveCodesByOutlineNumbers(m_loadedTasks);
 }

@@ -1,6 +1,7 @@
 #include "foundation/PLDateData.h"
 #include "model/assignments/PLAssignment.h"
 #include "model/project/PLProject.h"
+#include "model/tasks/PLOutlineEdit.h"
 #include "model/tasks/PLTask.h"
 #include "model/tasks/PLTaskSection.h"
 #include "model/timephased/PLTimephasedData.h"
@@ -25,10 +26,7 @@ QList<std::shared_ptr<PLTaskSection>> deepCopy(const QList<std::shared_ptr<PLTas
 
 void PLTask::calculateAllValuesAfterLoad()
 {
-    if (m_summary && !isProjectTask() && m_childTasks.isEmpty()) {
-        m_summary = false;
-        m_timephasedData->removeAllItems();
-    }
+    PLOutlineEdit::dropChildlessSummaryMark(*this);
     if (m_constraintType == PLConstraintType::AsSoonAsPossible
         || m_constraintType == PLConstraintType::AsLateAsPossible)
         m_constraintDate = PLNoDate;

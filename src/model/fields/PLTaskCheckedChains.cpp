@@ -8,6 +8,7 @@
 #include "model/project/PLProject.h"
 #include "model/project/PLSchedulingMessagesPresenter.h"
 #include "model/resources/PLResource.h"
+#include "model/tasks/PLOutlineEdit.h"
 #include "model/tasks/PLTask.h"
 #include "model/timephased/PLTimephasedData.h"
 
@@ -152,7 +153,7 @@ void PLTask::setWBSCodeWithCheck(const QString& code, CheckedEdit edit)
 void PLTask::setWBSCodeWithCheckReady(const QString& code, CheckedEdit edit)
 {
     const bool wasNull = m_isNull;
-    setWbsCode(code);
+    PLOutlineEdit::giveWbsCode(*this, code);
     updateWbsLevel();
     setIsNull(false);
     if (m_summary)

@@ -8,6 +8,7 @@
 #include "model/project/PLKanbanColumn.h"
 #include "model/project/PLProject.h"
 #include "model/tasks/PLLink.h"
+#include "model/tasks/PLOutlineEdit.h"
 #include "model/tasks/PLTask.h"
 #include "model/timephased/PLTimephasedData.h"
 #include "model/undo/PLAssignmentChangeMark.h"
@@ -365,7 +366,7 @@ PLTask::FieldEditResult PLTask::restoreFieldState(const QVariantMap& values, con
     case F::ConstraintDate:
         return restoreScheduleState(values, key->field);
     case F::WBSCode:
-        setWbsCode(values.value(QStringLiteral("PLTaskWBSCode")).toString());
+        PLOutlineEdit::giveWbsCode(*this, values.value(QStringLiteral("PLTaskWBSCode")).toString());
         setWbsLevelString(values.value(PLTaskWBSLevelKey).toString());
         if (m_summary)
             rebuildWbsCodes();

@@ -5,6 +5,7 @@
 #include "model/project/PLProject.h"
 #include "model/project/PLSchedulingMessagesPresenter.h"
 #include "model/tasks/PLLink.h"
+#include "model/tasks/PLOutlineEdit.h"
 #include "model/tasks/PLTask.h"
 #include "model/timephased/PLTimephasedData.h"
 #include "model/undo/PLTaskWriteSnapshot.h"
@@ -199,7 +200,7 @@ void PLTask::restoreBlankRow(const QVariantMap& record)
     // behind unless they follow the restored late dates, as after reading a file.
     m_realLateStart = m_lateStart;
     m_realLateFinish = m_lateFinish;
-    setWbsCode(state.value(QStringLiteral("PLTaskWBSCode")).toString());
+    PLOutlineEdit::giveWbsCode(*this, state.value(QStringLiteral("PLTaskWBSCode")).toString());
     setWbsLevelString(state.value(PLTaskWBSLevelKey).toString());
     setWbsLevel(state.value(blankRowWbsLevelKey).toLongLong());
 }

@@ -19,6 +19,7 @@
 #include "model/project/PLShareAppointmentsOptions.h"
 #include "model/resources/PLResource.h"
 #include "model/tasks/PLLink.h"
+#include "model/tasks/PLOutlineEdit.h"
 #include "model/tasks/PLTask.h"
 #include "model/undo/PLAssignmentChangeMark.h"
 #include "platform/PLError.h"
@@ -298,10 +299,8 @@ void PLProject::createProjectSummaryTask()
     task->setName(m_title);
     task->setIsNull(false);
     task->setHideBar(false);
-    task->setSummary(true);
     task->setIsExpanded(true);
-    task->setOutlineLevel(0);
-    task->setOutlineNumber(QStringLiteral("0"));
+    PLOutlineEdit::makeProjectSummaryTask(*task);
     task->setEstimated(false);
     task->setIsNull(true);
     insertTaskAtIndex(task, 0);

@@ -6,6 +6,7 @@
 #include "model/project/PLDocumentInterface.h"
 #include "model/project/PLProject.h"
 #include "model/tasks/PLLink.h"
+#include "model/tasks/PLOutlineEdit.h"
 #include "model/tasks/PLTask.h"
 #include "model/tasks/PLTaskOutlineWalk.h"
 #include "model/undo/PLAssignmentUndoRecords.h"
@@ -303,7 +304,7 @@ void PLProject::undoRebuildWbsCode(const QList<PLTaskWBSUndoObject>& records)
         if (!record.task)
             continue;
         present.append({ record.task, record.task->wbsCode(), record.task->wbsLevelString(), record.task->wbsLevel() });
-        record.task->setWbsCode(record.wbsCode);
+        PLOutlineEdit::giveWbsCode(*record.task, record.wbsCode);
         record.task->setWbsLevelString(record.wbsLevelString);
         record.task->setWbsLevel(record.wbsLevel);
     }

@@ -7,6 +7,7 @@
 #include "foundation/PLDurationFormat.h"
 #include "model/entries/PLModelNotifications.h"
 #include "model/project/PLProject.h"
+#include "model/tasks/PLOutlineEdit.h"
 #include "model/tasks/PLRecurringTaskData.h"
 #include "model/tasks/PLTask.h"
 #include "model/timephased/PLTimephasedData.h"
@@ -102,7 +103,7 @@ QList<std::shared_ptr<PLTask>> PLProject::tasksOfRecurrence(const std::shared_pt
     const auto summary = PLTask::taskWithProject(this);
     silent.emplace_back(*summary, PLSwitchesOnAtEnd {});
     summary->setName(data->name());
-    summary->setSummary(true);
+    PLOutlineEdit(this).makeSummary(*summary);
     summary->setRecurringTaskData(data);
     datesFrom(data->start());
     summary->setStart(dates.start);

@@ -501,7 +501,7 @@ void PLProject::insertTasksWithUndoDict(const std::shared_ptr<PLTaskUndoDictiona
     }
     for (qsizetype index = 0; index < removed.tasks.size(); ++index) {
         const auto& task = removed.tasks[index];
-        task->setWbsCode(wbsFields[index].code);
+        PLOutlineEdit::giveWbsCode(*task, wbsFields[index].code);
         task->setWbsLevelString(wbsFields[index].levelString);
         task->setWbsLevel(wbsFields[index].level);
     }

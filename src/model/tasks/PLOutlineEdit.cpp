@@ -6,6 +6,7 @@
 #include "model/tasks/PLLink.h"
 #include "model/tasks/PLOutlineDepth.h"
 #include "model/tasks/PLTask.h"
+#include "model/timephased/PLTimephasedData.h"
 
 #include <QMap>
 
@@ -591,6 +592,58 @@ void PLOutlineEdit::makeMilestone(PLTask& task)
         return;
     snapshot(&task);
     task.setMilestone(true);
+}
+
+void PLOutlineEdit::makeSummary(PLTask& task)
+{
+    if (task.m_summary)
+        return;
+    snapshot(&task);
+    task.setSummary(true);
+    m_summaryStateChanged.insert(&task);
+}
+
+void PLOutlineEdit::giveWbsCode(PLTask& task, const QString& code)
+{
+    task.m_wbsCode = code;
+}
+
+void PLOutlineEdit::dropChildlessSummaryMark(PLTask& task)
+{
+    if (!task.m_summary || task.isProjectTask() || !task.m_childTasks.isEmpty())
+        return;
+    task.m_summary = false;
+    task.m_timephasedData->removeAllItems();
+}
+
+void PLOutlineEdit::makeProjectSummaryTask(PLTask& task)
+{
+    task.setSummary(true);
+    task.m_outlineLevel = 0;
+    task.m_outlineNumber = QStringLiteral("0");
+}
+
+void PLOutlineEdit::giveCodesByOutlineNumbers(const QList<std::shared_ptr<PLTask>>& tasks)
+{
+    const PLWBSMask* mask = m_project ? m_project->wbsMask().get() : nullptr;
+    for (const std::shared_ptr<PLTask>& task : tasks) {
+        if (task->isNull() || task->m_outlineLevel < 1 || !task->m_wbsCode.isEmpty() || task->m_outlineNumber.isEmpty())
+            continue;
+        recordPlace(task);
+        if (!mask || mask->items().isEmpty()) {
+            task->m_wbsCode = task->m_outlineNumber;
+        } else {
+            const QStringList positions = task->m_outlineNumber.split(QLatin1Char('.'));
+            QString code = mask->prefix();
+            for (qsizetype level = 1; level <= positions.size(); ++level) {
+                if (level > 1)
+                    code += mask->wbsMaskForLevel(level - 1)->separatorString();
+                code += mask->wbsCodeForLevel(level, positions[level - 1].toLongLong(), QString());
+            }
+            task->m_wbsCode = code;
+        }
+        task->updateWbsLevel();
+    }
 }
 
 void PLOutlineEdit::finish()

@@ -72,6 +72,18 @@ public:
     void expand(PLTask& task);
     /// Makes the task a milestone.
     void makeMilestone(PLTask& task);
+    /// Makes the task a summary before it has children (a recurring task's summary, whose dates follow).
+    void makeSummary(PLTask& task);
+    /// The WBS code a user, an undo step or a read file gives the task; the codes below it are the caller's.
+    static void giveWbsCode(PLTask& task, const QString& code);
+    /// A task a file marks as a summary yet gives no children is a task again once the file is read; its own
+    /// dates stay (a summary's reset would put it at the project start).
+    static void dropChildlessSummaryMark(PLTask& task);
+    /// The new project's summary task: a summary at level 0, numbered 0.
+    static void makeProjectSummaryTask(PLTask& task);
+    /// The read tasks that the file gave no WBS code get the one the project's WBS definition gives, level by
+    /// level from their outline numbers, or their outline number where the definition has no levels.
+    void giveCodesByOutlineNumbers(const QList<std::shared_ptr<PLTask>>& tasks);
     /// Copies the whole task into the record before a value other than its place changes (once a task).
     void snapshot(PLTask* task);
     /// Puts the task's child list in order for code that reads it while the edit runs (the link rules).

@@ -204,11 +204,7 @@ PLTaskEditedValues& PLTask::editedValues()
 
 void PLTask::loadComplete()
 {
-    const bool isProjectTask = project() && project()->projectTask().get() == this;
-    if (m_summary && !isProjectTask && m_childTasks.isEmpty()) {
-        m_summary = false;
-        m_timephasedData->removeAllItems();
-    }
+    PLOutlineEdit::dropChildlessSummaryMark(*this);
     registerWithHammockBounds();
     updateWorkAssignmentsCount();
     // The units of the work assignments are no part of the file, yet they decide whether the task is placed by

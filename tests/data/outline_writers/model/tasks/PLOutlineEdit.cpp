@@ -1,0 +1,4 @@
+void PLOutlineEdit::giveWbsCode(PLTask& task, const QString& code)
+{
+    task.m_wbsCode = code;
+}
