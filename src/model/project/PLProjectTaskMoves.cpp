@@ -276,20 +276,27 @@ void PLProject::moveTasksWithUndoDict(const std::shared_ptr<PLTaskUndoDictionary
             heldLinks.append(it.value()->successorLinks());
         }
         QList<std::shared_ptr<PLTask>> incoming;
-        for (const auto& snapshot : saved.tasks) {
-            const auto task = taken.take(snapshot->uid());
-            if (!task)
-                continue;
-            task->setPreDeleteIndexForUndo(snapshot->taskId());
-            incoming.append(task);
-            PLTask* summary = snapshot->summaryTask();
-            if (summary && summary != task->summaryTask()) {
-                summaries.append(task->summaryTask());
-                summary->addChildTask(task);
+        QList<std::shared_ptr<PLTask>> snapshots;
+        {
+            // Every task back under its summary as one edit; the values follow once the lists stand.
+            PLOutlineEdit edit(this);
+            for (const auto& snapshot : saved.tasks) {
+                const auto task = taken.take(snapshot->uid());
+                if (!task)
+                    continue;
+                task->setPreDeleteIndexForUndo(snapshot->taskId());
+                incoming.append(task);
+                snapshots.append(snapshot);
+                PLTask* summary = snapshot->summaryTask();
+                if (summary && summary != task->summaryTask()) {
+                    summaries.append(task->summaryTask());
+                    edit.moveUnder(*summary, task);
+                }
+                summaries.append(summary);
             }
-            summaries.append(summary);
-            task->updateValues(*snapshot);
         }
+        for (qsizetype index = 0; index < snapshots.size(); ++index)
+            incoming[index]->updateValues(*snapshots[index]);
         // Tasks of a moved summary that no snapshot names come back after their summary.
         for (auto it = taken.cbegin(); it != taken.cend(); ++it)
             incoming.append(it.value());
