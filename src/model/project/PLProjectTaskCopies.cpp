@@ -130,7 +130,10 @@ void PLProject::copyTasks(const QList<std::shared_ptr<PLTask>>& tasks, uint64_t 
                 links.append(link);
             }
         }
-        auto copy = PLTask::taskWithProject(this);
+        // A blank task of the project with a UID of its own: every value of a new task's comes from the source.
+        auto copy = std::make_shared<PLTask>();
+        copy->setProject(this);
+        copy->setUid(int64_t(newTaskUID()));
         const int64_t uid = copy->uid();
         const QString guid = copy->guid();
         copy->updateValues(*source);
@@ -219,6 +222,9 @@ void PLProject::copyTasks(const QList<std::shared_ptr<PLTask>>& tasks, uint64_t 
     validateCopiedOrDraggedResources(resources,
         [this, copies, positions, assignments, resourcePositions, finish](
             bool, const QList<std::shared_ptr<PLResource>>& answered) {
+            // Each resource takes its copies at once, as a list it keeps in order.
+            QHash<PLResource*, QList<std::shared_ptr<PLAssignment>>> byResource;
+            QList<PLResource*> receiving;
             for (const auto& assignment : assignments) {
                 const qsizetype taskPosition = positions.value(assignment->task(), -1);
                 const qsizetype resourcePosition = resourcePositions.value(assignment->resource(), -1);
@@ -233,12 +239,20 @@ void PLProject::copyTasks(const QList<std::shared_ptr<PLTask>>& tasks, uint64_t 
                 forgetCalendarEvents(*copy);
                 appendAssignmentToList(copy);
                 copy->task()->addAssignment(copy);
-                if (copy->resource())
-                    copy->resource()->addAssignment(copy);
+                if (PLResource* resource = copy->resource()) {
+                    auto list = byResource.find(resource);
+                    if (list == byResource.end()) {
+                        receiving.append(resource);
+                        list = byResource.insert(resource, {});
+                    }
+                    list->append(copy);
+                }
                 // The copy works in this project's calendars: its resource's, and its task's with it (the
                 // working time the task's duration is measured in).
                 copy->rebuildCalcCalendar();
             }
+            for (PLResource* resource : std::as_const(receiving))
+                resource->addAssignments(byResource.value(resource));
             finish();
         });
 }

@@ -300,6 +300,31 @@ void PLResource::addAssignment(const std::shared_ptr<PLAssignment>& assignment)
     sortAssignments();
 }
 
+void PLResource::addAssignments(const QList<std::shared_ptr<PLAssignment>>& assignments)
+{
+    if (assignments.size() < 2 || (project() && project()->inFileLoad())) {
+        for (const auto& assignment : assignments)
+            addAssignment(assignment);
+        return;
+    }
+    // A paste adds thousands to one resource: one stable sort puts each where the additions one by one would
+    // (after the ones that start with it in the same row), without a search and an order check for each.
+    QSet<const PLAssignment*> listed;
+    listed.reserve(m_assignments.size() + assignments.size());
+    for (const auto& assignment : std::as_const(m_assignments))
+        listed.insert(assignment.get());
+    bool added = false;
+    for (const auto& assignment : assignments) {
+        if (!assignment || listed.contains(assignment.get()))
+            continue;
+        listed.insert(assignment.get());
+        m_assignments.append(assignment);
+        added = true;
+    }
+    if (added)
+        std::stable_sort(m_assignments.begin(), m_assignments.end(), startsBefore);
+}
+
 void PLResource::insertAssignment(const std::shared_ptr<PLAssignment>& assignment, qsizetype index)
 {
     if (!assignment || m_assignments.contains(assignment))

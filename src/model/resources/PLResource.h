@@ -289,6 +289,8 @@ public:
     /// Adds that very assignment unless it is there, then sorts by start; while a file is read, appends it and
     /// leaves the check and the order to sortAssignments.
     void addAssignment(const std::shared_ptr<PLAssignment>& assignment);
+    /// Adds the assignments as addAssignment does one after another, with one sort of the list for all.
+    void addAssignments(const QList<std::shared_ptr<PLAssignment>>& assignments);
     /// Puts that very assignment back at the index (undo), when the list lacks it and the place keeps the
     /// list ordered by start; otherwise adds it as addAssignment does.
     void insertAssignment(const std::shared_ptr<PLAssignment>& assignment, qsizetype index);

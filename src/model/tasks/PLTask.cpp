@@ -30,7 +30,8 @@ void PLTask::commonInit()
     m_oldDurationFormat = m_durationFormat;
     PLEntry::setTaskMode(PLTaskMode::Manual);
     m_duration = 1440;
-    m_start = todayDateTime();
+    // Today from the one reading of the clock: making many tasks reads it once each.
+    m_start = startOfDay(m_createDate);
     m_finish = m_start + m_duration;
     m_completeThrough = m_start;
     m_manualStart = m_start;
