@@ -54,11 +54,6 @@ GridPaintColors gridPaintColors(const PLGridViewDisplayConfig* config, PLStyleMa
     return colors;
 }
 
-QColor gridColorOf(const PLColorPtr& color, const QColor& fallback = QColor())
-{
-    return color ? color->color() : fallback;
-}
-
 QPen gridPaintLinePen(const QColor& color, const PLDrawContext& context)
 {
     // Width 0 is Qt's cosmetic one-device-pixel pen.
@@ -155,7 +150,7 @@ void PLGridRenderer::paintContent(QPainter& painter, const QRectF& rect, const P
     painter.save();
     painter.setClipRect(dirty, Qt::IntersectClip);
     painter.fillRect(
-        dirty, m_config ? gridColorOf(m_config->effectiveBackgroundColor(context), Qt::white) : QColor(Qt::white));
+        dirty, m_config ? colorOrFallback(m_config->effectiveBackgroundColor(context), Qt::white) : QColor(Qt::white));
     const uint64_t rowCount = geometry.rowCount();
     const uint64_t start = geometry.rows
         ? std::min<uint64_t>(
@@ -176,11 +171,11 @@ void PLGridRenderer::paintContent(QPainter& painter, const QRectF& rect, const P
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.strokePath(state.selectionPath,
             gridPaintSelectionPen(
-                gridColorOf(m_styles ? m_styles->highlightColor() : nullptr, QColor(0, 100, 220)), 2));
+                colorOrFallback(m_styles ? m_styles->highlightColor() : nullptr, QColor(0, 100, 220)), 2));
     }
     if ((state.rowMoving || state.columnMoving) && state.draggingRect.intersects(dirty)) {
         painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(QPen(gridColorOf(m_styles ? m_styles->highlightColor() : nullptr, Qt::blue), 1));
+        painter.setPen(QPen(colorOrFallback(m_styles ? m_styles->highlightColor() : nullptr, Qt::blue), 1));
         painter.setBrush(Qt::NoBrush);
         const QRectF& dragged = state.draggingRect;
         if (state.rowMoving) {
@@ -203,8 +198,9 @@ void PLGridRenderer::paintRow(QPainter& painter, uint64_t row, const QRectF& rec
     if (geometry.drawsHorizontalLine)
         rowRect.setHeight(rowRect.height() + double(geometry.horizontalLineWidth));
     const bool pastData = row >= geometry.entryCount;
-    const QColor focusColor = gridColorOf(m_styles ? m_styles->focusIndicatorColor() : nullptr, QColor(220, 230, 245));
-    const QColor configBackground = m_config ? gridColorOf(m_config->backgroundColor(context)) : QColor();
+    const QColor focusColor
+        = colorOrFallback(m_styles ? m_styles->focusIndicatorColor() : nullptr, QColor(220, 230, 245));
+    const QColor configBackground = m_config ? colorOrFallback(m_config->backgroundColor(context), QColor()) : QColor();
 
     QColor rowColor = configBackground;
     const auto& rowCellStyle = info.rowStyle ? info.rowStyle->cellStyle() : nullptr;
@@ -228,7 +224,8 @@ void PLGridRenderer::paintRow(QPainter& painter, uint64_t row, const QRectF& rec
             || (info.entry->entryType() != PLEntryType::Task && info.entry->overAllocated()
                 && m_config->indicateOverallocatedEntries()));
     // The row's text colour instead of a switch of the shared style.
-    const QColor attentionText = attentionWanted ? gridColorOf(m_config->attentionColor(context)) : QColor();
+    const QColor attentionText
+        = attentionWanted ? colorOrFallback(m_config->attentionColor(context), QColor()) : QColor();
     const PLColumnLayout& columns = *geometry.columns;
     const auto& cells = *geometry.dataCells;
     for (uint64_t column = columns.firstColumnReachingX(left); column < cells.size(); ++column) {
@@ -296,7 +293,8 @@ void PLGridRenderer::paintLines(QPainter& painter, const QRectF& clip, uint64_t 
     }
     if (lines.isEmpty())
         return;
-    const QColor color = m_config ? gridColorOf(m_config->gridColor(context), Qt::lightGray) : QColor(Qt::lightGray);
+    const QColor color
+        = m_config ? colorOrFallback(m_config->gridColor(context), Qt::lightGray) : QColor(Qt::lightGray);
     painter.strokePath(lines, gridPaintLinePen(color, context));
 }
 

@@ -8,6 +8,7 @@
 #include "platform/PLLocalizedString.h"
 #include "styles/PLBarStyle.h"
 #include "styles/PLBoxStyle.h"
+#include "styles/PLColor.h"
 #include "styles/PLStyleTypes.h"
 
 #include <QFontMetricsF>
@@ -52,11 +53,6 @@ QPainterPath ringArrow(double centerX, double top, double radius, double bottom,
 bool isRingShape(int64_t shape)
 {
     return shape == 4 || shape == 13 || shape == 14;
-}
-
-QColor colorOf(const PLColorPtr& color, const QColor& fallback = QColor())
-{
-    return color ? color->color() : fallback;
 }
 
 // Endings that replace the end of the bar instead of standing outside it.
@@ -354,8 +350,9 @@ void drawPreviewBar(QPainter& painter, const PLTask& task, const QRectF& bar, co
         endFrame.translate(-2, 0);
 
     const auto barPaint = [&style](int32_t type) {
-        return BarPaint { style.drawBarFillForBarType(type), colorOf(style.barFillColorForBarType(type)),
-            style.drawBarStokeForBarType(type), colorOf(style.barStrokeColorForBarType(type)), 0 };
+        return BarPaint { style.drawBarFillForBarType(type),
+            colorOrFallback(style.barFillColorForBarType(type), QColor()), style.drawBarStokeForBarType(type),
+            colorOrFallback(style.barStrokeColorForBarType(type), QColor()), 0 };
     };
     if (normalShape != 0)
         drawBarSection(painter, shaped, barPaint(PLBarTypeNormal), halfLineHeight, startShape, endShape);
@@ -368,19 +365,19 @@ void drawPreviewBar(QPainter& painter, const PLTask& task, const QRectF& bar, co
     }
 
     painter.setRenderHint(QPainter::Antialiasing, true);
-    const QColor ground = colorOf(style.backgroundColor(), colorOf(background));
-    const QColor document = colorOf(documentColor);
+    const QColor ground = colorOrFallback(style.backgroundColor(), colorOrFallback(background, QColor()));
+    const QColor document = colorOrFallback(documentColor, QColor());
     const bool showsEndings = task.milestone() || shaped.width() > shaped.height() || normalShape == 0;
     if (startShape != 0 && (style.drawStartLineEndingStroke() || style.drawStartLineEndingFill()) && showsEndings) {
         drawLineEnding(painter, startShape, startFrame, 0,
-            { style.drawStartLineEndingFill(), colorOf(style.startLineEndingFillColor()),
-                style.drawStartLineEndingStroke(), colorOf(style.startLineEndingStrokeColor()), 0 },
+            { style.drawStartLineEndingFill(), colorOrFallback(style.startLineEndingFillColor(), QColor()),
+                style.drawStartLineEndingStroke(), colorOrFallback(style.startLineEndingStrokeColor(), QColor()), 0 },
             ground, document);
     }
     if (endShape != 0 && (style.drawEndLineEndingStroke() || style.drawEndLineEndingFill()) && showsEndings) {
         drawLineEnding(painter, endShape, endFrame, 1,
-            { style.drawEndLineEndingFill(), colorOf(style.endLineEndingFillColor()), style.drawEndLineEndingStroke(),
-                colorOf(style.endLineEndingStrokeColor()), 0 },
+            { style.drawEndLineEndingFill(), colorOrFallback(style.endLineEndingFillColor(), QColor()),
+                style.drawEndLineEndingStroke(), colorOrFallback(style.endLineEndingStrokeColor(), QColor()), 0 },
             ground, document);
     }
     painter.restore();
