@@ -340,6 +340,46 @@ TEST_F(ResourceInProject, AFileReadSortsTheAssignmentsOnceAsAddingThemOneByOneWo
     EXPECT_EQ(resource->assignments(), (QList<std::shared_ptr<PLAssignment>> { d, a, c, b }));
 }
 
+TEST_F(ResourceInProject, AddingManyAssignmentsAtOnceOrdersThemAsAddingThemOneByOneWould)
+{
+    const auto task = appendTask(project, QStringLiteral("T"));
+    const auto day = [&](int64_t d) { return AssignmentValues { at(d, 8), at(d, 17), 480, 480, 0, 0, 0 }; };
+    const auto a = assign(*task, *resource, day(1));
+    const auto b = assign(*task, *resource, day(3));
+    const auto c = assign(*task, *resource, day(1));
+    const auto d = assign(*task, *resource, day(0));
+    const auto e = assign(*task, *resource, day(2));
+    const auto f = assign(*task, *resource, day(1));
+    // The added ones tie with listed ones (same start, same row), one comes twice and one is listed already.
+    const QList<std::shared_ptr<PLAssignment>> added { e, f, e, a };
+    const struct
+    {
+        const char* list;
+        bool startEditedSinceSort;
+    } cases[] = { { "a list in order", false }, { "a list with a start edited since its last sort", true } };
+    for (const auto& listed : cases) {
+        SCOPED_TRACE(listed.list);
+        const auto afterAdding = [&](bool atOnce) {
+            resource->removeAllAssignments();
+            a->setStart(at(1, 8));
+            for (const auto& assignment : { d, a, c, b })
+                resource->addAssignment(assignment);
+            if (listed.startEditedSinceSort)
+                a->setStart(at(5, 8));
+            if (atOnce) {
+                resource->addAssignments(added);
+            } else {
+                for (const auto& assignment : added)
+                    resource->addAssignment(assignment);
+            }
+            return resource->assignments();
+        };
+        const QList<std::shared_ptr<PLAssignment>> oneByOne = afterAdding(false);
+        EXPECT_EQ(oneByOne.size(), 6);
+        EXPECT_EQ(afterAdding(true), oneByOne);
+    }
+}
+
 TEST_F(ResourceInProject, BaselinesSaveAndClearDatesWorkCostAndDistribution)
 {
     resource->setStart(at(0, 8));
