@@ -7,6 +7,7 @@
 #include "platform/PLArchivedRecordPattern.h"
 #include "platform/PLArchivedSet.h"
 #include "platform/PLBinaryPlistWriter.h"
+#include "platform/PLChunkedTable.h"
 #include "platform/PLIndexSet.h"
 #include "platform/PLLog.h"
 #include "platform/PLNull.h"
@@ -119,7 +120,7 @@ struct PLArchiveWriter::Private
     };
 
     PLBinaryPlistWriter plist;
-    PLReusableVector<Ref> objects; // index is the UID; a slot is filled when its object is complete
+    PLChunkedTable<Ref> objects; // index is the UID; a slot is filled when its object is complete
     ObjectUids uidByObject;
     PLReusableVector<PLCodingPtr> retained; // keeps addresses unique until the archive is finished
     QHash<QString, uint64_t> classUids;
@@ -150,24 +151,18 @@ struct PLArchiveWriter::Private
             plist.set(plist.string(key), value);
     }
 
-    ~Private()
-    {
-        PLReusableVectors<Ref>::giveBack(std::move(objects));
-        PLReusableVectors<PLCodingPtr>::giveBack(std::move(retained));
-    }
+    ~Private() { PLReusableVectors<PLCodingPtr>::giveBack(std::move(retained)); }
     Private(const Private&) = delete;
     Private& operator=(const Private&) = delete;
 
     uint64_t reserve()
     {
-        PLReusableVectors<Ref>::makeRoom(objects);
         objects.push_back(0);
         return objects.size() - 1;
     }
 
     uint64_t appendObject(Ref value)
     {
-        PLReusableVectors<Ref>::makeRoom(objects);
         objects.push_back(value);
         return objects.size() - 1;
     }
@@ -683,12 +678,8 @@ PLBinaryPlistWriter::Ref PLArchiveWriter::Private::finishList()
     }
     conditionals.clear();
 
-    plist.beginArray();
-    for (Ref object : objects) {
-        plist.append(object);
-        pauseNowAndThen();
-    }
-    const Ref objectArray = plist.end();
+    // Millions of objects in a large plan: the array is made from the table where it lies.
+    const Ref objectArray = plist.array(objects, [] { PLSlicedRun::pauseIfSliced(); });
     plist.beginDictionary();
     plist.insert(key(QStringLiteral("$archiver")), plist.string(QStringLiteral("NSKeyedArchiver")));
     plist.insert(key(QStringLiteral("$version")), plist.integer(100000));
@@ -700,8 +691,7 @@ PLBinaryPlistWriter::Ref PLArchiveWriter::Private::finishList()
 void PLArchiveWriter::Private::releaseTables()
 {
     finished = true;
-    PLReusableVectors<Ref>::giveBack(std::move(objects));
-    objects = {};
+    objects.clear();
     // Letting go of an object touches its count, somewhere in memory: a large archive made in slices lets go of
     // its objects a slice at a time.
     while (!retained.empty()) {
@@ -713,12 +703,14 @@ void PLArchiveWriter::Private::releaseTables()
     uidByObject.release();
 }
 
+// The tables of the objects go before the list is completed: the rest of the writing needs none of them.
 QByteArray PLArchiveWriter::finishEncoding()
 {
     if (d->finished)
         return d->data;
-    d->data = d->plist.write(d->finishList());
+    const PLBinaryPlistWriter::Ref root = d->finishList();
     d->releaseTables();
+    d->data = d->plist.write(root);
     return d->data;
 }
 
@@ -726,18 +718,18 @@ QByteArray PLArchiveWriter::finishEncodingDeflated()
 {
     if (d->finished)
         return {};
-    const QByteArray deflated = d->plist.writeDeflated(d->finishList());
+    const PLBinaryPlistWriter::Ref root = d->finishList();
     d->releaseTables();
-    return deflated;
+    return d->plist.writeDeflated(root);
 }
 
 bool PLArchiveWriter::finishEncodingStreamed()
 {
     if (d->finished)
         return false;
-    const bool written = d->plist.writeStreamed(d->finishList());
+    const PLBinaryPlistWriter::Ref root = d->finishList();
     d->releaseTables();
-    return written;
+    return d->plist.writeStreamed(root);
 }
 
 QByteArray PLArchiveWriter::archivedData(const QVariant& rootObject)

@@ -165,14 +165,39 @@ constexpr uint32_t fourByteReferences = uint32_t(1) << 16;
 
 } // namespace
 
+// Seven bits a byte, low bits first, the high bit set on every byte but the last.
+void PLBinaryPlistWriter::appendSize(Blocks& sizes, uint64_t size)
+{
+    char bytes[10];
+    size_t length = 0;
+    do {
+        bytes[length] = char((size & 0x7F) | (size > 0x7F ? 0x80 : 0));
+        size >>= 7;
+        ++length;
+    } while (size);
+    std::memcpy(sizes.append(length), bytes, length);
+}
+
 PLBinaryPlistWriter::~PLBinaryPlistWriter()
 {
+    releaseObjectTables();
+}
+
+void PLBinaryPlistWriter::releaseObjectTables()
+{
     PLReusableVectors<StringSlot>::giveBack(std::move(m_strings));
-    PLReusableVectors<Ref>::giveBack(std::move(m_uids));
-    PLReusableVectors<uint32_t>::giveBack(std::move(m_offsets));
+    m_strings = {};
+    m_stringCount = 0;
+    m_uids.clear();
+    m_texts.releaseAll();
 }
 
 PLBinaryPlistWriter::Blocks::~Blocks()
+{
+    releaseAll();
+}
+
+void PLBinaryPlistWriter::Blocks::releaseAll()
 {
     for (size_t block = 0; block < m_blocks.size(); ++block)
         release(block);
@@ -213,6 +238,17 @@ char* PLBinaryPlistWriter::Blocks::append(size_t size)
     return at;
 }
 
+void PLBinaryPlistWriter::Blocks::appendSpanning(const char* bytes, size_t size)
+{
+    while (size > 0) {
+        const size_t room = m_blocks.empty() ? 0 : m_blocks.back().capacity - m_blocks.back().used;
+        const size_t piece = room ? std::min(room, size) : std::min(size, blockSize);
+        std::memcpy(append(piece), bytes, piece);
+        bytes += piece;
+        size -= piece;
+    }
+}
+
 // Only the last block grows, and an object that does not fit a block starts one of its own, so every
 // object but those of the last block lies at an offset below blockSize.
 uint32_t PLBinaryPlistWriter::Blocks::position(const char* at) const
@@ -226,13 +262,17 @@ char* PLBinaryPlistWriter::Blocks::at(uint32_t position) const
     return m_blocks[position >> offsetBits].bytes + (position & (blockSize - 1));
 }
 
-char* PLBinaryPlistWriter::newObject(size_t size)
+void PLBinaryPlistWriter::noteObject(size_t size)
 {
     ++m_objectCount;
-    if (m_stream) {
-        PLReusableVectors<uint32_t>::makeRoom(m_offsets);
-        m_offsets.push_back(uint32_t(headerSize + m_objects.size()));
-    }
+    m_lastObjectAt = headerSize + m_objects.size();
+    if (m_stream)
+        appendSize(m_sizes, size);
+}
+
+char* PLBinaryPlistWriter::newObject(size_t size)
+{
+    noteObject(size);
     char* const at = m_objects.append(size);
     if (m_stream && m_objects.count() > m_streamedBlocks + 1)
         streamFullBlocks();
@@ -242,14 +282,12 @@ char* PLBinaryPlistWriter::newObject(size_t size)
 void PLBinaryPlistWriter::deflateInto(PLDeflateStream* stream)
 {
     m_stream = stream;
-    // What was made before is kept as the streamed list keeps it: the objects' offsets, the strings' bytes.
-    uint64_t at = headerSize;
+    // What was made before is kept as the streamed list keeps it: the objects' sizes, the strings' bytes.
     m_objects.forEach([&](const char* block, size_t size) {
         for (const char* in = block; in < block + size;) {
-            m_offsets.push_back(uint32_t(at));
             const size_t objectSize = writtenObjectSize(in);
+            appendSize(m_sizes, objectSize);
             in += objectSize;
-            at += objectSize;
         }
     });
     for (StringSlot& slot : m_strings) {
@@ -416,12 +454,8 @@ PLBinaryPlistWriter::Ref PLBinaryPlistWriter::boolean(bool value)
 
 PLBinaryPlistWriter::Ref PLBinaryPlistWriter::uid(uint64_t value)
 {
-    if (value >= m_uids.size()) {
-        PLReusableVector<Ref> old = std::exchange(
-            m_uids, PLReusableVectors<Ref>::take(std::max<size_t>(size_t(value) + 1, m_uids.size() * 2), UINT32_MAX));
-        std::copy(old.begin(), old.end(), m_uids.begin());
-        PLReusableVectors<Ref>::giveBack(std::move(old));
-    }
+    if (value >= m_uids.size())
+        m_uids.resize(size_t(value) + 1, UINT32_MAX);
     Ref& ref = m_uids[size_t(value)];
     if (ref == UINT32_MAX) {
         ref = m_objectCount;
@@ -441,7 +475,7 @@ PLBinaryPlistWriter::Ref PLBinaryPlistWriter::reservedUid(UidSlot* slot)
     putBigEndian(out + 1, 0, 4);
     *slot = m_objects.isFull() ? UINT32_MAX : m_objects.position(out);
     if (m_stream)
-        m_firstReserved = std::min<uint64_t>(m_firstReserved, m_offsets.back());
+        m_firstReserved = std::min<uint64_t>(m_firstReserved, m_lastObjectAt);
     return ref;
 }
 
@@ -507,6 +541,49 @@ PLBinaryPlistWriter::Ref PLBinaryPlistWriter::end()
         out = putBigEndian(out, m_scratch[i], 4);
     m_scratch.resize(start);
     m_containerRefs += refs;
+    return ref;
+}
+
+PLBinaryPlistWriter::Ref PLBinaryPlistWriter::array(
+    const PLChunkedTable<Ref>& items, const std::function<void()>& pause)
+{
+    constexpr size_t piece = 64;
+    const Ref ref = m_objectCount;
+    const size_t count = items.size();
+    const size_t size = markerSize(count) + count * 4;
+    m_containerRefs += count;
+    size_t written = 0;
+    const auto paused = [&] {
+        if (pause && ++written % piece == 0)
+            pause();
+    };
+    if (!m_streaming || size <= Blocks::blockSize) {
+        char* out = putMarker(newObject(size), 0xA, count);
+        items.forEachPiece([&](const Ref* values, size_t n) {
+            for (size_t i = 0; i < n; ++i) {
+                out = putBigEndian(out, values[i], 4);
+                paused();
+            }
+        });
+        return ref;
+    }
+    // Larger than a block: laid over the blocks as they come and streamed with them. Nothing refers into an
+    // array, so it may span blocks.
+    noteObject(size);
+    char bytes[piece * 4];
+    m_objects.appendSpanning(bytes, size_t(putMarker(bytes, 0xA, count) - bytes));
+    items.forEachPiece([&](const Ref* values, size_t n) {
+        for (size_t i = 0; i < n; i += piece) {
+            const size_t part = std::min(piece, n - i);
+            for (size_t k = 0; k < part; ++k)
+                qToBigEndian(uint32_t(values[i + k]), bytes + 4 * k);
+            m_objects.appendSpanning(bytes, 4 * part);
+            if (m_objects.count() > m_streamedBlocks + 1)
+                streamFullBlocks();
+            if (pause)
+                pause();
+        }
+    });
     return ref;
 }
 
@@ -581,16 +658,59 @@ bool PLBinaryPlistWriter::streamRest(Ref root)
     const unsigned offsetSize = bytesFor(tableOffset);
     for (; m_streamedBlocks < m_objects.count(); ++m_streamedBlocks)
         m_stream->append(m_objects.bytesOf(m_streamedBlocks), m_objects.usedOf(m_streamedBlocks));
-    // The offsets recorded as the objects were made are the table: turned into its bytes where they lie.
     if (offsetSize != 4) {
         qCWarning(plLog) << "Property list not written: its offsets do not take four bytes";
         return false;
     }
-    for (uint32_t& offset : m_offsets)
-        offset = qToBigEndian(offset);
-    m_stream->append(reinterpret_cast<const char*>(m_offsets.data()), m_offsets.size() * sizeof(uint32_t));
+    releaseObjectTables();
+    if (!streamOffsetTable())
+        return false;
     putTrailer(m_trailer, offsetSize, 4, m_objectCount, root, tableOffset);
     m_stream->append(m_trailer, sizeof m_trailer);
+    return true;
+}
+
+bool PLBinaryPlistWriter::streamOffsetTable()
+{
+    // Pieces of a megabyte, each handed to the stream when full; the sizes go as they are read.
+    constexpr size_t pieceOffsets = size_t(1) << 18;
+    uint64_t at = headerSize;
+    uint64_t count = 0;
+    char* out = nullptr;
+    size_t used = 0;
+    const auto flush = [&] {
+        if (used)
+            m_stream->append(out, used * 4);
+        out = nullptr;
+        used = 0;
+    };
+    for (size_t block = 0; block < m_sizes.count(); ++block) {
+        const auto* in = reinterpret_cast<const uint8_t*>(m_sizes.bytesOf(block));
+        const uint8_t* const end = in + m_sizes.usedOf(block);
+        while (in < end) {
+            uint64_t size = 0;
+            for (unsigned shift = 0;; shift += 7) {
+                size |= uint64_t(*in & 0x7F) << shift;
+                if (!(*in++ & 0x80))
+                    break;
+            }
+            if (!out) {
+                m_tablePieces.push_back(std::make_unique<char[]>(pieceOffsets * 4));
+                out = m_tablePieces.back().get();
+            }
+            qToBigEndian(uint32_t(at), out + 4 * used);
+            at += size;
+            ++count;
+            if (++used == pieceOffsets)
+                flush();
+        }
+        m_sizes.release(block);
+    }
+    flush();
+    if (count != m_objectCount || at != headerSize + m_objects.size()) {
+        qCWarning(plLog) << "Property list not written: its offset table does not match its objects";
+        return false;
+    }
     return true;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/PLChunkedTable.h"
 #include "platform/PLReusableMemory.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -54,6 +56,10 @@ public:
     void insert(Ref key, Ref value);
     /// Ends the innermost container begun and answers it.
     Ref end();
+    /// An array of `items`, the same as one begun, filled and ended, made from them where they lie: a list
+    /// of millions of items is neither collected first nor held whole while streamed. `pause`, when given,
+    /// is called now and then between the items.
+    Ref array(const PLChunkedTable<Ref>& items, const std::function<void()>& pause = {});
 
     /// Completes the list with `root` as its top object and answers it; every container must have ended.
     /// Answers nothing for a list beyond 4 GB. The writer is spent afterwards.
@@ -90,12 +96,15 @@ private:
         static constexpr size_t firstBlockSize = size_t(64) << 10;
 
         char* append(size_t size);
+        /// Appends `size` bytes over as many blocks as they take: for an object that nothing refers into.
+        void appendSpanning(const char* bytes, size_t size);
         uint32_t position(const char* at) const;
         char* at(uint32_t position) const;
         uint64_t size() const { return m_size; }
         bool isFull() const { return m_blocks.size() >= (size_t(1) << (32 - offsetBits)); }
         /// Gives the block's memory back; nothing of it is read again.
         void release(size_t block);
+        void releaseAll();
         template <class F> void forEach(F&& f) const
         {
             for (const Block& block : m_blocks)
@@ -160,7 +169,14 @@ private:
     }
 
     char* newObject(size_t size);
+    static void appendSize(Blocks& sizes, uint64_t size);
+    // Counts an object of `size` bytes about to be appended, and notes its size while streaming.
+    void noteObject(size_t size);
     void growStrings();
+    // Hands the offset table to the stream, made from the sizes noted, a piece at a time.
+    bool streamOffsetTable();
+    // Lets go of what only the making of objects needs: the last objects are made.
+    void releaseObjectTables();
     void streamFullBlocks();
     // Hands the rest of the list to the stream: the objects not streamed yet, the offset table and the trailer.
     bool streamRest(Ref root);
@@ -178,7 +194,7 @@ private:
     std::unique_ptr<RecentText[]> m_recentTexts = std::make_unique<RecentText[]>(recentTextCount);
     NumberCache m_integers;
     NumberCache m_reals;
-    PLReusableVector<Ref> m_uids; // UIDs are dense: 0 ..< number of archived objects
+    PLChunkedTable<Ref> m_uids; // UIDs are dense: 0 ..< number of archived objects
     Ref m_booleans[2] = { UINT32_MAX, UINT32_MAX };
 
     std::vector<Ref> m_scratch; // items of the containers begun, innermost last (dictionaries: key, value)
@@ -189,12 +205,16 @@ private:
     bool m_streaming = false;
     size_t m_streamedBlocks = 0; // blocks handed to m_stream
     size_t m_releasedBlocks = 0; // blocks let go, all streamed
-    // While streaming: the strings' bytes (the objects' blocks go), every object's offset in the list, and
-    // where the first UID that may still be given lies (nothing from there on is final).
+    // While streaming: the strings' bytes (the objects' blocks go), every object's size in the list (a
+    // variable-length number each, mostly one byte: the offset table is made from them at the end), where the
+    // last object made lies, and where the first UID that may still be given lies (nothing from there on is
+    // final).
     Blocks m_texts;
-    PLReusableVector<uint32_t> m_offsets;
+    Blocks m_sizes;
+    uint64_t m_lastObjectAt = 0;
     uint64_t m_firstReserved = UINT64_MAX;
     // What the stream reads at the end, kept until it has deflated it.
     QByteArray m_scratchList;
+    std::vector<std::unique_ptr<char[]>> m_tablePieces;
     char m_trailer[32] = {};
 };

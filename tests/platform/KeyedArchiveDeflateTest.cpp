@@ -1,5 +1,6 @@
 #include "KeyedArchiveTestClasses.h"
 #include "platform/PLArchiveWriter.h"
+#include "platform/PLBinaryPlist.h"
 #include "platform/PLDeflateStream.h"
 
 #include <QByteArray>
@@ -21,6 +22,20 @@ QByteArray inflated(const QByteArray& stream, size_t size)
         || length != size)
         return {};
     return out;
+}
+
+/// The number of archived objects (the items of `$objects`), 0 when the archive has none.
+uint64_t archivedObjectCount(const QByteArray& archive)
+{
+    PLBinaryPlist plist;
+    if (!plist.open(archive))
+        return 0;
+    const PLBinaryPlist::Object top = plist.object(plist.topObject());
+    for (uint64_t i = 0; i < top.count; ++i) {
+        if (plist.isString(plist.reference(top, i), QLatin1StringView("$objects")))
+            return plist.object(plist.reference(top, top.count + i)).count;
+    }
+    return 0;
 }
 
 struct Nodes
@@ -68,6 +83,8 @@ TEST(KeyedArchiveDeflate, DeflatedWhileWrittenInflatesToTheArchiveWrittenWhole)
         int count;
         int parentAhead;
         bool earlyReference = true;
+        // More archived objects than a block of the list holds references to: `$objects` spans blocks.
+        bool objectsBeyondABlock = false;
     };
     const Case cases[] = {
         { "few objects: made whole, then deflated", 300, 0 },
@@ -76,6 +93,7 @@ TEST(KeyedArchiveDeflate, DeflatedWhileWrittenInflatesToTheArchiveWrittenWhole)
         { "many objects, references settled in blocks already handed over", 60000, 9000 },
         { "many objects, references settled in the next block's window", 60000, 150 },
         { "many objects, references settled late, none in the first block", 120000, 9000, false },
+        { "more objects than one block of the list refers to", 280000, 0, false, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -84,6 +102,9 @@ TEST(KeyedArchiveDeflate, DeflatedWhileWrittenInflatesToTheArchiveWrittenWhole)
         encode(whole, nodes, c.earlyReference);
         const QByteArray archive = whole.finishEncoding();
         ASSERT_FALSE(archive.isNull());
+        if (c.objectsBeyondABlock) {
+            ASSERT_GT(archivedObjectCount(archive) * 4, uint64_t(2) << 20);
+        }
 
         QByteArray first;
         for (const unsigned workers : { 0u, 7u }) {
