@@ -23,6 +23,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
+#include <new>
+#include <sys/mman.h>
 #include <utility>
 #include <vector>
 
@@ -44,6 +47,9 @@ QByteArray formatComponents(const QList<double>& components)
 }
 
 // The UIDs of the program objects written, by address: open addressing, one memory access per look-up.
+// A full table grows into one twice its size a few slots per look-up, and the larger table is new memory
+// whose pages are first touched as entries reach them: a table of a million objects neither copies itself
+// nor takes tens of megabytes of new pages at once, which would pause a snapshot made in slices.
 class ObjectUids
 {
 public:
@@ -52,28 +58,46 @@ public:
     ObjectUids(const ObjectUids&) = delete;
     ObjectUids& operator=(const ObjectUids&) = delete;
 
-    /// Forgets every object; the table's memory goes back for the next writer.
+    /// Forgets every object and lets go of the tables.
     void release()
     {
-        PLReusableVectors<Slot>::giveBack(std::move(m_slots));
-        m_slots = {};
+        m_slots = Table();
+        m_old = Table();
         m_count = 0;
+        m_moved = 0;
     }
 
     /// The UID of `object`, 0 (the UID of "$null", never an object's) for an object not written yet; the
     /// reference stays valid until the next object is added.
     uint64_t& operator[](const PLCoding* object)
     {
+        if (m_old.size())
+            move(stepSize);
         if ((m_count + 1) * 2 > m_slots.size())
             grow();
-        Slot& slot = m_slots[find(object)];
+        Slot& slot = m_slots[find(m_slots, object)];
         if (!slot.object) {
             slot.object = object;
-            ++m_count;
+            // An object of the smaller table not moved yet comes over with its UID.
+            const Slot* earlier = m_old.size() ? &m_old[find(m_old, object)] : nullptr;
+            if (earlier && earlier->object) {
+                slot.uid = earlier->uid;
+            } else {
+                slot.uid = 0;
+                ++m_count;
+            }
         }
         return slot.uid;
     }
-    uint64_t value(const PLCoding* object) const { return m_slots.empty() ? 0 : m_slots[find(object)].uid; }
+    uint64_t value(const PLCoding* object) const
+    {
+        if (!m_slots.size())
+            return 0;
+        const Slot& slot = m_slots[find(m_slots, object)];
+        if (slot.object || !m_old.size())
+            return slot.uid;
+        return m_old[find(m_old, object)].uid;
+    }
 
 private:
     struct Slot
@@ -81,27 +105,85 @@ private:
         const PLCoding* object = nullptr;
         uint64_t uid = 0;
     };
-
-    size_t find(const PLCoding* object) const
+    // Slots in zeroed memory of the system, touched page by page as they are used (an empty slot is zeros).
+    class Table
     {
-        const size_t mask = m_slots.size() - 1;
+    public:
+        Table() = default;
+        explicit Table(size_t size)
+        {
+            void* memory
+                = mmap(nullptr, size * sizeof(Slot), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (memory == MAP_FAILED)
+                throw std::bad_alloc();
+            m_slots = static_cast<Slot*>(memory);
+            m_size = size;
+        }
+        ~Table()
+        {
+            if (m_slots)
+                munmap(m_slots, m_size * sizeof(Slot));
+        }
+        Table(Table&& other) noexcept
+            : m_slots(std::exchange(other.m_slots, nullptr))
+            , m_size(std::exchange(other.m_size, 0))
+        { }
+        Table& operator=(Table&& other) noexcept
+        {
+            std::swap(m_slots, other.m_slots);
+            std::swap(m_size, other.m_size);
+            return *this;
+        }
+        size_t size() const { return m_size; }
+        Slot& operator[](size_t i) { return m_slots[i]; }
+        const Slot& operator[](size_t i) const { return m_slots[i]; }
+
+    private:
+        Slot* m_slots = nullptr;
+        size_t m_size = 0;
+    };
+
+    // Slots of the smaller table moved per look-up: it is empty long before the larger one fills.
+    static constexpr size_t stepSize = 16;
+
+    static size_t find(const Table& table, const PLCoding* object)
+    {
+        const size_t mask = table.size() - 1;
         size_t i = size_t((uint64_t(reinterpret_cast<uintptr_t>(object)) * 0x9E3779B97F4A7C15ULL) >> 20) & mask;
-        while (m_slots[i].object && m_slots[i].object != object)
+        while (table[i].object && table[i].object != object)
             i = (i + 1) & mask;
         return i;
     }
+    // Moves up to `count` slots of the smaller table; an object already in the larger one keeps its place.
+    void move(size_t count)
+    {
+        for (const size_t end = std::min(m_old.size(), m_moved + count); m_moved < end; ++m_moved) {
+            const Slot& slot = m_old[m_moved];
+            if (!slot.object)
+                continue;
+            Slot& target = m_slots[find(m_slots, slot.object)];
+            if (!target.object)
+                target = slot;
+        }
+        if (m_moved == m_old.size()) {
+            m_old = Table();
+            m_moved = 0;
+        }
+    }
     void grow()
     {
-        PLReusableVector<Slot> old
-            = std::exchange(m_slots, PLReusableVectors<Slot>::take(std::max<size_t>(1024, m_slots.size() * 2)));
-        for (const Slot& slot : old)
-            if (slot.object)
-                m_slots[find(slot.object)] = slot;
-        PLReusableVectors<Slot>::giveBack(std::move(old));
+        if (m_old.size())
+            move(m_old.size());
+        m_old = std::exchange(m_slots, Table(std::max<size_t>(1024, m_slots.size() * 2)));
+        m_moved = 0;
+        if (!m_count)
+            m_old = Table();
     }
 
-    PLReusableVector<Slot> m_slots;
+    Table m_slots;
+    Table m_old; // the table being moved into m_slots, from slot m_moved on
     size_t m_count = 0;
+    size_t m_moved = 0;
 };
 
 } // namespace
@@ -122,7 +204,9 @@ struct PLArchiveWriter::Private
     PLBinaryPlistWriter plist;
     PLChunkedTable<Ref> objects; // index is the UID; a slot is filled when its object is complete
     ObjectUids uidByObject;
-    PLReusableVector<PLCodingPtr> retained; // keeps addresses unique until the archive is finished
+    // Keeps addresses unique until the archive is finished; in small pieces, so that it never moves a million
+    // objects' pointers at once.
+    std::deque<PLCodingPtr> retained;
     QHash<QString, uint64_t> classUids;
     // The class chain written last: objects of one class mostly come in runs.
     QStringList lastHierarchy;
@@ -151,7 +235,7 @@ struct PLArchiveWriter::Private
             plist.set(plist.string(key), value);
     }
 
-    ~Private() { PLReusableVectors<PLCodingPtr>::giveBack(std::move(retained)); }
+    ~Private() = default;
     Private(const Private&) = delete;
     Private& operator=(const Private&) = delete;
 
@@ -247,7 +331,6 @@ struct PLArchiveWriter::Private
             return known;
         // Registered before its contents, so that references back to it (cycles) find it.
         const uint64_t uid = known = reserve();
-        PLReusableVectors<PLCodingPtr>::makeRoom(retained);
         retained.push_back(object);
         openRecord();
         object->encodeWithCoder(writer);
@@ -698,7 +781,6 @@ void PLArchiveWriter::Private::releaseTables()
         retained.pop_back();
         pauseNowAndThen();
     }
-    PLReusableVectors<PLCodingPtr>::giveBack(std::move(retained));
     retained = {};
     uidByObject.release();
 }

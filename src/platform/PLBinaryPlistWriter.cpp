@@ -3,6 +3,7 @@
 #include "platform/PLDeflateStream.h"
 #include "platform/PLLog.h"
 #include "platform/PLReusableMemory.h"
+#include "platform/PLSlicedRun.h"
 
 #include <QHash>
 #include <QtEndian>
@@ -695,8 +696,10 @@ bool PLBinaryPlistWriter::streamOffsetTable()
                     break;
             }
             if (!out) {
-                m_tablePieces.push_back(std::make_unique<char[]>(pieceOffsets * 4));
+                m_tablePieces.push_back(std::unique_ptr<char[]>(new char[pieceOffsets * 4]));
                 out = m_tablePieces.back().get();
+                // Work made in slices (a recovery copy) gives the thread back between two pieces.
+                PLSlicedRun::pauseIfSliced();
             }
             qToBigEndian(uint32_t(at), out + 4 * used);
             at += size;

@@ -265,6 +265,39 @@ TEST_F(KeyedArchiveTest, ProgramObjectsKeepIdentityCyclesAndConditionalReference
     EXPECT_TRUE(reader.isValid());
 }
 
+// Objects met again while the writer's table of identities grows (in steps, across several doublings) are
+// written once: each node's partner, parent and second mention read back as the very node of the list.
+TEST_F(KeyedArchiveTest, ObjectsMetAgainWhileTheIdentitiesGrowKeepTheirIdentity)
+{
+    for (const int count : { 600, 5000, 40000 }) {
+        SCOPED_TRACE(count);
+        QList<std::shared_ptr<PLTestNode>> nodes;
+        for (int i = 0; i < count; ++i)
+            nodes.append(PLTestNode::make(QStringLiteral("n%1").arg(i), i));
+        // Each node refers to two written before it, held strongly and as its conditional parent: both are
+        // looked up, maybe while they are still in the smaller table.
+        for (int i = 1; i < count; ++i) {
+            nodes[i]->partner = nodes[(i * 7 + 1) % i];
+            nodes[i]->parent = nodes[i / 2].get();
+        }
+        PLArchiveWriter writer;
+        writer.encodeObjects(nodes, QStringLiteral("Nodes"));
+        writer.encodeObjects(QList<std::shared_ptr<PLTestNode>>(nodes.rbegin(), nodes.rend()), QStringLiteral("Again"));
+        PLArchiveReader reader(writer.finishEncoding());
+        const auto read = reader.decodeArrayOfObjects<PLTestNode>(QStringLiteral("Nodes"));
+        const auto again = reader.decodeArrayOfObjects<PLTestNode>(QStringLiteral("Again"));
+        ASSERT_TRUE(reader.isValid()) << reader.error().localizedFailureReason().toStdString();
+        ASSERT_EQ(read.size(), count);
+        ASSERT_EQ(again.size(), count);
+        for (int i = 1; i < count; ++i) {
+            ASSERT_EQ(read[i]->value, i);
+            ASSERT_EQ(read[i]->partner, read[(i * 7 + 1) % i]) << "node " << i;
+            ASSERT_EQ(read[i]->parent, read[i / 2].get()) << "node " << i;
+            ASSERT_EQ(again[count - 1 - i], read[i]) << "node " << i;
+        }
+    }
+}
+
 TEST_F(KeyedArchiveTest, ObjectsReferencedOnceAreLetGoWhileSharedOnesKeepTheirIdentity)
 {
     auto root = PLTestNode::make(QStringLiteral("root"));
