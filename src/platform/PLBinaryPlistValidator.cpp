@@ -21,6 +21,10 @@ public:
     // and trees whose expansion (shared subtrees counted each time they are referenced) outgrows the file.
     bool run(uint64_t dataSize, bool countReferences)
     {
+        if (runInOrder(dataSize, countReferences))
+            return true;
+        m_uids.clear();
+        m_containers.clear();
         const uint64_t n = m_plist.objectCount();
         m_countReferences = countReferences;
         if (countReferences)
@@ -61,6 +65,63 @@ public:
             // `frame` may dangle after enter() grew the stack; take the top again.
             if (!addToTop(m_expanded[child]))
                 return false;
+        }
+        return true;
+    }
+
+    // The lists our writer makes (and most others that write containers after their items) refer from every
+    // container to objects before it only: then one pass in the order of the objects checks all of them, reads
+    // the data from its start to its end, and cannot meet a loop; each object's expansion and nesting follow
+    // from those of the objects before it. Every object is checked, not only those the top reaches, and the
+    // nesting counted is the deepest path: a list this refuses is walked from its top after all, which decides.
+    // References are counted from every container, so that the counts are never below the walk's.
+    bool runInOrder(uint64_t dataSize, bool countReferences)
+    {
+        const uint64_t n = m_plist.objectCount();
+        const uint64_t limit = dataSize * 2 + 1024;
+        if (limit >= UINT32_MAX)
+            return false;
+        // Per object: its expansion, and its nesting (containers from 1) with the string mark in the high bit.
+        std::vector<uint32_t> expanded(n);
+        std::vector<uint8_t> nesting(n);
+        constexpr uint8_t stringMark = 0x80;
+        if (countReferences)
+            m_inDegree.assign(n, 0);
+        for (uint64_t index = 0; index < n; ++index) {
+            const Object object = m_plist.object(index);
+            if (!object.isValid())
+                return false;
+            const uint64_t refs = object.referenceCount();
+            if (countReferences) {
+                if (object.type == PLBinaryPlist::Type::Uid)
+                    m_uids.push_back(index);
+                else if (refs > 0)
+                    m_containers.push_back(index);
+            }
+            if (refs == 0) {
+                expanded[index] = 1;
+                nesting[index] = object.isString() ? stringMark : 0;
+                continue;
+            }
+            uint64_t total = 1;
+            unsigned deepest = 0;
+            const uint64_t keys = object.type == PLBinaryPlist::Type::Dictionary ? object.count : 0;
+            for (uint64_t i = 0; i < refs; ++i) {
+                const uint64_t child = m_plist.reference(object, i);
+                if (child >= index)
+                    return false;
+                if (i < keys && !(nesting[child] & stringMark))
+                    return false;
+                if (countReferences && m_inDegree[child] < 2)
+                    ++m_inDegree[child];
+                total += expanded[child];
+                deepest = std::max(deepest, unsigned(nesting[child] & ~stringMark));
+            }
+            // The nesting shares its byte with the string mark: deeper lists are left to the walk.
+            if (total > limit || deepest + 1 >= stringMark || deepest >= unsigned(PLBinaryPlistValidator::maximumDepth))
+                return false;
+            expanded[index] = uint32_t(total);
+            nesting[index] = uint8_t(deepest + 1);
         }
         return true;
     }
