@@ -104,6 +104,10 @@ TEST_F(PreferencesWindowTest, EveryChangeIsWrittenAtOnce)
     EXPECT_FALSE(preferenceDefaults().boolForKey(QStringLiteral("PLShowSchedulingMessages")));
     window->checkForNewsBox()->click();
     EXPECT_FALSE(preferenceDefaults().boolForKey(QStringLiteral("PLDefaultsCheckForNews")));
+    // Recovery copies are kept unless the box is cleared.
+    EXPECT_TRUE(window->keepRecoveryCopiesBox()->isChecked());
+    window->keepRecoveryCopiesBox()->click();
+    EXPECT_FALSE(preferenceDefaults().boolForKey(QStringLiteral("PLKeepRecoveryCopies")));
     window->languagePopUp()->setCurrentIndex(window->languagePopUp()->findData(QStringLiteral("en")));
     EXPECT_EQ(preferenceDefaults().stringForKey(QStringLiteral("PLLanguage")), QStringLiteral("en"));
     window->languagePopUp()->setCurrentIndex(0);
