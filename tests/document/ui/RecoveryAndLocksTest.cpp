@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -279,7 +280,7 @@ TEST_F(RecoveryTest, ALeftCopyIsOfferedAtLaunchAndRecoveredAsItsOriginal)
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(controller->documents().isEmpty());
     ASSERT_EQ(window->list()->topLevelItemCount(), 2);
-    EXPECT_EQ(window->list()->focusWidget(), window->list()->focusWidget());
+    EXPECT_EQ(window->focusWidget(), window->list());
     EXPECT_TRUE(window->recoverButton()->isDefault());
     QStringList rows;
     for (int row = 0; row < 2; ++row) {
@@ -319,6 +320,62 @@ TEST_F(RecoveryTest, ALeftCopyIsOfferedAtLaunchAndRecoveredAsItsOriginal)
     EXPECT_TRUE(saved);
     EXPECT_EQ(titleInFile(file), QStringLiteral("Recovered"));
     EXPECT_TRUE(copies().isEmpty());
+}
+
+// Save As writes the copy where the user chooses, opens nothing and takes the row away; the keyboard alone walks the
+// rows and the buttons, and Return recovers the row it is on.
+TEST_F(RecoveryTest, ACopySavedAsIsWrittenWhereTheUserChoseAndTheKeyboardReachesEveryChoice)
+{
+    const QString file = path(QStringLiteral("Plan.plp6"));
+    writePlan(file, QStringLiteral("On disk"));
+    leftCopy(QStringLiteral("Kept elsewhere"), file);
+    leftCopy(QStringLiteral("Untitled work"), {});
+    controller->applicationDidFinishLaunching({});
+    PLRecoverDocumentsWindow* window = controller->recoverDocumentsWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->list()->topLevelItemCount(), 2);
+
+    // Down and Up move between the rows; Tab reaches every button from the list.
+    QTest::keyClick(window->list(), Qt::Key_Down);
+    EXPECT_EQ(window->list()->indexOfTopLevelItem(window->list()->currentItem()), 1);
+    QTest::keyClick(window->list(), Qt::Key_Up);
+    EXPECT_EQ(window->list()->indexOfTopLevelItem(window->list()->currentItem()), 0);
+    QList<QWidget*> reached;
+    for (QWidget* widget = window->list()->nextInFocusChain(); widget && widget != window->list();
+         widget = widget->nextInFocusChain()) {
+        if (widget->focusPolicy() & Qt::TabFocus)
+            reached.append(widget);
+    }
+    for (QPushButton* button :
+        { window->recoverButton(), window->saveAsButton(), window->discardButton(), window->laterButton() })
+        EXPECT_TRUE(reached.contains(button)) << button->text().toStdString();
+
+    int keptRow = -1;
+    for (int row = 0; row < 2; ++row) {
+        if (window->entries().at(row).originalPath == file)
+            keptRow = row;
+    }
+    ASSERT_GE(keptRow, 0);
+    window->list()->setCurrentItem(window->list()->topLevelItem(keptRow));
+    window->saveAsButton()->click();
+    auto* panel = window->findChild<QFileDialog*>();
+    ASSERT_NE(panel, nullptr);
+    const QString chosen = path(QStringLiteral("Saved elsewhere.plp6"));
+    panel->selectFile(chosen);
+    static_cast<QDialog*>(panel)->accept();
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(chosen); }, "the copy written where the user chose"));
+    EXPECT_EQ(titleInFile(chosen), QStringLiteral("Kept elsewhere"));
+    EXPECT_EQ(titleInFile(file), QStringLiteral("On disk"));
+    EXPECT_TRUE(controller->documents().isEmpty());
+    ASSERT_EQ(window->list()->topLevelItemCount(), 1);
+    EXPECT_TRUE(window->entries().constFirst().isUntitled());
+    EXPECT_EQ(copies().size(), 1);
+
+    // Return on the row left recovers it, and the window closes after its last row.
+    QTest::keyClick(window->list(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return controller->documents().size() == 1; }, "the recovered document opens"));
+    EXPECT_EQ(controller->documents().constFirst()->project()->title(), QStringLiteral("Untitled work"));
+    EXPECT_EQ(controller->recoverDocumentsWindow(), nullptr);
 }
 
 // The copy of a protected plan opens only with the plan's password.
