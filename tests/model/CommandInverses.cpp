@@ -654,12 +654,6 @@ const QList<KnownDifference>& pendingBreaches()
             "keeps the working minutes it was laid over in the calendar of both (twice 2,280 min): in the day calendar "
             "alone they run a week past the task's finish. A material's span should follow its task's; not done yet",
             nullptr, "^delete-resource-with-recorded-work" },
-        { ".", "^integrity\\.(assignment|task) days sum to its (actual )?work$",
-            "the assignment files of Project 98 to 2010 (mpp9, mpp12 assignmentfields): Task One's Resource Two has "
-            "its 18 h left as overtime alone, a period without working time at its finish that no day counts (300 of "
-            "its 1,380 min in days); counted on its day, it moves the days' costs and the assignment's ACWP away "
-            "from the 188 Microsoft Project stored: how it costs its days is not known yet",
-            nullptr, "assignmentfields" },
         { "^read$", "^integrity\\.assignment within its task$",
             "assignments of mpp12resource.mpp and mpp14resource.mpp start an hour before their task as read (08:00 "
             "against the task's 09:00); cause not found yet",
