@@ -654,10 +654,6 @@ const QList<KnownDifference>& pendingBreaches()
             "keeps the working minutes it was laid over in the calendar of both (twice 2,280 min): in the day calendar "
             "alone they run a week past the task's finish. A material's span should follow its task's; not done yet",
             nullptr, "^delete-resource-with-recorded-work" },
-        { "^read$", "^integrity\\.assignment within its task$",
-            "assignments of mpp12resource.mpp and mpp14resource.mpp start an hour before their task as read (08:00 "
-            "against the task's 09:00); cause not found yet",
-            "integrity as read" },
         { ".", "^integrity\\.assignment days sum to its work$",
             "the labor and cost resources of the budget file (timephased/budget) on its project summary hold days "
             "beside no work (16,000 min over 0) and a Move Project leaves 57.14 of a material's 60; cause not found "
