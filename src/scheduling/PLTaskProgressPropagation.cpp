@@ -111,10 +111,10 @@ void PLTask::actualDurationDidChange()
         setStart(calculateEarliestStart());
     }
     const bool hammock = taskMode() == PLTaskMode::Hammock;
-    // Measured against the duration the task shows: a manual task keeps the one typed (or read), which may count
-    // working time that its span lacks in the calendar (a start before working time, as Microsoft Project keeps
-    // it), and done throughout it grows by nothing.
-    const PLDuration shownDuration = duration();
+    // A manual task keeps the duration typed (or read) beside the one its span holds in its calendar, and the
+    // typed one may count working time that the span lacks (a start before working time, as Microsoft Project
+    // keeps it): done throughout either, the task grows by nothing.
+    const PLDuration shownDuration = std::max(m_duration, duration());
     if (!m_assignments.isEmpty() && !hammock) {
         if (m_actualDuration > shownDuration) {
             // The task grows first; its assignments take the longer duration before the progress.
@@ -131,7 +131,7 @@ void PLTask::actualDurationDidChange()
         setDuration(m_actualDuration);
         durationDidChange();
     }
-    const PLDuration planned = std::max(duration(), m_actualDuration);
+    const PLDuration planned = std::max(m_duration, m_actualDuration);
     if (m_work > 0 && planned > 0) {
         const int64_t percentBefore = m_percentComplete;
         setActualWork(std::round(double(m_actualDuration) * double(m_work) / double(planned)));

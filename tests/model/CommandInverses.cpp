@@ -614,11 +614,6 @@ const QList<KnownDifference>& differencesByDesign()
 const QList<KnownDifference>& pendingDifferences()
 {
     static const QList<KnownDifference> table = {
-        { "^resource calendar$", "^state\\.(model|shown)\\.(assignments|resources)",
-            "found by the long run once the Project 2016 file's manual tasks read as manual: Undo of a resource "
-            "calendar change gives the assignments of manual tasks that start at 07:00, before working time, their "
-            "done-through, resume, start and periods an hour later (08:00); cause not found yet",
-            nullptr, "^mpp14timephasedsegmentsmanual" },
         { "^update project, reschedule the work left$",
             "^state\\.(model\\.(assignments|resources)\\.(timephasedData\\.)?finish|shown\\.resources\\."
             "PLResourceFinish)$",
@@ -680,15 +675,6 @@ const QList<KnownDifference>& pendingBreaches()
             "2010) lands among the occurrences of the recurring task, which a change of the recurrence replaces with "
             "them: PLProject::parentForTaskAfter leaves a recurring task only after its last occurrence; where the "
             "task is to go instead is not decided yet" },
-        { "^(update project.*|delete)$",
-            "^integrity\\.(assignment days sum to its actual work|task with work left is not 100 %|contour change "
-            "keeps "
-            "the work)$",
-            "found by the long run once the Project 2016 file's manual tasks read as manual: Update Project lays "
-            "Resource Four's done days on Task Nine at 4,839.89 of 4,836 min and makes the task 100 % with 24 min "
-            "left, and deleting Task Three leaves Resource One on Task Two at 1,200 of 1,185 min; cause not found "
-            "yet",
-            nullptr, "^mpp14timephasedsegmentsmanual" },
         { "^resource calendar$", "^integrity\\.assignment within its task$",
             "found by the long run on the automatic plan: a calendar given to a resource lays a material of a task of "
             "that resource (Concrete on Build) from before the task's start; cause not found yet",

@@ -942,3 +942,25 @@ TEST(CommandInverseRows, AManualTasksMaterialsFollowItsHours)
         expectMaterialsHoldTheirDays(project, task.get());
     }
 }
+
+// mpp14timephasedsegmentsmanual.mpp: manual tasks from 07:00, before the calendar's working time, whose assignments
+// start with them as the file holds them. A calendar given to their resource, and its Undo, laid the assignments from
+// the next working minute (08:00), so Undo did not give back where they started.
+TEST(CommandInverseRows, UndoOfAResourceCalendarGivesBackAManualTasksAssignmentStart)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    TestSchedulingMessages messages;
+    const QString path = QDir(mppSamplesFolder()).filePath(QStringLiteral("mpp14timephasedsegmentsmanual.mpp"));
+    CheckSession session(
+        QStringLiteral("mpp14timephasedsegmentsmanual.mpp"), [&path] { return openDocumentForCheck(path, nullptr); });
+    ASSERT_NE(session.document(), nullptr);
+    const uint64_t row = rowOfTaskNamed(*session.document(), QStringLiteral("Task One"));
+    ASSERT_NE(row, PLNotFound);
+    const auto task = session.document()->project()->taskAtRow(int64_t(row));
+    ASSERT_EQ(task->taskMode(), PLTaskMode::Manual);
+    ASSERT_FALSE(task->assignments().isEmpty());
+    ASSERT_EQ(task->assignments().first()->start(), dateTimeFromYearMonthDay(2011, 2, 7) + 7 * 60);
+    ASSERT_TRUE(session.checkUndoRedo(undoableCommandNamed("resource calendar"), row));
+    expectOnlyByDesign(session.findings());
+}
