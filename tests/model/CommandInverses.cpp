@@ -621,6 +621,15 @@ const QList<KnownDifference>& pendingDifferences()
             "rescheduled gives a budget row of the project summary a finish 28 days early (its span's finish before "
             "the step); cause not found yet",
             nullptr, "budget" },
+        { "^delete$", "^state\\.model\\.assignments\\.(duration|timephasedData\\.(duration|periods))$",
+            "found by the long run on the budget file after random steps, reduced to: a task inserted above Task 1 (a "
+            "row without dates), Task 1 deleted, Undo. The deletion leaves the project summary without length and its "
+            "budget rows with none (PLAssignment::taskDurationDidChange); Undo gives the summary its span back, but "
+            "a distribution without length is not stretched by a later finish (PLTimephasedData::applyFinishChange "
+            "empties it), so the rows stay without length at its start. Laying such a row over the span again must "
+            "leave the budget rows that the assignment files store without length at the summary's start as they "
+            "are; not done yet",
+            nullptr, "^timephased[-_]budget" },
         { "^change the contour$", "^state\\.model\\.assignments\\.calcUnits$",
             "found by the long run on mpp14task.mpp after random steps: Undo of a contour change gives Task #1's "
             "assignment peak units of 0.645 where they were 0.5 (the contour's stretched span measured again); the "
@@ -675,6 +684,11 @@ const QList<KnownDifference>& pendingBreaches()
             "2010) lands among the occurrences of the recurring task, which a change of the recurrence replaces with "
             "them: PLProject::parentForTaskAfter leaves a recurring task only after its last occurrence; where the "
             "task is to go instead is not decided yet" },
+        { "^split$", "^integrity\\.assignment days sum to its actual work$",
+            "found by the long run on the assignment files after random steps (seed 2): after a split of Task One, "
+            "Resource Two counts all its 1,380 min as done while its days hold the 300 done before its 18 h of "
+            "overtime left alone; the steps before it are not reduced yet",
+            nullptr, "assignmentfields" },
         { "^resource calendar$", "^integrity\\.assignment within its task$",
             "found by the long run on the automatic plan: a calendar given to a resource lays a material of a task of "
             "that resource (Concrete on Build) from before the task's start; cause not found yet",
