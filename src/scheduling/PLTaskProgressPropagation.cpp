@@ -111,8 +111,12 @@ void PLTask::actualDurationDidChange()
         setStart(calculateEarliestStart());
     }
     const bool hammock = taskMode() == PLTaskMode::Hammock;
+    // A manual task keeps the duration typed (or read) beside the one its span holds in its calendar, and the
+    // typed one may count working time that the span lacks (a start before working time, as Microsoft Project
+    // keeps it): done throughout either, the task grows by nothing.
+    const PLDuration shownDuration = std::max(m_duration, duration());
     if (!m_assignments.isEmpty() && !hammock) {
-        if (m_actualDuration > m_duration) {
+        if (m_actualDuration > shownDuration) {
             // The task grows first; its assignments take the longer duration before the progress.
             const PLDuration actual = m_actualDuration;
             setDuration(actual);
@@ -123,13 +127,14 @@ void PLTask::actualDurationDidChange()
         handToAssignments(*this, [](PLAssignment& assignment) { assignment.taskActualDurationDidChange(); });
         return;
     }
-    if (m_actualDuration > m_duration) {
+    if (m_actualDuration > shownDuration) {
         setDuration(m_actualDuration);
         durationDidChange();
     }
-    if (m_work > 0 && m_duration > 0) {
+    const PLDuration planned = std::max(m_duration, m_actualDuration);
+    if (m_work > 0 && planned > 0) {
         const int64_t percentBefore = m_percentComplete;
-        setActualWork(std::round(double(m_actualDuration) * double(m_work) / double(m_duration)));
+        setActualWork(std::round(double(m_actualDuration) * double(m_work) / double(planned)));
         actualWorkDidChange();
         // The card follows the progress here too: the actual-work reaction places it only against the
         // percentage the last calculation remembered.

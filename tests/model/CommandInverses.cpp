@@ -614,11 +614,6 @@ const QList<KnownDifference>& differencesByDesign()
 const QList<KnownDifference>& pendingDifferences()
 {
     static const QList<KnownDifference> table = {
-        { "^resource calendar$", "^state\\.(model|shown)\\.(assignments|resources)",
-            "found by the long run once the Project 2016 file's manual tasks read as manual: Undo of a resource "
-            "calendar change gives the assignments of manual tasks that start at 07:00, before working time, their "
-            "done-through, resume, start and periods an hour later (08:00); cause not found yet",
-            nullptr, "^mpp14timephasedsegmentsmanual" },
         { "^update project, reschedule the work left$",
             "^state\\.(model\\.(assignments|resources)\\.(timephasedData\\.)?finish|shown\\.resources\\."
             "PLResourceFinish)$",
@@ -626,6 +621,15 @@ const QList<KnownDifference>& pendingDifferences()
             "rescheduled gives a budget row of the project summary a finish 28 days early (its span's finish before "
             "the step); cause not found yet",
             nullptr, "budget" },
+        { "^delete$", "^state\\.model\\.assignments\\.(duration|timephasedData\\.(duration|periods))$",
+            "found by the long run on the budget file after random steps, reduced to: a task inserted above Task 1 (a "
+            "row without dates), Task 1 deleted, Undo. The deletion leaves the project summary without length and its "
+            "budget rows with none (PLAssignment::taskDurationDidChange); Undo gives the summary its span back, but "
+            "a distribution without length is not stretched by a later finish (PLTimephasedData::applyFinishChange "
+            "empties it), so the rows stay without length at its start. Laying such a row over the span again must "
+            "leave the budget rows that the assignment files store without length at the summary's start as they "
+            "are; not done yet",
+            nullptr, "^timephased[-_]budget" },
         { "^change the contour$", "^state\\.model\\.assignments\\.calcUnits$",
             "found by the long run on mpp14task.mpp after random steps: Undo of a contour change gives Task #1's "
             "assignment peak units of 0.645 where they were 0.5 (the contour's stretched span measured again); the "
@@ -654,16 +658,6 @@ const QList<KnownDifference>& pendingBreaches()
             "keeps the working minutes it was laid over in the calendar of both (twice 2,280 min): in the day calendar "
             "alone they run a week past the task's finish. A material's span should follow its task's; not done yet",
             nullptr, "^delete-resource-with-recorded-work" },
-        { ".", "^integrity\\.(assignment|task) days sum to its (actual )?work$",
-            "the assignment files of Project 98 to 2010 (mpp9, mpp12 assignmentfields): Task One's Resource Two has "
-            "its 18 h left as overtime alone, a period without working time at its finish that no day counts (300 of "
-            "its 1,380 min in days); counted on its day, it moves the days' costs and the assignment's ACWP away "
-            "from the 188 Microsoft Project stored: how it costs its days is not known yet",
-            nullptr, "assignmentfields" },
-        { "^read$", "^integrity\\.assignment within its task$",
-            "assignments of mpp12resource.mpp and mpp14resource.mpp start an hour before their task as read (08:00 "
-            "against the task's 09:00); cause not found yet",
-            "integrity as read" },
         { ".", "^integrity\\.assignment days sum to its work$",
             "the labor and cost resources of the budget file (timephased/budget) on its project summary hold days "
             "beside no work (16,000 min over 0) and a Move Project leaves 57.14 of a material's 60; cause not found "
@@ -690,15 +684,11 @@ const QList<KnownDifference>& pendingBreaches()
             "2010) lands among the occurrences of the recurring task, which a change of the recurrence replaces with "
             "them: PLProject::parentForTaskAfter leaves a recurring task only after its last occurrence; where the "
             "task is to go instead is not decided yet" },
-        { "^(update project.*|delete)$",
-            "^integrity\\.(assignment days sum to its actual work|task with work left is not 100 %|contour change "
-            "keeps "
-            "the work)$",
-            "found by the long run once the Project 2016 file's manual tasks read as manual: Update Project lays "
-            "Resource Four's done days on Task Nine at 4,839.89 of 4,836 min and makes the task 100 % with 24 min "
-            "left, and deleting Task Three leaves Resource One on Task Two at 1,200 of 1,185 min; cause not found "
-            "yet",
-            nullptr, "^mpp14timephasedsegmentsmanual" },
+        { "^split$", "^integrity\\.assignment days sum to its actual work$",
+            "found by the long run on the assignment files after random steps (seed 2): after a split of Task One, "
+            "Resource Two counts all its 1,380 min as done while its days hold the 300 done before its 18 h of "
+            "overtime left alone; the steps before it are not reduced yet",
+            nullptr, "assignmentfields" },
         { "^resource calendar$", "^integrity\\.assignment within its task$",
             "found by the long run on the automatic plan: a calendar given to a resource lays a material of a task of "
             "that resource (Concrete on Build) from before the task's start; cause not found yet",

@@ -942,3 +942,40 @@ TEST(CommandInverseRows, AManualTasksMaterialsFollowItsHours)
         expectMaterialsHoldTheirDays(project, task.get());
     }
 }
+
+namespace {
+
+/// Commands and their Undo on the shared samples, on a fixed day.
+class SampleCommandInverses : public ::testing::Test
+{
+protected:
+    /// A session on a shared sample file, opened as the window opens it.
+    static CheckSession sampleSession(const QString& file)
+    {
+        const QString path = QDir(mppSamplesFolder()).filePath(file);
+        return CheckSession(file, [path] { return openDocumentForCheck(path, nullptr); });
+    }
+
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    TestSchedulingMessages messages;
+};
+
+} // namespace
+
+// mpp14timephasedsegmentsmanual.mpp: manual tasks from 07:00, before the calendar's working time, whose assignments
+// start with them as the file holds them. A calendar given to their resource, and its Undo, laid the assignments from
+// the next working minute (08:00), so Undo did not give back where they started.
+TEST_F(SampleCommandInverses, UndoOfAResourceCalendarGivesBackAManualTasksAssignmentStart)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    CheckSession session = sampleSession(QStringLiteral("mpp14timephasedsegmentsmanual.mpp"));
+    ASSERT_NE(session.document(), nullptr);
+    const uint64_t row = rowOfTaskNamed(*session.document(), QStringLiteral("Task One"));
+    ASSERT_NE(row, PLNotFound);
+    const auto task = session.document()->project()->taskAtRow(int64_t(row));
+    ASSERT_EQ(task->taskMode(), PLTaskMode::Manual);
+    ASSERT_FALSE(task->assignments().isEmpty());
+    ASSERT_EQ(task->assignments().first()->start(), dateTimeFromYearMonthDay(2011, 2, 7) + 7 * 60);
+    ASSERT_TRUE(session.checkUndoRedo(undoableCommandNamed("resource calendar"), row));
+    expectOnlyByDesign(session.findings());
+}

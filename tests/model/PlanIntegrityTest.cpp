@@ -279,3 +279,41 @@ TEST_F(PlanIntegrityChecks, OutlineCommandsLeaveARecurringTaskItsOccurrencesAlon
         }
     }
 }
+
+// mpp14timephasedsegmentsmanual.mpp: manual tasks from 07:00, an hour before the calendar's working time, whose
+// durations (as Microsoft Project stored them) count that hour while their assignments' spans do not (Task Nine:
+// 8,000 min against 7,940). Update Project through a later date made such a task grow by that hour before its
+// assignments took the progress: Resource Four's contoured work rose from 4,800 to 4,860 min with 24 left, and the
+// task was 100 % with work left. A task done throughout keeps its work and leaves none of it to do.
+TEST_F(PlanIntegrityChecks, UpdateProjectCompletesAManualTaskWithoutGrowingIt)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    messages.answer = 1;
+    const QString path = QDir(mppSamplesFolder()).filePath(QStringLiteral("mpp14timephasedsegmentsmanual.mpp"));
+    for (const char* name : { "update project, whole project", "update project, work complete through" }) {
+        SCOPED_TRACE(name);
+        CheckSession session(QStringLiteral("mpp14timephasedsegmentsmanual.mpp"),
+            [&path] { return openDocumentForCheck(path, nullptr); });
+        ASSERT_NE(session.document(), nullptr);
+        PLProject& project = *session.document()->project();
+        const auto task = integrityTaskNamed(project, QStringLiteral("Task Nine"));
+        ASSERT_NE(task, nullptr);
+        ASSERT_EQ(task->taskMode(), PLTaskMode::Manual);
+        ASSERT_GT(task->duration(), task->assignments().first()->duration());
+        const double work = task->work();
+        QList<UndoableCommand> commands = undoableCommands();
+        commands.append(projectCommands());
+        const auto command = std::find_if(commands.begin(), commands.end(),
+            [name](const UndoableCommand& c) { return c.name == QLatin1String(name); });
+        ASSERT_NE(command, commands.end());
+        ASSERT_TRUE(session.apply(*command, project.rowForTask(task.get())));
+        EXPECT_EQ(task->percentComplete(), 100);
+        EXPECT_NEAR(task->work(), work, 0.5);
+        EXPECT_NEAR(task->actualWork(), work, 0.5);
+        const QList<PlanBreach> breaches = planBreaches(project);
+        EXPECT_TRUE(std::none_of(breaches.begin(), breaches.end(), [](const PlanBreach& breach) {
+            return breach.rule.startsWith(QLatin1String("task with work left"))
+                || breach.rule.contains(QLatin1String("days sum"));
+        })) << breachReport(breaches);
+    }
+}

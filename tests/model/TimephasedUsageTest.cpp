@@ -185,6 +185,57 @@ TEST(TimephasedUsage, RunOfDaysAddsAsDayByDay)
     }
 }
 
+// Work that takes no working time (overtime left alone, as Microsoft Project keeps the overtime still to do after
+// the regular work is done) is a period without duration: the day that holds it counts its work, still to do, once.
+// Such a period at the finish was counted by no day (the assignment files' Task One, Resource Two: 300 of its
+// 1,380 min in days).
+TEST(TimephasedUsage, WorkWithoutWorkingTimeCountsOnTheDayThatHoldsIt)
+{
+    struct Case
+    {
+        const char* name;
+        QList<PLTimePhasedDataItemValues> periods;
+        QList<double> work;
+        QList<double> overtime;
+        QList<double> actual;
+    };
+    const QList<Case> cases = {
+        { "overtime alone at the finish", { { .duration = 480, .regularWork = 480 }, { .overtimeWork = 600 } },
+            { 1080 }, { 600 }, { 0 } },
+        { "overtime alone after the regular work done",
+            { { .duration = 480, .regularWork = 480, .actualWork = 480 }, { .overtimeWork = 600 } }, { 1080 }, { 600 },
+            { 480 } },
+        { "overtime alone between two days",
+            { { .duration = 480, .regularWork = 480 }, { .overtimeWork = 120 },
+                { .duration = 480, .regularWork = 480 } },
+            { 600, 480 }, { 120, 0 }, { 0, 0 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto owner = TestTimephasedOwner::make(tpAt(0, 8), 480, 480);
+        PLTimephasedData& data = owner->build();
+        layOutPeriods(data, c.periods);
+        buildDays(*owner);
+        const auto& days = data.usageDetailValues();
+        ASSERT_EQ(days.size(), size_t(c.work.size()));
+        double sum = 0;
+        for (qsizetype i = 0; i < c.work.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_DOUBLE_EQ(days[size_t(i)].work, c.work[i]);
+            EXPECT_DOUBLE_EQ(days[size_t(i)].overtimeWork, c.overtime[i]);
+            EXPECT_DOUBLE_EQ(days[size_t(i)].actualWork, c.actual[i]);
+            EXPECT_DOUBLE_EQ(days[size_t(i)].actualOvertimeWork, 0);
+            sum += days[size_t(i)].work;
+        }
+        EXPECT_DOUBLE_EQ(sum, data.work());
+        // A range over the whole span counts it too, as the edits of a day's cell read it.
+        const PLTimePhasedDataItem whole = data.timephasedDataFromDate(
+            startOfDay(data.start()), data.finish() + PLMinutesPerDay, owner->calcCalendar());
+        EXPECT_DOUBLE_EQ(whole.work(), data.work());
+        EXPECT_DOUBLE_EQ(whole.actualWork(), data.actualWork());
+    }
+}
+
 TEST(TimephasedUsage, CostResourceAddsOnlyDurationAndCost)
 {
     auto task = TestTimephasedOwner::makeCollector(tpAt(0, 8), tpAt(0, 17), PLTimephasedOwnerKind::Task);

@@ -9,6 +9,7 @@
 #include "model/resources/PLResource.h"
 #include "model/tasks/PLRecurringTaskData.h"
 #include "model/tasks/PLTask.h"
+#include "model/timephased/PLTimephasedData.h"
 #include "mpp/PLMppReader.h"
 #include "mpp/PLProjectMPP.h"
 #include "platform/PLError.h"
@@ -415,11 +416,25 @@ TEST(MppExpectedValues, AssignmentWorkAndCostsOfEveryVersion)
         }
         // Resource Two's remaining work is all overtime, which the file keeps only as a total: it lies at the
         // finish, still to do. Without a status date every day until today counts, so the cost of the work
-        // performed is the actual cost of 188, not the cost of 962 with the overtime still to do.
+        // performed is the actual cost of 188, not the cost of 962 with the overtime still to do. Its finish day
+        // holds those 18 h among its work and their cost among its costs, none of it done.
         for (const auto& assignment : project->assignments()) {
             if (assignment->resource()->name() == QLatin1String("Resource Two")) {
                 EXPECT_NEAR(assignment->actualCost(), 188, 0.01) << file;
                 EXPECT_NEAR(assignment->acwp(), 188, 0.01) << file;
+                PLUsageDetailValue days;
+                for (const PLUsageDetailValue& day : assignment->timephasedData()->usageDetailValues()) {
+                    days.work += day.work;
+                    days.actualWork += day.actualWork;
+                    days.overtimeWork += day.overtimeWork;
+                    days.cost += day.cost;
+                    days.actualCost += day.actualCost;
+                }
+                EXPECT_NEAR(days.work, assignment->work(), 0.5) << file;
+                EXPECT_NEAR(days.actualWork, assignment->actualWork(), 0.5) << file;
+                EXPECT_NEAR(days.overtimeWork, assignment->overtimeWork(), 0.5) << file;
+                EXPECT_NEAR(days.cost, assignment->cost(), 0.01) << file;
+                EXPECT_NEAR(days.actualCost, 188, 0.01) << file;
             }
         }
     }

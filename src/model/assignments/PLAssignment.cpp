@@ -556,9 +556,14 @@ void PLAssignment::calendarDidChange(bool notify)
                 m_timephasedData->entryDidChangeStart();
             }
         } else {
+            // A manual task keeps its dates, also a start before working time: an assignment that starts with it
+            // (as Microsoft Project keeps one) goes on starting with it in any calendar.
+            const bool withTask = m_delay == 0 && m_start == m_taskStart && m_taskStart == m_task->start();
+            const PLDateTime before = m_start;
             m_taskStart = m_task->start();
-            m_start = startForDate(m_taskStart, m_delay);
-            m_timephasedData->entryDidChangeStart();
+            m_start = withTask ? m_taskStart : startForDate(m_taskStart, m_delay);
+            if (m_start != before)
+                m_timephasedData->entryDidChangeStart();
         }
     }
     m_timephasedData->entryDidChangeCalendar();

@@ -171,6 +171,10 @@ void PLAssignment::calculateCosts(PLUsageDetailValue* value, PLDateTime fromDate
         return;
     const bool material = type == PLResourceType::Material;
     const double overtimeShare = quotientOr(m_overtimeWork, m_work, 0);
+    // Regular and overtime work are paid at their own rates, and a day may have done the one and not the other
+    // (overtime left alone, still to do, beside regular work done): each part's actual cost is its own share.
+    double regularCost = 0;
+    double overtimeCost = 0;
     PLDateTime p = from;
     bool first = true;
     for (const auto& row : *table) {
@@ -185,20 +189,28 @@ void PLAssignment::calculateCosts(PLUsageDetailValue* value, PLDateTime fromDate
             w = workingTimeInMinutesFromDate(p, std::min(row->endDate(), to));
             o = overtimeShare * w;
         }
-        if (material)
-            value->cost += w / 60.0 * row->standardRate();
-        else
-            value->cost += (w - o) * row->standardRate() + o * row->overtimeRate();
+        if (material) {
+            regularCost += w / 60.0 * row->standardRate();
+        } else {
+            regularCost += (w - o) * row->standardRate();
+            overtimeCost += o * row->overtimeRate();
+        }
         // The cost per use belongs to the period that holds the assignment's start.
         if (first && from == m_start)
-            value->cost += row->costPerUse() * (material ? 1.0 : m_calcUnits);
+            regularCost += row->costPerUse() * (material ? 1.0 : m_calcUnits);
         first = false;
         p = row->endDate();
         if (p >= to)
             break;
     }
-    if (value->work != 0 && value->actualWork > 0 && value->cost > 0)
-        value->actualCost = value->cost * value->actualWork / value->work;
+    value->cost = regularCost + overtimeCost;
+    if (value->work == 0 || !(value->actualWork > 0) || !(value->cost > 0))
+        return;
+    const double doneShare = value->actualWork / value->work;
+    const double regularWork = value->work - value->overtimeWork;
+    const double regularDone = quotientOr(value->actualWork - value->actualOvertimeWork, regularWork, doneShare);
+    const double overtimeDone = quotientOr(value->actualOvertimeWork, value->overtimeWork, doneShare);
+    value->actualCost = regularCost * regularDone + overtimeCost * overtimeDone;
 }
 
 void PLAssignment::calculateProgress()

@@ -13,6 +13,19 @@ inline double rateOf(double work, PLDuration duration)
     return duration != 0 ? finiteOrZero(work / double(duration)) : 0.0;
 }
 
+/// Whether a period without duration (work that takes no working time, as overtime left alone) counts its work in
+/// the window [lo, hi] of a distribution that runs from start to finish: in the window that holds its date, the last
+/// window when it lies at the finish, and the first when it lies at or before the start (a milestone's work).
+inline bool instantPeriodCountsIn(
+    const PLTimePhasedDataItem& item, PLDateTime lo, PLDateTime hi, PLDateTime start, PLDateTime finish)
+{
+    if (item.duration() != 0)
+        return false;
+    if (lo == start && item.start() <= start)
+        return true;
+    return lo <= item.start() && (item.start() < hi || item.start() == finish);
+}
+
 /// A period that follows last: it starts at the next working minute and runs over duration working minutes
 /// (none below 0) with the given work.
 inline PLTimePhasedDataItem periodAfter(const PLTimePhasedDataItem& last, PLDuration duration,

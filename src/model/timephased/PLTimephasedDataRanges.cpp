@@ -3,6 +3,7 @@
 
 #include "model/timephased/PLTimephasedData.h"
 #include "model/timephased/PLTimephasedDataParent.h"
+#include "model/timephased/PLTimephasedDataPeriods.h"
 #include "model/timephased/PLTimephasedDataWorkingTime.h"
 
 #include <algorithm>
@@ -332,6 +333,8 @@ void PLTimephasedData::summarizePeriods(PLTimePhasedDataItem& result, const PLTi
     double overtime = 0;
     double actual = 0;
     double actualOvertime = 0;
+    double instantLeft = 0;
+    double instantOvertimeLeft = 0;
     for (const PLTimePhasedDataItem& item : m_data) {
         if (item.finish() < lo)
             continue;
@@ -342,6 +345,12 @@ void PLTimephasedData::summarizePeriods(PLTimePhasedDataItem& result, const PLTi
             // A milestone with work at the start of the data.
             overtime += item.overtimeWork();
             regular = 0;
+        } else if (share.minutes == 0 && instantPeriodCountsIn(item, lo, hi, m_start, m_finish)) {
+            // Work that takes no working time, as overtime left alone.
+            regular += item.regularWork();
+            overtime += item.overtimeWork();
+            instantLeft += item.remainingWork();
+            instantOvertimeLeft += item.overtimeWork() - item.actualOvertimeWork();
         } else {
             const double work = double(share.minutes) * item.regularRate();
             regular += round ? roundWorkMinutes(work) : work;
@@ -352,8 +361,8 @@ void PLTimephasedData::summarizePeriods(PLTimePhasedDataItem& result, const PLTi
     result.setRegularWork(regular);
     result.setOvertimeWork(overtime);
     if (m_actualWork > 0 && m_completeThrough > lo && hi <= m_completeThrough) {
-        actual = result.work();
-        actualOvertime = overtime;
+        actual = result.work() - instantLeft;
+        actualOvertime = overtime - instantOvertimeLeft;
     }
     result.setActualWork(actual);
     result.setActualOvertimeWork(actualOvertime);

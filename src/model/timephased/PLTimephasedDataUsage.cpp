@@ -5,6 +5,7 @@
 #include "model/timephased/PLBaseUsageDetailValue.h"
 #include "model/timephased/PLTimephasedData.h"
 #include "model/timephased/PLTimephasedDataParent.h"
+#include "model/timephased/PLTimephasedDataPeriods.h"
 #include "model/timephased/PLTimephasedDataWorkingTime.h"
 #include "model/timephased/PLTimephasedOwnerLinks.h"
 #include "model/timephased/PLUsageDetailSums.h"
@@ -188,6 +189,9 @@ struct DayFacts
     double overtime = 0;
     double actualWork = day.actualWork;
     double actualOvertimeWork = day.actualOvertimeWork;
+    // The work still to do of periods without duration, which a day done throughout does not make actual.
+    double instantLeft = 0;
+    double instantOvertimeLeft = 0;
     for (qsizetype i = cursor; i < facts.periodCount; ++i) {
         const PLTimePhasedDataItem& item = periods[i];
         if (item.finish() < lo)
@@ -199,9 +203,11 @@ struct DayFacts
         const PLDuration minutes = shareStart == lo && item.finish() >= hi
             ? day.duration
             : time.duration(shareStart, std::min(item.finish(), hi));
-        if (minutes == 0 && shareStart == facts.start && item.duration() == 0) {
+        if (minutes == 0 && instantPeriodCountsIn(item, lo, hi, facts.start, facts.finish)) {
             regular += item.regularWork();
             overtime += item.overtimeWork();
+            instantLeft += item.remainingWork();
+            instantOvertimeLeft += item.overtimeWork() - item.actualOvertimeWork();
         } else {
             facts.ratePeriod(i, time);
             regular += double(minutes) * facts.regularRate;
@@ -225,8 +231,8 @@ struct DayFacts
     day.work = regular + overtime;
     day.overtimeWork = overtime;
     if (facts.hasActualWork && completeThrough > lo && hi <= completeThrough) {
-        actualWork = day.work;
-        actualOvertimeWork = day.overtimeWork;
+        actualWork = day.work - instantLeft;
+        actualOvertimeWork = day.overtimeWork - instantOvertimeLeft;
     }
     day.actualWork = actualWork;
     day.actualOvertimeWork = actualOvertimeWork;
