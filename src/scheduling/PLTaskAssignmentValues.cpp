@@ -80,6 +80,16 @@ PLDuration doneTimeOutsideCalendar(
     return result;
 }
 
+/// Lets each material and cost assignment of the task take the span its work assignments give; answers whether
+/// one moved.
+bool nonWorkAssignmentsFollowSpan(const PLTask& task)
+{
+    bool moved = false;
+    for (const auto& assignment : task.assignments())
+        moved = assignment->followTaskSpan() || moved;
+    return moved;
+}
+
 } // namespace
 
 void PLTask::resetAssignmentTotals()
@@ -273,6 +283,21 @@ void PLTask::calculateAllValuesFromAssignments()
     rebuildSections();
     if (m_percentComplete != m_oldPercentComplete)
         moveToKanbanColumnOfProject();
+    // Materials and costs are used while the task works: when its work resources time it anew (one came or went,
+    // a calendar or their work changed) they take its new span, and the sums follow what they hold then. They
+    // span it once followed, so the second pass moves none.
+    if (taskMode() != PLTaskMode::Automatic || m_workAssignmentsCount == 0 || !nonWorkAssignmentsFollowSpan(*this))
+        return;
+    // The values before stay those before the first pass.
+    const PLDateTime oldStart = m_oldStart;
+    const PLDateTime oldFinish = m_oldFinish;
+    const PLDuration oldDuration = m_oldDuration;
+    const int64_t oldPercentComplete = m_oldPercentComplete;
+    calculateAllValuesFromAssignments();
+    m_oldStart = oldStart;
+    m_oldFinish = oldFinish;
+    m_oldDuration = oldDuration;
+    m_oldPercentComplete = oldPercentComplete;
 }
 
 void PLTask::applyConstraintToAssignmentSpan()

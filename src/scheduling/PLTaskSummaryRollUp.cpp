@@ -313,7 +313,10 @@ void PLTask::calculateHammockDates()
     auto orOwn
         = [](const PLTask* task, PLDateTime date, PLDateTime own) { return task && !isNoDate(date) ? date : own; };
     const PLDateTime newStart = orOwn(startTask, startTask ? startTask->start() : PLNoDate, m_start);
-    const PLDateTime newFinish = orOwn(finishTask, finishTask ? finishTask->finish() : PLNoDate, m_finish);
+    // A start task that starts after the finish task finishes leaves the hammock nothing between them: it spans
+    // no time, at its start.
+    const PLDateTime endFinish = orOwn(finishTask, finishTask ? finishTask->finish() : PLNoDate, m_finish);
+    const PLDateTime newFinish = isNoDate(endFinish) || isNoDate(newStart) ? endFinish : std::max(endFinish, newStart);
     if (newStart != m_start || newFinish != m_finish)
         moveHammockTo(newStart, newFinish);
 

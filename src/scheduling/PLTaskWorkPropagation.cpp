@@ -440,6 +440,9 @@ void PLTask::assignmentsDidChange(bool realign)
         const PLDateTime newFinish = finishForDate(latest, 0);
         if (m_start != newStart || m_finish != newFinish) {
             for (PLAssignment* assignment : std::as_const(others)) {
+                // The calculation below lays those of an automatically scheduled task over its new span.
+                if (assignment->timedByTaskWork())
+                    continue;
                 const PLDateTime candidate = assignment->finishForDate(newFinish, 0);
                 const bool later = candidate > assignment->finish();
                 const bool earlier = candidate < assignment->finish() && !assignment->haveCustomFinish();

@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 
@@ -243,10 +244,17 @@ std::function<Inverse(PLDocument&, uint64_t)> insertThenDelete()
     return [](PLDocument& document, uint64_t row) -> Inverse {
         PLProject& project = projectOf(document);
         const auto present = realTaskAtRow(document, row);
+        QSet<const PLTask*> before;
+        for (const auto& task : project.tasks())
+            before.insert(task.get());
         if (!present || !project.createTaskAtRow(row) || !leftUndoStep(document))
             return {};
-        const auto inserted = project.taskAtRow(int64_t(row));
-        if (!inserted || inserted == present)
+        // A task asked for among the occurrences of a recurring task lands after them: the new task, wherever it is.
+        const auto& tasks = project.tasks();
+        const auto found = std::find_if(
+            tasks.begin(), tasks.end(), [&before](const auto& task) { return !before.contains(task.get()); });
+        const auto inserted = found != tasks.end() ? *found : nullptr;
+        if (!inserted)
             return {};
         return [inserted](PLDocument& document) {
             projectOf(document).removeTasksAtRows(PLIndexSet(rowOf(document, inserted)));
@@ -652,22 +660,11 @@ const QList<KnownDifference>& pendingDifferences()
 const QList<KnownDifference>& pendingBreaches()
 {
     static const QList<KnownDifference> table = {
-        { "^delete a resource$", "^integrity\\.assignment within its task$",
-            "the reproducer of a deleted resource with work recorded: once Brian Leach, whose night hours the task's "
-            "calendar held, is deleted, Write report has not begun and takes Jon Iles's day calendar, and its Concrete "
-            "keeps the working minutes it was laid over in the calendar of both (twice 2,280 min): in the day calendar "
-            "alone they run a week past the task's finish. A material's span should follow its task's; not done yet",
-            nullptr, "^delete-resource-with-recorded-work" },
         { ".", "^integrity\\.assignment days sum to its work$",
             "the labor and cost resources of the budget file (timephased/budget) on its project summary hold days "
             "beside no work (16,000 min over 0) and a Move Project leaves 57.14 of a material's 60; cause not found "
             "yet",
             nullptr, "budget" },
-        { "^(indent|indent, outdent|move project)$", "^integrity\\.start before finish$",
-            "the manual plan's hammock from Design's start to Print's finish: the indent of Build makes Design a "
-            "summary that starts with Build, after Print's finish, and the hammock takes its start task's start and "
-            "its finish task's finish as they are (PLTask::calculateHammockDates), its finish before its start",
-            nullptr, "^plan([ _]manual| 1)$" },
         { "^(indent, outdent|move project)$",
             "^integrity\\.(summary spans its children|contour change keeps the work)$",
             "found by the long run on the manual plan: after indent and outdent of Print, Jon's assignment on Draft "
@@ -675,27 +672,22 @@ const QList<KnownDifference>& pendingBreaches()
             "with the hammock's old finish, before its last task's; cause not found yet",
             nullptr, "^plan([ _]manual| 1)$" },
         { "^assign a resource$", "^integrity\\.task (work sums its assignments|days sum to its work)$",
-            "found by the long run on the automatic plan (and on the manual one): a resource assigned to a new task "
-            "without work gives the assignment 720 min (240 in the manual plan) while the task keeps 0 min of work "
-            "and no days until the next calculation; cause not found yet",
+            "a resource assigned to the plans' hammock (from Design's start to Print's finish, named New Task): a "
+            "hammock's work is not taken from its assignments (assignmentsDidChange and the hammock's move take their "
+            "costs alone), so it keeps 0 min beside the assignment's 720 (240 in the manual plan), and the assignment "
+            "is laid over the hammock's working minutes in the resource's own calendar, Brian's nights, so that it "
+            "runs past the hammock's finish and the hammock's days hold 510 of them; how a hammock lays out and sums "
+            "its own assignments is not decided yet",
             nullptr, "^plan" },
-        { "^(insert above, delete|insert above)$", "^integrity\\.recurring task holds its occurrences alone$",
-            "a task inserted at the row of an occurrence other than the first (the recurring files of Project 2000 to "
-            "2010) lands among the occurrences of the recurring task, which a change of the recurrence replaces with "
-            "them: PLProject::parentForTaskAfter leaves a recurring task only after its last occurrence; where the "
-            "task is to go instead is not decided yet" },
         { "^split$", "^integrity\\.assignment days sum to its actual work$",
             "found by the long run on the assignment files after random steps (seed 2): after a split of Task One, "
             "Resource Two counts all its 1,380 min as done while its days hold the 300 done before its 18 h of "
             "overtime left alone; the steps before it are not reduced yet",
             nullptr, "assignmentfields" },
-        { "^resource calendar$", "^integrity\\.assignment within its task$",
-            "found by the long run on the automatic plan: a calendar given to a resource lays a material of a task of "
-            "that resource (Concrete on Build) from before the task's start; cause not found yet",
-            nullptr, "^plan([ _]auto| 0)" },
         { "^task calendar$", "^integrity\\.(assignment|task) days sum to its work$",
             "found by the long run on both plans after random steps: a task calendar given to Draft leaves "
-            "Jon's days holding 480 of its 960 min; the steps before it are not reduced yet",
+            "Jon's days holding 480 of its 960 min; neither the check of every row nor any single check before it "
+            "on a plan made afresh reaches it, and the steps before it are not reduced yet",
             nullptr, "^plan" },
         { "^assign a resource$", "^integrity\\.(assignment|task) days sum to its work$",
             "found by the long run on the Project 2016 file of manual tasks after random steps: a resource assigned "

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 // The integrity of the plan on the faults users met: each case reaches the state as the user did and asks the rules
 // (tests/model/PlanIntegrity) of the whole plan. A fault not mended yet is in the table of pending breaches.
@@ -32,6 +33,15 @@ std::string breachReport(const QList<PlanBreach>& breaches)
     return text;
 }
 
+/// No breach of the plan's rules whose name starts so; a failure shows them all.
+void expectNoBreachOf(const PLProject& project, const char* rule)
+{
+    const QList<PlanBreach> breaches = planBreaches(project);
+    EXPECT_TRUE(std::none_of(breaches.begin(), breaches.end(), [rule](const PlanBreach& breach) {
+        return breach.rule.startsWith(QLatin1String(rule));
+    })) << breachReport(breaches);
+}
+
 std::shared_ptr<PLTask> integrityTaskNamed(const PLProject& project, const QString& name)
 {
     for (const auto& task : project.tasks()) {
@@ -39,6 +49,28 @@ std::shared_ptr<PLTask> integrityTaskNamed(const PLProject& project, const QStri
             return task;
     }
     return nullptr;
+}
+
+struct RecurringPlan
+{
+    std::unique_ptr<PLDocument> document;
+    /// Weekly meeting, with its occurrences shown; null when it is not a recurring task.
+    std::shared_ptr<PLTask> meeting;
+    /// The task of the name asked for.
+    std::shared_ptr<PLTask> task;
+};
+
+RecurringPlan recurringPlan(int variant, const char* taskName)
+{
+    RecurringPlan plan { makeGeneratedPlan(variant), nullptr, nullptr };
+    PLProject& project = *plan.document->project();
+    const auto meeting = integrityTaskNamed(project, QStringLiteral("Weekly meeting"));
+    if (meeting && meeting->recurringSummary()) {
+        project.expandTasksAtRows(PLIndexSet(project.rowForTask(meeting.get())));
+        plan.meeting = meeting;
+    }
+    plan.task = integrityTaskNamed(project, QLatin1String(taskName));
+    return plan;
 }
 
 /// The breaches the command-and-inverse check leaves unexplained: none but those the tables name.
@@ -207,6 +239,18 @@ TEST_F(PlanIntegrityChecks, DeletingAResourceLeavesTheTaskWithItsWorkLeft)
     ASSERT_NE(command, commands.end());
     ASSERT_TRUE(session.checkUndoRedo(*command, row));
     expectOnlyPendingBreaches(session.findings());
+    // Concrete, used while the task works, spans it again in Jon's hours alone (it kept the working minutes of the
+    // night and day hours of both and ran a week past the task), with its 5 t.
+    ASSERT_TRUE(session.apply(*command, row));
+    const auto written = integrityTaskNamed(*session.document()->project(), QStringLiteral("Write report"));
+    ASSERT_NE(written, nullptr);
+    const auto concrete = std::find_if(written->assignments().begin(), written->assignments().end(),
+        [](const auto& assignment) { return assignment->resourceType() == PLResourceType::Material; });
+    ASSERT_NE(concrete, written->assignments().end());
+    EXPECT_EQ((*concrete)->start(), written->start());
+    EXPECT_EQ((*concrete)->finish(), written->finish());
+    EXPECT_DOUBLE_EQ((*concrete)->units(), 5.0);
+    EXPECT_NEAR((*concrete)->work(), 300, 0.5);
 }
 
 // A reproducer written from mpp14resource.mpp: Concrete on Write report, 5 t from 9/4 23:00 to 9/9 08:00, half of it
@@ -256,13 +300,10 @@ TEST_F(PlanIntegrityChecks, OutlineCommandsLeaveARecurringTaskItsOccurrencesAlon
                 Case { "Weekly meeting-1", false }, Case { "Weekly meeting-3", false } }) {
             SCOPED_TRACE(
                 std::string(c.task) + (c.indent ? " indented" : " outdented") + " in plan " + std::to_string(variant));
-            const auto document = makeGeneratedPlan(variant);
-            PLProject& project = *document->project();
-            const auto meeting = integrityTaskNamed(project, QStringLiteral("Weekly meeting"));
-            ASSERT_TRUE(meeting && meeting->recurringSummary());
-            project.expandTasksAtRows(PLIndexSet(project.rowForTask(meeting.get())));
-            const auto task = integrityTaskNamed(project, QLatin1String(c.task));
-            ASSERT_NE(task, nullptr);
+            const RecurringPlan plan = recurringPlan(variant, c.task);
+            ASSERT_TRUE(plan.meeting && plan.task);
+            PLProject& project = *plan.document->project();
+            const auto& [meeting, task] = std::tie(plan.meeting, plan.task);
             const uint64_t row = project.rowForTask(task.get());
             ASSERT_NE(row, PLNotFound);
             PLTask* parent = task->summaryTask();
@@ -272,10 +313,7 @@ TEST_F(PlanIntegrityChecks, OutlineCommandsLeaveARecurringTaskItsOccurrencesAlon
                 project.outdentTasksAtRows(PLIndexSet(row));
             EXPECT_EQ(task->summaryTask(), parent);
             EXPECT_EQ(meeting->childTasks().size(), 3);
-            const QList<PlanBreach> breaches = planBreaches(project);
-            EXPECT_TRUE(std::none_of(breaches.begin(), breaches.end(), [](const PlanBreach& breach) {
-                return breach.rule.startsWith(QLatin1String("recurring"));
-            })) << breachReport(breaches);
+            expectNoBreachOf(project, "recurring");
         }
     }
 }
@@ -315,5 +353,71 @@ TEST_F(PlanIntegrityChecks, UpdateProjectCompletesAManualTaskWithoutGrowingIt)
             return breach.rule.startsWith(QLatin1String("task with work left"))
                 || breach.rule.contains(QLatin1String("days sum"));
         })) << breachReport(breaches);
+    }
+}
+
+// A task asked for at the row of an occurrence (Weekly meeting's second or third, or its first) landed among the
+// occurrences, which a change of the recurrence replaces as a whole. It goes after the last occurrence, as the
+// recurring task's sibling; a row of the recurring task itself still puts the new task above it.
+TEST_F(PlanIntegrityChecks, ATaskInsertedAmongOccurrencesGoesAfterThem)
+{
+    struct Case
+    {
+        const char* atTask;
+        bool afterTheOccurrences;
+    };
+    for (const int variant : { 0, 1 }) {
+        for (const Case& c : { Case { "Weekly meeting-1", true }, Case { "Weekly meeting-2", true },
+                 Case { "Weekly meeting-3", true }, Case { "Weekly meeting", false } }) {
+            SCOPED_TRACE(std::string(c.atTask) + " in plan " + std::to_string(variant));
+            const RecurringPlan plan = recurringPlan(variant, c.atTask);
+            ASSERT_TRUE(plan.meeting && plan.task);
+            PLProject& project = *plan.document->project();
+            const auto& [meeting, at] = std::tie(plan.meeting, plan.task);
+            const auto tasksBefore = project.tasks();
+            ASSERT_TRUE(project.createTaskAtRow(project.rowForTask(at.get())));
+            const auto found = std::find_if(project.tasks().begin(), project.tasks().end(),
+                [&tasksBefore](const auto& task) { return !tasksBefore.contains(task); });
+            ASSERT_NE(found, project.tasks().end());
+            const std::shared_ptr<PLTask> inserted = *found;
+            EXPECT_EQ(inserted->summaryTask(), meeting->summaryTask());
+            EXPECT_EQ(meeting->childTasks().size(), 3);
+            const PLTask* neighbour = c.afterTheOccurrences
+                ? meeting->childTasks().last().get()
+                : project.taskAtRow(int64_t(project.rowForTask(inserted.get()) + 1)).get();
+            ASSERT_NE(neighbour, nullptr);
+            if (c.afterTheOccurrences) {
+                EXPECT_EQ(project.indexOfTask(inserted.get()), project.indexOfTask(neighbour) + 1);
+                EXPECT_EQ(project.rowForTask(inserted.get()), project.rowForTask(neighbour) + 1);
+            } else {
+                EXPECT_EQ(neighbour, meeting.get());
+            }
+            expectNoBreachOf(project, "recurring");
+        }
+    }
+}
+
+// The manual plan's hammock runs from Design's start to Print's finish. Indenting Build makes Design a summary that
+// starts with Build, after Print has finished: the hammock took both dates as they were and finished before it
+// started. With its end tasks crossed it spans no time, at its start task's start.
+TEST_F(PlanIntegrityChecks, AHammockWhoseEndTasksCrossSpansNoTime)
+{
+    for (const int variant : { 0, 1 }) {
+        SCOPED_TRACE(variant);
+        const auto document = makeGeneratedPlan(variant);
+        PLProject& project = *document->project();
+        const auto design = integrityTaskNamed(project, QStringLiteral("Design"));
+        const auto print = integrityTaskNamed(project, QStringLiteral("Print"));
+        const auto build = integrityTaskNamed(project, QStringLiteral("Build"));
+        ASSERT_TRUE(design && print && build);
+        const auto hammock = std::find_if(project.tasks().begin(), project.tasks().end(),
+            [](const auto& task) { return task->taskMode() == PLTaskMode::Hammock; });
+        ASSERT_NE(hammock, project.tasks().end());
+        project.indentTasksAtRows(PLIndexSet(project.rowForTask(build.get())));
+        QCoreApplication::processEvents();
+        EXPECT_EQ((*hammock)->start(), design->start());
+        EXPECT_EQ((*hammock)->finish(), std::max(design->start(), print->finish()));
+        EXPECT_EQ((*hammock)->duration() == 0, design->start() >= print->finish());
+        expectNoBreachOf(project, "start before finish");
     }
 }

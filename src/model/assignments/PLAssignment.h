@@ -191,6 +191,8 @@ public:
     /// a task with work assignments starts there, whatever its own calendar would say. The date itself for a
     /// work assignment or a task without work assignments.
     PLDateTime workedTaskStart(PLDateTime date) const;
+    /// The task's start as the assignment starts from it (its delay counted after).
+    void takeTaskStart();
     /// Elapsed durations follow the task's.
     bool durationEnumerated() const override;
     PLDateTime startForDate(PLDateTime date, PLDuration offset) const;
@@ -346,6 +348,12 @@ public:
     /// Another assignment of the task started: one without actual work starts with it.
     void assignmentDidChangeActualStart(PLDateTime date);
     void taskFinishDidChange();
+    /// Material and cost of an automatically scheduled task that its work resources time: the assignment spans
+    /// the task again (from its start and delay to its finish, measured in the task's hours as they now are),
+    /// keeping its units. Answers whether it moved.
+    bool followTaskSpan();
+    /// Whether the assignment is a material or cost whose span its task's work resources give.
+    bool timedByTaskWork() const;
     void taskDurationDidChange(PLAssignmentDurationChange change = PLAssignmentDurationChange::ByTaskType);
     /// Work resources only: the assignment's new share of the task's work.
     void taskWorkDidChange(double work, PLAssignmentWorkChange change = PLAssignmentWorkChange::ByTaskType);

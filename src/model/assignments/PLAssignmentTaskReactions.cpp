@@ -23,16 +23,21 @@ void PLAssignment::moveStartTo(PLDateTime start)
         m_actualFinish = m_finish;
 }
 
-void PLAssignment::taskStartDidChange()
+void PLAssignment::takeTaskStart()
 {
-    if (!m_task)
-        return;
     const PLDateTime taskStart = workedTaskStart(m_task->start());
     // On a task without length (a summary over milestones) the assignment has none either, whatever it had: it
     // starts where a milestone does, not at the next working minute.
     m_taskStart = m_task->duration() < 1 && m_calcCalendar && !durationEnumerated()
         ? m_calcCalendar->startForDate(taskStart, 0, true, false)
         : startForDate(taskStart, 0);
+}
+
+void PLAssignment::taskStartDidChange()
+{
+    if (!m_task)
+        return;
+    takeTaskStart();
     const PLDateTime start = startForDate(m_taskStart, m_delay);
     if (start == m_start)
         return;
@@ -61,6 +66,37 @@ void PLAssignment::taskFinishDidChange()
     m_timephasedData->entryDidChangeFinish();
     m_duration = m_timephasedData->duration() - m_timephasedData->splitDuration();
     durationDidChange(false);
+}
+
+bool PLAssignment::timedByTaskWork() const
+{
+    // Split periods are the split editing's to move.
+    return m_task && resourceType() != PLResourceType::Work && !m_haveCustomFinish && m_splitDuration == 0
+        && m_task->taskMode() == PLTaskMode::Automatic && !m_task->summary() && m_task->workAssignmentsCount() > 0
+        && !isNoDate(m_task->start()) && !isNoDate(m_task->finish());
+}
+
+bool PLAssignment::followTaskSpan()
+{
+    if (!timedByTaskWork())
+        return false;
+    takeTaskStart();
+    const PLDateTime start = startForDate(m_taskStart, m_delay);
+    const PLDateTime finish = finishForDate(m_task->finish(), 0);
+    // A delay past the task's end is for the task's duration reaction to settle.
+    if (finish <= start)
+        return false;
+    const PLDuration duration = std::max<PLDuration>(calendarDuration(start, finish, m_splitDuration), 0);
+    if (start == m_start && finish == m_finish && duration == m_duration)
+        return false;
+    if (start != m_start)
+        moveStartTo(start);
+    // The periods of a quantity take their new length from their owner.
+    m_finish = finish;
+    m_duration = duration;
+    m_timephasedData->entryDidChangeFinish();
+    durationDidChange(false);
+    return true;
 }
 
 void PLAssignment::finishFromTimephasedData()

@@ -95,6 +95,20 @@ PLProject::RowInsertion PLProject::rowInsertion(int64_t row) const
         row = std::min(row, rowCount);
         previous = m_tasks.isEmpty() ? nullptr : m_tasks.last();
     }
+    // A recurring task's children are its occurrences, which a change of its recurrence replaces as a whole: a
+    // task asked for among them goes after the last of them, as the recurring task's sibling.
+    PLTask* recurring = nullptr;
+    if (previous && previous->recurringSummary() && previous->isExpanded())
+        recurring = previous.get();
+    else if (previous && previous->summaryTask() && previous->summaryTask()->recurringSummary())
+        recurring = previous->summaryTask();
+    if (recurring && !recurring->childTasks().isEmpty() && recurring->childTasks().last() != previous) {
+        previous = recurring->childTasks().last();
+        index = int64_t(indexOfTask(previous.get())) + 1;
+        const uint64_t lastRow = rowForTask(previous.get());
+        if (lastRow != PLNotFound)
+            row = int64_t(lastRow) + 1;
+    }
     place.row = row;
     place.index = std::max<int64_t>(index, 1);
     place.previous = previous.get();
