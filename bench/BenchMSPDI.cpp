@@ -30,6 +30,40 @@ void BM_ExportMSPDI(benchmark::State& state)
 }
 BENCHMARK(BM_ExportMSPDI)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// The same plan with its tasks coded in an outline code of `range(0)` codes of two levels, each code on many
+// tasks: the export names a lookup entry for every value. Beside it in each iteration, the export of the plan
+// without codes (target: at most a third more, whatever the size of the table).
+void BM_ExportMSPDIOutlineCodes(benchmark::State& state)
+{
+    PLProject coded;
+    fillGeneratedPlan(coded, 10000);
+    PLProject plain;
+    fillGeneratedPlan(plain, 10000);
+    const QString column = QStringLiteral("PLTaskCustomColumnOutlineCode1");
+    const int64_t codes = state.range(0);
+    int64_t i = 0;
+    for (const auto& task : coded.tasks()) {
+        if (task->outlineLevel() > 0) {
+            const int64_t code = i++ % codes;
+            task->setCustomColumnValue(QStringLiteral("A%1.B%2").arg(code / 10).arg(code % 10), column);
+        }
+    }
+    double withCodes = 0;
+    double without = 0;
+    for (auto _ : state) {
+        PLBenchClock::TimePoint start = PLBenchClock::now();
+        benchmark::DoNotOptimize(exportXMLFileWithOptions(coded).constData());
+        withCodes += PLBenchClock::secondsSince(start);
+        start = PLBenchClock::now();
+        benchmark::DoNotOptimize(exportXMLFileWithOptions(plain).constData());
+        without += PLBenchClock::secondsSince(start);
+    }
+    state.counters["withCodesMs"] = benchmark::Counter(withCodes * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["withoutMs"] = benchmark::Counter(without * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = without > 0 ? withCodes / without : 0;
+}
+BENCHMARK(BM_ExportMSPDIOutlineCodes)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 // Reading the document into a new project, recalculation included (goal for 10,000 tasks: 0.5 s).
 void BM_ImportMSPDI(benchmark::State& state)
 {

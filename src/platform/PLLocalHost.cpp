@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <limits>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -42,7 +43,8 @@ qint64 processId()
 
 bool isProcessRunning(qint64 pid)
 {
-    if (pid <= 0)
+    // An id beyond pid_t names no process: cut to pid_t it would name another, a group or every process.
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max())
         return false;
     // Signal 0 only checks: a process of another user answers EPERM, and runs all the same.
     return kill(pid_t(pid), 0) == 0 || errno == EPERM;

@@ -100,6 +100,37 @@ TEST(OutlineCodeTable, AddingACodeMakesTheMissingLevelsOnly)
     const int64_t dotted = table.addCode(QStringLiteral("A.B"));
     EXPECT_EQ(table.codeOfValue(dotted), QStringLiteral("A.B"));
     EXPECT_EQ(table.values().size(), 10);
+    // What was added is found by its code and makes no second entry; new entries take uids no entry has.
+    EXPECT_EQ(table.valueUidForCode(QStringLiteral("Depot-Yard")), deep - 1);
+    EXPECT_EQ(table.addCode(QStringLiteral("Depot-Yard/Gate")), deep);
+    EXPECT_EQ(table.values().size(), 10);
+    EXPECT_EQ(table.nextValueUid(), dotted + 1);
+}
+
+// A copy is a table of its own: what is added to one is not in the other, and both find their own entries.
+TEST(OutlineCodeTable, ACopyKeepsItsEntriesWhenTheOtherChanges)
+{
+    const PLOutlineCodeTable original = departments();
+    PLOutlineCodeTable copy = original;
+    EXPECT_EQ(copy, original);
+    const int64_t added = copy.addCode(QStringLiteral("Plant-Yard"));
+    EXPECT_NE(copy, original);
+    EXPECT_EQ(copy.valueUidForCode(QStringLiteral("Plant-Yard")), added);
+    EXPECT_EQ(original.valueUidForCode(QStringLiteral("Plant-Yard")), 0);
+    EXPECT_EQ(original.codeOfValue(added), QString());
+    EXPECT_EQ(original.nextValueUid(), 6);
+    EXPECT_EQ(original.values().size(), 5);
+
+    // Another mask names the same entries by other codes, the old ones no longer.
+    PLOutlineCodeTable remasked = original;
+    remasked.setLevels({ level(PLOutlineCodeLevelType::Characters, ":") });
+    EXPECT_EQ(remasked.valueUidForCode(QStringLiteral("HQ:Sales:North")), 3);
+    EXPECT_EQ(remasked.valueUidForCode(QStringLiteral("HQ-Sales/North")), 0);
+    EXPECT_EQ(original.valueUidForCode(QStringLiteral("HQ-Sales/North")), 3);
+    // Read back from its archive values, a table finds its entries as the one written.
+    const PLOutlineCodeTable read = PLOutlineCodeTable::fromArchiveDictionary(copy.archiveDictionary());
+    EXPECT_EQ(read, copy);
+    EXPECT_EQ(read.valueUidForCode(QStringLiteral("Plant-Yard")), added);
 }
 
 TEST(OutlineCodeTable, ArchiveValuesComeBackAndJunkIsLeftOut)

@@ -524,6 +524,9 @@ bool PLDocumentController::saveDocumentToPath(PLDocument* document, const QStrin
         return false;
     }
     noteRecentDocument(document->filePath());
+    // The file written is the document's own now: a document opened read-only is no longer (it takes that
+    // file's lock, and its next save writes there).
+    document->setReadOnly(false);
     if (OpenDocument* open = openDocumentRecord(document)) {
         open->keepMine = false;
         followFile(*open);

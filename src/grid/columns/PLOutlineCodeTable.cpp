@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -28,11 +29,61 @@ QString PLOutlineCodeTable::separatorAfterLevel(qsizetype level) const
     return m_levels.at(std::clamp<qsizetype>(level, 1, m_levels.size()) - 1).separator;
 }
 
+void PLOutlineCodeTable::setLevels(const QList<PLOutlineCodeMaskLevel>& levels)
+{
+    m_levels = levels;
+    reindex();
+}
+
+void PLOutlineCodeTable::setValues(const QList<PLOutlineCodeValue>& values)
+{
+    m_values = values;
+    reindex();
+}
+
+bool PLOutlineCodeTable::operator==(const PLOutlineCodeTable& other) const
+{
+    return m_levels == other.m_levels && m_values == other.m_values
+        && m_onlyTableValuesAllowed == other.m_onlyTableValuesAllowed && m_leafOnly == other.m_leafOnly
+        && m_allLevelsRequired == other.m_allLevelsRequired;
+}
+
+void PLOutlineCodeTable::reindex()
+{
+    auto index = std::make_shared<Index>();
+    index->positionByUid.reserve(m_values.size());
+    // The first entry of a uid is the one it names, and the first entry of a code the one the code names.
+    for (qsizetype position = 0; position < m_values.size(); ++position) {
+        const PLOutlineCodeValue& value = m_values.at(position);
+        if (!index->positionByUid.contains(value.uid))
+            index->positionByUid.insert(value.uid, position);
+        index->highestUid = std::max(index->highestUid, value.uid);
+    }
+    m_index = index;
+    index->uidByCode.reserve(m_values.size());
+    for (const PLOutlineCodeValue& value : std::as_const(m_values)) {
+        const QString code = codeOfValue(value.uid);
+        if (!index->uidByCode.contains(code))
+            index->uidByCode.insert(code, value.uid);
+    }
+}
+
+PLOutlineCodeTable::Index& PLOutlineCodeTable::ownIndex()
+{
+    // Copies of a table share its index until one of them changes.
+    if (!m_index)
+        m_index = std::make_shared<Index>();
+    else if (m_index.use_count() > 1)
+        m_index = std::make_shared<Index>(*m_index);
+    return *m_index;
+}
+
 const PLOutlineCodeValue* PLOutlineCodeTable::valueWithUid(int64_t uid) const
 {
-    const auto found
-        = std::find_if(m_values.cbegin(), m_values.cend(), [uid](const PLOutlineCodeValue& v) { return v.uid == uid; });
-    return found == m_values.cend() ? nullptr : &*found;
+    if (!m_index)
+        return nullptr;
+    const auto found = m_index->positionByUid.constFind(uid);
+    return found == m_index->positionByUid.cend() ? nullptr : &m_values.at(*found);
 }
 
 QString PLOutlineCodeTable::codeOfValue(int64_t uid) const
@@ -64,19 +115,12 @@ QStringList PLOutlineCodeTable::codes() const
 
 int64_t PLOutlineCodeTable::valueUidForCode(const QString& code) const
 {
-    for (const PLOutlineCodeValue& value : m_values) {
-        if (codeOfValue(value.uid) == code)
-            return value.uid;
-    }
-    return 0;
+    return m_index ? m_index->uidByCode.value(code, 0) : 0;
 }
 
 int64_t PLOutlineCodeTable::nextValueUid() const
 {
-    int64_t highest = 0;
-    for (const PLOutlineCodeValue& value : m_values)
-        highest = std::max(highest, value.uid);
-    return highest + 1;
+    return (m_index ? m_index->highestUid : 0) + 1;
 }
 
 int64_t PLOutlineCodeTable::addCode(const QString& code)
@@ -87,11 +131,14 @@ int64_t PLOutlineCodeTable::addCode(const QString& code)
         return uid;
     int64_t parent = 0;
     QString rest = code;
+    // The whole code of the levels taken so far: the code of each entry made on the way.
+    QString taken;
     for (qsizetype level = 1; !rest.isEmpty(); ++level) {
         const QString separator = separatorAfterLevel(level);
         const qsizetype at = separator.isEmpty() ? -1 : rest.indexOf(separator);
         const QString part = at < 0 ? rest : rest.left(at);
         rest = at < 0 ? QString() : rest.mid(at + separator.size());
+        taken = level == 1 ? part : taken + separatorAfterLevel(level - 1) + part;
         const auto found = std::find_if(m_values.cbegin(), m_values.cend(),
             [&](const PLOutlineCodeValue& v) { return v.parentUid == parent && v.value == part; });
         if (found != m_values.cend()) {
@@ -103,6 +150,11 @@ int64_t PLOutlineCodeTable::addCode(const QString& code)
         value.parentUid = parent;
         value.value = part;
         m_values.append(value);
+        Index& index = ownIndex();
+        index.positionByUid.insert(value.uid, m_values.size() - 1);
+        index.highestUid = std::max(index.highestUid, value.uid);
+        if (!index.uidByCode.contains(taken))
+            index.uidByCode.insert(taken, value.uid);
         parent = value.uid;
     }
     return parent;
@@ -155,5 +207,6 @@ PLOutlineCodeTable PLOutlineCodeTable::fromArchiveDictionary(const QVariantMap& 
     table.m_onlyTableValuesAllowed = dictionary.value(onlyTableValuesKey).toBool();
     table.m_leafOnly = dictionary.value(leafOnlyKey).toBool();
     table.m_allLevelsRequired = dictionary.value(allLevelsKey).toBool();
+    table.reindex();
     return table;
 }

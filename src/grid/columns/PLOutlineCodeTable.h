@@ -2,12 +2,14 @@
 
 #include "foundation/PLStoredEnum.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
 
 #include <cstdint>
+#include <memory>
 
 /// What a level of an outline code's mask lets its part hold, with the numbers files store.
 enum class PLOutlineCodeLevelType : int32_t {
@@ -53,10 +55,10 @@ public:
     bool isEmpty() const { return m_levels.isEmpty() && m_values.isEmpty(); }
 
     const QList<PLOutlineCodeMaskLevel>& levels() const { return m_levels; }
-    void setLevels(const QList<PLOutlineCodeMaskLevel>& levels) { m_levels = levels; }
+    void setLevels(const QList<PLOutlineCodeMaskLevel>& levels);
     /// The entries in the table's order (a parent before its children).
     const QList<PLOutlineCodeValue>& values() const { return m_values; }
-    void setValues(const QList<PLOutlineCodeValue>& values) { m_values = values; }
+    void setValues(const QList<PLOutlineCodeValue>& values);
 
     bool onlyTableValuesAllowed() const { return m_onlyTableValuesAllowed; }
     void setOnlyTableValuesAllowed(bool only) { m_onlyTableValuesAllowed = only; }
@@ -87,9 +89,22 @@ public:
     QVariantMap archiveDictionary() const;
     static PLOutlineCodeTable fromArchiveDictionary(const QVariantMap& dictionary);
 
-    bool operator==(const PLOutlineCodeTable&) const = default;
+    /// Same mask, entries and rules.
+    bool operator==(const PLOutlineCodeTable& other) const;
 
 private:
+    /// What finds entries without a search of the table: every entry and every whole code is looked up per
+    /// value of a field (an export names the entry of each task's code). Made again whenever the mask or the
+    /// entries change, shared by the copies of a table and never changed while shared.
+    struct Index
+    {
+        QHash<int64_t, qsizetype> positionByUid;
+        QHash<QString, int64_t> uidByCode;
+        int64_t highestUid = 0;
+    };
+    void reindex();
+    /// The index to change, this table's own.
+    Index& ownIndex();
     const PLOutlineCodeValue* valueWithUid(int64_t uid) const;
 
     QList<PLOutlineCodeMaskLevel> m_levels;
@@ -97,4 +112,5 @@ private:
     bool m_onlyTableValuesAllowed = false;
     bool m_leafOnly = false;
     bool m_allLevelsRequired = false;
+    std::shared_ptr<Index> m_index;
 };

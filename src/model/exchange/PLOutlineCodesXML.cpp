@@ -11,6 +11,8 @@
 #include "model/tasks/PLTask.h"
 #include "platform/PLXMLElementHandler.h"
 
+#include <QSet>
+
 #include <optional>
 
 namespace {
@@ -173,9 +175,16 @@ void completeTables(const Entries& entries, const PLGridColumn* catalogue,
         if (!column->isOutlineCodeColumn())
             continue;
         PLOutlineCodeTable table = column->outlineCodeTable();
+        // Each code once: many entries hold the same few codes.
+        QSet<QString> added;
         for (const auto& entry : entries) {
-            if (!entry->isNull())
-                table.addCode(entry->customColumnValueForKey(column->identifier()).toString());
+            if (entry->isNull())
+                continue;
+            const QString code = entry->customColumnValueForKey(column->identifier()).toString();
+            if (!code.isEmpty() && !added.contains(code)) {
+                added.insert(code);
+                table.addCode(code);
+            }
         }
         if (table != column->outlineCodeTable()) {
             tablesBefore.append({ column, column->outlineCodeTable() });

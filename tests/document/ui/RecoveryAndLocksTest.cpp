@@ -459,7 +459,20 @@ TEST_F(RecoveryTest, LocksTellWhoHasAFileOpen)
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->acceptMode(), QFileDialog::AcceptSave);
     panel->reject();
+    // Saved into a file of its own, the document is that file's, as any other: locked by us and saved in place.
+    const QString own = path(QStringLiteral("Own.plp6"));
+    ASSERT_TRUE(controller->saveDocumentToPath(readOnly, own));
+    EXPECT_FALSE(readOnly->isReadOnly());
+    EXPECT_EQ(controller->windowForDocument(readOnly)->windowTitle(), QStringLiteral("Own[*]"));
+    EXPECT_EQ(PLFileLock::probe(own).state, PLFileLock::State::Ours);
+    EXPECT_EQ(PLFileLock::probe(file).owner.user, QStringLiteral("bea"));
+    editTitle(readOnly, QStringLiteral("Own changes"));
+    std::optional<bool> savedInPlace;
+    controller->saveDocument(readOnly, [&savedInPlace](bool saved) { savedInPlace = saved; });
+    EXPECT_EQ(savedInPlace, true);
+    EXPECT_EQ(titleInFile(own), QStringLiteral("Own changes"));
     controller->closeDocument(readOnly);
+    EXPECT_FALSE(QFile::exists(PLFileLock::lockPathFor(own)));
     EXPECT_EQ(PLFileLock::probe(file).owner.user, QStringLiteral("bea"));
 
     openLocked();
