@@ -4,8 +4,10 @@
 #include "controls/ui/PLDatePicker.h"
 #include "controls/ui/PLErrorPopover.h"
 #include "controls/ui/PLValidatingField.h"
+#include "inspectors/PLInspectorCustomFields.h"
 #include "inspectors/PLInspectorEditPath.h"
 #include "inspectors/PLInspectorWindowInterface.h"
+#include "inspectors/ui/PLInspectorCustomFieldsView.h"
 #include "inspectors/ui/PLInspectorDataView.h"
 #include "inspectors/ui/PLInspectorOutlineView.h"
 #include "inspectors/ui/PLInspectorRowView.h"
@@ -144,6 +146,16 @@ void PLAssignmentInspectorController::buildControls()
     m_rows->adjustSize();
     m_section->setContainerHeight(m_rows->sizeHint().height() + 8);
     layout->addWidget(m_section->view());
+    // Custom fields: the rows follow the fields the document uses.
+    m_customFields = new PLInspectorCustomFieldsView(this);
+    m_customFields->setWriter([this](const QVariant& value, const QString& column) { setValue(value, column); });
+    m_customFields->setRowsChanged([this] { customFieldRowsChanged(); });
+    m_customFieldsSection = new PLCollapseableHeaderViewController(m_customFields, nullptr, this);
+    m_customFieldsSection->setTitle(assignmentPageText("GroupCustomFields"));
+    m_customFieldsSection->setUserDefaultsKey(QStringLiteral("PLAssignmentCustomFieldsExpanded"));
+    m_customFieldsSection->setContainerHeight(8);
+    m_customFieldsSection->view()->hide();
+    layout->addWidget(m_customFieldsSection->view());
     layout->addStretch(1);
     connectControls();
 }
@@ -216,6 +228,7 @@ void PLAssignmentInspectorController::initView()
     for (qsizetype i = 1; i < loop.size(); ++i)
         QWidget::setTabOrder(loop.at(i - 1), loop.at(i));
     m_section->restoreFromUserDefaults();
+    m_customFieldsSection->restoreFromUserDefaults();
     PLInspectorOutlineView::alignLabelWidths({ m_rows }, 140);
     setInitialFirstResponder(m_cbResource);
 }
@@ -224,6 +237,35 @@ QList<QWidget*> PLAssignmentInspectorController::keyLoop() const
 {
     return { m_cbResource, m_edtUnits, m_edtWork, m_edtOvertimeWork, m_pbWorkContour, m_pbCostRateTable, m_edtCost,
         m_dpStart, m_dpFinish, m_cbComplete, m_edtPercentComplete, entryStylePopup(), m_btnEditNotes };
+}
+
+QList<QWidget*> PLAssignmentInspectorController::fullKeyLoop() const
+{
+    QList<QWidget*> loop = keyLoop();
+    if (m_customFields && !m_customFields->isEmpty())
+        loop += m_customFields->keyLoopControls();
+    return loop;
+}
+
+void PLAssignmentInspectorController::showCustomFields(const QList<const PLAssignment*>& assignments)
+{
+    PLProject* project = this->project();
+    if (!project)
+        return;
+    QList<const PLEntry*> entries(assignments.cbegin(), assignments.cend());
+    m_customFields->showFields(
+        project, PLInspectorCustomFields::fieldsForEntries(*project, PLEntryType::Assignment, entries));
+    m_customFieldsSection->view()->setVisible(!m_customFields->isEmpty());
+}
+
+void PLAssignmentInspectorController::customFieldRowsChanged()
+{
+    m_customFields->adjustSize();
+    m_customFieldsSection->setContainerHeight(m_customFields->sizeHint().height() + 8);
+    PLInspectorOutlineView::alignLabelWidths({ m_rows, m_customFields->rows() }, 140);
+    const QList<QWidget*> loop = fullKeyLoop();
+    for (qsizetype i = 1; i < loop.size(); ++i)
+        QWidget::setTabOrder(loop.at(i - 1), loop.at(i));
 }
 
 QWidget* PLAssignmentInspectorController::initialFirstResponder() const
@@ -245,7 +287,8 @@ void PLAssignmentInspectorController::viewDidShow()
     auto& center = PLNotificationCenter::defaultCenter();
     const void* object = documentObject();
     const auto refresh = [this](const PLNotification&) { scheduleOnce(0, [this] { updateData(); }); };
-    for (const QString& name : { PLAssignmentDidChange, PLResourceDidChange, PLEntryStyleDidChange })
+    for (const QString& name :
+        { PLAssignmentDidChange, PLResourceDidChange, PLEntryStyleDidChange, PLColumnsDidChange })
         observers().push_back(center.observe(name, object, refresh));
     observers().push_back(center.observe(
         PLNumberOfResourcesDidChange, object, [this](const PLNotification&) { numberOfResourcesDidChange(); }));
@@ -304,6 +347,7 @@ void PLAssignmentInspectorController::updateData()
     m_filling = true;
     showValues();
     m_filling = false;
+    showCustomFields(assignments);
     applyEnabling();
     m_didChangeFlags = 0;
     PLInspectorChildViewController::updateData();
@@ -622,5 +666,7 @@ void PLAssignmentInspectorController::commitTextControl(QWidget* control)
 
 bool PLAssignmentInspectorController::areEntriesValid()
 {
+    if (!m_customFields->commitAll())
+        return false;
     return endEditing(window());
 }

@@ -10,6 +10,7 @@
 class PLAssignment;
 class PLCollapseableHeaderViewController;
 class PLDatePicker;
+class PLInspectorCustomFieldsView;
 class PLInspectorOutlineView;
 class PLInspectorStepper;
 class PLResource;
@@ -87,12 +88,18 @@ public:
     PLInspectorStepper* percentStepper() const { return m_stPercentComplete; }
     QPushButton* notesButton() const { return m_btnEditNotes; }
     PLCollapseableHeaderViewController* section() const { return m_section; }
+    PLCollapseableHeaderViewController* customFieldsSection() const { return m_customFieldsSection; }
+    PLInspectorCustomFieldsView* customFieldsView() const { return m_customFields; }
     QList<QWidget*> keyLoop() const;
+    /// The key loop followed by the custom fields' controls.
+    QList<QWidget*> fullKeyLoop() const;
 
 private:
     void buildControls();
     void connectControls();
     void showValues();
+    void showCustomFields(const QList<const PLAssignment*>& assignments);
+    void customFieldRowsChanged();
     void applyEnabling();
     void removeMarks();
     uint32_t flagOfControl(const QObject* control) const;
@@ -109,6 +116,8 @@ private:
 
     PLCollapseableHeaderViewController* m_section = nullptr;
     PLInspectorOutlineView* m_rows = nullptr;
+    PLCollapseableHeaderViewController* m_customFieldsSection = nullptr;
+    PLInspectorCustomFieldsView* m_customFields = nullptr;
     QComboBox* m_cbResource = nullptr;
     QLineEdit* m_edtUnits = nullptr;
     PLInspectorStepper* m_stUnits = nullptr;

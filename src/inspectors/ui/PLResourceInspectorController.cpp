@@ -4,8 +4,10 @@
 #include "controls/ui/PLErrorPopover.h"
 #include "controls/ui/PLValidatingField.h"
 #include "dialogs/ui/PLCostRateTableSheetController.h"
+#include "inspectors/PLInspectorCustomFields.h"
 #include "inspectors/PLInspectorEditPath.h"
 #include "inspectors/PLInspectorWindowInterface.h"
+#include "inspectors/ui/PLInspectorCustomFieldsView.h"
 #include "inspectors/ui/PLInspectorDataView.h"
 #include "inspectors/ui/PLInspectorOutlineView.h"
 #include "inspectors/ui/PLInspectorRowView.h"
@@ -178,6 +180,16 @@ void PLResourceInspectorController::buildControls()
         m_sections[i] = section;
         layout->addWidget(section->view());
     }
+    // Custom fields: the rows follow the fields the document uses.
+    m_customFields = new PLInspectorCustomFieldsView(this);
+    m_customFields->setWriter([this](const QVariant& value, const QString& column) { setValue(value, column); });
+    m_customFields->setRowsChanged([this] { customFieldRowsChanged(); });
+    m_customFieldsSection = new PLCollapseableHeaderViewController(m_customFields, nullptr, this);
+    m_customFieldsSection->setTitle(resourcePageText("GroupCustomFields"));
+    m_customFieldsSection->setUserDefaultsKey(QStringLiteral("PLResourceCustomFieldsExpanded"));
+    m_customFieldsSection->setContainerHeight(8);
+    m_customFieldsSection->view()->hide();
+    layout->addWidget(m_customFieldsSection->view());
     layout->addStretch(1);
 
     m_textFields = {
@@ -235,6 +247,7 @@ void PLResourceInspectorController::initView()
         QWidget::setTabOrder(loop.at(i - 1), loop.at(i));
     for (auto* section : m_sections)
         section->restoreFromUserDefaults();
+    m_customFieldsSection->restoreFromUserDefaults();
     initLabelWidth();
     setInitialFirstResponder(m_edtResourceName);
 }
@@ -248,6 +261,35 @@ QList<QWidget*> PLResourceInspectorController::keyLoop() const
     return loop;
 }
 
+QList<QWidget*> PLResourceInspectorController::fullKeyLoop() const
+{
+    QList<QWidget*> loop = keyLoop();
+    if (m_customFields && !m_customFields->isEmpty())
+        loop += m_customFields->keyLoopControls();
+    return loop;
+}
+
+void PLResourceInspectorController::showCustomFields(const QList<const PLResource*>& resources)
+{
+    PLProject* project = this->project();
+    if (!project)
+        return;
+    QList<const PLEntry*> entries(resources.cbegin(), resources.cend());
+    m_customFields->showFields(
+        project, PLInspectorCustomFields::fieldsForEntries(*project, PLEntryType::Resource, entries));
+    m_customFieldsSection->view()->setVisible(!m_customFields->isEmpty());
+}
+
+void PLResourceInspectorController::customFieldRowsChanged()
+{
+    m_customFields->adjustSize();
+    m_customFieldsSection->setContainerHeight(m_customFields->sizeHint().height() + 8);
+    initLabelWidth();
+    const QList<QWidget*> loop = fullKeyLoop();
+    for (qsizetype i = 1; i < loop.size(); ++i)
+        QWidget::setTabOrder(loop.at(i - 1), loop.at(i));
+}
+
 QWidget* PLResourceInspectorController::initialFirstResponder() const
 {
     return m_edtResourceName;
@@ -255,7 +297,8 @@ QWidget* PLResourceInspectorController::initialFirstResponder() const
 
 void PLResourceInspectorController::initLabelWidth()
 {
-    PLInspectorOutlineView::alignLabelWidths({ m_sectionRows[0], m_sectionRows[1] }, 140);
+    PLInspectorOutlineView::alignLabelWidths(
+        { m_sectionRows[0], m_sectionRows[1], m_customFields ? m_customFields->rows() : nullptr }, 140);
 }
 
 void PLResourceInspectorController::setDocument(PLDocumentInterface* document, PLInspectorWindowInterface* window)
@@ -274,7 +317,7 @@ void PLResourceInspectorController::viewDidShow()
     const void* object = documentObject();
     // A recalculation posts in bursts: one refresh per event-loop turn.
     const auto refresh = [this](const PLNotification&) { scheduleOnce(0, [this] { updateData(); }); };
-    for (const QString& name : { PLResourceDidChange, PLEntryStyleDidChange })
+    for (const QString& name : { PLResourceDidChange, PLEntryStyleDidChange, PLColumnsDidChange })
         observers().push_back(center.observe(name, object, refresh));
     observers().push_back(center.observe(CalendarsDidChange, object, [this](const PLNotification&) {
         updateCalendars();
@@ -333,6 +376,7 @@ void PLResourceInspectorController::updateData()
     m_values = PLResourceInspectorValues::merge(resources, *project);
     m_values.count = qsizetype(m_selectedEntries.count());
     showValues();
+    showCustomFields(resources);
     applyEnabling();
     m_didChangeFlags = 0;
     PLInspectorChildViewController::updateData();
@@ -609,5 +653,7 @@ void PLResourceInspectorController::onTextFieldChanged(QLineEdit* field)
 
 bool PLResourceInspectorController::areEntriesValid()
 {
+    if (!m_customFields->commitAll())
+        return false;
     return endEditing(window());
 }

@@ -7,6 +7,7 @@
 #include <optional>
 
 class PLCollapseableHeaderViewController;
+class PLInspectorCustomFieldsView;
 class PLInspectorOutlineView;
 class PLInspectorStepper;
 class PLResource;
@@ -95,12 +96,18 @@ public:
     /// The contact fields: initials, code, e-mail, phone, state, country, ZIP, city, street.
     const QList<QLineEdit*>& contactFields() const { return m_contactFields; }
     PLCollapseableHeaderViewController* section(int index) const { return m_sections[index]; }
+    PLCollapseableHeaderViewController* customFieldsSection() const { return m_customFieldsSection; }
+    PLInspectorCustomFieldsView* customFieldsView() const { return m_customFields; }
     /// The key loop of the page's controls, in order.
     QList<QWidget*> keyLoop() const;
+    /// The key loop followed by the custom fields' controls.
+    QList<QWidget*> fullKeyLoop() const;
 
 private:
     void buildControls();
     void connectControls();
+    void showCustomFields(const QList<const PLResource*>& resources);
+    void customFieldRowsChanged();
     void showValues();
     void applyEnabling();
     void removeMixedItems();
@@ -124,6 +131,8 @@ private:
 
     PLCollapseableHeaderViewController* m_sections[2] = {};
     PLInspectorOutlineView* m_sectionRows[2] = {};
+    PLCollapseableHeaderViewController* m_customFieldsSection = nullptr;
+    PLInspectorCustomFieldsView* m_customFields = nullptr;
     QLineEdit* m_edtResourceName = nullptr;
     QComboBox* m_pbResourceType = nullptr;
     QCheckBox* m_cbBudget = nullptr;

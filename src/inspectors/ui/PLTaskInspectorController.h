@@ -12,6 +12,7 @@
 class PLCollapseableHeaderViewController;
 class PLDatePicker;
 class PLDatePicker2;
+class PLInspectorCustomFieldsView;
 class PLInspectorOutlineView;
 class PLInspectorStepper;
 class PLLink;
@@ -152,8 +153,12 @@ public:
     QPushButton* predecessorRemoveButton() const { return m_predesessorBtnRemove; }
     QPushButton* successorRemoveButton() const { return m_succsessorBtnRemove; }
     PLCollapseableHeaderViewController* section(int index) const { return m_sections[index]; }
+    PLCollapseableHeaderViewController* customFieldsSection() const { return m_customFieldsSection; }
+    PLInspectorCustomFieldsView* customFieldsView() const { return m_customFields; }
     /// The key loop of the page's controls, in order.
     QList<QWidget*> keyLoop() const;
+    /// The key loop followed by the custom fields' controls.
+    QList<QWidget*> fullKeyLoop() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -178,6 +183,8 @@ private:
     void refuse(QWidget* control, const QString& message);
     void writePopup(QComboBox* popup, const QString& column);
     void updateLinkTableHeights();
+    void showCustomFields(const QList<const PLTask*>& tasks);
+    void customFieldRowsChanged();
     void scheduleUpdate();
     void removeSelectedLinks(PLLinksTableView* table, bool predecessors);
 
@@ -189,6 +196,8 @@ private:
 
     PLCollapseableHeaderViewController* m_sections[5] = {};
     PLInspectorOutlineView* m_sectionRows[3] = {};
+    PLCollapseableHeaderViewController* m_customFieldsSection = nullptr;
+    PLInspectorCustomFieldsView* m_customFields = nullptr;
     QLineEdit* m_edtTaskName = nullptr;
     QComboBox* m_pbTaskModus = nullptr;
     QLineEdit* m_edtDuration = nullptr;
