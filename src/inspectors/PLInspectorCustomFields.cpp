@@ -25,13 +25,26 @@ const PLGridColumn* catalogueOfType(const PLProject& project, PLEntryType type)
     return nullptr;
 }
 
+// A stored value that says something: an empty text or a cleared flag is what a field without a value shows
+// (files set every flag of every row).
+bool hasValue(const QVariant& value)
+{
+    if (!value.isValid())
+        return false;
+    if (value.typeId() == QMetaType::QString)
+        return !value.toString().isEmpty();
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    return true;
+}
+
 // The identifiers of the kind's custom fields that hold a value in some entry of the kind.
 void addFieldsWithValues(const PLProject& project, PLEntryType type, QSet<QString>& used)
 {
     const auto addEntry = [&used](const PLEntry& entry) {
         const QVariantMap& values = entry.customColumnValues();
         for (auto it = values.cbegin(); it != values.cend(); ++it) {
-            if (it.value().isValid() && !(it.value().typeId() == QMetaType::QString && it.value().toString().isEmpty()))
+            if (hasValue(it.value()))
                 used.insert(it.key());
         }
     };
@@ -65,11 +78,6 @@ void addShownFields(const PLProject& project, const QString& customPrefix, QSet<
             }
         }
     }
-}
-
-bool hasValue(const QVariant& value)
-{
-    return value.isValid() && !(value.typeId() == QMetaType::QString && value.toString().isEmpty());
 }
 
 bool sameValue(const QVariant& a, const QVariant& b)

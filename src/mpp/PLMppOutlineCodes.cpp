@@ -81,14 +81,12 @@ PLMppOutlineCodes::PLMppOutlineCodes(
     const PLMppStorage& file, const QByteArray& storage, const PLMppProps* projectProps, bool mpp9)
     : m_mpp9(mpp9)
 {
-    if (mpp9) {
-        readEntries9(file, storage);
-        if (projectProps)
-            readMasks9(projectProps->byteArrayValueOfType(masksKey));
-        return;
-    }
     readEntries(file, storage);
-    if (projectProps)
+    if (!projectProps)
+        return;
+    if (mpp9)
+        readMasks9(projectProps->byteArrayValueOfType(masksKey));
+    else
         readMasks(projectProps->byteArrayValueOfType(masksKey));
 }
 
@@ -103,42 +101,6 @@ void PLMppOutlineCodes::defineField(uint32_t fieldId, const QByteArray& table)
         return;
     m_tableOfField.insert(fieldId, table);
     m_definedFieldIds.append(fieldId);
-}
-
-void PLMppOutlineCodes::readEntries9(const PLMppStorage& file, const QByteArray& storage)
-{
-    const QByteArray folder = storage + "/TBkndOutlCode";
-    std::optional<PLMppStream> fixedMetaStream = openStream(file, folder, "FixedMeta");
-    std::optional<PLMppStream> fixedDataStream = openStream(file, folder, "FixedData");
-    std::optional<PLMppStream> varMetaStream = openStream(file, folder, "VarMeta");
-    std::optional<PLMppStream> varDataStream = openStream(file, folder, "Var2Data");
-    if (!fixedMetaStream || !fixedDataStream || !varMetaStream || !varDataStream)
-        return;
-    const PLMppFixedMeta fixedMeta(std::move(*fixedMetaStream), 10);
-    const PLMppFixedData fixedData(fixedMeta, std::move(*fixedDataStream));
-    const PLMppVarData varData(std::make_shared<PLMppVarMeta9>(std::move(*varMetaStream)), std::move(*varDataStream));
-    for (int32_t index = 0; index < fixedData.itemCount(); ++index) {
-        const QByteArray* record = fixedData.byteArrayValueAtIndex(index);
-        if (!record || record->size() < entryRecordSize9)
-            continue;
-        const PLMppBytes bytes(*record);
-        const int32_t uid = int32_t(getInt(bytes, 0));
-        const int32_t parent = int32_t(getInt(bytes, entryParentOffset9));
-        const uint32_t fieldId = getInt(bytes, entryFieldOffset9);
-        const int level = getShort(bytes, entryLevelOffset9);
-        const bool task = isOutlineCodeFieldId(fieldId, PLMppEntity::Task);
-        if (uid <= 0 || level == 0 || parent < 0 || parent == uid || m_entries.contains(uid)
-            || (!task && !isOutlineCodeFieldId(fieldId, PLMppEntity::Resource)))
-            continue;
-        Entry entry;
-        entry.value.uid = uid;
-        entry.value.parentUid = parent;
-        entry.value.value = varData.unicodeStringWithId(uid, entryTextType9).value_or(QString());
-        entry.table = tableKeyOfField9(fieldId);
-        m_entries.insert(uid, entry);
-        m_entryOrder.append(uid);
-        defineField(fieldId, entry.table);
-    }
 }
 
 void PLMppOutlineCodes::readMasks9(const QByteArray* property)
@@ -180,18 +142,29 @@ void PLMppOutlineCodes::readEntries(const PLMppStorage& file, const QByteArray& 
     const QByteArray folder = storage + "/TBkndOutlCode";
     std::optional<PLMppStream> fixedMetaStream = openStream(file, folder, "FixedMeta");
     std::optional<PLMppStream> fixedDataStream = openStream(file, folder, "FixedData");
-    std::optional<PLMppStream> fixed2MetaStream = openStream(file, folder, "Fixed2Meta");
-    std::optional<PLMppStream> fixed2DataStream = openStream(file, folder, "Fixed2Data");
     std::optional<PLMppStream> varMetaStream = openStream(file, folder, "VarMeta");
     std::optional<PLMppStream> varDataStream = openStream(file, folder, "Var2Data");
-    if (!fixedMetaStream || !fixedDataStream || !fixed2MetaStream || !fixed2DataStream || !varMetaStream
-        || !varDataStream)
+    if (!fixedMetaStream || !fixedDataStream || !varMetaStream || !varDataStream)
         return;
     const PLMppFixedMeta fixedMeta(std::move(*fixedMetaStream), 10);
     const PLMppFixedData fixedData(fixedMeta, std::move(*fixedDataStream));
+    std::shared_ptr<PLMppVarMeta> varMeta;
+    if (m_mpp9)
+        varMeta = std::make_shared<PLMppVarMeta9>(std::move(*varMetaStream));
+    else
+        varMeta = std::make_shared<PLMppVarMeta12>(std::move(*varMetaStream));
+    const PLMppVarData varData(varMeta, std::move(*varDataStream));
+    if (m_mpp9) {
+        readEntries9(fixedData, varData);
+        return;
+    }
+    // Later files give each entry's table in a second fixed table.
+    std::optional<PLMppStream> fixed2MetaStream = openStream(file, folder, "Fixed2Meta");
+    std::optional<PLMppStream> fixed2DataStream = openStream(file, folder, "Fixed2Data");
+    if (!fixed2MetaStream || !fixed2DataStream)
+        return;
     const PLMppFixedMeta fixed2Meta(std::move(*fixed2MetaStream), 10);
     const PLMppFixedData fixed2Data(fixed2Meta, std::move(*fixed2DataStream));
-    const PLMppVarData varData(std::make_shared<PLMppVarMeta12>(std::move(*varMetaStream)), std::move(*varDataStream));
 
     for (int32_t index = 0; index < fixedData.itemCount(); ++index) {
         const QByteArray* record = fixedData.byteArrayValueAtIndex(index);
@@ -212,6 +185,32 @@ void PLMppOutlineCodes::readEntries(const PLMppStorage& file, const QByteArray& 
         entry.table = guids->mid(entryGuidsSize - guidSize, guidSize);
         m_entries.insert(uid, entry);
         m_entryOrder.append(uid);
+    }
+}
+
+void PLMppOutlineCodes::readEntries9(const PLMppFixedData& fixedData, const PLMppVarData& varData)
+{
+    for (int32_t index = 0; index < fixedData.itemCount(); ++index) {
+        const QByteArray* record = fixedData.byteArrayValueAtIndex(index);
+        if (!record || record->size() < entryRecordSize9)
+            continue;
+        const PLMppBytes bytes(*record);
+        const int32_t uid = int32_t(getInt(bytes, 0));
+        const int32_t parent = int32_t(getInt(bytes, entryParentOffset9));
+        const uint32_t fieldId = getInt(bytes, entryFieldOffset9);
+        const int level = getShort(bytes, entryLevelOffset9);
+        const bool task = isOutlineCodeFieldId(fieldId, PLMppEntity::Task);
+        if (uid <= 0 || level == 0 || parent < 0 || parent == uid || m_entries.contains(uid)
+            || (!task && !isOutlineCodeFieldId(fieldId, PLMppEntity::Resource)))
+            continue;
+        Entry entry;
+        entry.value.uid = uid;
+        entry.value.parentUid = parent;
+        entry.value.value = varData.unicodeStringWithId(uid, entryTextType9).value_or(QString());
+        entry.table = tableKeyOfField9(fieldId);
+        m_entries.insert(uid, entry);
+        m_entryOrder.append(uid);
+        defineField(fieldId, entry.table);
     }
 }
 

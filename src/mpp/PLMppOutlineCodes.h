@@ -9,7 +9,9 @@
 
 #include <cstdint>
 
+class PLMppFixedData;
 class PLMppProps;
+class PLMppVarData;
 class PLMppStorage;
 
 /// The outline codes of an MPP file. The outline-code table (TBkndOutlCode) holds the entries of every
@@ -55,7 +57,7 @@ private:
     };
     void readEntries(const PLMppStorage& file, const QByteArray& storage);
     void readMasks(const QByteArray* property);
-    void readEntries9(const PLMppStorage& file, const QByteArray& storage);
+    void readEntries9(const PLMppFixedData& fixedData, const PLMppVarData& varData);
     void readMasks9(const QByteArray* property);
     /// The table key of an MPP 9 field: its field id, as the entries carry it.
     static QByteArray tableKeyOfField9(uint32_t fieldId);

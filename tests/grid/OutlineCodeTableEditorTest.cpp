@@ -1,3 +1,4 @@
+#include "OutlineCodeTestSupport.h"
 #include "exchange/PLProjectMSPDI.h"
 #include "grid/columns/PLGridResourceColumns.h"
 #include "grid/columns/PLGridTaskColumns.h"
@@ -18,19 +19,17 @@ namespace {
 
 PLOutlineCodeMaskLevel level(PLOutlineCodeLevelType type, const char* separator, int64_t length = 0)
 {
-    return { type, length, QString::fromUtf8(separator) };
+    return outlineCodeLevel(type, separator, length);
 }
 
-/// Departments, stored with a child before its parent and a sibling after the next parent:
-/// HQ (Sales (North), IT), Plant.
+/// The departments with "PLANT" (the first level holds uppercase letters), stored with a child before its
+/// parent and a sibling after the next parent: North, HQ, Sales, PLANT, IT.
 PLOutlineCodeTable departments()
 {
-    PLOutlineCodeTable table;
-    table.setLevels({ level(PLOutlineCodeLevelType::UppercaseLetters, "-"),
-        level(PLOutlineCodeLevelType::Characters, "/"), level(PLOutlineCodeLevelType::Characters, ".") });
-    table.setValues({ { 3, 2, QStringLiteral("North"), QString() },
-        { 1, 0, QStringLiteral("HQ"), QStringLiteral("Head office") }, { 2, 1, QStringLiteral("Sales"), QString() },
-        { 5, 0, QStringLiteral("PLANT"), QString() }, { 4, 1, QStringLiteral("IT"), QString() } });
+    PLOutlineCodeTable table = departmentsTable();
+    QList<PLOutlineCodeValue> values = table.values();
+    values[4].value = QStringLiteral("PLANT");
+    table.setValues({ values.at(2), values.at(0), values.at(1), values.at(4), values.at(3) });
     return table;
 }
 

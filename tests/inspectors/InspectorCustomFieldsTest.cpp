@@ -62,8 +62,9 @@ TEST_F(InspectorCustomFields, ListsTheFieldsTheDocumentUsesInTheCataloguesOrder)
     task(3)->setCustomColumnValue(12.5, QStringLiteral("PLTaskCustomColumnNumber4"));
     taskColumn("PLTaskCustomColumnText2")->setTitle(QStringLiteral("Cost centre"));
     taskColumn("PLTaskCustomColumnOutlineCode1")->setOutlineCodeTable(departments(false));
-    // An emptied text is no value.
+    // An emptied text and a cleared flag (files clear every flag of every row) are no values.
     task(1)->setCustomColumnValue(QString(), QStringLiteral("PLTaskCustomColumnText9"));
+    task(2)->setCustomColumnValue(false, QStringLiteral("PLTaskCustomColumnFlag3"));
     // A resource's value is no task field.
     auto resource = appendResource(project, QStringLiteral("R"), PLResourceType::Work);
     resource->setCustomColumnValue(QStringLiteral("x"), QStringLiteral("PLResourceCustomColumnText5"));
@@ -96,6 +97,9 @@ TEST_F(InspectorCustomFields, ASelectionSharesAValueOnlyWhereEveryTaskHoldsIt)
     task(2)->setCustomColumnValue(4.0, number);
     task(3)->setCustomColumnValue(4.0, number);
     task(1)->setCustomColumnValue(QStringLiteral("HQ"), code);
+    const QString flag = QStringLiteral("PLTaskCustomColumnFlag1");
+    task(1)->setCustomColumnValue(true, flag);
+    task(2)->setCustomColumnValue(false, flag);
     const struct
     {
         std::initializer_list<int> tasks;
@@ -103,13 +107,10 @@ TEST_F(InspectorCustomFields, ASelectionSharesAValueOnlyWhereEveryTaskHoldsIt)
         bool shared;
         QVariant value;
     } cases[] = {
-        { { 1, 2 }, text, true, QStringLiteral("same") },
-        { { 1, 2, 3 }, text, false, {} }, // T3 has none
-        { { 3 }, text, true, {} },
-        { { 1, 2 }, number, false, {} },
-        { { 2, 3 }, number, true, 4.0 },
-        { { 2, 3 }, code, true, {} },
-        { { 1, 3 }, code, false, {} },
+        { { 1, 2 }, text, true, QStringLiteral("same") }, { { 1, 2, 3 }, text, false, {} }, // T3 has none
+        { { 3 }, text, true, {} }, { { 1, 2 }, number, false, {} }, { { 2, 3 }, number, true, 4.0 },
+        { { 2, 3 }, code, true, {} }, { { 1, 3 }, code, false, {} }, { { 1, 2 }, flag, false, {} },
+        { { 2, 3 }, flag, true, {} }, // a cleared flag is as none
     };
     for (const auto& c : cases) {
         SCOPED_TRACE((c.column + QStringLiteral(" of %1 tasks").arg(c.tasks.size())).toStdString());
@@ -125,11 +126,12 @@ TEST_F(InspectorCustomFields, ASelectionSharesAValueOnlyWhereEveryTaskHoldsIt)
         }
     }
     const QList<PLInspectorCustomField> fields = fieldsOf({ 1 });
-    ASSERT_EQ(fields.size(), 3);
-    EXPECT_EQ(fields.at(2).caption, QStringLiteral("Department"));
-    EXPECT_TRUE(fields.at(2).outlineCode);
-    EXPECT_EQ(fields.at(2).text, QStringLiteral("HQ"));
+    ASSERT_EQ(fields.size(), 4);
+    EXPECT_EQ(fields.at(3).caption, QStringLiteral("Department"));
+    EXPECT_TRUE(fields.at(3).outlineCode);
+    EXPECT_EQ(fields.at(3).text, QStringLiteral("HQ"));
     EXPECT_EQ(fields.at(1).type, PLCustomCellType::Number);
+    EXPECT_EQ(fields.at(2).type, PLCustomCellType::Flag);
 }
 
 TEST_F(InspectorCustomFields, TypedTextsBecomeTheValuesTheSheetWrites)

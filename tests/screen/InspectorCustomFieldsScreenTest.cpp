@@ -4,6 +4,7 @@
 #include "document/PLDocument.h"
 #include "grid/columns/PLGridTaskColumns.h"
 #include "grid/ui/PLGridView.h"
+#include "grid/ui/PLLookupTableSheet.h"
 #include "inspectors/ui/PLInspectorCustomFieldsView.h"
 #include "model/project/PLProject.h"
 #include "model/tasks/PLTask.h"
@@ -19,6 +20,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTest>
+#include <QTreeWidget>
 
 // The inspector's custom fields in the window: an outline code of an MPP plan typed into the task page's
 // pop-up list, refused where the lookup table does not hold it, and undone.
@@ -129,6 +131,32 @@ TEST(InspectorCustomFieldsScreen, AnOutlineCodeTypedInTheInspectorIsOneUndoStep)
     EXPECT_EQ(combo->currentText(), QStringLiteral("Nowhere"));
     saveScreen(window, QStringLiteral("screen-inspector-outline-code-refused"));
     combo->lineEdit()->setText(QStringLiteral("OC1A.OC1B"));
+    table.setOnlyTableValuesAllowed(false);
+    document->project()->taskColumns()->columnWithIdentifier(field)->setOutlineCodeTable(table);
+
+    // The lookup-table sheet of the field: the first level's code renamed, which the task's code follows;
+    // one undo brings both back.
+    PLLookupTableSheet* lookup = PLLookupTableSheet::runSheetForColumn(
+        document->project(), document->project()->taskColumns()->columnWithIdentifier(field), window);
+    ASSERT_NE(lookup, nullptr);
+    ASSERT_TRUE(waitForWindowShown(lookup, "the lookup-table sheet shows"));
+    QTreeWidgetItem* first = lookup->itemOfRow(0);
+    ASSERT_NE(first, nullptr);
+    lookup->codeTree()->setCurrentItem(first);
+    first->setText(PLLookupTableSheet::CodeColumn, QStringLiteral("Dept1"));
+    ASSERT_TRUE(waitForDeferredWork("the sheet shows the renamed code"));
+    ASSERT_EQ(lookup->editor().codeOfRow(1), QStringLiteral("Dept1.OC1B"));
+    if (QScreen* screen = window->screen())
+        saveTestImage(screen->grabWindow(0).toImage(), QStringLiteral("screen-lookup-table-sheet"));
+    const int stepsBefore = document->undoManager()->undoGroupCount();
+    QTest::mouseClick(lookup->okButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitForDeferredWork("the sheet ends"));
+    EXPECT_EQ(task->customColumnValueForKey(field).toString(), QStringLiteral("Dept1.OC1B"));
+    EXPECT_EQ(document->undoManager()->undoGroupCount(), stepsBefore + 1);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Dept1.OC1B"));
+    document->undoManager()->undo();
+    ASSERT_TRUE(waitForDeferredWork("the undo shows"));
+    EXPECT_EQ(task->customColumnValueForKey(field).toString(), QStringLiteral("OC1A.OC1B"));
     window->close();
     EXPECT_TRUE(waitForDeferredWork("the window closes"));
 }

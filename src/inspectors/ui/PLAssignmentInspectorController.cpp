@@ -147,14 +147,13 @@ void PLAssignmentInspectorController::buildControls()
     m_section->setContainerHeight(m_rows->sizeHint().height() + 8);
     layout->addWidget(m_section->view());
     // Custom fields: the rows follow the fields the document uses.
-    m_customFields = new PLInspectorCustomFieldsView(this);
-    m_customFields->setWriter([this](const QVariant& value, const QString& column) { setValue(value, column); });
-    m_customFields->setRowsChanged([this] { customFieldRowsChanged(); });
-    m_customFieldsSection = new PLCollapseableHeaderViewController(m_customFields, nullptr, this);
-    m_customFieldsSection->setTitle(assignmentPageText("GroupCustomFields"));
-    m_customFieldsSection->setUserDefaultsKey(QStringLiteral("PLAssignmentCustomFieldsExpanded"));
-    m_customFieldsSection->setContainerHeight(8);
-    m_customFieldsSection->view()->hide();
+    m_customFieldsSection = PLInspectorCustomFieldsView::createSection(
+        this, assignmentPageText("GroupCustomFields"), QStringLiteral("PLAssignmentCustomFieldsExpanded"),
+        [this](const QVariant& value, const QString& column) { setValue(value, column); },
+        [this] {
+            PLInspectorOutlineView::alignLabelWidths({ m_rows, m_customFields->rows() }, 140);
+        },
+        [this] { return keyLoop(); }, &m_customFields);
     layout->addWidget(m_customFieldsSection->view());
     layout->addStretch(1);
     connectControls();
@@ -239,35 +238,6 @@ QList<QWidget*> PLAssignmentInspectorController::keyLoop() const
         m_dpStart, m_dpFinish, m_cbComplete, m_edtPercentComplete, entryStylePopup(), m_btnEditNotes };
 }
 
-QList<QWidget*> PLAssignmentInspectorController::fullKeyLoop() const
-{
-    QList<QWidget*> loop = keyLoop();
-    if (m_customFields && !m_customFields->isEmpty())
-        loop += m_customFields->keyLoopControls();
-    return loop;
-}
-
-void PLAssignmentInspectorController::showCustomFields(const QList<const PLAssignment*>& assignments)
-{
-    PLProject* project = this->project();
-    if (!project)
-        return;
-    QList<const PLEntry*> entries(assignments.cbegin(), assignments.cend());
-    m_customFields->showFields(
-        project, PLInspectorCustomFields::fieldsForEntries(*project, PLEntryType::Assignment, entries));
-    m_customFieldsSection->view()->setVisible(!m_customFields->isEmpty());
-}
-
-void PLAssignmentInspectorController::customFieldRowsChanged()
-{
-    m_customFields->adjustSize();
-    m_customFieldsSection->setContainerHeight(m_customFields->sizeHint().height() + 8);
-    PLInspectorOutlineView::alignLabelWidths({ m_rows, m_customFields->rows() }, 140);
-    const QList<QWidget*> loop = fullKeyLoop();
-    for (qsizetype i = 1; i < loop.size(); ++i)
-        QWidget::setTabOrder(loop.at(i - 1), loop.at(i));
-}
-
 QWidget* PLAssignmentInspectorController::initialFirstResponder() const
 {
     return m_cbResource;
@@ -347,7 +317,8 @@ void PLAssignmentInspectorController::updateData()
     m_filling = true;
     showValues();
     m_filling = false;
-    showCustomFields(assignments);
+    m_customFields->showEntries(
+        project, PLEntryType::Assignment, QList<const PLEntry*>(assignments.cbegin(), assignments.cend()));
     applyEnabling();
     m_didChangeFlags = 0;
     PLInspectorChildViewController::updateData();

@@ -91,15 +91,11 @@ public:
     PLCollapseableHeaderViewController* customFieldsSection() const { return m_customFieldsSection; }
     PLInspectorCustomFieldsView* customFieldsView() const { return m_customFields; }
     QList<QWidget*> keyLoop() const;
-    /// The key loop followed by the custom fields' controls.
-    QList<QWidget*> fullKeyLoop() const;
 
 private:
     void buildControls();
     void connectControls();
     void showValues();
-    void showCustomFields(const QList<const PLAssignment*>& assignments);
-    void customFieldRowsChanged();
     void applyEnabling();
     void removeMarks();
     uint32_t flagOfControl(const QObject* control) const;

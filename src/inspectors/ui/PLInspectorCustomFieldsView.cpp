@@ -1,5 +1,6 @@
 #include "inspectors/ui/PLInspectorCustomFieldsView.h"
 
+#include "controls/ui/PLCollapseableSections.h"
 #include "controls/ui/PLDatePicker.h"
 #include "controls/ui/PLErrorPopover.h"
 #include "inspectors/ui/PLInspectorDataView.h"
@@ -52,6 +53,44 @@ PLInspectorCustomFieldsView::PLInspectorCustomFieldsView(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+}
+
+PLCollapseableHeaderViewController* PLInspectorCustomFieldsView::createSection(QWidget* page, const QString& title,
+    const QString& defaultsKey, Writer writer, std::function<void()> rowsChanged,
+    std::function<QList<QWidget*>()> pageKeyLoop, PLInspectorCustomFieldsView** view)
+{
+    auto* fields = new PLInspectorCustomFieldsView(page);
+    auto* section = new PLCollapseableHeaderViewController(fields, nullptr, page);
+    section->setTitle(title);
+    section->setUserDefaultsKey(defaultsKey);
+    section->setContainerHeight(8);
+    section->view()->hide();
+    fields->m_section = section;
+    fields->m_writer = std::move(writer);
+    fields->m_pageKeyLoop = std::move(pageKeyLoop);
+    fields->m_rowsChanged = [fields, section, rowsChanged = std::move(rowsChanged)] {
+        fields->adjustSize();
+        section->setContainerHeight(fields->sizeHint().height() + 8);
+        if (rowsChanged)
+            rowsChanged();
+        QList<QWidget*> loop = fields->m_pageKeyLoop ? fields->m_pageKeyLoop() : QList<QWidget*>();
+        loop += fields->keyLoopControls();
+        for (qsizetype i = 1; i < loop.size(); ++i)
+            QWidget::setTabOrder(loop.at(i - 1), loop.at(i));
+    };
+    if (view)
+        *view = fields;
+    return section;
+}
+
+void PLInspectorCustomFieldsView::showEntries(
+    PLProject* project, PLEntryType type, const QList<const PLEntry*>& entries)
+{
+    if (!project)
+        return;
+    showFields(project, PLInspectorCustomFields::fieldsForEntries(*project, type, entries));
+    if (m_section)
+        m_section->view()->setVisible(!isEmpty());
 }
 
 void PLInspectorCustomFieldsView::showFields(PLProject* project, const QList<PLInspectorCustomField>& fields)

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class PLCollapseableHeaderViewController;
 class PLInspectorOutlineView;
 class PLProject;
 class QComboBox;
@@ -24,6 +25,16 @@ public:
     using Writer = std::function<void(const QVariant& value, const QString& column)>;
 
     explicit PLInspectorCustomFieldsView(QWidget* parent = nullptr);
+
+    /// The section of an inspector page that holds a view of the custom fields: titled, opened as the user
+    /// defaults key says, hidden while the document uses no custom field. Values go to the writer; after
+    /// new rows the section takes their height, `rowsChanged` runs (the page aligns its labels), and the
+    /// fields' controls follow the page's key loop.
+    static PLCollapseableHeaderViewController* createSection(QWidget* page, const QString& title,
+        const QString& defaultsKey, Writer writer, std::function<void()> rowsChanged,
+        std::function<QList<QWidget*>()> pageKeyLoop, PLInspectorCustomFieldsView** view);
+    /// Shows the fields of the entries of the kind and the section only while it lists any.
+    void showEntries(PLProject* project, PLEntryType type, const QList<const PLEntry*>& entries);
 
     void setWriter(Writer writer) { m_writer = std::move(writer); }
     /// Called after the rows were made anew (the page then fixes its height, labels and key loop).
@@ -65,6 +76,8 @@ private:
 
     Writer m_writer;
     std::function<void()> m_rowsChanged;
+    std::function<QList<QWidget*>()> m_pageKeyLoop;
+    PLCollapseableHeaderViewController* m_section = nullptr;
     PLProject* m_project = nullptr;
     QList<PLInspectorCustomField> m_fields;
     QList<Row> m_rowControls;

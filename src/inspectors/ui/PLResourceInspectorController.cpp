@@ -181,14 +181,10 @@ void PLResourceInspectorController::buildControls()
         layout->addWidget(section->view());
     }
     // Custom fields: the rows follow the fields the document uses.
-    m_customFields = new PLInspectorCustomFieldsView(this);
-    m_customFields->setWriter([this](const QVariant& value, const QString& column) { setValue(value, column); });
-    m_customFields->setRowsChanged([this] { customFieldRowsChanged(); });
-    m_customFieldsSection = new PLCollapseableHeaderViewController(m_customFields, nullptr, this);
-    m_customFieldsSection->setTitle(resourcePageText("GroupCustomFields"));
-    m_customFieldsSection->setUserDefaultsKey(QStringLiteral("PLResourceCustomFieldsExpanded"));
-    m_customFieldsSection->setContainerHeight(8);
-    m_customFieldsSection->view()->hide();
+    m_customFieldsSection = PLInspectorCustomFieldsView::createSection(
+        this, resourcePageText("GroupCustomFields"), QStringLiteral("PLResourceCustomFieldsExpanded"),
+        [this](const QVariant& value, const QString& column) { setValue(value, column); }, [this] { initLabelWidth(); },
+        [this] { return keyLoop(); }, &m_customFields);
     layout->addWidget(m_customFieldsSection->view());
     layout->addStretch(1);
 
@@ -259,35 +255,6 @@ QList<QWidget*> PLResourceInspectorController::keyLoop() const
         m_btnCostRateTable, entryStylePopup(), m_btnNotesEdit };
     loop.append(QList<QWidget*>(m_contactFields.begin(), m_contactFields.end()));
     return loop;
-}
-
-QList<QWidget*> PLResourceInspectorController::fullKeyLoop() const
-{
-    QList<QWidget*> loop = keyLoop();
-    if (m_customFields && !m_customFields->isEmpty())
-        loop += m_customFields->keyLoopControls();
-    return loop;
-}
-
-void PLResourceInspectorController::showCustomFields(const QList<const PLResource*>& resources)
-{
-    PLProject* project = this->project();
-    if (!project)
-        return;
-    QList<const PLEntry*> entries(resources.cbegin(), resources.cend());
-    m_customFields->showFields(
-        project, PLInspectorCustomFields::fieldsForEntries(*project, PLEntryType::Resource, entries));
-    m_customFieldsSection->view()->setVisible(!m_customFields->isEmpty());
-}
-
-void PLResourceInspectorController::customFieldRowsChanged()
-{
-    m_customFields->adjustSize();
-    m_customFieldsSection->setContainerHeight(m_customFields->sizeHint().height() + 8);
-    initLabelWidth();
-    const QList<QWidget*> loop = fullKeyLoop();
-    for (qsizetype i = 1; i < loop.size(); ++i)
-        QWidget::setTabOrder(loop.at(i - 1), loop.at(i));
 }
 
 QWidget* PLResourceInspectorController::initialFirstResponder() const
@@ -376,7 +343,8 @@ void PLResourceInspectorController::updateData()
     m_values = PLResourceInspectorValues::merge(resources, *project);
     m_values.count = qsizetype(m_selectedEntries.count());
     showValues();
-    showCustomFields(resources);
+    m_customFields->showEntries(
+        project, PLEntryType::Resource, QList<const PLEntry*>(resources.cbegin(), resources.cend()));
     applyEnabling();
     m_didChangeFlags = 0;
     PLInspectorChildViewController::updateData();

@@ -100,14 +100,10 @@ public:
     PLInspectorCustomFieldsView* customFieldsView() const { return m_customFields; }
     /// The key loop of the page's controls, in order.
     QList<QWidget*> keyLoop() const;
-    /// The key loop followed by the custom fields' controls.
-    QList<QWidget*> fullKeyLoop() const;
 
 private:
     void buildControls();
     void connectControls();
-    void showCustomFields(const QList<const PLResource*>& resources);
-    void customFieldRowsChanged();
     void showValues();
     void applyEnabling();
     void removeMixedItems();

@@ -291,14 +291,10 @@ void PLTaskInspectorController::buildControls()
     layout->addWidget(buildSection(2, "GroupTaskAppearance", "PLTaskAppearanceExpanded", appearance));
 
     // Custom fields: the rows follow the fields the document uses.
-    m_customFields = new PLInspectorCustomFieldsView(this);
-    m_customFields->setWriter([this](const QVariant& value, const QString& column) { setValue(value, column); });
-    m_customFields->setRowsChanged([this] { customFieldRowsChanged(); });
-    m_customFieldsSection = new PLCollapseableHeaderViewController(m_customFields, nullptr, this);
-    m_customFieldsSection->setTitle(taskPageText("GroupCustomFields"));
-    m_customFieldsSection->setUserDefaultsKey(QStringLiteral("PLTaskCustomFieldsExpanded"));
-    m_customFieldsSection->setContainerHeight(8);
-    m_customFieldsSection->view()->hide();
+    m_customFieldsSection = PLInspectorCustomFieldsView::createSection(
+        this, taskPageText("GroupCustomFields"), QStringLiteral("PLTaskCustomFieldsExpanded"),
+        [this](const QVariant& value, const QString& column) { setValue(value, column); }, [this] { initLabelWidth(); },
+        [this] { return keyLoop(); }, &m_customFields);
     layout->addWidget(m_customFieldsSection->view());
 
     // Links
@@ -425,35 +421,6 @@ QList<QWidget*> PLTaskInspectorController::keyLoop() const
         m_stPercentComplete, m_btnNotes, m_pbConstraintType, m_dpConstraintDate, m_pbTaskType, m_cbEffortDriven,
         m_pbCalendar, m_cbIgnoreResourceCalendar, m_edtFixedCost, m_stFixedCost, m_pbFixedCostAccrual,
         entryStylePopup(), m_cbHideBar, m_cbShowRollup };
-}
-
-QList<QWidget*> PLTaskInspectorController::fullKeyLoop() const
-{
-    QList<QWidget*> loop = keyLoop();
-    if (m_customFields && !m_customFields->isEmpty())
-        loop += m_customFields->keyLoopControls();
-    return loop;
-}
-
-void PLTaskInspectorController::showCustomFields(const QList<const PLTask*>& tasks)
-{
-    PLProject* project = this->project();
-    if (!project)
-        return;
-    QList<const PLEntry*> entries(tasks.cbegin(), tasks.cend());
-    m_customFields->showFields(
-        project, PLInspectorCustomFields::fieldsForEntries(*project, PLEntryType::Task, entries));
-    m_customFieldsSection->view()->setVisible(!m_customFields->isEmpty());
-}
-
-void PLTaskInspectorController::customFieldRowsChanged()
-{
-    m_customFields->adjustSize();
-    m_customFieldsSection->setContainerHeight(m_customFields->sizeHint().height() + 8);
-    initLabelWidth();
-    const QList<QWidget*> loop = fullKeyLoop();
-    for (qsizetype i = 1; i < loop.size(); ++i)
-        QWidget::setTabOrder(loop.at(i - 1), loop.at(i));
 }
 
 QWidget* PLTaskInspectorController::initialFirstResponder() const
@@ -612,7 +579,7 @@ void PLTaskInspectorController::updateData()
     m_values = PLTaskInspectorValues::merge(tasks, *project);
     m_values.multiple = m_selectedEntries.count() > 1;
     showValues();
-    showCustomFields(tasks);
+    m_customFields->showEntries(project, PLEntryType::Task, QList<const PLEntry*>(tasks.cbegin(), tasks.cend()));
     applyEnabling();
     m_didChangeFlags = 0;
     PLInspectorChildViewController::updateData();

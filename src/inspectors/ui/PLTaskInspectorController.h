@@ -157,8 +157,6 @@ public:
     PLInspectorCustomFieldsView* customFieldsView() const { return m_customFields; }
     /// The key loop of the page's controls, in order.
     QList<QWidget*> keyLoop() const;
-    /// The key loop followed by the custom fields' controls.
-    QList<QWidget*> fullKeyLoop() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -183,8 +181,6 @@ private:
     void refuse(QWidget* control, const QString& message);
     void writePopup(QComboBox* popup, const QString& column);
     void updateLinkTableHeights();
-    void showCustomFields(const QList<const PLTask*>& tasks);
-    void customFieldRowsChanged();
     void scheduleUpdate();
     void removeSelectedLinks(PLLinksTableView* table, bool predecessors);
 
