@@ -48,6 +48,21 @@ bool isOutlineCodeFieldId(uint32_t fieldId, PLMppEntity entity)
     return fieldId >= first && fieldId < first + 2 * outlineCodeCount && (fieldId - first) % 2 == 0;
 }
 
+// A level of a code mask: its kind and its separator. Only "any length" has been seen, and the four bytes after
+// the separator hold leftovers in the samples: the length is not read.
+std::optional<PLOutlineCodeMaskLevel> maskLevelAt(const PLMppBytes& bytes, int64_t position)
+{
+    const std::optional<PLOutlineCodeLevelType> type
+        = enumFromStored<PLOutlineCodeLevelType>(int32_t(getInt(bytes, position)));
+    if (!type)
+        return std::nullopt;
+    PLOutlineCodeMaskLevel mask;
+    mask.type = *type;
+    mask.length = 0;
+    mask.separator = getUnicodeString(bytes, position + 4, 2);
+    return mask;
+}
+
 } // namespace
 
 uint32_t PLMppOutlineCodes::fieldIdOfCode(PLMppEntity entity, int number)
@@ -121,17 +136,13 @@ void PLMppOutlineCodes::readMasks9(const QByteArray* property)
                 return;
             if (levelCount == 0)
                 continue;
-            const std::optional<PLOutlineCodeLevelType> type
-                = enumFromStored<PLOutlineCodeLevelType>(int32_t(getInt(bytes, position)));
-            if (!type)
+            const std::optional<PLOutlineCodeMaskLevel> mask = maskLevelAt(bytes, position);
+            if (!mask)
                 return;
-            PLOutlineCodeMaskLevel mask;
-            mask.type = *type;
-            mask.separator = getUnicodeString(bytes, position + 4, 2);
             position += maskLevelSize + maskTrailerSize9;
             const uint32_t fieldId = fieldIdOfCode(entity, number);
             const QByteArray table = tableKeyOfField9(fieldId);
-            m_masks.insert(table, { mask });
+            m_masks.insert(table, { *mask });
             defineField(fieldId, table);
         }
     }
@@ -231,16 +242,10 @@ void PLMppOutlineCodes::readMasks(const QByteArray* property)
             return;
         QList<PLOutlineCodeMaskLevel> levels;
         for (uint32_t level = 0; level < levelCount; ++level, position += maskLevelSize) {
-            const std::optional<PLOutlineCodeLevelType> type
-                = enumFromStored<PLOutlineCodeLevelType>(int32_t(getInt(bytes, position)));
-            if (!type)
+            const std::optional<PLOutlineCodeMaskLevel> mask = maskLevelAt(bytes, position);
+            if (!mask)
                 return;
-            PLOutlineCodeMaskLevel mask;
-            mask.type = *type;
-            // Only "any length" has been seen; the length is not read.
-            mask.length = 0;
-            mask.separator = getUnicodeString(bytes, position + 4, 2);
-            levels.append(mask);
+            levels.append(*mask);
         }
         if (levelCount > 0)
             position += maskTrailerSize;
