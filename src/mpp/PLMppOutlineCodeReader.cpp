@@ -13,16 +13,17 @@ constexpr int outlineCodeCount = 10;
 
 } // namespace
 
-const PLMppOutlineCodes& PLMppReader::outlineCodesOf(const QByteArray& storage)
+const PLMppOutlineCodes& PLMppReader::outlineCodesOf(const QByteArray& storage, bool mpp9)
 {
     if (!m_outlineCodes)
-        m_outlineCodes = std::make_unique<PLMppOutlineCodes>(m_file, storage, m_projectProps.get());
+        m_outlineCodes = std::make_unique<PLMppOutlineCodes>(m_file, storage, m_projectProps.get(), mpp9);
     return *m_outlineCodes;
 }
 
-void PLMppReader::readOutlineCodeDefinitions(const QByteArray& storage, const QByteArray* property, PLMppEntity entity)
+void PLMppReader::readOutlineCodeDefinitions(
+    const QByteArray& storage, const QByteArray* property, PLMppEntity entity, bool mpp9)
 {
-    outlineCodesOf(storage);
+    outlineCodesOf(storage, mpp9);
     m_outlineCodes->addDefinitions(property, entity);
     for (int number = 1; number <= outlineCodeCount; ++number) {
         const uint32_t fieldId = PLMppOutlineCodes::fieldIdOfCode(entity, number);

@@ -25,6 +25,17 @@ constexpr int32_t maskTrailerSize = 6;
 // Microsoft Project offers ten levels at most; a larger count is damage.
 constexpr uint32_t maximumLevels = 10;
 constexpr int outlineCodeCount = 10;
+// MPP 9: an entry of the outline-code table is its unique ID, a second ID, its parent's unique ID, the field
+// id of its outline code and its level; its text is its var data of type 1.
+constexpr int32_t entryRecordSize9 = 18;
+constexpr int32_t entryParentOffset9 = 8;
+constexpr int32_t entryFieldOffset9 = 12;
+constexpr int32_t entryLevelOffset9 = 16;
+constexpr int32_t entryTextType9 = 1;
+// MPP 9: the masks property starts with 4 bytes, then holds the masks of task Outline Code 1-10 and resource
+// Outline Code 1-10 in turn: a level count, the levels, and 4 more bytes after a mask with levels.
+constexpr int32_t masksHeaderSize9 = 4;
+constexpr int32_t maskTrailerSize9 = 4;
 
 uint32_t firstFieldId(PLMppEntity entity)
 {
@@ -35,6 +46,21 @@ bool isOutlineCodeFieldId(uint32_t fieldId, PLMppEntity entity)
 {
     const uint32_t first = firstFieldId(entity);
     return fieldId >= first && fieldId < first + 2 * outlineCodeCount && (fieldId - first) % 2 == 0;
+}
+
+// A level of a code mask: its kind and its separator. Only "any length" has been seen, and the four bytes after
+// the separator hold leftovers in the samples: the length is not read.
+std::optional<PLOutlineCodeMaskLevel> maskLevelAt(const PLMppBytes& bytes, int64_t position)
+{
+    const std::optional<PLOutlineCodeLevelType> type
+        = enumFromStored<PLOutlineCodeLevelType>(int32_t(getInt(bytes, position)));
+    if (!type)
+        return std::nullopt;
+    PLOutlineCodeMaskLevel mask;
+    mask.type = *type;
+    mask.length = 0;
+    mask.separator = getUnicodeString(bytes, position + 4, 2);
+    return mask;
 }
 
 } // namespace
@@ -67,11 +93,59 @@ QString PLMppOutlineCodes::columnIdentifierOfCode(PLMppEntity entity, int number
 }
 
 PLMppOutlineCodes::PLMppOutlineCodes(
-    const PLMppStorage& file, const QByteArray& storage, const PLMppProps* projectProps)
+    const PLMppStorage& file, const QByteArray& storage, const PLMppProps* projectProps, bool mpp9)
+    : m_mpp9(mpp9)
 {
     readEntries(file, storage);
-    if (projectProps)
+    if (!projectProps)
+        return;
+    if (mpp9)
+        readMasks9(projectProps->byteArrayValueOfType(masksKey));
+    else
         readMasks(projectProps->byteArrayValueOfType(masksKey));
+}
+
+QByteArray PLMppOutlineCodes::tableKeyOfField9(uint32_t fieldId)
+{
+    return QByteArray::number(fieldId);
+}
+
+void PLMppOutlineCodes::defineField(uint32_t fieldId, const QByteArray& table)
+{
+    if (m_tableOfField.contains(fieldId))
+        return;
+    m_tableOfField.insert(fieldId, table);
+    m_definedFieldIds.append(fieldId);
+}
+
+void PLMppOutlineCodes::readMasks9(const QByteArray* property)
+{
+    if (!property)
+        return;
+    const PLMppBytes bytes(*property);
+    int64_t position = masksHeaderSize9;
+    for (const PLMppEntity entity : { PLMppEntity::Task, PLMppEntity::Resource }) {
+        for (int number = 1; number <= outlineCodeCount; ++number) {
+            if (!bytes.contains(position, 4))
+                return;
+            const uint32_t levelCount = getInt(bytes, position);
+            position += 4;
+            // Where a mask of several levels keeps what follows its levels has not been seen: the masks
+            // from there on are not read.
+            if (levelCount > 1 || !bytes.contains(position, int64_t(levelCount) * maskLevelSize))
+                return;
+            if (levelCount == 0)
+                continue;
+            const std::optional<PLOutlineCodeMaskLevel> mask = maskLevelAt(bytes, position);
+            if (!mask)
+                return;
+            position += maskLevelSize + maskTrailerSize9;
+            const uint32_t fieldId = fieldIdOfCode(entity, number);
+            const QByteArray table = tableKeyOfField9(fieldId);
+            m_masks.insert(table, { *mask });
+            defineField(fieldId, table);
+        }
+    }
 }
 
 void PLMppOutlineCodes::readEntries(const PLMppStorage& file, const QByteArray& storage)
@@ -79,18 +153,29 @@ void PLMppOutlineCodes::readEntries(const PLMppStorage& file, const QByteArray& 
     const QByteArray folder = storage + "/TBkndOutlCode";
     std::optional<PLMppStream> fixedMetaStream = openStream(file, folder, "FixedMeta");
     std::optional<PLMppStream> fixedDataStream = openStream(file, folder, "FixedData");
-    std::optional<PLMppStream> fixed2MetaStream = openStream(file, folder, "Fixed2Meta");
-    std::optional<PLMppStream> fixed2DataStream = openStream(file, folder, "Fixed2Data");
     std::optional<PLMppStream> varMetaStream = openStream(file, folder, "VarMeta");
     std::optional<PLMppStream> varDataStream = openStream(file, folder, "Var2Data");
-    if (!fixedMetaStream || !fixedDataStream || !fixed2MetaStream || !fixed2DataStream || !varMetaStream
-        || !varDataStream)
+    if (!fixedMetaStream || !fixedDataStream || !varMetaStream || !varDataStream)
         return;
     const PLMppFixedMeta fixedMeta(std::move(*fixedMetaStream), 10);
     const PLMppFixedData fixedData(fixedMeta, std::move(*fixedDataStream));
+    std::shared_ptr<PLMppVarMeta> varMeta;
+    if (m_mpp9)
+        varMeta = std::make_shared<PLMppVarMeta9>(std::move(*varMetaStream));
+    else
+        varMeta = std::make_shared<PLMppVarMeta12>(std::move(*varMetaStream));
+    const PLMppVarData varData(varMeta, std::move(*varDataStream));
+    if (m_mpp9) {
+        readEntries9(fixedData, varData);
+        return;
+    }
+    // Later files give each entry's table in a second fixed table.
+    std::optional<PLMppStream> fixed2MetaStream = openStream(file, folder, "Fixed2Meta");
+    std::optional<PLMppStream> fixed2DataStream = openStream(file, folder, "Fixed2Data");
+    if (!fixed2MetaStream || !fixed2DataStream)
+        return;
     const PLMppFixedMeta fixed2Meta(std::move(*fixed2MetaStream), 10);
     const PLMppFixedData fixed2Data(fixed2Meta, std::move(*fixed2DataStream));
-    const PLMppVarData varData(std::make_shared<PLMppVarMeta12>(std::move(*varMetaStream)), std::move(*varDataStream));
 
     for (int32_t index = 0; index < fixedData.itemCount(); ++index) {
         const QByteArray* record = fixedData.byteArrayValueAtIndex(index);
@@ -114,6 +199,32 @@ void PLMppOutlineCodes::readEntries(const PLMppStorage& file, const QByteArray& 
     }
 }
 
+void PLMppOutlineCodes::readEntries9(const PLMppFixedData& fixedData, const PLMppVarData& varData)
+{
+    for (int32_t index = 0; index < fixedData.itemCount(); ++index) {
+        const QByteArray* record = fixedData.byteArrayValueAtIndex(index);
+        if (!record || record->size() < entryRecordSize9)
+            continue;
+        const PLMppBytes bytes(*record);
+        const int32_t uid = int32_t(getInt(bytes, 0));
+        const int32_t parent = int32_t(getInt(bytes, entryParentOffset9));
+        const uint32_t fieldId = getInt(bytes, entryFieldOffset9);
+        const int level = getShort(bytes, entryLevelOffset9);
+        const bool task = isOutlineCodeFieldId(fieldId, PLMppEntity::Task);
+        if (uid <= 0 || level == 0 || parent < 0 || parent == uid || m_entries.contains(uid)
+            || (!task && !isOutlineCodeFieldId(fieldId, PLMppEntity::Resource)))
+            continue;
+        Entry entry;
+        entry.value.uid = uid;
+        entry.value.parentUid = parent;
+        entry.value.value = varData.unicodeStringWithId(uid, entryTextType9).value_or(QString());
+        entry.table = tableKeyOfField9(fieldId);
+        m_entries.insert(uid, entry);
+        m_entryOrder.append(uid);
+        defineField(fieldId, entry.table);
+    }
+}
+
 void PLMppOutlineCodes::readMasks(const QByteArray* property)
 {
     if (!property)
@@ -131,16 +242,10 @@ void PLMppOutlineCodes::readMasks(const QByteArray* property)
             return;
         QList<PLOutlineCodeMaskLevel> levels;
         for (uint32_t level = 0; level < levelCount; ++level, position += maskLevelSize) {
-            const std::optional<PLOutlineCodeLevelType> type
-                = enumFromStored<PLOutlineCodeLevelType>(int32_t(getInt(bytes, position)));
-            if (!type)
+            const std::optional<PLOutlineCodeMaskLevel> mask = maskLevelAt(bytes, position);
+            if (!mask)
                 return;
-            PLOutlineCodeMaskLevel mask;
-            mask.type = *type;
-            // Only "any length" has been seen; the length is not read.
-            mask.length = 0;
-            mask.separator = getUnicodeString(bytes, position + 4, 2);
-            levels.append(mask);
+            levels.append(*mask);
         }
         if (levelCount > 0)
             position += maskTrailerSize;
@@ -197,10 +302,11 @@ PLOutlineCodeTable PLMppOutlineCodes::tableForFieldId(uint32_t fieldId) const
 
 QString PLMppOutlineCodes::codeOfEntryValue(const QByteArray* bytes, uint32_t fieldId) const
 {
-    // Two bytes of kind, then the lookup entry's unique ID (and its GUID).
-    if (!bytes || bytes->size() < 6)
+    // MPP 9: the lookup entry's unique ID; later files: two bytes of kind, then the unique ID (and its GUID).
+    const int32_t offset = m_mpp9 ? 0 : 2;
+    if (!bytes || bytes->size() < offset + 4)
         return {};
-    const int64_t uid = int32_t(getInt(PLMppBytes(*bytes), 2));
+    const int64_t uid = int32_t(getInt(PLMppBytes(*bytes), offset));
     const auto entry = m_entries.constFind(uid);
     const auto guid = m_tableOfField.constFind(fieldId);
     if (entry == m_entries.cend() || guid == m_tableOfField.cend() || entry->table != *guid)

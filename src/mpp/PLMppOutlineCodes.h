@@ -9,19 +9,24 @@
 
 #include <cstdint>
 
+class PLMppFixedData;
 class PLMppProps;
+class PLMppVarData;
 class PLMppStorage;
 
-/// The outline codes of an MPP 12 or 14 file. The outline-code table (TBkndOutlCode) holds the entries of
-/// every lookup table, each with the GUID of its table; the project's Props hold each table's code mask;
-/// the task and resource Props say which outline code field uses which table; an entry's value names a
-/// lookup entry by its unique ID.
+/// The outline codes of an MPP file. The outline-code table (TBkndOutlCode) holds the entries of every
+/// lookup table; an entry's value names a lookup entry by its unique ID. In MPP 12 and 14 files each entry
+/// carries the GUID of its table, the project's Props hold each table's code mask under that GUID, and the
+/// task and resource Props say which outline code field uses which table. In MPP 9 files (Project 2000 to
+/// 2003) each entry carries the field id of its outline code, and the project's Props hold the masks of the
+/// ten task codes and then of the ten resource codes.
 class PLMppOutlineCodes
 {
 public:
     /// Reads the outline-code table of the storage and the masks of the project's Props; a file without
     /// the table has no lookup entries.
-    PLMppOutlineCodes(const PLMppStorage& file, const QByteArray& storage, const PLMppProps* projectProps);
+    PLMppOutlineCodes(
+        const PLMppStorage& file, const QByteArray& storage, const PLMppProps* projectProps, bool mpp9 = false);
 
     /// Takes the definitions of a Props property (the task or resource Props' field property): which
     /// outline code field of the entity uses which table.
@@ -52,6 +57,14 @@ private:
     };
     void readEntries(const PLMppStorage& file, const QByteArray& storage);
     void readMasks(const QByteArray* property);
+    void readEntries9(const PLMppFixedData& fixedData, const PLMppVarData& varData);
+    void readMasks9(const QByteArray* property);
+    /// The table key of an MPP 9 field: its field id, as the entries carry it.
+    static QByteArray tableKeyOfField9(uint32_t fieldId);
+    /// Defines the field's table (its key) once.
+    void defineField(uint32_t fieldId, const QByteArray& table);
+
+    bool m_mpp9 = false;
 
     QHash<int64_t, Entry> m_entries;
     /// Entry unique IDs in the table's order.

@@ -183,11 +183,13 @@ protected:
         }
     }
 
-    /// The outline codes of the storage (MPP 12 and 14 files), read on the first request.
-    const PLMppOutlineCodes& outlineCodesOf(const QByteArray& storage);
+    /// The outline codes of the storage, read on the first request.
+    const PLMppOutlineCodes& outlineCodesOf(const QByteArray& storage, bool mpp9);
     /// Gives the entity's outline code columns the lookup tables and masks that a Props property of the
-    /// entity's table defines.
-    void readOutlineCodeDefinitions(const QByteArray& storage, const QByteArray* property, PLMppEntity entity);
+    /// entity's table defines (MPP 12 and 14), or that the outline-code table and the project's masks
+    /// define (MPP 9, no property).
+    void readOutlineCodeDefinitions(
+        const QByteArray& storage, const QByteArray* property, PLMppEntity entity, bool mpp9 = false);
     /// Sets the entry's outline code columns to the whole codes of the lookup entries its record names.
     void readEntryOutlineCodes(PLEntry& entry, PLMppEntity entity, const PLMppFieldMap& fieldMap,
         const PLMppVarData& varData, int32_t uniqueId) const;

@@ -234,6 +234,8 @@ void PLMppReader::processResourceDataOf(const QByteArray& storage, PLMppCalendar
             resourceProps = std::make_unique<PLMppProps12>(oleStreamWithPath(folder, "Props"));
         readOutlineCodeDefinitions(
             storage, resourceProps->byteArrayValueOfType(TaskFieldAliasesKey), PLMppEntity::Resource);
+    } else {
+        readOutlineCodeDefinitions(storage, nullptr, PLMppEntity::Resource, true);
     }
 
     const std::unique_ptr<PLMppFieldMap> fieldMap = PLMppVersion::ofLayout(layout).newFieldMap(&m_customFields);

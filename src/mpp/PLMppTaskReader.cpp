@@ -183,6 +183,8 @@ void PLMppReader::processTaskDataOf(const QByteArray& storage, PLMppCalendarLayo
         processCustomTaskFieldNameAliases(taskProps->byteArrayValueOfType(TaskFieldAliasesKey), *fieldMap);
         // The same property defines which lookup table each task outline code uses.
         readOutlineCodeDefinitions(storage, taskProps->byteArrayValueOfType(TaskFieldAliasesKey), PLMppEntity::Task);
+    } else {
+        readOutlineCodeDefinitions(storage, nullptr, PLMppEntity::Task, true);
     }
 
     // The task calendars by file UID, looked up once per task instead of a scan of the project's list.

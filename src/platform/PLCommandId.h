@@ -26,6 +26,7 @@
     X(CollapseChildren, "colapseChilds:")                                                                              \
     X(ColumnEdit, "columnEdit:")                                                                                       \
     X(ColumnEditColumns, "columnEditColumns:")                                                                         \
+    X(ColumnEditLookupTable, "columnEditLookupTable:")                                                                 \
     X(ColumnHide, "columnHide:")                                                                                       \
     X(ColumnIDSortAscending, "columnIDSortAscending:")                                                                 \
     X(ColumnIDSortDescending, "columnIDSortDescending:")                                                               \

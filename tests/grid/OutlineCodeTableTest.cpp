@@ -1,3 +1,4 @@
+#include "OutlineCodeTestSupport.h"
 #include "grid/cells/PLOutlineCodeGridCell.h"
 #include "grid/columns/PLGridAssignmentColumns.h"
 #include "grid/columns/PLGridResourceColumns.h"
@@ -15,20 +16,12 @@ namespace {
 
 PLOutlineCodeMaskLevel level(PLOutlineCodeLevelType type, const char* separator, int64_t length = 0)
 {
-    return { type, length, QString::fromUtf8(separator) };
+    return outlineCodeLevel(type, separator, length);
 }
 
-/// Departments: "HQ" and "Plant" on the first level, "HQ-Sales" and "HQ-IT" under "HQ", "HQ-Sales/North"
-/// under that, each level with a separator of its own.
 PLOutlineCodeTable departments()
 {
-    PLOutlineCodeTable table;
-    table.setLevels({ level(PLOutlineCodeLevelType::UppercaseLetters, "-"),
-        level(PLOutlineCodeLevelType::Characters, "/"), level(PLOutlineCodeLevelType::Characters, ".") });
-    table.setValues({ { 1, 0, QStringLiteral("HQ"), QStringLiteral("Head office") },
-        { 2, 1, QStringLiteral("Sales"), QString() }, { 3, 2, QStringLiteral("North"), QString() },
-        { 4, 1, QStringLiteral("IT"), QString() }, { 5, 0, QStringLiteral("Plant"), QString() } });
-    return table;
+    return departmentsTable();
 }
 
 } // namespace

@@ -365,7 +365,17 @@ TEST(MppCustomFieldTwins, ResourceCustomFieldsOfEveryVersion)
         expected.insert(prefix + QStringLiteral("Finish%1").arg(k), day(3, k, "17:00"));
         expected.insert(prefix + QStringLiteral("Duration%1").arg(k), QStringLiteral("%1 d").arg(k));
     }
-    for (const char* file : { "mpp9resource.mpp", "mpp14resource.mpp" }) {
+    // Wade Golden also holds "AAA" … "JJJ" in Outline Code1–10. The Project 2010 file's lookup entries are not
+    // tied to their tables by the reader (the README names it): there the codes are left out of the comparison.
+    const struct
+    {
+        const char* file;
+        bool outlineCodes;
+    } files[] = { { "mpp9resource.mpp", true }, { "mpp14resource.mpp", false } };
+    for (const auto& [file, outlineCodes] : files) {
+        QMap<QString, QString> expectedHere = expected;
+        for (int k = 1; k <= 10 && outlineCodes; ++k)
+            expectedHere.insert(prefix + QStringLiteral("OutlineCode%1").arg(k), QString(3, QChar(u'A' + k - 1)));
         PLProject project;
         PLError error;
         ASSERT_TRUE(loadMPPFile(project, QDir(mppSamplesFolder()).filePath(QLatin1String(file)), &error))
@@ -374,7 +384,7 @@ TEST(MppCustomFieldTwins, ResourceCustomFieldsOfEveryVersion)
         QMap<QString, QMap<QString, QString>> want;
         for (auto it = read.cbegin(); it != read.cend(); ++it)
             want.insert(it.key(), {});
-        want.insert(QStringLiteral("Wade Golden"), expected);
+        want.insert(QStringLiteral("Wade Golden"), expectedHere);
         qsizetype agreed = 0;
         qsizetype count = 0;
         const QStringList lines = differences(read, want, &agreed, &count);

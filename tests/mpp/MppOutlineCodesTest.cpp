@@ -1,7 +1,9 @@
 #include "MppTestSupport.h"
 #include "exchange/PLProjectMSPDI.h"
+#include "grid/columns/PLGridResourceColumns.h"
 #include "grid/columns/PLGridTaskColumns.h"
 #include "model/project/PLProject.h"
+#include "model/resources/PLResource.h"
 #include "model/tasks/PLTask.h"
 #include "mpp/PLMppOutlineCodes.h"
 #include "mpp/PLProjectMPP.h"
@@ -137,5 +139,88 @@ TEST(MppOutlineCodes, EachCodesLookupEntryIsTheCompanionOfItsField)
         EXPECT_EQ(PLMppOutlineCodes::codeNumberOfFieldIndex(e.firstFieldId + 1, e.entity), 0);
         EXPECT_EQ(PLMppOutlineCodes::codeNumberOfFieldIndex(e.firstFieldId + 20, e.entity), 0);
         EXPECT_EQ(PLMppOutlineCodes::codeNumberOfFieldIndex(e.firstFieldId - 2, e.entity), 0);
+    }
+}
+
+namespace {
+
+/// Every outline code value of the project's tasks and resources, "entry name → column → value", and every
+/// outline code column's table as "codes | level kinds and separators".
+struct ReadOutlineCodes
+{
+    QMap<QString, QMap<QString, QString>> values;
+    QMap<QString, QString> tables;
+};
+
+ReadOutlineCodes readOutlineCodes(const QString& file)
+{
+    ReadOutlineCodes read;
+    PLProject project;
+    PLError error;
+    if (!loadMPPFile(project, QDir(mppSamplesFolder()).filePath(file), &error)) {
+        ADD_FAILURE() << file.toStdString() << ": " << qPrintable(error.localizedFailureReason());
+        return read;
+    }
+    const auto collect = [&read](const PLEntry& entry, const QString& name, const char* prefix) {
+        for (auto it = entry.customColumnValues().cbegin(); it != entry.customColumnValues().cend(); ++it) {
+            if (it.key().startsWith(QLatin1String(prefix)))
+                read.values[name].insert(it.key(), it.value().toString());
+        }
+    };
+    for (const auto& task : project.tasks())
+        collect(*task, task->name(), "PLTaskCustomColumnOutlineCode");
+    for (const auto& resource : project.resources())
+        collect(*resource, resource->name(), "PLResourceCustomColumnOutlineCode");
+    for (const PLGridColumn* catalogue : { static_cast<const PLGridColumn*>(project.taskColumns().get()),
+             static_cast<const PLGridColumn*>(project.resourceColumns().get()) }) {
+        for (const PLColumnDescriptionPtr& column : catalogue->sortedCustomColumns()) {
+            const PLOutlineCodeTable& table = column->outlineCodeTable();
+            if (!column->isOutlineCodeColumn() || table.isEmpty())
+                continue;
+            QStringList levels;
+            for (const PLOutlineCodeMaskLevel& level : table.levels())
+                levels.append(QStringLiteral("%1%2").arg(storedValue(level.type)).arg(level.separator));
+            read.tables.insert(
+                column->identifier(), table.codes().join(u',') + QStringLiteral(" | ") + levels.join(u','));
+        }
+    }
+    return read;
+}
+
+} // namespace
+
+// A Project 2000 file names each lookup entry's field instead of a table. mpp9task.mpp gives task 1 one code in
+// each Outline Code (numbers, uppercase letters, lowercase letters, characters, then numbers), mpp9resource.mpp
+// its resource "AAA" … "JJJ" (uppercase letters); every mask has one level, separator ".". Their Project 2010
+// twins hold the same entries (their var data has the same texts).
+TEST(MppOutlineCodes, AProject2000FileGivesItsCodesLookupTablesAndMasks)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    const QStringList taskCodes { "1", "A", "a", "Aa", "5", "6", "7", "8", "9", "10" };
+    const int taskKinds[] = { 0, 1, 2, 3, 0, 0, 0, 0, 0, 0 };
+    const struct
+    {
+        const char* file;
+        const char* entry;
+        const char* prefix;
+    } samples[] = {
+        { "mpp9task.mpp", "Task #1", "PLTaskCustomColumnOutlineCode" },
+        { "mpp9resource.mpp", "Wade Golden", "PLResourceCustomColumnOutlineCode" },
+    };
+    for (const auto& sample : samples) {
+        SCOPED_TRACE(sample.file);
+        const bool tasks = QLatin1String(sample.prefix).startsWith(QLatin1String("PLTask"));
+        const ReadOutlineCodes read = readOutlineCodes(QString::fromLatin1(sample.file));
+        QMap<QString, QString> values;
+        QMap<QString, QString> tables;
+        for (int n = 1; n <= 10; ++n) {
+            const QString column = QLatin1String(sample.prefix) + QString::number(n);
+            const QString code = tasks ? taskCodes.at(n - 1) : QString(3, QChar(u'A' + n - 1));
+            values.insert(column, code);
+            tables.insert(column, code + QStringLiteral(" | %1.").arg(tasks ? taskKinds[n - 1] : 1));
+        }
+        EXPECT_EQ(
+            read.values, (QMap<QString, QMap<QString, QString>> { { QString::fromLatin1(sample.entry), values } }));
+        EXPECT_EQ(read.tables, tables);
     }
 }

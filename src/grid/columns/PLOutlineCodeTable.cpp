@@ -118,6 +118,46 @@ int64_t PLOutlineCodeTable::valueUidForCode(const QString& code) const
     return m_index ? m_index->uidByCode.value(code, 0) : 0;
 }
 
+bool PLOutlineCodeTable::partFitsLevel(const QString& part, qsizetype level) const
+{
+    if (part.isEmpty())
+        return false;
+    // A part holds no separator of the mask: the whole code would split there.
+    for (const PLOutlineCodeMaskLevel& other : m_levels) {
+        if (!other.separator.isEmpty() && part.contains(other.separator))
+            return false;
+    }
+    if (level < 1 || level > m_levels.size())
+        return true;
+    const PLOutlineCodeMaskLevel& mask = m_levels.at(level - 1);
+    if (mask.length > 0 && part.size() != mask.length)
+        return false;
+    const auto all = [&part](auto test) { return std::all_of(part.cbegin(), part.cend(), test); };
+    switch (mask.type) {
+    case PLOutlineCodeLevelType::Numbers:
+        return all([](QChar c) { return c.isDigit(); });
+    case PLOutlineCodeLevelType::UppercaseLetters:
+        return all([](QChar c) { return c.isLetter() && !c.isLower(); });
+    case PLOutlineCodeLevelType::LowercaseLetters:
+        return all([](QChar c) { return c.isLetter() && !c.isUpper(); });
+    case PLOutlineCodeLevelType::Characters:
+        return true;
+    }
+    return true;
+}
+
+qsizetype PLOutlineCodeTable::levelOfValue(int64_t uid) const
+{
+    qsizetype level = 0;
+    QSet<int64_t> seen;
+    for (const PLOutlineCodeValue* value = valueWithUid(uid); value && !seen.contains(value->uid);
+         value = value->parentUid != 0 ? valueWithUid(value->parentUid) : nullptr) {
+        seen.insert(value->uid);
+        ++level;
+    }
+    return level;
+}
+
 int64_t PLOutlineCodeTable::nextValueUid() const
 {
     return (m_index ? m_index->highestUid : 0) + 1;

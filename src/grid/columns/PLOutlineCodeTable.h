@@ -77,6 +77,12 @@ public:
     QStringList codes() const;
     /// The entry whose whole code is the text; 0 when none is.
     int64_t valueUidForCode(const QString& code) const;
+    /// Whether a part fits the mask's level (1 is the first): its kind of characters, where the level sets
+    /// one its length, and no separator of the mask in it. A level past the mask takes any part; an empty
+    /// part fits no level.
+    bool partFitsLevel(const QString& part, qsizetype level) const;
+    /// The level of an entry: 1 on the first level, 0 for an unknown entry.
+    qsizetype levelOfValue(int64_t uid) const;
     /// A uid that no entry has.
     int64_t nextValueUid() const;
     /// The entry whose whole code is the text, made (with the entries of the levels above it that are

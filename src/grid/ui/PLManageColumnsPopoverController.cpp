@@ -4,6 +4,7 @@
 #include "grid/columns/PLColumnDescription.h"
 #include "grid/columns/PLGridColumn.h"
 #include "grid/ui/PLColumnPropsController.h"
+#include "grid/ui/PLLookupTableSheet.h"
 #include "model/project/PLDocumentInterface.h"
 #include "platform/PLLocalizedString.h"
 #include "viewconfig/PLGridViewDisplayConfig.h"
@@ -191,6 +192,9 @@ PLManageColumnsPopoverController::PLManageColumnsPopoverController()
     , m_btnAssign(new QPushButton(QStringLiteral("→"), m_view))
     , m_btnRemove(new QPushButton(QStringLiteral("←"), m_view))
     , m_btnReset(new QPushButton(manageColumnsText("Reset"), m_view))
+    , m_btnLookupTable(new QPushButton(
+          PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("ColumnsMenuItemEditLookupTable")),
+          m_view))
     , m_btnDone(
           new QPushButton(PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("Done")), m_view))
     , m_btnInfoAvailable(new QToolButton(m_view))
@@ -235,6 +239,7 @@ PLManageColumnsPopoverController::PLManageColumnsPopoverController()
     auto* buttons = new QHBoxLayout;
     m_btnReset->setToolTip(manageColumnsText("PLResetColumnsButtonTooltip"));
     buttons->addWidget(m_btnReset);
+    buttons->addWidget(m_btnLookupTable);
     buttons->addStretch(1);
     buttons->addWidget(m_btnDone);
     layout->addLayout(buttons);
@@ -249,6 +254,7 @@ PLManageColumnsPopoverController::PLManageColumnsPopoverController()
     QObject::connect(m_btnRemove, &QPushButton::clicked, m_view, [this] { onBtnRemoveColumnClicked(); });
     QObject::connect(m_btnReset, &QPushButton::clicked, m_view, [this] { onBtnResetColumnsClicked(); });
     QObject::connect(m_btnDone, &QPushButton::clicked, m_view, [this] { onBtnDoneClicked(); });
+    QObject::connect(m_btnLookupTable, &QPushButton::clicked, m_view, [this] { onBtnLookupTableClicked(); });
     QObject::connect(
         m_btnInfoAvailable, &QToolButton::clicked, m_view, [this] { showColumnPropsForList(m_availableList); });
     QObject::connect(
@@ -300,6 +306,7 @@ void PLManageColumnsPopoverController::showRelativeToRect(
     if (!config)
         return;
     m_config = config;
+    m_anchor = view;
     m_lblTitle->setText(manageColumnsText("PLManageColumnsSheetTitle")
         + QStringLiteral("%1 - %2").arg(
             config->localizedName().toUpper(), config->localizedNameForCurrentTableView().toUpper()));
@@ -397,6 +404,31 @@ void PLManageColumnsPopoverController::updateButtons()
     m_btnInfoAvailable->setEnabled(available == 1);
     m_btnRemove->setEnabled(assigned > 0);
     m_btnInfoAssigned->setEnabled(assigned == 1);
+    const std::shared_ptr<PLColumnDescription> single = singleSelectedColumn();
+    m_btnLookupTable->setEnabled(single && single->isOutlineCodeColumn());
+}
+
+std::shared_ptr<PLColumnDescription> PLManageColumnsPopoverController::singleSelectedColumn() const
+{
+    for (PLColumnsListView* list : { m_assignedList, m_availableList }) {
+        const QList<int> rows = selectedRows(list);
+        const PLManagedColumns& columns = list == m_availableList ? m_available : m_assigned;
+        if (rows.size() == 1 && rows.first() < columns.size())
+            return columns.at(rows.first());
+    }
+    return nullptr;
+}
+
+void PLManageColumnsPopoverController::onBtnLookupTableClicked()
+{
+    const std::shared_ptr<PLColumnDescription> column = singleSelectedColumn();
+    PLDocumentInterface* document = m_config ? m_config->document() : nullptr;
+    PLProject* project = document ? document->project() : nullptr;
+    QWidget* window = m_anchor ? m_anchor->window() : nullptr;
+    if (!column || !column->isOutlineCodeColumn() || !project || !window)
+        return;
+    close();
+    PLLookupTableSheet::runSheetForColumn(project, column, window);
 }
 
 QList<int> PLManageColumnsPopoverController::selectedRows(PLColumnsListView* list) const

@@ -88,12 +88,15 @@ public:
     QLabel* headingLabel() const { return m_lblTitle; }
     QPushButton* assignButton() const { return m_btnAssign; }
     QPushButton* removeButton() const { return m_btnRemove; }
+    QPushButton* lookupTableButton() const { return m_btnLookupTable; }
 
     // The actions (public for tests).
     void onBtnAssignColumnClicked();
     void onBtnRemoveColumnClicked();
     void onBtnResetColumnsClicked();
     void onBtnDoneClicked();
+    /// Closes the popover and opens the lookup-table sheet of the one selected outline code column.
+    void onBtnLookupTableClicked();
     /// Opens the properties of the first selected column of a list beside its row.
     void showColumnPropsForList(PLColumnsListView* list);
     /// Drops the dragged columns before row r of the assigned list (from the available list: inserted;
@@ -118,6 +121,8 @@ private:
     void observe();
     void stopObserving();
     PLManagedColumns catalogueColumns() const;
+    /// The one selected column of the assigned list, else of the available list; null when none is.
+    std::shared_ptr<PLColumnDescription> singleSelectedColumn() const;
 
     QWidget* m_view;
     QLabel* m_lblTitle;
@@ -129,6 +134,7 @@ private:
     QPushButton* m_btnAssign;
     QPushButton* m_btnRemove;
     QPushButton* m_btnReset;
+    QPushButton* m_btnLookupTable;
     QPushButton* m_btnDone;
     QToolButton* m_btnInfoAvailable;
     QToolButton* m_btnInfoAssigned;
@@ -139,6 +145,7 @@ private:
     PLManagedColumns m_dragColumns;
     bool m_dragFromAssigned = false;
     bool m_inInit = false;
+    QPointer<QWidget> m_anchor;
     PLObserverToken m_columnsObserver;
     PLObserverToken m_numberObserver;
 };

@@ -44,6 +44,7 @@ constexpr PLTableMenuEntry PLTableColumnMenuEntries[] = {
     { "ColumnsMenuItemHide", PLCommandId::ColumnHide },
     { "ColumnsMenuItemFitWidth", PLCommandId::ColumnSetOptimalWidth },
     { "ColumnsMenuItemEdit", PLCommandId::ColumnEdit },
+    { "ColumnsMenuItemEditLookupTable", PLCommandId::ColumnEditLookupTable },
     { "", PLCommandId::None },
     { "ColumnsMenuItemEditColumns", PLCommandId::ColumnEditColumns },
 };
@@ -179,6 +180,14 @@ void PLTableView::popUpColumnMenu(uint64_t column, const QPoint& globalPos)
         return;
     m_columnMenuColumn = column;
     setCurrentHeaderBtnIndex(int64_t(column));
+    // Only an outline code column has a lookup table to edit.
+    const PLColumnDescription* description
+        = column < headerCells().size() ? headerCells()[column]->columnDescription().get() : nullptr;
+    const bool lookupTable = description && description->isOutlineCodeColumn();
+    for (QAction* item : m_columnMenu->actions()) {
+        if (PLMenuItemInfo::commandId(item) == PLCommandId::ColumnEditLookupTable)
+            item->setVisible(lookupTable);
+    }
     popUpMenu(m_columnMenu.get(), globalPos);
 }
 

@@ -162,6 +162,8 @@ public:
     void columnHide();
     /// Opens the column-properties popover under the clicked column's header.
     void columnEdit();
+    /// Opens the lookup-table sheet of the clicked outline code column.
+    void columnEditLookupTable();
     /// Opens the manage-columns popover below the header for the view's configuration.
     void columnEditColumns();
     /// Fits the clicked column on the next turn of the event loop.

@@ -5,6 +5,7 @@
 #include "grid/cells/PLTextGridCell.h"
 #include "grid/columns/PLColumnDescription.h"
 #include "grid/ui/PLColumnPropsController.h"
+#include "grid/ui/PLLookupTableSheet.h"
 #include "grid/ui/PLManageColumnsPopoverController.h"
 #include "grid/ui/PLTableView.h"
 #include "model/entries/PLEntry.h"
@@ -97,6 +98,14 @@ const PLCommandTable<PLTableView>& PLTableView::tableCommandTable()
         { Id::ColumnIDSortDescending, 0, hasIDColumn, sortByID(false) },
         { Id::ColumnHide, 0, clickedColumn, perform(&View::columnHide) },
         { Id::ColumnEdit, 0, clickedColumn, perform(&View::columnEdit) },
+        { Id::ColumnEditLookupTable, 0,
+            [](const View& view, int64_t) {
+                if (!view.headerButtonIsColumn())
+                    return false;
+                const auto& description = view.headerCells()[view.m_columnMenuColumn]->columnDescription();
+                return description && description->isOutlineCodeColumn();
+            },
+            perform(&View::columnEditLookupTable) },
         { Id::ColumnEditColumns, 0, [](const View& view, int64_t) { return view.displayConfig() != nullptr; },
             perform(&View::columnEditColumns) },
         // Beside the last column the item stays enabled and fits nothing.
@@ -379,6 +388,17 @@ void PLTableView::columnEdit()
     // The clicked column stays recorded while its popover shows.
     clearHeaderCellButton(m_columnMenuColumn);
     PLColumnPropsController::sharedController()->showAsPopoverForColumnAtIndex(m_columnMenuColumn, this);
+}
+
+void PLTableView::columnEditLookupTable()
+{
+    if (!headerButtonIsColumn())
+        return;
+    const PLColumnDescriptionPtr column = headerCells()[m_columnMenuColumn]->columnDescription();
+    clearHeaderCellButton(m_columnMenuColumn);
+    m_columnMenuColumn = PLNotFound;
+    PLProject* project = document() ? document()->project() : nullptr;
+    PLLookupTableSheet::runSheetForColumn(project, column, window());
 }
 
 void PLTableView::columnEditColumns()

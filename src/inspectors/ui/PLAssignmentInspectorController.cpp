@@ -4,8 +4,10 @@
 #include "controls/ui/PLDatePicker.h"
 #include "controls/ui/PLErrorPopover.h"
 #include "controls/ui/PLValidatingField.h"
+#include "inspectors/PLInspectorCustomFields.h"
 #include "inspectors/PLInspectorEditPath.h"
 #include "inspectors/PLInspectorWindowInterface.h"
+#include "inspectors/ui/PLInspectorCustomFieldsView.h"
 #include "inspectors/ui/PLInspectorDataView.h"
 #include "inspectors/ui/PLInspectorOutlineView.h"
 #include "inspectors/ui/PLInspectorRowView.h"
@@ -144,6 +146,15 @@ void PLAssignmentInspectorController::buildControls()
     m_rows->adjustSize();
     m_section->setContainerHeight(m_rows->sizeHint().height() + 8);
     layout->addWidget(m_section->view());
+    // Custom fields: the rows follow the fields the document uses.
+    m_customFieldsSection = PLInspectorCustomFieldsView::createSection(
+        this, assignmentPageText("GroupCustomFields"), QStringLiteral("PLAssignmentCustomFieldsExpanded"),
+        [this](const QVariant& value, const QString& column) { setValue(value, column); },
+        [this] {
+            PLInspectorOutlineView::alignLabelWidths({ m_rows, m_customFields->rows() }, 140);
+        },
+        [this] { return keyLoop(); }, &m_customFields);
+    layout->addWidget(m_customFieldsSection->view());
     layout->addStretch(1);
     connectControls();
 }
@@ -216,6 +227,7 @@ void PLAssignmentInspectorController::initView()
     for (qsizetype i = 1; i < loop.size(); ++i)
         QWidget::setTabOrder(loop.at(i - 1), loop.at(i));
     m_section->restoreFromUserDefaults();
+    m_customFieldsSection->restoreFromUserDefaults();
     PLInspectorOutlineView::alignLabelWidths({ m_rows }, 140);
     setInitialFirstResponder(m_cbResource);
 }
@@ -245,7 +257,8 @@ void PLAssignmentInspectorController::viewDidShow()
     auto& center = PLNotificationCenter::defaultCenter();
     const void* object = documentObject();
     const auto refresh = [this](const PLNotification&) { scheduleOnce(0, [this] { updateData(); }); };
-    for (const QString& name : { PLAssignmentDidChange, PLResourceDidChange, PLEntryStyleDidChange })
+    for (const QString& name :
+        { PLAssignmentDidChange, PLResourceDidChange, PLEntryStyleDidChange, PLColumnsDidChange })
         observers().push_back(center.observe(name, object, refresh));
     observers().push_back(center.observe(
         PLNumberOfResourcesDidChange, object, [this](const PLNotification&) { numberOfResourcesDidChange(); }));
@@ -304,6 +317,8 @@ void PLAssignmentInspectorController::updateData()
     m_filling = true;
     showValues();
     m_filling = false;
+    m_customFields->showEntries(
+        project, PLEntryType::Assignment, QList<const PLEntry*>(assignments.cbegin(), assignments.cend()));
     applyEnabling();
     m_didChangeFlags = 0;
     PLInspectorChildViewController::updateData();
@@ -622,5 +637,7 @@ void PLAssignmentInspectorController::commitTextControl(QWidget* control)
 
 bool PLAssignmentInspectorController::areEntriesValid()
 {
+    if (!m_customFields->commitAll())
+        return false;
     return endEditing(window());
 }

@@ -10,6 +10,7 @@
 class PLAssignment;
 class PLCollapseableHeaderViewController;
 class PLDatePicker;
+class PLInspectorCustomFieldsView;
 class PLInspectorOutlineView;
 class PLInspectorStepper;
 class PLResource;
@@ -87,6 +88,8 @@ public:
     PLInspectorStepper* percentStepper() const { return m_stPercentComplete; }
     QPushButton* notesButton() const { return m_btnEditNotes; }
     PLCollapseableHeaderViewController* section() const { return m_section; }
+    PLCollapseableHeaderViewController* customFieldsSection() const { return m_customFieldsSection; }
+    PLInspectorCustomFieldsView* customFieldsView() const { return m_customFields; }
     QList<QWidget*> keyLoop() const;
 
 private:
@@ -109,6 +112,8 @@ private:
 
     PLCollapseableHeaderViewController* m_section = nullptr;
     PLInspectorOutlineView* m_rows = nullptr;
+    PLCollapseableHeaderViewController* m_customFieldsSection = nullptr;
+    PLInspectorCustomFieldsView* m_customFields = nullptr;
     QComboBox* m_cbResource = nullptr;
     QLineEdit* m_edtUnits = nullptr;
     PLInspectorStepper* m_stUnits = nullptr;

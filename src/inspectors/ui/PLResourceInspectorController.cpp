@@ -4,8 +4,10 @@
 #include "controls/ui/PLErrorPopover.h"
 #include "controls/ui/PLValidatingField.h"
 #include "dialogs/ui/PLCostRateTableSheetController.h"
+#include "inspectors/PLInspectorCustomFields.h"
 #include "inspectors/PLInspectorEditPath.h"
 #include "inspectors/PLInspectorWindowInterface.h"
+#include "inspectors/ui/PLInspectorCustomFieldsView.h"
 #include "inspectors/ui/PLInspectorDataView.h"
 #include "inspectors/ui/PLInspectorOutlineView.h"
 #include "inspectors/ui/PLInspectorRowView.h"
@@ -178,6 +180,12 @@ void PLResourceInspectorController::buildControls()
         m_sections[i] = section;
         layout->addWidget(section->view());
     }
+    // Custom fields: the rows follow the fields the document uses.
+    m_customFieldsSection = PLInspectorCustomFieldsView::createSection(
+        this, resourcePageText("GroupCustomFields"), QStringLiteral("PLResourceCustomFieldsExpanded"),
+        [this](const QVariant& value, const QString& column) { setValue(value, column); }, [this] { initLabelWidth(); },
+        [this] { return keyLoop(); }, &m_customFields);
+    layout->addWidget(m_customFieldsSection->view());
     layout->addStretch(1);
 
     m_textFields = {
@@ -235,6 +243,7 @@ void PLResourceInspectorController::initView()
         QWidget::setTabOrder(loop.at(i - 1), loop.at(i));
     for (auto* section : m_sections)
         section->restoreFromUserDefaults();
+    m_customFieldsSection->restoreFromUserDefaults();
     initLabelWidth();
     setInitialFirstResponder(m_edtResourceName);
 }
@@ -255,7 +264,8 @@ QWidget* PLResourceInspectorController::initialFirstResponder() const
 
 void PLResourceInspectorController::initLabelWidth()
 {
-    PLInspectorOutlineView::alignLabelWidths({ m_sectionRows[0], m_sectionRows[1] }, 140);
+    PLInspectorOutlineView::alignLabelWidths(
+        { m_sectionRows[0], m_sectionRows[1], m_customFields ? m_customFields->rows() : nullptr }, 140);
 }
 
 void PLResourceInspectorController::setDocument(PLDocumentInterface* document, PLInspectorWindowInterface* window)
@@ -274,7 +284,7 @@ void PLResourceInspectorController::viewDidShow()
     const void* object = documentObject();
     // A recalculation posts in bursts: one refresh per event-loop turn.
     const auto refresh = [this](const PLNotification&) { scheduleOnce(0, [this] { updateData(); }); };
-    for (const QString& name : { PLResourceDidChange, PLEntryStyleDidChange })
+    for (const QString& name : { PLResourceDidChange, PLEntryStyleDidChange, PLColumnsDidChange })
         observers().push_back(center.observe(name, object, refresh));
     observers().push_back(center.observe(CalendarsDidChange, object, [this](const PLNotification&) {
         updateCalendars();
@@ -333,6 +343,8 @@ void PLResourceInspectorController::updateData()
     m_values = PLResourceInspectorValues::merge(resources, *project);
     m_values.count = qsizetype(m_selectedEntries.count());
     showValues();
+    m_customFields->showEntries(
+        project, PLEntryType::Resource, QList<const PLEntry*>(resources.cbegin(), resources.cend()));
     applyEnabling();
     m_didChangeFlags = 0;
     PLInspectorChildViewController::updateData();
@@ -609,5 +621,7 @@ void PLResourceInspectorController::onTextFieldChanged(QLineEdit* field)
 
 bool PLResourceInspectorController::areEntriesValid()
 {
+    if (!m_customFields->commitAll())
+        return false;
     return endEditing(window());
 }

@@ -7,6 +7,7 @@
 #include <optional>
 
 class PLCollapseableHeaderViewController;
+class PLInspectorCustomFieldsView;
 class PLInspectorOutlineView;
 class PLInspectorStepper;
 class PLResource;
@@ -95,6 +96,8 @@ public:
     /// The contact fields: initials, code, e-mail, phone, state, country, ZIP, city, street.
     const QList<QLineEdit*>& contactFields() const { return m_contactFields; }
     PLCollapseableHeaderViewController* section(int index) const { return m_sections[index]; }
+    PLCollapseableHeaderViewController* customFieldsSection() const { return m_customFieldsSection; }
+    PLInspectorCustomFieldsView* customFieldsView() const { return m_customFields; }
     /// The key loop of the page's controls, in order.
     QList<QWidget*> keyLoop() const;
 
@@ -124,6 +127,8 @@ private:
 
     PLCollapseableHeaderViewController* m_sections[2] = {};
     PLInspectorOutlineView* m_sectionRows[2] = {};
+    PLCollapseableHeaderViewController* m_customFieldsSection = nullptr;
+    PLInspectorCustomFieldsView* m_customFields = nullptr;
     QLineEdit* m_edtResourceName = nullptr;
     QComboBox* m_pbResourceType = nullptr;
     QCheckBox* m_cbBudget = nullptr;

@@ -4,9 +4,11 @@
 #include "controls/ui/PLDatePicker.h"
 #include "controls/ui/PLDatePicker2.h"
 #include "controls/ui/PLErrorPopover.h"
+#include "inspectors/PLInspectorCustomFields.h"
 #include "inspectors/PLInspectorEditPath.h"
 #include "inspectors/PLInspectorWindowInterface.h"
 #include "inspectors/PLLinkInspectorRules.h"
+#include "inspectors/ui/PLInspectorCustomFieldsView.h"
 #include "inspectors/ui/PLInspectorDataView.h"
 #include "inspectors/ui/PLInspectorLabelView.h"
 #include "inspectors/ui/PLInspectorOutlineView.h"
@@ -288,6 +290,13 @@ void PLTaskInspectorController::buildControls()
     layout->addWidget(buildSection(1, "GroupTaskExtras", "PLTaskExtrasExpanded", extras));
     layout->addWidget(buildSection(2, "GroupTaskAppearance", "PLTaskAppearanceExpanded", appearance));
 
+    // Custom fields: the rows follow the fields the document uses.
+    m_customFieldsSection = PLInspectorCustomFieldsView::createSection(
+        this, taskPageText("GroupCustomFields"), QStringLiteral("PLTaskCustomFieldsExpanded"),
+        [this](const QVariant& value, const QString& column) { setValue(value, column); }, [this] { initLabelWidth(); },
+        [this] { return keyLoop(); }, &m_customFields);
+    layout->addWidget(m_customFieldsSection->view());
+
     // Links
     const auto linkSection = [this, layout](int index, bool predecessors) {
         auto* rows = new PLInspectorOutlineView(this);
@@ -400,6 +409,7 @@ void PLTaskInspectorController::initView()
         QWidget::setTabOrder(loop.at(i - 1), loop.at(i));
     for (auto* section : m_sections)
         section->restoreFromUserDefaults();
+    m_customFieldsSection->restoreFromUserDefaults();
     initLabelWidth();
     setInitialFirstResponder(m_edtTaskName);
 }
@@ -420,7 +430,9 @@ QWidget* PLTaskInspectorController::initialFirstResponder() const
 
 void PLTaskInspectorController::initLabelWidth()
 {
-    PLInspectorOutlineView::alignLabelWidths({ m_sectionRows[0], m_sectionRows[1], m_sectionRows[2] }, 112);
+    PLInspectorOutlineView::alignLabelWidths(
+        { m_sectionRows[0], m_sectionRows[1], m_sectionRows[2], m_customFields ? m_customFields->rows() : nullptr },
+        112);
 }
 
 void PLTaskInspectorController::setDocument(PLDocumentInterface* document, PLInspectorWindowInterface* window)
@@ -440,7 +452,7 @@ void PLTaskInspectorController::viewDidShow()
     // Notifications come in bursts (a recalculation posts several): one refresh per event-loop turn.
     const auto refresh = [this](const PLNotification&) { scheduleUpdate(); };
     for (const QString& name : { PLTaskDidChange, PLEntryStyleDidChange, PLResourceDidChange, PLAssignmentDidChange,
-             PLNumberOfAssignmentsDidChange })
+             PLNumberOfAssignmentsDidChange, PLColumnsDidChange })
         observers().push_back(center.observe(name, object, refresh));
     observers().push_back(center.observe(
         PLLinksDidChange, object, [this](const PLNotification&) { scheduleOnce(1, [this] { initLinks(); }); }));
@@ -567,6 +579,7 @@ void PLTaskInspectorController::updateData()
     m_values = PLTaskInspectorValues::merge(tasks, *project);
     m_values.multiple = m_selectedEntries.count() > 1;
     showValues();
+    m_customFields->showEntries(project, PLEntryType::Task, QList<const PLEntry*>(tasks.cbegin(), tasks.cend()));
     applyEnabling();
     m_didChangeFlags = 0;
     PLInspectorChildViewController::updateData();
@@ -1094,6 +1107,8 @@ bool PLTaskInspectorController::eventFilter(QObject* watched, QEvent* event)
 
 bool PLTaskInspectorController::areEntriesValid()
 {
+    if (!m_customFields->commitAll())
+        return false;
     // Ending the editing of every typed field; the first refusal keeps the page.
     for (QLineEdit* field : { m_edtTaskName, m_edtDuration, m_edtFixedCost, m_edtPercentComplete }) {
         if (!commitTextControl(field)) {

@@ -12,6 +12,7 @@
 class PLCollapseableHeaderViewController;
 class PLDatePicker;
 class PLDatePicker2;
+class PLInspectorCustomFieldsView;
 class PLInspectorOutlineView;
 class PLInspectorStepper;
 class PLLink;
@@ -152,6 +153,8 @@ public:
     QPushButton* predecessorRemoveButton() const { return m_predesessorBtnRemove; }
     QPushButton* successorRemoveButton() const { return m_succsessorBtnRemove; }
     PLCollapseableHeaderViewController* section(int index) const { return m_sections[index]; }
+    PLCollapseableHeaderViewController* customFieldsSection() const { return m_customFieldsSection; }
+    PLInspectorCustomFieldsView* customFieldsView() const { return m_customFields; }
     /// The key loop of the page's controls, in order.
     QList<QWidget*> keyLoop() const;
 
@@ -189,6 +192,8 @@ private:
 
     PLCollapseableHeaderViewController* m_sections[5] = {};
     PLInspectorOutlineView* m_sectionRows[3] = {};
+    PLCollapseableHeaderViewController* m_customFieldsSection = nullptr;
+    PLInspectorCustomFieldsView* m_customFields = nullptr;
     QLineEdit* m_edtTaskName = nullptr;
     QComboBox* m_pbTaskModus = nullptr;
     QLineEdit* m_edtDuration = nullptr;

@@ -87,8 +87,8 @@ TEST_F(TableView, OwnsItsCompanionsAndMenusWhoseItemsWaitForTheirCommands)
     EXPECT_EQ(corner->menu(), sheet->cornerMenu());
 
     EXPECT_EQ(selectorsOf(sheet->columnMenu()),
-        (QStringList { "columnSortAscending:", "columnSortDescending:", "-", "showSortSheet:", "-",
-            "columnHide:", "columnSetOptimalWidth:", "columnEdit:", "-", "columnEditColumns:" }));
+        (QStringList { "columnSortAscending:", "columnSortDescending:", "-", "showSortSheet:", "-", "columnHide:",
+            "columnSetOptimalWidth:", "columnEdit:", "columnEditLookupTable:", "-", "columnEditColumns:" }));
     EXPECT_EQ(selectorsOf(sheet->cornerMenu()),
         (QStringList { "columnIDSortAscending:", "columnIDSortDescending:", "-", "columnEditColumns:" }));
     EXPECT_EQ(sheet->columnMenu()->actions().first()->text(), QStringLiteral("Sort Ascending"));
