@@ -272,6 +272,10 @@ TEST_F(PrintGanttViewTest, BarsRegisterOnTheirPagesAndLinksJoinShownBars)
     const auto tasks = project()->visibleTasks();
     ASSERT_GE(tasks.size(), 3u);
     const PLDateTime begin = project()->startDate();
+    // A timescale of several pages whatever the table beside it takes of the first.
+    PLTimelineSetup setup = timeline.setup();
+    setup.rangeEnd = begin + 150 * 1440;
+    timeline.setSetup(setup);
     // Linked first: a new link schedules the project again.
     project()->createLinkWithPredecessor(tasks[0].get(), tasks[1].get());
     project()->createLinkWithPredecessor(tasks[0].get(), tasks[2].get());
@@ -282,7 +286,7 @@ TEST_F(PrintGanttViewTest, BarsRegisterOnTheirPagesAndLinksJoinShownBars)
         task->setFinish(finish);
     };
     schedule(tasks[0], begin + 1440, begin + 3 * 1440);
-    schedule(tasks[1], begin + 1440, begin + 55 * 1440);
+    schedule(tasks[1], begin + 1440, begin + 120 * 1440);
     schedule(tasks[2], begin + 2 * 1440, begin + 4 * 1440);
     tasks[2]->setHideBar(true);
 
