@@ -514,6 +514,119 @@ TEST_F(PrintGanttViewTest, AHeaderLabelCutByThePagesRightEdgeIsLeftToTheNextPage
     }
 }
 
+// A unit begun on an earlier page keeps a readable label at this page's left edge: its own label where the page
+// shows room for it, else the unit's shorter form that fits ("Sep 2026", "Sep"), never a label cut by the page's
+// edge ("2006" of "August 2006") nor an elided one. A unit that begins on the page and would be cut by its right
+// edge is left to the next page.
+TEST(PrintHeaderLabels, AUnitBegunBeforeThePageKeepsAReadableLabelAtItsLeftEdge)
+{
+    const QFont font = systemFontOfSize(8);
+    const QFontMetricsF metrics(font);
+    const QStringList forms { QStringLiteral("September 2026"), QStringLiteral("Sep 2026"), QStringLiteral("September"),
+        QStringLiteral("Sep") };
+    const QString shortest = QStringLiteral("Sep");
+    // The unit's forms from the longest: the first that fits the room, else the narrowest.
+    const auto fitting = [&](double room) {
+        for (const QString& form : forms) {
+            if (metrics.horizontalAdvance(form) <= room)
+                return form;
+        }
+        return shortest;
+    };
+    const double inset = 2;
+    const double full = std::ceil(metrics.horizontalAdvance(forms[0]));
+    const double sep = std::ceil(metrics.horizontalAdvance(QStringLiteral("Sep")));
+    const double sep2026 = std::ceil(metrics.horizontalAdvance(forms[1]));
+    const QRectF page(100, 0, 400, 20);
+    struct Case
+    {
+        const char* what;
+        double cellX;
+        double cellRight;
+        QString text;
+        double left;
+    };
+    const Case cases[] = {
+        { "begun before, room for the whole label", 40, page.left() + inset + full + 4, forms[0], page.left() + inset },
+        { "begun before, ends with room for the year form", 40, page.left() + inset + sep2026 + 2, forms[1],
+            page.left() + inset },
+        { "begun before, ends with room for the short form", 40, page.left() + inset + sep + 1, forms[3],
+            page.left() + inset },
+        { "begun before, goes past the right edge of a narrow page", 40, page.right() + 300, forms[0],
+            page.left() + inset },
+        { "begun before, ends with no room for any form", 40, page.left() + inset + 3, QString(), 0 },
+        { "begins on the page with room", 200, 200 + full + 10, forms[0], 200 + inset },
+        { "begins near the right edge and goes on", page.right() - 20, page.right() + 100, QString(), 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PLPrintHeaderLabel placed
+            = printHeaderLabel(forms[0], metrics, c.cellX, c.cellRight, page, inset, true, fitting);
+        EXPECT_EQ(placed.text, c.text);
+        if (c.text.isEmpty())
+            continue;
+        EXPECT_DOUBLE_EQ(placed.left, c.left);
+        // Drawn whole: within the page and before the unit's separator.
+        EXPECT_GE(placed.left, page.left());
+        EXPECT_LE(placed.left + metrics.horizontalAdvance(placed.text), std::min(c.cellRight, page.right()) + 0.5);
+    }
+    // A page narrower than every form of a unit that spans it shows none.
+    const QRectF narrow(100, 0, sep - 4, 20);
+    EXPECT_EQ(printHeaderLabel(forms[0], metrics, 40, 900, narrow, inset, true, fitting).text, QString());
+}
+
+// As printed: the page in the middle of a long month shows the month's label in a form that fits its part of
+// the page, at its left edge, and nothing left of it (the label had been left to a next page that never came
+// within the month, or cut to its year by the page's edge).
+TEST_F(PrintGanttViewTest, APageInsideAMonthLabelsTheMonthAtItsLeftEdge)
+{
+    PLTimelineSetup setup = timeline.setup();
+    setup.rangeBegin = dateTimeFromYearMonthDay(2026, 9, 10) + 480;
+    setup.rangeEnd = setup.rangeBegin + 60 * 1440;
+    timeline.setSetup(setup);
+    auto view = ganttView();
+    ASSERT_FALSE(view->hadError());
+    const size_t h = view->firstTimelinePage();
+    ASSERT_LT(h, view->horizontalPageData().size());
+    const PLHorizontalPageDataItem& page = view->horizontalPageData()[h];
+    const PLTimelineGeometry geometry = view->pageTimeline(page);
+    // The month's long form: wider than the part of the page below, which lies inside September.
+    int64_t longForm = -1;
+    for (int64_t code = 60; code < 80 && longForm < 0; ++code) {
+        if (ganttConfig->formatTimelineValue(page.timelineRangeStart, 0, code) == QStringLiteral("September 2026"))
+            longForm = code;
+    }
+    ASSERT_GE(longForm, 0);
+    const QFontMetricsF metrics(view->headerFont());
+    const double room = std::ceil(metrics.horizontalAdvance(QStringLiteral("Sep"))) + 8;
+    ASSERT_LT(room, metrics.horizontalAdvance(QStringLiteral("September 2026")));
+    const QRectF rect(20, 10, room, 20);
+    QImage image(int(rect.right()) + 40, 40, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        PLPrintHeaderTierFrame frame;
+        frame.config = ganttConfig.get();
+        frame.formats = { longForm, -1, -1 };
+        frame.project = project();
+        frame.page = &page;
+        frame.geometry = &geometry;
+        frame.font = view->headerFont();
+        frame.contentRight = rect.right();
+        frame.gridBottom = rect.bottom();
+        painter.setFont(frame.font);
+        drawPrintHeaderTier(painter, frame, 0, rect, rect.y(), rect.height(), true);
+    }
+    bool labelled = false;
+    bool leftOfPage = false;
+    for (double y = rect.y() + 1; y < rect.bottom() - 1; ++y) {
+        labelled = labelled || ganttRunIsDrawn(image, rect.x() + 1, rect.right() - 1, y);
+        leftOfPage = leftOfPage || ganttRunIsDrawn(image, 0, rect.x() - 1, y);
+    }
+    EXPECT_TRUE(labelled);
+    EXPECT_FALSE(leftOfPage);
+}
+
 TEST_F(PrintGanttViewTest, HeaderShadesWorkFreeDaysAndStartsWeeksOnTheLocaleWeekday)
 {
     // Day columns are sliced into days and their weekends shaded; hour columns are shaded whole at night,
