@@ -60,6 +60,29 @@ protected:
         return view;
     }
 
+    /// The top tier of the printed header of a page, drawn in rect of a white picture not clipped to it (a label
+    /// placed to be cut at the page's left edge shows left of it); format -1 takes the configuration's.
+    QImage paintTopTier(
+        const PLPrintGanttView& view, const PLHorizontalPageDataItem& page, const QRectF& rect, int64_t format = -1)
+    {
+        const PLTimelineGeometry geometry = view.pageTimeline(page);
+        QImage image(int(rect.right()) + 40, 40, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        PLPrintHeaderTierFrame frame;
+        frame.config = ganttConfig.get();
+        frame.formats = { format, -1, -1 };
+        frame.project = project();
+        frame.page = &page;
+        frame.geometry = &geometry;
+        frame.font = view.headerFont();
+        frame.contentRight = rect.right();
+        frame.gridBottom = rect.bottom();
+        painter.setFont(frame.font);
+        drawPrintHeaderTier(painter, frame, 0, rect, rect.y(), rect.height(), true);
+        return image;
+    }
+
     std::shared_ptr<PLGanttViewDisplayConfig> ganttConfig;
     PLTimelineGeometry timeline;
 };
@@ -83,6 +106,15 @@ bool ganttRunIsDrawn(const QImage& image, double x0, double x1, double y)
             return true;
     }
     return false;
+}
+
+/// Whether anything is drawn from x0 to x1 inside a tier row (its edges left out).
+bool ganttTierIsDrawn(const QImage& image, double x0, double x1, const QRectF& row)
+{
+    bool drawn = false;
+    for (double y = row.y() + 1; y < row.bottom() - 1; ++y)
+        drawn = drawn || ganttRunIsDrawn(image, x0, x1, y);
+    return drawn;
 }
 
 } // namespace
@@ -473,7 +505,6 @@ TEST_F(PrintGanttViewTest, AHeaderLabelCutByThePagesRightEdgeIsLeftToTheNextPage
         ASSERT_FALSE(view->hadError());
         const size_t h = view->firstTimelinePage();
         const PLHorizontalPageDataItem& page = view->horizontalPageData()[h];
-        const PLTimelineGeometry geometry = view->pageTimeline(page);
         // The month's separator, measured as the page's columns fall: from the start of the first column's day.
         const PLDateTime month = addTimescaleUnits(
             timescaleUnitStart(page.timelineRangeStart, PLTimelineUnitType::Month, 1), 1, PLTimelineUnitType::Month);
@@ -483,33 +514,12 @@ TEST_F(PrintGanttViewTest, AHeaderLabelCutByThePagesRightEdgeIsLeftToTheNextPage
         for (const double room : { 8.0, 120.0 }) {
             SCOPED_TRACE(room);
             const QRectF rect(20, 10, std::max(monthX, 0.0) + room, 20);
-            QImage image(int(rect.right()) + 40, 40, QImage::Format_ARGB32);
-            image.fill(Qt::white);
-            {
-                // Not clipped to the page: a label placed to be cut at the page's left edge would show left of it.
-                QPainter painter(&image);
-                PLPrintHeaderTierFrame frame;
-                frame.config = ganttConfig.get();
-                frame.project = project();
-                frame.page = &page;
-                frame.geometry = &geometry;
-                frame.font = view->headerFont();
-                frame.contentRight = rect.right();
-                frame.gridBottom = rect.bottom();
-                painter.setFont(frame.font);
-                drawPrintHeaderTier(painter, frame, 0, rect, rect.y(), rect.height(), true);
-            }
+            const QImage image = paintTopTier(*view, page, rect);
             // The month's own cell, right of its separator, holds text only when its label fits; where it does
             // not, nothing at all is drawn right of the separator (no earlier month's label reaches across it).
             const double from = rect.x() + monthX + (room > 100 ? 3 : 1);
-            bool drawn = false;
-            for (double y = rect.y() + 1; y < rect.bottom() - 1; ++y)
-                drawn = drawn || ganttRunIsDrawn(image, from, rect.right() - 1, y);
-            EXPECT_EQ(drawn, room > 100);
-            bool leftOfPage = false;
-            for (double y = rect.y() + 1; y < rect.bottom() - 1; ++y)
-                leftOfPage = leftOfPage || ganttRunIsDrawn(image, 0, rect.x() - 1, y);
-            EXPECT_FALSE(leftOfPage);
+            EXPECT_EQ(ganttTierIsDrawn(image, from, rect.right() - 1, rect), room > 100);
+            EXPECT_FALSE(ganttTierIsDrawn(image, 0, rect.x() - 1, rect));
         }
     }
 }
@@ -589,7 +599,6 @@ TEST_F(PrintGanttViewTest, APageInsideAMonthLabelsTheMonthAtItsLeftEdge)
     const size_t h = view->firstTimelinePage();
     ASSERT_LT(h, view->horizontalPageData().size());
     const PLHorizontalPageDataItem& page = view->horizontalPageData()[h];
-    const PLTimelineGeometry geometry = view->pageTimeline(page);
     // The month's long form: wider than the part of the page below, which lies inside September.
     int64_t longForm = -1;
     for (int64_t code = 60; code < 80 && longForm < 0; ++code) {
@@ -601,30 +610,9 @@ TEST_F(PrintGanttViewTest, APageInsideAMonthLabelsTheMonthAtItsLeftEdge)
     const double room = std::ceil(metrics.horizontalAdvance(QStringLiteral("Sep"))) + 8;
     ASSERT_LT(room, metrics.horizontalAdvance(QStringLiteral("September 2026")));
     const QRectF rect(20, 10, room, 20);
-    QImage image(int(rect.right()) + 40, 40, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        PLPrintHeaderTierFrame frame;
-        frame.config = ganttConfig.get();
-        frame.formats = { longForm, -1, -1 };
-        frame.project = project();
-        frame.page = &page;
-        frame.geometry = &geometry;
-        frame.font = view->headerFont();
-        frame.contentRight = rect.right();
-        frame.gridBottom = rect.bottom();
-        painter.setFont(frame.font);
-        drawPrintHeaderTier(painter, frame, 0, rect, rect.y(), rect.height(), true);
-    }
-    bool labelled = false;
-    bool leftOfPage = false;
-    for (double y = rect.y() + 1; y < rect.bottom() - 1; ++y) {
-        labelled = labelled || ganttRunIsDrawn(image, rect.x() + 1, rect.right() - 1, y);
-        leftOfPage = leftOfPage || ganttRunIsDrawn(image, 0, rect.x() - 1, y);
-    }
-    EXPECT_TRUE(labelled);
-    EXPECT_FALSE(leftOfPage);
+    const QImage image = paintTopTier(*view, page, rect, longForm);
+    EXPECT_TRUE(ganttTierIsDrawn(image, rect.x() + 1, rect.right() - 1, rect));
+    EXPECT_FALSE(ganttTierIsDrawn(image, 0, rect.x() - 1, rect));
 }
 
 TEST_F(PrintGanttViewTest, HeaderShadesWorkFreeDaysAndStartsWeeksOnTheLocaleWeekday)

@@ -9,6 +9,7 @@
 #include "model/resources/PLResource.h"
 #include "platform/PLCoding.h"
 #include "styles/PLStyle.h"
+#include "support/DefaultLocale.h"
 #include "support/TaskSheetSetup.h"
 #include "viewconfig/PLGridViewDisplayConfig.h"
 #include "views/sheets/ui/PLTasksView.h"
@@ -21,16 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class DefaultLocale
-{
-public:
-    explicit DefaultLocale(const QLocale& locale) { QLocale::setDefault(locale); }
-    ~DefaultLocale() { QLocale::setDefault(m_before); }
-
-private:
-    QLocale m_before;
-};
 
 /// Dates whose texts are the widest a format writes: four-digit years (past the two-digit window), two-digit
 /// days and months, every month name and the hours of both halves of the day.
@@ -88,11 +79,35 @@ const DateFormatCase kDateFormats[] = {
 
 const double kZooms[] = { 1.0, 1.25, 1.5, 2.0 };
 
-void setShowsTime(PLDocumentInterface& document, PLGridViewDisplayConfig& config, bool withTime)
+/// Shows the columns of the catalogue as the configuration's table, with or without the time of day; the
+/// configuration's changes leave no undo step.
+void showDateTable(PLDocumentInterface& document, PLGridViewDisplayConfig& config, const PLGridColumn& catalogue,
+    const QString& table, std::initializer_list<const char*> identifiers, bool withTime)
 {
+    QList<PLColumnDescriptionPtr> columns;
+    for (const char* identifier : identifiers) {
+        const PLColumnDescriptionPtr column = catalogue.columnWithIdentifier(QString::fromLatin1(identifier));
+        EXPECT_TRUE(column) << identifier;
+        if (column)
+            columns.append(column);
+    }
     document.undoManager()->disableUndoRegistration();
     config.setShowsDatesWithTime(withTime);
+    config.setColumns(columns, table);
     document.undoManager()->enableUndoRegistration();
+}
+
+/// The sheet at every zoom of the table shows its dates whole, and keeps the standard widths it shows wider.
+void expectDatesWholeAtEveryZoom(PLGridView& sheet)
+{
+    ASSERT_GE(sheet.entryCount(), 1u);
+    for (const double zoom : kZooms) {
+        sheet.setScaleFactor(zoom);
+        EXPECT_EQ(cutDates(sheet), QStringList()) << zoom;
+    }
+    // The file keeps the standard widths.
+    for (const auto& header : sheet.headerCells())
+        EXPECT_EQ(header->columnDescription()->width(), header->columnDescription()->standardWidth());
 }
 
 } // namespace
@@ -105,35 +120,22 @@ TEST(DateColumnWidths, TaskDateColumnsShowTheWidestDateWholeAtEveryZoom)
     for (const DateFormatCase& format : kDateFormats) {
         SCOPED_TRACE(format.locale);
         SCOPED_TRACE(format.withTime);
-        DefaultLocale locale { QLocale(QString::fromLatin1(format.locale)) };
+        const DefaultLocale locale(QLocale(QString::fromLatin1(format.locale)));
         PLDocument document;
         PLProject& project = *document.project();
         SmallOutline outline { document, false };
         auto* config = dynamic_cast<PLGridViewDisplayConfig*>(project.currentConfig());
         ASSERT_TRUE(config);
-        setShowsTime(document, *config, format.withTime);
-        QList<PLColumnDescriptionPtr> columns;
-        for (const char* identifier :
+        showDateTable(document, *config, *project.taskColumns(), QStringLiteral("TaskTableEntryColumns"),
             { "PLTaskNameForDisclosure", "PLTaskStart", "PLTaskFinish", "PLTaskBaseStart", "PLTaskActualFinish",
-                "PLTaskEarlyStart", "PLTaskLateFinish", "PLTaskDeadline", "PLTaskCustomColumnDate1" }) {
-            const PLColumnDescriptionPtr column
-                = project.taskColumns()->columnWithIdentifier(QString::fromLatin1(identifier));
-            ASSERT_TRUE(column) << identifier;
-            columns.append(column);
-        }
-        config->setColumns(columns, QStringLiteral("TaskTableEntryColumns"));
+                "PLTaskEarlyStart", "PLTaskLateFinish", "PLTaskDeadline", "PLTaskCustomColumnDate1" },
+            format.withTime);
         PLTasksView sheet(&document);
         showEntryTableForTest(sheet, document);
         sheet.reloadData();
-        ASSERT_EQ(sheet.columnCount(), uint64_t(columns.size()));
+        ASSERT_EQ(sheet.columnCount(), 9u);
         ASSERT_TRUE(outline.s->summary());
-        for (const double zoom : kZooms) {
-            sheet.setScaleFactor(zoom);
-            EXPECT_EQ(cutDates(sheet), QStringList()) << zoom;
-        }
-        // The stored widths stay the standard ones: the sheet shows them wider, the file keeps them.
-        for (const PLColumnDescriptionPtr& column : columns)
-            EXPECT_EQ(column->width(), column->standardWidth()) << column->identifier().toStdString();
+        expectDatesWholeAtEveryZoom(sheet);
     }
 }
 
@@ -142,7 +144,7 @@ TEST(DateColumnWidths, ResourceDateColumnsShowTheWidestDateWholeAtEveryZoom)
     for (const DateFormatCase& format : kDateFormats) {
         SCOPED_TRACE(format.locale);
         SCOPED_TRACE(format.withTime);
-        DefaultLocale locale { QLocale(QString::fromLatin1(format.locale)) };
+        const DefaultLocale locale(QLocale(QString::fromLatin1(format.locale)));
         PLDocument document;
         PLProject& project = *document.project();
         appendResource(project, QStringLiteral("Crane"), PLResourceType::Work)->setIsNull(false);
@@ -150,23 +152,11 @@ TEST(DateColumnWidths, ResourceDateColumnsShowTheWidestDateWholeAtEveryZoom)
         auto config = std::dynamic_pointer_cast<PLGridViewDisplayConfig>(
             project.displayConfigForViewWithName(QStringLiteral("PLResourceSheet")));
         ASSERT_TRUE(config);
-        setShowsTime(document, *config, format.withTime);
-        QList<PLColumnDescriptionPtr> columns;
-        for (const char* identifier :
-            { "PLResourceName", "PLResourceStart", "PLResourceFinish", "PLResourceBaseStart" }) {
-            const PLColumnDescriptionPtr column
-                = project.resourceColumns()->columnWithIdentifier(QString::fromLatin1(identifier));
-            ASSERT_TRUE(column) << identifier;
-            columns.append(column);
-        }
-        config->setColumns(columns, QStringLiteral("ResourceTableEntryColumns"));
+        showDateTable(document, *config, *project.resourceColumns(), QStringLiteral("ResourceTableEntryColumns"),
+            { "PLResourceName", "PLResourceStart", "PLResourceFinish", "PLResourceBaseStart" }, format.withTime);
         ResourceTestSheet sheet(&document);
-        ASSERT_EQ(sheet.columnCount(), uint64_t(columns.size()));
-        ASSERT_GE(sheet.entryCount(), 1u);
-        for (const double zoom : kZooms) {
-            sheet.setScaleFactor(zoom);
-            EXPECT_EQ(cutDates(sheet), QStringList()) << zoom;
-        }
+        ASSERT_EQ(sheet.columnCount(), 4u);
+        expectDatesWholeAtEveryZoom(sheet);
     }
 }
 
