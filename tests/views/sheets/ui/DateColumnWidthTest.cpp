@@ -113,38 +113,31 @@ void expectDatesWholeAtEveryZoom(PLGridView& sheet)
 } // namespace
 
 // A date column at its standard width shows the widest text of its format whole at every zoom, in the font
-// of each row's style (a summary's bold one too): four-digit years came with dates past 2045 and cut the time
-// at 125 % ("10/12/2082, 0…").
-TEST(DateColumnWidths, TaskDateColumnsShowTheWidestDateWholeAtEveryZoom)
+// of each row's style (a summary's bold one too), in the task and the resource sheet: four-digit years came with
+// dates past 2045 and cut the time at 125 % ("10/12/2082, 0…").
+TEST(DateColumnWidths, TheSheetsShowTheWidestDateWholeAtEveryZoom)
 {
     for (const DateFormatCase& format : kDateFormats) {
         SCOPED_TRACE(format.locale);
         SCOPED_TRACE(format.withTime);
         const DefaultLocale locale(QLocale(QString::fromLatin1(format.locale)));
-        PLDocument document;
-        PLProject& project = *document.project();
-        SmallOutline outline { document, false };
-        auto* config = dynamic_cast<PLGridViewDisplayConfig*>(project.currentConfig());
-        ASSERT_TRUE(config);
-        showDateTable(document, *config, *project.taskColumns(), QStringLiteral("TaskTableEntryColumns"),
-            { "PLTaskNameForDisclosure", "PLTaskStart", "PLTaskFinish", "PLTaskBaseStart", "PLTaskActualFinish",
-                "PLTaskEarlyStart", "PLTaskLateFinish", "PLTaskDeadline", "PLTaskCustomColumnDate1" },
-            format.withTime);
-        PLTasksView sheet(&document);
-        showEntryTableForTest(sheet, document);
-        sheet.reloadData();
-        ASSERT_EQ(sheet.columnCount(), 9u);
-        ASSERT_TRUE(outline.s->summary());
-        expectDatesWholeAtEveryZoom(sheet);
-    }
-}
-
-TEST(DateColumnWidths, ResourceDateColumnsShowTheWidestDateWholeAtEveryZoom)
-{
-    for (const DateFormatCase& format : kDateFormats) {
-        SCOPED_TRACE(format.locale);
-        SCOPED_TRACE(format.withTime);
-        const DefaultLocale locale(QLocale(QString::fromLatin1(format.locale)));
+        {
+            PLDocument document;
+            PLProject& project = *document.project();
+            SmallOutline outline { document, false };
+            auto* config = dynamic_cast<PLGridViewDisplayConfig*>(project.currentConfig());
+            ASSERT_TRUE(config);
+            showDateTable(document, *config, *project.taskColumns(), QStringLiteral("TaskTableEntryColumns"),
+                { "PLTaskNameForDisclosure", "PLTaskStart", "PLTaskFinish", "PLTaskBaseStart", "PLTaskActualFinish",
+                    "PLTaskEarlyStart", "PLTaskLateFinish", "PLTaskDeadline", "PLTaskCustomColumnDate1" },
+                format.withTime);
+            PLTasksView sheet(&document);
+            showEntryTableForTest(sheet, document);
+            sheet.reloadData();
+            ASSERT_EQ(sheet.columnCount(), 9u);
+            ASSERT_TRUE(outline.s->summary());
+            expectDatesWholeAtEveryZoom(sheet);
+        }
         PLDocument document;
         PLProject& project = *document.project();
         appendResource(project, QStringLiteral("Crane"), PLResourceType::Work)->setIsNull(false);
