@@ -247,6 +247,9 @@ TEST_F(PrintGanttViewTest, TheChosenTimescaleFitsTheChartBesideTheTable)
             EXPECT_EQ(pages.back().firstTimelineIndex, 0u);
             EXPECT_EQ(pages.back().lastTimelineIndex + 1, printed.columnCount());
         }
+        // Whatever the unit, the printed columns reach the end of the chart's timescale (sixty days are nine
+        // weeks, not the eight whole ones: the tasks of the last days printed without their dates).
+        EXPECT_GE(printed.dateForColumn(printed.columnCount()), setup.rangeEnd);
         if (printed.bottomUnit() != Unit::Day) {
             // The tiers are the unit's preset, labelled with its formats; the chart's are untouched.
             const auto preset = PLTimelineClientDisplayConfig::presetTiersForUnitType(printed.bottomUnit(), 1);
