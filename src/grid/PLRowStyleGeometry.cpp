@@ -24,9 +24,11 @@ PLRowStyleGeometry rowStyleGeometry(const PLStyle& style, const QStringList& col
     return geometry;
 }
 
-std::vector<PLRowStyleGeometry> rowStyleGeometries(
-    const std::vector<PLRowInfo>& rows, const QStringList& columnIdentifiers, double scale)
+std::vector<PLRowStyleGeometry> rowStyleGeometries(const std::vector<PLRowInfo>& rows,
+    const QStringList& columnIdentifiers, double scale, std::vector<std::shared_ptr<PLStyle>>* styles)
 {
+    if (styles)
+        styles->clear();
     std::vector<PLRowStyleGeometry> geometries;
     const PLStyle* last = nullptr;
     for (const PLRowInfo& row : rows) {
@@ -37,8 +39,11 @@ std::vector<PLRowStyleGeometry> rowStyleGeometries(
         last = style;
         const bool known = std::any_of(geometries.begin(), geometries.end(),
             [style](const PLRowStyleGeometry& noted) { return noted.style == style; });
-        if (!known)
-            geometries.push_back(rowStyleGeometry(*style, columnIdentifiers, scale));
+        if (known)
+            continue;
+        geometries.push_back(rowStyleGeometry(*style, columnIdentifiers, scale));
+        if (styles)
+            styles->push_back(row.rowStyle);
     }
     return geometries;
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 class PLStyle;
@@ -31,6 +32,6 @@ struct PLRowStyleGeometry
 PLRowStyleGeometry rowStyleGeometry(const PLStyle& style, const QStringList& columnIdentifiers, double scale);
 
 /// The geometry of each style the rows use, once per style, in the order of the rows that first use them;
-/// rows without a style are left out.
-std::vector<PLRowStyleGeometry> rowStyleGeometries(
-    const std::vector<PLRowInfo>& rows, const QStringList& columnIdentifiers, double scale);
+/// rows without a style are left out. `styles`, when given, gets those styles in the same order, to keep them.
+std::vector<PLRowStyleGeometry> rowStyleGeometries(const std::vector<PLRowInfo>& rows,
+    const QStringList& columnIdentifiers, double scale, std::vector<std::shared_ptr<PLStyle>>* styles = nullptr);

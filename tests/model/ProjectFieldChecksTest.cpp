@@ -8,6 +8,7 @@
 #include "platform/PLLocalizedString.h"
 #include "platform/PLNull.h"
 #include "platform/PLUndoManager.h"
+#include "support/DefaultLocale.h"
 #include "support/NotificationRecorder.h"
 #include "viewconfig/PLTimelineClientDisplayConfig.h"
 
@@ -19,17 +20,6 @@ QString errorText(const char* key)
 {
     return key ? PLLocalizedString(QStringLiteral("PLErrorStrings"), QLatin1String(key)) : QString();
 }
-
-/// Sets the default locale for the life of the object.
-class TypedLocale
-{
-public:
-    explicit TypedLocale(const QLocale& locale) { QLocale::setDefault(locale); }
-    ~TypedLocale() { QLocale::setDefault(m_before); }
-
-private:
-    QLocale m_before;
-};
 
 enum class Check { Duration, Work, Currency, Rate };
 
@@ -93,7 +83,7 @@ TEST(ProjectTypedValues, ChecksInAnEnglishAndAGermanLocale)
         { en, Check::Rate, 12, "ValueNotEmpty" },
     };
     for (const Case& c : cases) {
-        const TypedLocale locale(QLocale(c.language, c.language == en ? QLocale::UnitedStates : QLocale::Germany));
+        const DefaultLocale locale(QLocale(c.language, c.language == en ? QLocale::UnitedStates : QLocale::Germany));
         PLProject project;
         project.setCurrencySymbol(QStringLiteral("€"));
         QString error;

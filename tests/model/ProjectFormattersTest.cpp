@@ -1,24 +1,10 @@
 #include "model/project/PLProject.h"
 #include "printing/PLPrintInfo.h"
+#include "support/DefaultLocale.h"
 
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-/// Sets the default locale for the life of the object.
-class DefaultLocale
-{
-public:
-    explicit DefaultLocale(const QLocale& locale) { QLocale::setDefault(locale); }
-    ~DefaultLocale() { QLocale::setDefault(m_before); }
-
-private:
-    QLocale m_before;
-};
-
-} // namespace
 
 TEST(ProjectFormatters, NumbersInTwoLocales)
 {

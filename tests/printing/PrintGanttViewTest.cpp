@@ -60,6 +60,29 @@ protected:
         return view;
     }
 
+    /// The top tier of the printed header of a page, drawn in rect of a white picture not clipped to it (a label
+    /// placed to be cut at the page's left edge shows left of it); format -1 takes the configuration's.
+    QImage paintTopTier(
+        const PLPrintGanttView& view, const PLHorizontalPageDataItem& page, const QRectF& rect, int64_t format = -1)
+    {
+        const PLTimelineGeometry geometry = view.pageTimeline(page);
+        QImage image(int(rect.right()) + 40, 40, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        PLPrintHeaderTierFrame frame;
+        frame.config = ganttConfig.get();
+        frame.formats = { format, -1, -1 };
+        frame.project = project();
+        frame.page = &page;
+        frame.geometry = &geometry;
+        frame.font = view.headerFont();
+        frame.contentRight = rect.right();
+        frame.gridBottom = rect.bottom();
+        painter.setFont(frame.font);
+        drawPrintHeaderTier(painter, frame, 0, rect, rect.y(), rect.height(), true);
+        return image;
+    }
+
     std::shared_ptr<PLGanttViewDisplayConfig> ganttConfig;
     PLTimelineGeometry timeline;
 };
@@ -83,6 +106,15 @@ bool ganttRunIsDrawn(const QImage& image, double x0, double x1, double y)
             return true;
     }
     return false;
+}
+
+/// Whether anything is drawn from x0 to x1 inside a tier row (its edges left out).
+bool ganttTierIsDrawn(const QImage& image, double x0, double x1, const QRectF& row)
+{
+    bool drawn = false;
+    for (double y = row.y() + 1; y < row.bottom() - 1; ++y)
+        drawn = drawn || ganttRunIsDrawn(image, x0, x1, y);
+    return drawn;
 }
 
 } // namespace
@@ -215,6 +247,9 @@ TEST_F(PrintGanttViewTest, TheChosenTimescaleFitsTheChartBesideTheTable)
             EXPECT_EQ(pages.back().firstTimelineIndex, 0u);
             EXPECT_EQ(pages.back().lastTimelineIndex + 1, printed.columnCount());
         }
+        // Whatever the unit, the printed columns reach the end of the chart's timescale (sixty days are nine
+        // weeks, not the eight whole ones: the tasks of the last days printed without their dates).
+        EXPECT_GE(printed.dateForColumn(printed.columnCount()), setup.rangeEnd);
         if (printed.bottomUnit() != Unit::Day) {
             // The tiers are the unit's preset, labelled with its formats; the chart's are untouched.
             const auto preset = PLTimelineClientDisplayConfig::presetTiersForUnitType(printed.bottomUnit(), 1);
@@ -272,6 +307,10 @@ TEST_F(PrintGanttViewTest, BarsRegisterOnTheirPagesAndLinksJoinShownBars)
     const auto tasks = project()->visibleTasks();
     ASSERT_GE(tasks.size(), 3u);
     const PLDateTime begin = project()->startDate();
+    // A timescale of several pages whatever the table beside it takes of the first.
+    PLTimelineSetup setup = timeline.setup();
+    setup.rangeEnd = begin + 150 * 1440;
+    timeline.setSetup(setup);
     // Linked first: a new link schedules the project again.
     project()->createLinkWithPredecessor(tasks[0].get(), tasks[1].get());
     project()->createLinkWithPredecessor(tasks[0].get(), tasks[2].get());
@@ -282,7 +321,7 @@ TEST_F(PrintGanttViewTest, BarsRegisterOnTheirPagesAndLinksJoinShownBars)
         task->setFinish(finish);
     };
     schedule(tasks[0], begin + 1440, begin + 3 * 1440);
-    schedule(tasks[1], begin + 1440, begin + 55 * 1440);
+    schedule(tasks[1], begin + 1440, begin + 120 * 1440);
     schedule(tasks[2], begin + 2 * 1440, begin + 4 * 1440);
     tasks[2]->setHideBar(true);
 
@@ -469,7 +508,6 @@ TEST_F(PrintGanttViewTest, AHeaderLabelCutByThePagesRightEdgeIsLeftToTheNextPage
         ASSERT_FALSE(view->hadError());
         const size_t h = view->firstTimelinePage();
         const PLHorizontalPageDataItem& page = view->horizontalPageData()[h];
-        const PLTimelineGeometry geometry = view->pageTimeline(page);
         // The month's separator, measured as the page's columns fall: from the start of the first column's day.
         const PLDateTime month = addTimescaleUnits(
             timescaleUnitStart(page.timelineRangeStart, PLTimelineUnitType::Month, 1), 1, PLTimelineUnitType::Month);
@@ -479,35 +517,105 @@ TEST_F(PrintGanttViewTest, AHeaderLabelCutByThePagesRightEdgeIsLeftToTheNextPage
         for (const double room : { 8.0, 120.0 }) {
             SCOPED_TRACE(room);
             const QRectF rect(20, 10, std::max(monthX, 0.0) + room, 20);
-            QImage image(int(rect.right()) + 40, 40, QImage::Format_ARGB32);
-            image.fill(Qt::white);
-            {
-                // Not clipped to the page: a label placed to be cut at the page's left edge would show left of it.
-                QPainter painter(&image);
-                PLPrintHeaderTierFrame frame;
-                frame.config = ganttConfig.get();
-                frame.project = project();
-                frame.page = &page;
-                frame.geometry = &geometry;
-                frame.font = view->headerFont();
-                frame.contentRight = rect.right();
-                frame.gridBottom = rect.bottom();
-                painter.setFont(frame.font);
-                drawPrintHeaderTier(painter, frame, 0, rect, rect.y(), rect.height(), true);
-            }
+            const QImage image = paintTopTier(*view, page, rect);
             // The month's own cell, right of its separator, holds text only when its label fits; where it does
             // not, nothing at all is drawn right of the separator (no earlier month's label reaches across it).
             const double from = rect.x() + monthX + (room > 100 ? 3 : 1);
-            bool drawn = false;
-            for (double y = rect.y() + 1; y < rect.bottom() - 1; ++y)
-                drawn = drawn || ganttRunIsDrawn(image, from, rect.right() - 1, y);
-            EXPECT_EQ(drawn, room > 100);
-            bool leftOfPage = false;
-            for (double y = rect.y() + 1; y < rect.bottom() - 1; ++y)
-                leftOfPage = leftOfPage || ganttRunIsDrawn(image, 0, rect.x() - 1, y);
-            EXPECT_FALSE(leftOfPage);
+            EXPECT_EQ(ganttTierIsDrawn(image, from, rect.right() - 1, rect), room > 100);
+            EXPECT_FALSE(ganttTierIsDrawn(image, 0, rect.x() - 1, rect));
         }
     }
+}
+
+// A unit begun on an earlier page keeps a readable label at this page's left edge: its own label where the page
+// shows room for it, else the unit's shorter form that fits ("Sep 2026", "Sep"), never a label cut by the page's
+// edge ("2006" of "August 2006") nor an elided one. A unit that begins on the page and would be cut by its right
+// edge is left to the next page.
+TEST(PrintHeaderLabels, AUnitBegunBeforeThePageKeepsAReadableLabelAtItsLeftEdge)
+{
+    const QFont font = systemFontOfSize(8);
+    const QFontMetricsF metrics(font);
+    const QStringList forms { QStringLiteral("September 2026"), QStringLiteral("Sep 2026"), QStringLiteral("September"),
+        QStringLiteral("Sep") };
+    const QString shortest = QStringLiteral("Sep");
+    // The unit's forms from the longest: the first that fits the room, else the narrowest.
+    const auto fitting = [&](double room) {
+        for (const QString& form : forms) {
+            if (metrics.horizontalAdvance(form) <= room)
+                return form;
+        }
+        return shortest;
+    };
+    const double inset = 2;
+    const double full = std::ceil(metrics.horizontalAdvance(forms[0]));
+    const double sep = std::ceil(metrics.horizontalAdvance(QStringLiteral("Sep")));
+    const double sep2026 = std::ceil(metrics.horizontalAdvance(forms[1]));
+    const QRectF page(100, 0, 400, 20);
+    struct Case
+    {
+        const char* what;
+        double cellX;
+        double cellRight;
+        QString text;
+        double left;
+    };
+    const Case cases[] = {
+        { "begun before, room for the whole label", 40, page.left() + inset + full + 4, forms[0], page.left() + inset },
+        { "begun before, ends with room for the year form", 40, page.left() + inset + sep2026 + 2, forms[1],
+            page.left() + inset },
+        { "begun before, ends with room for the short form", 40, page.left() + inset + sep + 1, forms[3],
+            page.left() + inset },
+        { "begun before, goes past the right edge of a narrow page", 40, page.right() + 300, forms[0],
+            page.left() + inset },
+        { "begun before, ends with no room for any form", 40, page.left() + inset + 3, QString(), 0 },
+        { "begins on the page with room", 200, 200 + full + 10, forms[0], 200 + inset },
+        { "begins near the right edge and goes on", page.right() - 20, page.right() + 100, QString(), 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PLPrintHeaderLabel placed
+            = printHeaderLabel(forms[0], metrics, c.cellX, c.cellRight, page, inset, true, fitting);
+        EXPECT_EQ(placed.text, c.text);
+        if (c.text.isEmpty())
+            continue;
+        EXPECT_DOUBLE_EQ(placed.left, c.left);
+        // Drawn whole: within the page and before the unit's separator.
+        EXPECT_GE(placed.left, page.left());
+        EXPECT_LE(placed.left + metrics.horizontalAdvance(placed.text), std::min(c.cellRight, page.right()) + 0.5);
+    }
+    // A page narrower than every form of a unit that spans it shows none.
+    const QRectF narrow(100, 0, sep - 4, 20);
+    EXPECT_EQ(printHeaderLabel(forms[0], metrics, 40, 900, narrow, inset, true, fitting).text, QString());
+}
+
+// As printed: the page in the middle of a long month shows the month's label in a form that fits its part of
+// the page, at its left edge, and nothing left of it (the label had been left to a next page that never came
+// within the month, or cut to its year by the page's edge).
+TEST_F(PrintGanttViewTest, APageInsideAMonthLabelsTheMonthAtItsLeftEdge)
+{
+    PLTimelineSetup setup = timeline.setup();
+    setup.rangeBegin = dateTimeFromYearMonthDay(2026, 9, 10) + 480;
+    setup.rangeEnd = setup.rangeBegin + 60 * 1440;
+    timeline.setSetup(setup);
+    auto view = ganttView();
+    ASSERT_FALSE(view->hadError());
+    const size_t h = view->firstTimelinePage();
+    ASSERT_LT(h, view->horizontalPageData().size());
+    const PLHorizontalPageDataItem& page = view->horizontalPageData()[h];
+    // The month's long form: wider than the part of the page below, which lies inside September.
+    int64_t longForm = -1;
+    for (int64_t code = 60; code < 80 && longForm < 0; ++code) {
+        if (ganttConfig->formatTimelineValue(page.timelineRangeStart, 0, code) == QStringLiteral("September 2026"))
+            longForm = code;
+    }
+    ASSERT_GE(longForm, 0);
+    const QFontMetricsF metrics(view->headerFont());
+    const double room = std::ceil(metrics.horizontalAdvance(QStringLiteral("Sep"))) + 8;
+    ASSERT_LT(room, metrics.horizontalAdvance(QStringLiteral("September 2026")));
+    const QRectF rect(20, 10, room, 20);
+    const QImage image = paintTopTier(*view, page, rect, longForm);
+    EXPECT_TRUE(ganttTierIsDrawn(image, rect.x() + 1, rect.right() - 1, rect));
+    EXPECT_FALSE(ganttTierIsDrawn(image, 0, rect.x() - 1, rect));
 }
 
 TEST_F(PrintGanttViewTest, HeaderShadesWorkFreeDaysAndStartsWeeksOnTheLocaleWeekday)

@@ -597,17 +597,28 @@ TEST_F(PrintUsageViewTest, TheColumnsEndWithTheLastFinish)
     struct Case
     {
         const char* label;
+        PLTimelineUnitType bottom;
         PLDateTime lastFinish;
         uint64_t lastColumn;
     };
+    const PLTimelineUnitType day = PLTimelineUnitType::Day;
+    const PLTimelineUnitType week = PLTimelineUnitType::Week;
     const Case cases[] = {
-        { "the task's finish, Friday 14 March", task->finish(), 11 },
-        { "a finish at midnight ends the day before", at(5, 0), 4 },
-        { "no finish: every column", PLNoDate, 90 },
-        { "a finish after the timescale: every column", at(200, 0), 90 },
+        { "the task's finish, Friday 14 March", day, task->finish(), 11 },
+        { "a finish at midnight ends the day before", day, at(5, 0), 4 },
+        { "no finish: every column", day, PLNoDate, 90 },
+        { "a finish after the timescale: every column", day, at(200, 0), 90 },
+        // Weeks from Monday 3 March: the second week holds the finish, and no empty week follows it.
+        { "week columns: the week of Friday 14 March", week, task->finish(), 1 },
+        { "week columns: a finish at Monday's midnight ends the week before", week, at(14, 0), 1 },
     };
+    const PLTimelineSetup days = timeline.setup();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
+        PLTimelineSetup setup = days;
+        if (c.bottom == week)
+            setup.units = { PLTimelineUnitType::Quarter, PLTimelineUnitType::Month, PLTimelineUnitType::Week };
+        timeline.setSetup(setup);
         PLUsagePrintSource record = source();
         record.lastFinish = c.lastFinish;
         auto view = std::make_unique<PLPrintUsageView>(

@@ -124,10 +124,11 @@ TEST(PrintedUsageScreen, TheTaskUsageViewShowsItsDetailLinesInThePrintPreview)
     QScreen* screen = window->screen();
     ASSERT_NE(screen, nullptr);
     const qreal ratio = screen->devicePixelRatio();
-    // Page points to screen pixels: the page widget shows the whole page.
+    // Points of the page's content to screen pixels: the content widget shows the content rectangle, from its
+    // top left corner, at the preview's zoom (measured on the whole page, a point far right missed its cell).
     const auto onScreen = [&](const QRectF& r) {
-        const double zoom = double(pageWidget->width()) / view->pageRect().width();
-        const QPointF origin = QPointF(pageWidget->mapToGlobal(QPoint(0, 0))) + view->contentRect().topLeft() * zoom;
+        const double zoom = double(pageWidget->width()) / view->contentRect().width();
+        const QPointF origin = QPointF(pageWidget->mapToGlobal(QPoint(0, 0)));
         const QRectF global(origin + r.topLeft() * zoom, r.size() * zoom);
         return QRectF(global.topLeft() * ratio, global.size() * ratio).toAlignedRect().adjusted(1, 1, -1, -1);
     };

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QObject>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <limits>
@@ -174,6 +175,20 @@ QString PLDatePickerGridCell::stringValue() const
         return value.typeId() == QMetaType::QString ? value.toString() : QLatin1String("");
     QString text = m_dateFormatter->stringForObjectValue(value);
     return text.isNull() ? QLatin1String("") : text;
+}
+
+QStringList PLDatePickerGridCell::widestTextCandidates() const
+{
+    // 2088 is written with four digits wherever a format has two-digit years; the 28th is a two-digit day in
+    // every month, and the months give every month name and most weekdays.
+    QStringList texts;
+    for (int month = 1; month <= 12; ++month) {
+        for (const int hour : { 0, 10, 12, 22, 23 }) {
+            const QDateTime date(QDate(2088, month, 28), QTime(hour, 58), QTimeZone::utc());
+            texts.append(m_dateFormatter->stringForObjectValue(date));
+        }
+    }
+    return texts;
 }
 
 QString PLDatePickerGridCell::editingText() const

@@ -62,6 +62,9 @@ public:
     // Value and text.
     void setObjectValue(const QVariant& value) override;
     QString stringValue() const override;
+    /// Dates past the two-digit window (four-digit years) on two-digit days, in every month and in both halves
+    /// of the day, as the cell writes them.
+    QStringList widestTextCandidates() const override;
     /// The text the editor gets for the value: the editing text (or the placeholder), or the free text.
     QString editingText() const;
     /// Puts `editingText` into the editor when it differs.

@@ -12,6 +12,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QTextLayout>
 #include <QVariant>
 
@@ -169,6 +170,9 @@ public:
     /// Whether the text is surely one line at the text width: no line break and an advance short of the
     /// width by a margin (a text near the edge is left to the layout). A width not above 0 is unbounded.
     static bool fitsOneLine(const QString& text, const QFont& font, double width, bool wrap);
+    /// Texts among which is the widest the cell's format writes for any value (a date column's widest date);
+    /// empty where the texts are the values' own (names, notes).
+    virtual QStringList widestTextCandidates() const { return {}; }
     /// Width of the cell the text needs on one unbounded line at scale 1: text width + 4.
     double neededWidth();
     double scaledNeededWidth();

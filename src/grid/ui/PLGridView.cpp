@@ -29,6 +29,7 @@
 #include <QFontMetricsF>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -266,6 +267,8 @@ void PLGridView::currentLocaleDidChange()
     for (const auto& cell : m_columnCells)
         cell->currentLocaleDidChange();
     m_textHeights.clear();
+    // Another locale writes its dates wider or narrower.
+    refitShownColumnWidths(true);
     update();
 }
 
@@ -486,9 +489,74 @@ uint64_t PLGridView::shownColumnWidth(const PLTextGridCell& header) const
         return width;
     const double title = QFontMetricsF(header.displayAttributes()->font).horizontalAdvance(column->caption());
     double needed = std::ceil(header.cellRectForTextRect(QRectF(0, 0, std::ceil(title) + 1, 0)).width());
+    // A date column's standard width was made for two-digit years: the dates past them, and a bold summary row
+    // or a larger zoom, need more.
+    for (size_t index = 0; index < m_headerCells.size(); ++index) {
+        if (m_headerCells[index].get() == &header && index < m_columnCells.size())
+            needed = std::max(needed, double(widestValueWidth(*m_columnCells[index])));
+    }
     if (column->maximumWidth() > 0)
         needed = std::min(needed, double(column->maximumWidth()));
     return std::max(width, uint64_t(needed));
+}
+
+uint64_t PLGridView::widestValueWidth(const PLTextGridCell& cell) const
+{
+    const QStringList texts = cell.widestTextCandidates();
+    if (texts.isEmpty())
+        return 0;
+    // Measured as the rows paint: a cell of the column's own class in each row style's cell style at the scale.
+    const std::unique_ptr<PLTextGridCell> probe = cell.copy();
+    probe->setPrinting(false);
+    std::vector<const PLCellStyle*> styles;
+    PLStyleManager* manager = styleManager();
+    const PLStylePtr normal = manager ? manager->standardStyleWithName(QStringLiteral("PLTaskTypeNormal")) : nullptr;
+    styles.push_back(normal ? normal->cellStyle().get() : nullptr);
+    for (const PLStylePtr& rowStyle : m_rowStyles) {
+        const std::shared_ptr<PLCellStyle> style = rowStyle->cellStyleForColumnWithIdentifier(cell.identifier());
+        if (std::find(styles.begin(), styles.end(), style.get()) == styles.end())
+            styles.push_back(style.get());
+    }
+    const double scale = scaleFactor();
+    double needed = 0;
+    for (const PLCellStyle* style : styles) {
+        probe->setCellStyle(style);
+        probe->setScaleFactor(scale);
+        if (!probe->displayAttributes())
+            continue;
+        const QFontMetricsF metrics(probe->displayAttributes()->font);
+        double widest = 0;
+        for (const QString& text : texts)
+            widest = std::max(widest, metrics.horizontalAdvance(text));
+        needed = std::max(needed, probe->cellRectForTextRect(QRectF(0, 0, std::ceil(widest) + 1, 0)).width());
+    }
+    // The grid shows floor(width × scale): the smallest width that reaches what is needed.
+    const double scaledNeed = std::ceil(needed);
+    auto width = uint64_t(std::max(0.0, std::ceil(scaledNeed / scale - 1e-9)));
+    while (std::floor(double(width) * scale) < scaledNeed)
+        ++width;
+    return width;
+}
+
+bool PLGridView::refitShownColumnWidths(bool layOut)
+{
+    bool changed = false;
+    for (size_t column = 0; column < m_headerCells.size() && column < m_columnCells.size(); ++column) {
+        PLTextGridCell& header = *m_headerCells[column];
+        const uint64_t shown = shownColumnWidth(header);
+        if (shown == header.width())
+            continue;
+        header.setWidth(shown);
+        m_columnCells[column]->setWidth(shown);
+        changed = true;
+    }
+    if (changed && layOut) {
+        colWidthsChanged();
+        update();
+        if (QWidget* headerView = plHeaderView())
+            headerView->update();
+    }
+    return changed;
 }
 
 void PLGridView::setColumns(const QList<std::shared_ptr<PLColumnDescription>>& columns)
@@ -504,7 +572,6 @@ void PLGridView::setColumns(const QList<std::shared_ptr<PLColumnDescription>>& c
         header->setIdentifier(column->identifier());
         header->setObjectValue(column->caption());
         header->setCellStyle(m_headerStyle.get());
-        header->setWidth(shownColumnWidth(*header));
         if (m_headerStyle)
             header->setMinimumLineHeight(uint64_t(std::max(0.0, m_headerStyle->minimumRowHeight())));
         auto cell = PLGridCellFactory::cellWithClassName(column->cellClass());
@@ -514,7 +581,6 @@ void PLGridView::setColumns(const QList<std::shared_ptr<PLColumnDescription>>& c
         paragraph.alignment = PLCellAlignmentFromStored(column->dataAlignment());
         paragraph.lineBreakMode = cell->wraps() ? PLLineBreakMode::WordWrap : PLLineBreakMode::TruncateTail;
         cell->setParagraphStyle(paragraph);
-        cell->setWidth(header->width());
         cell->setIsEditable(!column->readOnly() && m_options.allowsEditing);
         cell->setDocument(document());
         // A check box stores its toggled value through the focused cell, with undo.
@@ -539,6 +605,9 @@ void PLGridView::setColumns(const QList<std::shared_ptr<PLColumnDescription>>& c
         }
         m_headerCells.push_back(std::move(header));
         m_columnCells.push_back(std::move(cell));
+        // Measured once the column's cell is there: a date column fits its format's widest date.
+        m_headerCells.back()->setWidth(shownColumnWidth(*m_headerCells.back()));
+        m_columnCells.back()->setWidth(m_headerCells.back()->width());
     }
     // Selected columns that are gone go with them.
     if (!m_selectedCols.isEmpty() && m_selectedCols.lastIndex() >= columnCount())

@@ -322,8 +322,12 @@ public:
     void applyOldSelectionStates();
     const PLCellStyle* headerStyle() const { return m_headerStyle.get(); }
     /// The width a column shows at (before scaling), from its header cell: the column's width, and for a
-    /// column at its standard width in a styled sheet at least what its title needs on one line of the header.
+    /// column at its standard width in a styled sheet at least what its title needs on one line of the header
+    /// and what the widest value of its format needs in the font of each row style at the current scale.
     uint64_t shownColumnWidth(const PLTextGridCell& header) const;
+    /// The width (before scaling) that shows the widest of the cell's format texts whole at the current scale
+    /// in the font of every style the rows use; 0 for a cell whose texts are its values' own.
+    uint64_t widestValueWidth(const PLTextGridCell& cell) const;
     /// The row's style, or the standard "PLTaskTypeNormal" style.
     std::shared_ptr<PLStyle> styleForRow(uint64_t row) const;
     /// The cell style of a cell: the row's for the column, else the standard style's; null past the columns.
@@ -807,8 +811,12 @@ private:
     void applyScaledRowHeight(PLRowInfo& row, uint64_t rowIndex);
     /// The identifiers of the columns, in their order.
     QStringList columnIdentifiers() const;
-    /// Notes the geometry of every style the rows use, to tell later which of them a change touched.
+    /// Notes the geometry of every style the rows use, to tell later which of them a change touched; a new set
+    /// of fonts fits the columns again.
     void noteRowStyleGeometry();
+    /// Gives every column the width it shows at now (its fonts, scale or locale changed); answers whether one
+    /// changed. The columns are laid out again only when asked.
+    bool refitShownColumnWidths(bool layOut);
     void restyleRows();
     /// Keeps the header's width and the strip's height those of the grid.
     void updateCompanionSizes();
@@ -886,6 +894,8 @@ private:
     bool m_reloadPending = false;
     bool m_restylePending = false;
     std::vector<PLRowStyleGeometry> m_rowStyleGeometry;
+    /// The styles of m_rowStyleGeometry, kept while they are noted.
+    std::vector<std::shared_ptr<PLStyle>> m_rowStyles;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     std::vector<PLObserverToken> m_documentObservers;
     PLObserverToken m_localeObserver;

@@ -292,6 +292,8 @@ void PLGridView::setScaleFactor(double scale)
     m_scaledIndikatorWidth = scaledIndikatorWidthForIds();
     m_scaledDefaultRowHeight = std::max<int64_t>(int64_t(std::floor(double(m_defaultRowHeight) * scale)), 1);
     if (columnCount() > 0) {
+        // The fonts grow by whole sizes: a column that fits its format's widest value is measured again.
+        refitShownColumnWidths(false);
         updateRowHints();
         updateColumns();
         updateSelectionPath();

@@ -42,7 +42,15 @@ QStringList PLGridView::columnIdentifiers() const
 
 void PLGridView::noteRowStyleGeometry()
 {
-    m_rowStyleGeometry = rowStyleGeometries(m_rowInfos, columnIdentifiers(), scaleFactor());
+    std::vector<std::shared_ptr<PLStyle>> styles;
+    std::vector<PLRowStyleGeometry> noted = rowStyleGeometries(m_rowInfos, columnIdentifiers(), scaleFactor(), &styles);
+    m_rowStyles = std::move(styles);
+    if (noted == m_rowStyleGeometry)
+        return;
+    m_rowStyleGeometry = std::move(noted);
+    // A row that took a style with a wider font (a task become a summary) widens the columns that fit their
+    // format's widest value.
+    refitShownColumnWidths(true);
 }
 
 void PLGridView::restyleRows()
@@ -78,6 +86,8 @@ void PLGridView::restyleRows()
         reloadData();
         return;
     }
+    if (!moved.empty())
+        refitShownColumnWidths(true);
     if (!moved.empty()) {
         uint64_t first = PLNotFound;
         for (uint64_t index = 0; index < m_rowInfos.size(); ++index) {

@@ -207,6 +207,12 @@ void PLPrintGanttView::chooseTimescale(double space, bool fitsWidth)
             m_tierFormats[tier] = int64_t(tiers[tier].second);
         }
         m_timeline.setSetup(setup);
+        // Whole columns of the coarser unit, the last one holding the chart's last days: sixty days are nine
+        // weeks, and eight would print the last tasks without their dates.
+        if (m_timeline.dateForColumn(m_timeline.columnCount()) < setup.rangeEnd) {
+            setup.rangeEnd = m_timeline.dateForColumn(m_timeline.columnCount() + 1);
+            m_timeline.setSetup(setup);
+        }
         updateAttributes();
         if (fits())
             return;

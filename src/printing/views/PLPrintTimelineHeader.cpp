@@ -59,17 +59,23 @@ double printTimelineGridBottom(double headerTop, const PLVerticalPageDataItem& p
 }
 
 PLPrintHeaderLabel printHeaderLabel(const QString& label, const QFontMetricsF& metrics, double cellX, double cellRight,
-    const QRectF& pageRect, double inset, bool atLeftEdge)
+    const QRectF& pageRect, double inset, bool atLeftEdge, const std::function<QString(double room)>& fitting)
 {
     const double advance = metrics.horizontalAdvance(label);
     const double visibleRight = std::min(cellRight, pageRect.right());
     if (cellX < pageRect.left() && atLeftEdge) {
         // A unit begun on an earlier page: labelled at this page's left edge when the label fits in what the
-        // page shows of it. A unit that goes on past the right edge too is labelled by the next page then; one
-        // that ends here gets what of its label fits its part of the page.
+        // page shows of it, else in a shorter form of the unit that does ("Sep" for "September 2026"), so that
+        // every page names the units it shows. Without one, a unit that goes on past the right edge too is
+        // labelled by the next page; one that ends here gets what of its label fits its part of the page.
         const double left = pageRect.left() + inset;
         if (left + advance <= visibleRight + 0.5)
             return { label, left, cellRight };
+        if (fitting) {
+            const QString shorter = fitting(visibleRight - left);
+            if (!shorter.isEmpty() && left + metrics.horizontalAdvance(shorter) <= visibleRight + 0.5)
+                return { shorter, left, cellRight };
+        }
         if (cellRight > pageRect.right() + 0.5)
             return {};
         const QString elided = metrics.elidedText(label, Qt::ElideRight, cellRight - left);
@@ -178,7 +184,12 @@ void drawPrintHeaderTier(QPainter& painter, const PLPrintHeaderTierFrame& frame,
         }
         const QString label = config.formatTimelineValue(start, index, format);
         if (!label.isEmpty()) {
-            const PLPrintHeaderLabel placed = printHeaderLabel(label, metrics, x, r, rect, 2 * scale, !bottomTier);
+            const auto fitting = [&](double room) {
+                return timelineLabelFittingRoom(unit, format, room, metrics,
+                    [&](int64_t code) { return config.formatTimelineValue(start, index, code); });
+            };
+            const PLPrintHeaderLabel placed
+                = printHeaderLabel(label, metrics, x, r, rect, 2 * scale, !bottomTier, fitting);
             if (!placed.text.isEmpty()) {
                 QRectF box(placed.left, y, placed.right - placed.left, tierHeight);
                 if (!topTier && scale >= 1)

@@ -66,7 +66,8 @@ double printTimelineGridBottom(double headerTop, const PLVerticalPageDataItem& p
 /// Where a label of a header cell is drawn on a page: its text (empty: not drawn on this page) and the span it
 /// is drawn in, never past the cell's separator or cut by the page's edges. cellX and cellRight are the cell's
 /// edges, which may lie beyond the page's; inset is the room left of the text. A unit begun before the page
-/// (atLeftEdge: the upper tiers) is labelled at the page's left edge when its label fits there.
+/// (atLeftEdge: the upper tiers) is labelled at the page's left edge: with its label where the page shows room
+/// for it, else with the form `fitting` gives for the room there (the unit's shorter forms), when that fits.
 struct PLPrintHeaderLabel
 {
     QString text;
@@ -74,7 +75,7 @@ struct PLPrintHeaderLabel
     double right = 0;
 };
 PLPrintHeaderLabel printHeaderLabel(const QString& label, const QFontMetricsF& metrics, double cellX, double cellRight,
-    const QRectF& pageRect, double inset, bool atLeftEdge);
+    const QRectF& pageRect, double inset, bool atLeftEdge, const std::function<QString(double room)>& fitting = {});
 
 /// One tier of the header in rect (the header's timeline part): its row's bottom line, the cells'
 /// separators (through the rows on the bottom tier when the configuration draws vertical grid lines), the

@@ -159,25 +159,19 @@ const QString& PLTimelineHeaderRenderer::label(PLDateTime start, int64_t index, 
     return *m_labels.insert(key, m_config->formatTimelineValue(start, index, code));
 }
 
-QString PLTimelineHeaderRenderer::labelForCell(int tier, const PLTimelineCell& cell)
+QString timelineLabelFittingRoom(PLTimelineUnitType unit, int64_t code, double room, const QFontMetricsF& metrics,
+    const std::function<QString(int64_t code)>& labelInFormat)
 {
-    if (!m_config)
-        return {};
-    tier = std::clamp(tier, 0, 2);
-    const int64_t code = int64_t(m_config->timelineDisplayFormat(tier));
-    // Copies, not references: each look-up may grow the cache and move its strings.
-    QString text = label(cell.start, cell.index, code);
+    QString text = labelInFormat(code);
     using Config = PLTimelineClientDisplayConfig;
     if (text.isEmpty() || Config::haveToUseColumnIndexForFormat(code) || Config::haveToUseFiscalYearForFormat(code))
         return text;
-    const double room = cell.width - 7;
-    const QFontMetricsF metrics(m_font);
     double width = metrics.horizontalAdvance(text);
     if (width <= room)
         return text;
     // The unit's formats run from the longest to the shortest: the next ones first, then the ones before,
     // nearest first; the first that fits wins, else the narrowest of all.
-    const auto [first, count] = Config::formatRangeForTimelineUnitType(m_geometry.unit(tier));
+    const auto [first, count] = Config::formatRangeForTimelineUnitType(unit);
     std::vector<int64_t> order;
     for (int64_t other = code + 1; other < first + count; ++other)
         order.push_back(other);
@@ -187,7 +181,7 @@ QString PLTimelineHeaderRenderer::labelForCell(int tier, const PLTimelineCell& c
     for (const int64_t other : order) {
         if (Config::haveToUseColumnIndexForFormat(other) || Config::haveToUseFiscalYearForFormat(other))
             continue;
-        const QString candidate = label(cell.start, cell.index, other);
+        const QString candidate = labelInFormat(other);
         if (candidate.isEmpty())
             continue;
         const double candidateWidth = metrics.horizontalAdvance(candidate);
@@ -199,6 +193,17 @@ QString PLTimelineHeaderRenderer::labelForCell(int tier, const PLTimelineCell& c
         }
     }
     return narrowest;
+}
+
+QString PLTimelineHeaderRenderer::labelForCell(int tier, const PLTimelineCell& cell)
+{
+    if (!m_config)
+        return {};
+    tier = std::clamp(tier, 0, 2);
+    const int64_t code = int64_t(m_config->timelineDisplayFormat(tier));
+    // Copies, not references: each look-up may grow the cache and move its strings.
+    return timelineLabelFittingRoom(m_geometry.unit(tier), code, cell.width - 7, QFontMetricsF(m_font),
+        [&](int64_t format) { return QString(label(cell.start, cell.index, format)); });
 }
 
 QRectF PLTimelineHeaderRenderer::labelRectForCell(

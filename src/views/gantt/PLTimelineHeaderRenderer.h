@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -18,6 +19,7 @@
 class PLCalendar;
 class PLProject;
 class PLTimelineClientDisplayConfig;
+class QFontMetricsF;
 class QPainter;
 
 /// The header font of a timescale configuration at a scale (sizes are logical pixels).
@@ -52,6 +54,13 @@ QPainterPath workFreePath(const std::vector<PLXInterval>& intervals);
 /// up, plus the 7 points the cell's insets take) fits before the cell's right edge, else that much left of the
 /// right edge, so that the label leaves with its unit. A cell that begins at or right of the edge keeps its x.
 double timelineLabelLeftAtEdge(double cellX, double cellRight, double visibleLeft, double labelAdvance);
+
+/// The label of a unit's cell in `room` points: the label in format `code` when it fits, else the unit's next
+/// shorter date format that fits ("Sep 2026", then "September", "Sep" for "September 2026"), then the longer ones
+/// nearest first, else the narrowest of all. Running-number and fiscal-year formats keep their own label.
+/// `labelInFormat` answers the cell's label in a format.
+QString timelineLabelFittingRoom(PLTimelineUnitType unit, int64_t code, double room, const QFontMetricsF& metrics,
+    const std::function<QString(int64_t code)>& labelInFormat);
 
 /// One cell of a tier: the period's start, its x and width, and the running number index formats show.
 struct PLTimelineCell
