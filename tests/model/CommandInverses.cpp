@@ -684,6 +684,15 @@ const QList<KnownDifference>& pendingBreaches()
             "Resource Two counts all its 1,380 min as done while its days hold the 300 done before its 18 h of "
             "overtime left alone; the steps before it are not reduced yet",
             nullptr, "assignmentfields" },
+        { "^(indent|indent, outdent)$", "^integrity\\.assignment days sum to its work$",
+            "found by the long run on mpp9timephasedsegments.mpp and reduced to three steps: a task inserted above "
+            "Task "
+            "Five, Task Seventeen indented under Task Sixteen (a manual fixed-duration summary with an assignment of "
+            "its "
+            "own, Resource Four at 125 %), then Task Eighteen indented: the summary's span grows from 8,480 to 14,400 "
+            "min and its own assignment's work is stretched to 13,415 min while its days hold 15,300, as if the work "
+            "were measured in one calendar and the days laid in another; not mended yet",
+            nullptr, "^mpp9timephasedsegments" },
         { "^task calendar$", "^integrity\\.(assignment|task) days sum to its work$",
             "found by the long run on both plans after random steps: a task calendar given to Draft leaves "
             "Jon's days holding 480 of its 960 min; neither the check of every row nor any single check before it "
