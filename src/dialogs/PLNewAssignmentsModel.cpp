@@ -1,6 +1,5 @@
 #include "dialogs/PLNewAssignmentsModel.h"
 
-#include "foundation/PLCalcCalendarCache.h"
 #include "foundation/PLCalendar.h"
 #include "foundation/PLDateData.h"
 #include "foundation/PLStoredEnum.h"
@@ -153,25 +152,17 @@ double newAssignmentsMaterialFactor(int32_t accrual, double duration, const PLPr
     }
 }
 
-/// The calendar the task will compute on once the rows are assigned: its own calendar united with those of its
-/// work resources, the new rows' among them, as the engine builds it (PLTask::rebuildCalcCalendar).
-std::shared_ptr<PLCalendar> newAssignmentsTaskCalendar(
-    PLProject& project, const PLTask& task, const NewAssignmentRows& rows)
+/// The calendar the task will compute on once the rows are assigned: the new rows' resources among its work
+/// resources, as the engine builds it.
+std::shared_ptr<PLCalendar> newAssignmentsTaskCalendar(const PLTask& task, const NewAssignmentRows& rows)
 {
-    if (task.durationEnumerated() || !task.calendar())
-        return task.calcCalendarObject();
-    QList<const PLCalendar*> additions;
-    if (!task.summary() && !task.ignoreResourceCalendar() && task.taskMode() != PLTaskMode::Hammock) {
-        for (const auto& assignment : task.assignments()) {
-            if (newAssignmentsIsWork(*assignment) && assignment->resource())
-                additions.append(assignment->resource()->calendar());
-        }
-        for (const auto& row : rows) {
-            if (row->resource())
-                additions.append(row->resource()->calendar());
-        }
+    QList<const PLCalendar*> added;
+    for (const auto& row : rows) {
+        if (row->resource())
+            added.append(row->resource()->calendar());
     }
-    return project.calcCalendarCache().calendarFor(task.calendar(), additions, PLTaskCalcCalendarName);
+    const auto united = task.unitedCalcCalendar(added);
+    return united ? united : task.calcCalendarObject();
 }
 
 } // namespace
@@ -735,7 +726,7 @@ void PLNewAssignmentsModel::updateDefaultAssignmentValues()
     // the calendar the task will have, with the new rows' resources: OK gives the task that duration.
     m_taskStart = range.hasStart() ? range.start : task.start();
     m_taskFinish = range.hasFinish() ? range.finish : task.finish();
-    if (const auto united = newAssignmentsTaskCalendar(*m_project, task, m_workRows)) {
+    if (const auto united = newAssignmentsTaskCalendar(task, m_workRows)) {
         PLCalendar* calendar = united.get();
         PLDateData data;
         resetCalcDates(data);

@@ -45,10 +45,8 @@ void forEachWorkAssignmentRecord(const QList<std::shared_ptr<PLAssignment>>& ass
 
 // The calendar
 
-void PLTask::rebuildCalcCalendar()
+std::shared_ptr<PLCalendar> PLTask::unitedCalcCalendar(const QList<const PLCalendar*>& moreWorkCalendars) const
 {
-    updateWorkAssignmentsCount();
-    m_calcCalendarError = false;
     PLProject* owner = project();
     const PLCalendar* base = nullptr;
     QList<const PLCalendar*> additions;
@@ -56,26 +54,34 @@ void PLTask::rebuildCalcCalendar()
         base = owner ? owner->projectCalendar().get() : nullptr;
     } else {
         base = calendar();
-        if (!m_summary && !m_ignoreResourceCalendar && m_workAssignmentsCount > 0 && taskMode() != PLTaskMode::Hammock
-            && !m_assignments.isEmpty()) {
+        if (!m_summary && !m_ignoreResourceCalendar && taskMode() != PLTaskMode::Hammock) {
             for (const auto& assignment : std::as_const(m_assignments)) {
                 if (isWorkAssignment(*assignment) && assignment->resource())
                     additions.append(assignment->resource()->calendar());
             }
+            additions.append(moreWorkCalendars);
         }
     }
     if (!base)
-        return;
-    if (owner) {
-        m_calcCalendar = owner->calcCalendarCache().calendarFor(base, additions, PLTaskCalcCalendarName);
-    } else {
-        auto united = PLCalendar::createWithCalendar(*base, PLTaskCalcCalendarName);
-        for (const PLCalendar* addition : std::as_const(additions)) {
-            if (addition)
-                united->addCalendar(*addition);
-        }
-        m_calcCalendar = united;
+        return nullptr;
+    if (owner)
+        return owner->calcCalendarCache().calendarFor(base, additions, PLTaskCalcCalendarName);
+    auto united = PLCalendar::createWithCalendar(*base, PLTaskCalcCalendarName);
+    for (const PLCalendar* addition : std::as_const(additions)) {
+        if (addition)
+            united->addCalendar(*addition);
     }
+    return united;
+}
+
+void PLTask::rebuildCalcCalendar()
+{
+    updateWorkAssignmentsCount();
+    m_calcCalendarError = false;
+    auto united = unitedCalcCalendar({});
+    if (!united)
+        return;
+    m_calcCalendar = std::move(united);
     for (const auto& assignment : std::as_const(m_assignments))
         assignment->taskCalcCalendarDidChange();
     if (!m_isNull && m_timephasedData)

@@ -493,6 +493,10 @@ public:
     /// A new calculation calendar: the project calendar for an elapsed duration; else the task's calendar
     /// (or the project's) united with the calendars of its work resources, unless it is a summary or
     /// hammock or ignores resource calendars. The distribution is re-spread on it.
+    /// The calendar the task computes on: its own (the project's for an elapsed duration) united with the
+    /// calendars of its work resources and `moreWorkCalendars` (of resources about to be assigned); null without
+    /// a calendar.
+    std::shared_ptr<PLCalendar> unitedCalcCalendar(const QList<const PLCalendar*>& moreWorkCalendars) const;
     void rebuildCalcCalendar();
     /// 1 + the index of the task's own calendar in the project's list; 0 without one.
     int64_t calendarIndex() const;
