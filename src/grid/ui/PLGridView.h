@@ -410,6 +410,8 @@ public:
     virtual void doubleClickedRow(uint64_t) { }
     virtual void didClickInButtonOfCell(PLTextGridCell*, uint64_t, uint64_t) { }
     virtual bool addEntries(uint64_t, uint64_t) { return false; }
+    /// Removes the entries of the rows; answers whether they went at once (the Delete key then selects the row
+    /// above), false where nothing went or a question to the user decides later.
     virtual bool removeEntryAtRows(const PLIndexSet&) { return false; }
     virtual QRectF editRectForCellRect(const QRectF& rect) const { return rect; }
     /// Stores a value in the focused cell through setValueForCellAtRow; cells that change their value

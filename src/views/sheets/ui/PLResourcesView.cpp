@@ -178,8 +178,11 @@ bool PLResourcesView::removeEntryAtRows(const PLIndexSet& rows)
     PLProject* owner = project();
     if (!owner)
         return false;
+    // A resource with assignments goes only once the user answers the question: until then (and when the
+    // answer keeps it) nothing was removed, and the selection stays where it is.
+    const qsizetype before = owner->resources().size();
     owner->removeResourcesAtRows(rows);
-    return true;
+    return owner->resources().size() != before;
 }
 
 PLIndexSet PLResourcesView::selectedResourceIDs() const

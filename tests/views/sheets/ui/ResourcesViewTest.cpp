@@ -2,6 +2,7 @@
 #include "controls/ui/PLAlternateMenu.h"
 #include "grid/cells/PLComboBoxGridCell.h"
 #include "grid/cells/ui/PLGridCellPopUps.h"
+#include "model/project/PLDeleteWarningPresenter.h"
 #include "styles/PLStyle.h"
 #include "styles/PLStyleManager.h"
 #include "support/Waiting.h"
@@ -342,4 +343,60 @@ TEST_F(ResourceSheetTest, TheMenusCarryTheCommandsOfTheSheet)
                 << action->text().toStdString();
         }
     }
+}
+
+namespace {
+
+/// Holds the delete question open until the test answers it, as the window's sheet does.
+class HeldDeleteQuestion : public PLDeleteWarningPresenter
+{
+public:
+    HeldDeleteQuestion() { PLDeleteWarningPresenter::setShared(this); }
+    ~HeldDeleteQuestion() override { PLDeleteWarningPresenter::setShared(nullptr); }
+    void showConfirm(const QString&, const QString&, bool, std::function<void(int64_t)> completion) override
+    {
+        pending = std::move(completion);
+    }
+    void answer(PLDeleteWarningAnswer answer)
+    {
+        auto completion = std::exchange(pending, nullptr);
+        completion(int64_t(answer));
+    }
+    std::function<void(int64_t)> pending;
+};
+
+} // namespace
+
+// Delete on a resource with assignments asks first: the selection stays on the resource while the question is
+// open and when the answer keeps it; a resource without assignments goes at once and the row above is selected.
+TEST_F(ResourceSheetTest, TheDeleteKeyMovesTheSelectionOnlyWhenTheResourceGoes)
+{
+    HeldDeleteQuestion question;
+    const auto task = appendTask(project, QStringLiteral("Pour"));
+    project.assignResourcesToTasks({ QStringLiteral("Fee") }, { task });
+    ASSERT_FALSE(fee->assignments().isEmpty());
+    settle();
+    sheet->show();
+    sheet->setFocus();
+    const auto pressDelete = [&] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7F)));
+        QApplication::sendEvent(sheet.get(), &press);
+        QCoreApplication::processEvents();
+    };
+
+    sheet->selectTheRows(PLIndexSet(2));
+    pressDelete();
+    ASSERT_TRUE(question.pending);
+    EXPECT_EQ(sheet->selectedRows(), PLIndexSet(2));
+    question.answer(PLDeleteWarningAnswer::Keep);
+    settle();
+    EXPECT_EQ(names(), (QStringList { QStringLiteral("Anna"), QStringLiteral("Beton"), QStringLiteral("Fee") }));
+    EXPECT_EQ(sheet->selectedRows(), PLIndexSet(2));
+
+    sheet->selectTheRows(PLIndexSet(1));
+    pressDelete();
+    EXPECT_FALSE(question.pending);
+    settle();
+    EXPECT_EQ(names(), (QStringList { QStringLiteral("Anna"), QStringLiteral("Fee") }));
+    EXPECT_EQ(sheet->focusedCell().y, 0);
 }
