@@ -407,6 +407,41 @@ QAbstractButton* cancelButton(QWidget* window)
     return nullptr;
 }
 
+/// Reports the window's controls that its edges, or a panel without a horizontal scroll bar, cut at the left
+/// or right: the part cut off is out of the user's reach. Controls scrolled out of view entirely are not cut.
+void checkNothingCutOff(QWidget* top, const QString& name, WalkLog& log)
+{
+    for (QWidget* widget : top->findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QComboBox*>(widget)
+            || qobject_cast<QAbstractSpinBox*>(widget)
+            || (qobject_cast<QLineEdit*>(widget) && !qobject_cast<QAbstractSpinBox*>(widget->parentWidget())
+                && !qobject_cast<QComboBox*>(widget->parentWidget()));
+        if (!control || !widget->isVisibleTo(top) || !widget->isVisible() || widget->width() <= 0)
+            continue;
+        bool scrolls = false;
+        for (QWidget* up = widget->parentWidget(); up && up != top; up = up->parentWidget()) {
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(up))
+                scrolls = scrolls || area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+        }
+        if (scrolls)
+            continue;
+        // The part of the control inside each of its parents, up to the window.
+        QRect shown = widget->rect();
+        QPoint offset;
+        for (QWidget* up = widget; up && up != top; up = up->parentWidget()) {
+            offset += up->pos();
+            if (QWidget* parent = up->parentWidget())
+                shown &= parent->rect().translated(-offset);
+        }
+        if (!shown.isEmpty() && shown.width() < widget->width())
+            log.fault(name,
+                describe(widget)
+                    + QStringLiteral(" is cut: %1 of its %2 pixels of width show")
+                          .arg(shown.width())
+                          .arg(widget->width()));
+    }
+}
+
 /// Walks a window that was just opened: the keyboard is in it, Tab and Shift+Tab reach every control, each
 /// list opens and closes, and Escape (or else Cancel) closes it, giving the keyboard back to `owner`.
 void walkWindow(QWidget* opened, QWidget* owner, const QString& name, WalkLog& log)
@@ -426,6 +461,7 @@ void walkWindow(QWidget* opened, QWidget* owner, const QString& name, WalkLog& l
     if (!waitForKeyboard(window))
         log.fault(name, QStringLiteral("does not take the keyboard"));
     if (!qtsOwn && QGuiApplication::focusWindow() == window->windowHandle()) {
+        checkNothingCutOff(window, name, log);
         if (tabThrough(window, name, false, log))
             tabThrough(window, name, true, log);
         openAndCloseLists(window, name, log);
@@ -697,6 +733,9 @@ PLDocumentWindow* openWalkDocument(PLDocumentController& controller, const QTemp
         ADD_FAILURE() << "no hammock task in the walk's document";
         return nullptr;
     }
+    // A custom field with one of the longest captions, so that the inspector's pages show it.
+    tasks.first()->setCustomColumnValue(
+        QStringLiteral("Cost centre 10"), QStringLiteral("PLTaskCustomColumnOutlineCode10"));
     if (!controller.saveDocumentToPath(document, folder.filePath(QStringLiteral("Walk.plp6")))) {
         ADD_FAILURE() << "the walk's document is not saved";
         return nullptr;
@@ -953,6 +992,7 @@ void walkInspectorPage(PLDocumentWindow* window, const QString& page, WalkLog& l
     PLInspectorContainerViewController* inspector = window->controller()->inspectorContainerController();
     ASSERT_NE(inspector, nullptr);
     ASSERT_TRUE(waitForDeferredWork("the inspector shows " + page.toStdString()));
+    checkNothingCutOff(inspector, page, log);
     openAndCloseLists(inspector, page, log);
     PLDocument* document = window->document();
     QList<QPointer<QAbstractButton>> buttons;

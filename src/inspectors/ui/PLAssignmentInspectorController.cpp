@@ -150,9 +150,7 @@ void PLAssignmentInspectorController::buildControls()
     m_customFieldsSection = PLInspectorCustomFieldsView::createSection(
         this, assignmentPageText("GroupCustomFields"), QStringLiteral("PLAssignmentCustomFieldsExpanded"),
         [this](const QVariant& value, const QString& column) { setValue(value, column); },
-        [this] {
-            PLInspectorOutlineView::alignLabelWidths({ m_rows, m_customFields->rows() }, 140);
-        },
+        [this] { PLInspectorOutlineView::alignLabelWidths({ m_rows }, 140, m_customFields->rows()); },
         [this] { return keyLoop(); }, &m_customFields);
     layout->addWidget(m_customFieldsSection->view());
     layout->addStretch(1);

@@ -42,7 +42,8 @@ PLInspectorRowView* PLInspectorOutlineView::addSingleRow()
     return row;
 }
 
-void PLInspectorOutlineView::alignLabelWidths(std::initializer_list<PLInspectorOutlineView*> sections, int widest)
+void PLInspectorOutlineView::alignLabelWidths(
+    std::initializer_list<PLInspectorOutlineView*> sections, int widest, PLInspectorOutlineView* narrowing)
 {
     int width = 0;
     for (const PLInspectorOutlineView* rows : sections) {
@@ -50,11 +51,16 @@ void PLInspectorOutlineView::alignLabelWidths(std::initializer_list<PLInspectorO
             width = std::max(width, rows->maxLabelWidth());
     }
     width = std::min(widest, width);
-    if (width <= 0)
-        return;
-    for (PLInspectorOutlineView* rows : sections) {
-        if (rows)
-            rows->setLabelWidth(width + 13);
+    if (width > 0) {
+        for (PLInspectorOutlineView* rows : sections) {
+            if (rows)
+                rows->setLabelWidth(width + 13);
+        }
+    }
+    if (narrowing) {
+        const int own = std::max(width, std::min(widest, narrowing->maxLabelWidth()));
+        if (own > 0)
+            narrowing->setLabelWidth(own + 13);
     }
 }
 

@@ -22,8 +22,12 @@ public:
     int maxLabelWidth() const;
     void setLabelWidth(int width);
     /// Gives the sections of a page one label column: as wide as their widest label, at most `widest`, plus
-    /// the gap before the values; nothing while no label has a width yet.
-    static void alignLabelWidths(std::initializer_list<PLInspectorOutlineView*> sections, int widest);
+    /// the gap before the values; nothing while no label has a width yet. `narrowing`, a section whose values
+    /// are fields that narrow (the custom fields), takes that column too, or a wider one where its own labels
+    /// are longer (still at most `widest`): its captions never widen the other sections, whose controls would
+    /// then no longer fit the inspector's width.
+    static void alignLabelWidths(std::initializer_list<PLInspectorOutlineView*> sections, int widest,
+        PLInspectorOutlineView* narrowing = nullptr);
     /// The data controls of the field rows in key-loop order.
     QList<QWidget*> keyLoopControls() const;
     /// Chains the data controls in that order; nothing without rows.

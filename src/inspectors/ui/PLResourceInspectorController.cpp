@@ -265,7 +265,7 @@ QWidget* PLResourceInspectorController::initialFirstResponder() const
 void PLResourceInspectorController::initLabelWidth()
 {
     PLInspectorOutlineView::alignLabelWidths(
-        { m_sectionRows[0], m_sectionRows[1], m_customFields ? m_customFields->rows() : nullptr }, 140);
+        { m_sectionRows[0], m_sectionRows[1] }, 140, m_customFields ? m_customFields->rows() : nullptr);
 }
 
 void PLResourceInspectorController::setDocument(PLDocumentInterface* document, PLInspectorWindowInterface* window)

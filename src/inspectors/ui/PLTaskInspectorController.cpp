@@ -430,9 +430,8 @@ QWidget* PLTaskInspectorController::initialFirstResponder() const
 
 void PLTaskInspectorController::initLabelWidth()
 {
-    PLInspectorOutlineView::alignLabelWidths(
-        { m_sectionRows[0], m_sectionRows[1], m_sectionRows[2], m_customFields ? m_customFields->rows() : nullptr },
-        112);
+    PLInspectorOutlineView::alignLabelWidths({ m_sectionRows[0], m_sectionRows[1], m_sectionRows[2] }, 112,
+        m_customFields ? m_customFields->rows() : nullptr);
 }
 
 void PLTaskInspectorController::setDocument(PLDocumentInterface* document, PLInspectorWindowInterface* window)

@@ -428,3 +428,34 @@ TEST_F(TaskInspector, ARecurringTaskInsertedAtTheSelectedRowIsTheTaskShown)
     ASSERT_TRUE(taskPage());
     EXPECT_EQ(taskPage()->nameField()->text(), QStringLiteral("T2"));
 }
+
+// The page's sections share one label column as wide as their widest label; the custom fields take that column,
+// or a wider one for their own longer captions, without widening the others' (whose controls would no longer
+// fit the inspector); every column stops at the bound.
+TEST(InspectorRows, LongerCustomFieldCaptionsWidenOnlyTheirOwnColumn)
+{
+    struct Case
+    {
+        const char* builtIn;
+        const char* custom;
+        int widest;
+    };
+    for (const Case& each :
+        { Case { "Duration:", "Outline Code 10:", 112 }, Case { "Constraint date:", "Text 1:", 112 },
+            Case { "Duration:", "A caption much longer than the bound of the column:", 112 } }) {
+        PLInspectorOutlineView builtIn;
+        builtIn.addFieldRow(QStringLiteral("Name:"));
+        builtIn.addFieldRow(QLatin1String(each.builtIn));
+        PLInspectorOutlineView custom;
+        custom.addFieldRow(QLatin1String(each.custom));
+        const int builtInWidest = builtIn.maxLabelWidth();
+        const int customWidest = custom.maxLabelWidth();
+        PLInspectorOutlineView::alignLabelWidths({ &builtIn }, each.widest, &custom);
+        const int builtInColumn = builtIn.rows().at(0)->labelView()->width();
+        EXPECT_EQ(builtIn.rows().at(1)->labelView()->width(), builtInColumn) << each.custom;
+        EXPECT_EQ(builtInColumn, std::min(builtInWidest, each.widest) + 13) << each.custom;
+        EXPECT_EQ(custom.rows().at(0)->labelView()->width(),
+            std::max(builtInColumn, std::min(customWidest, each.widest) + 13))
+            << each.custom;
+    }
+}
