@@ -201,8 +201,13 @@ QString PLTimelineHeaderRenderer::labelForCell(int tier, const PLTimelineCell& c
         return {};
     tier = std::clamp(tier, 0, 2);
     const int64_t code = int64_t(m_config->timelineDisplayFormat(tier));
+    // A unit begun left of the visible edge shows its label right of the edge (labelRectForCell): the room
+    // is what lies between the edge and the unit's end, so that a shorter form shows whole there.
+    double room = cell.width - 7;
+    if (tier != 2 && cell.x < m_visibleLeft)
+        room = std::min(room, std::floor(cell.x + cell.width - m_visibleLeft - 7));
     // Copies, not references: each look-up may grow the cache and move its strings.
-    return timelineLabelFittingRoom(m_geometry.unit(tier), code, cell.width - 7, QFontMetricsF(m_font),
+    return timelineLabelFittingRoom(m_geometry.unit(tier), code, room, QFontMetricsF(m_font),
         [&](int64_t format) { return QString(label(cell.start, cell.index, format)); });
 }
 

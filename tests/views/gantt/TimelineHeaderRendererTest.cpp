@@ -241,4 +241,39 @@ TEST_F(TimelineHeaderRendererTest, ALabelTooWideForItsCellTakesAShorterFormatOfI
     EXPECT_EQ(renderer.labelForCell(0, cellOf(1)), config->formatTimelineValue(september, 0, 66));
 }
 
+// A unit begun left of the visible edge shows its label right of the edge in the widest of its unit's formats
+// that fits between the edge and the unit's end ("Sep 2026" where "September 2026" has no room), as a printed
+// page does at its left edge; it slides out with its unit only where no form fits.
+TEST_F(TimelineHeaderRendererTest, AUnitContinuedAtTheVisibleEdgeTakesTheFormThatFitsThere)
+{
+    config->setTimelineUnitType(PLTimelineUnitType::Month, 0);
+    config->setTimelineDisplayFormat(60, 0);
+    resetup();
+    const QFontMetricsF metrics(timelineHeaderFont(*config, 1));
+    const PLDateTime september = dateTimeFromYearMonthDay(2026, 9, 1);
+    const QString full = config->formatTimelineValue(september, 0, 60);
+    const QString abbreviated = config->formatTimelineValue(september, 0, 61);
+    ASSERT_GT(metrics.horizontalAdvance(full), metrics.horizontalAdvance(abbreviated));
+    const PLTimelineCell unit { september, 0, 400, 0 };
+    struct Case
+    {
+        double roomRightOfEdge;
+        QString label;
+        const char* what;
+    };
+    for (const Case& c : { Case { 300, full, "room to spare: the full label" },
+             Case { std::ceil(metrics.horizontalAdvance(full)) + 7, full, "the full label just fits" },
+             Case { std::ceil(metrics.horizontalAdvance(full)) + 6, abbreviated, "a shorter form" },
+             Case {
+                 std::ceil(metrics.horizontalAdvance(abbreviated)) + 7, abbreviated, "the shorter form just fits" } }) {
+        renderer.setVisibleLeft(unit.x + unit.width - c.roomRightOfEdge);
+        const QString text = renderer.labelForCell(0, unit);
+        EXPECT_EQ(text, c.label) << c.what;
+        EXPECT_EQ(renderer.labelRectForCell(0, unit, 0, text).left(), renderer.visibleLeft() + 4)
+            << c.what << ": the label starts right of the edge";
+    }
+    renderer.setVisibleLeft(std::numeric_limits<double>::lowest());
+    EXPECT_EQ(renderer.labelForCell(0, unit), full) << "no visible edge set";
+}
+
 } // namespace
