@@ -693,11 +693,6 @@ const QList<KnownDifference>& pendingBreaches()
             "min and its own assignment's work is stretched to 13,415 min while its days hold 15,300, as if the work "
             "were measured in one calendar and the days laid in another; not mended yet",
             nullptr, "^mpp9timephasedsegments" },
-        { "^task calendar$", "^integrity\\.(assignment|task) days sum to its work$",
-            "found by the long run on both plans after random steps: a task calendar given to Draft leaves "
-            "Jon's days holding 480 of its 960 min; neither the check of every row nor any single check before it "
-            "on a plan made afresh reaches it, and the steps before it are not reduced yet",
-            nullptr, "^plan" },
         { "^assign a resource$", "^integrity\\.(assignment|task) days sum to its work$",
             "found by the long run on the Project 2016 file of manual tasks after random steps: a resource assigned "
             "to Task Ten leaves Resource Four's days 4 min short of its 1,985 (rounding of periods laid anew); the "

@@ -182,6 +182,51 @@ TEST_F(PlanIntegrityChecks, AnAssignmentsDaysHoldAllOfItsWork)
     }
 }
 
+// The plans' Draft, half done: Jon did his first day in the standard hours. Given the Night Shift as its own calendar,
+// which Jon's hours have nothing in common with, the task schedules Jon's day left at night; his day done kept its
+// hours, which hold no working time in the calendar his days are measured in now, and his days held 480 of his
+// 960 min.
+TEST_F(PlanIntegrityChecks, WorkDoneOutsideTheHoursOfANewTaskCalendarStaysInTheDays)
+{
+    const auto& commands = undoableCommands();
+    const auto command = std::find_if(commands.begin(), commands.end(),
+        [](const UndoableCommand& c) { return c.name == QLatin1String("task calendar"); });
+    ASSERT_NE(command, commands.end());
+    // The calendar's question answered as the long run answers it: its calendar for the task.
+    messages.answer = 1;
+    for (const int variant : { 0, 1 }) {
+        SCOPED_TRACE(variant);
+        CheckSession session(QStringLiteral("plan"), [variant] { return makeGeneratedPlan(variant); });
+        ASSERT_NE(session.document(), nullptr);
+        PLProject& project = *session.document()->project();
+        const auto draft = integrityTaskNamed(project, QStringLiteral("Draft"));
+        ASSERT_NE(draft, nullptr);
+        ASSERT_TRUE(session.apply(*command, project.rowForTask(draft.get())));
+        ASSERT_NE(draft->calendar(), nullptr);
+        ASSERT_EQ(draft->calendar()->name(), QStringLiteral("Night Shift"));
+        const auto jon = std::find_if(draft->assignments().begin(), draft->assignments().end(),
+            [](const auto& assignment) { return assignment->resource()->name() == QLatin1String("Jon"); });
+        ASSERT_NE(jon, draft->assignments().end());
+        ASSERT_GT((*jon)->actualWork(), 0);
+        const PLTimephasedData& data = *(*jon)->timephasedData();
+        const std::vector<PLUsageDetailValue> days = data.usageDetailValues();
+        double work = 0;
+        double actualWork = 0;
+        for (const PLUsageDetailValue& day : days) {
+            work += day.work;
+            actualWork += day.actualWork;
+        }
+        EXPECT_NEAR(work, (*jon)->work(), 0.5);
+        EXPECT_NEAR(actualWork, (*jon)->actualWork(), 0.5);
+        // The day done holds the work done on it, beside the night's start of the work left.
+        ASSERT_FALSE(days.empty());
+        EXPECT_NEAR(days.front().actualWork, (*jon)->actualWork(), 0.5);
+        EXPECT_GE(days.front().work, days.front().actualWork - 0.5);
+        expectNoBreachOf(project, "assignment days");
+        expectNoBreachOf(project, "task days");
+    }
+}
+
 // mpp14resource.mpp: Contoured Task, Wade Golden's assignment (Custom contour, 40 h). Choosing another contour keeps
 // its work and lays it anew in the contour's shape; Back Loaded once gave 57.1 h, Front Loaded 133.3 h (4,800 min to
 // 8,000) and Double Peak 160 h.

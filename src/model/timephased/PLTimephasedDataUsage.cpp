@@ -150,20 +150,32 @@ struct DayFacts
     qsizetype ratedPeriod = -1;
     double regularRate = 0;
     double overtimeRate = 0;
+    /// The rated period's work is spread over the elapsed minutes of its span, which holds no working time now.
+    bool elapsedRate = false;
 
     void ratePeriod(qsizetype index, const PLTimephasedWorkingTime& time)
     {
         if (index == ratedPeriod)
             return;
         ratedPeriod = index;
+        elapsedRate = false;
         const PLTimePhasedDataItem& period = periods[index];
         // A period's work is spread over the working minutes its span holds in the calendar used now, which a
         // calendar changed after the period was laid (work recorded, then another calendar given) makes other
-        // than the minutes it was laid over: the days still hold all of its work.
+        // than the minutes it was laid over: the days still hold all of its work. A span without any working
+        // time left in that calendar (work done in the day, then a night shift given) spreads it over the time
+        // it was done in.
         const PLDuration minutes = time.duration(period.start(), period.finish());
         if (minutes > 0 && minutes != period.duration()) {
             regularRate = period.regularWork() / double(minutes);
             overtimeRate = period.overtimeWork() / double(minutes);
+            return;
+        }
+        const PLDateTime elapsed = period.finish() - period.start();
+        if (minutes == 0 && period.duration() > 0 && elapsed > 0) {
+            elapsedRate = true;
+            regularRate = period.regularWork() / double(elapsed);
+            overtimeRate = period.overtimeWork() / double(elapsed);
             return;
         }
         regularRate = period.regularRate();
@@ -210,8 +222,9 @@ struct DayFacts
             instantOvertimeLeft += item.overtimeWork() - item.actualOvertimeWork();
         } else {
             facts.ratePeriod(i, time);
-            regular += double(minutes) * facts.regularRate;
-            overtime += double(minutes) * facts.overtimeRate;
+            const double share = facts.elapsedRate ? double(std::min(item.finish(), hi) - shareStart) : double(minutes);
+            regular += share * facts.regularRate;
+            overtime += share * facts.overtimeRate;
         }
         if (completeInside && item.start() < lo) {
             const double done = facts.data.actualDurationOfItem(item);
