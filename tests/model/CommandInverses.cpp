@@ -679,11 +679,6 @@ const QList<KnownDifference>& pendingBreaches()
             "runs past the hammock's finish and the hammock's days hold 510 of them; how a hammock lays out and sums "
             "its own assignments is not decided yet",
             nullptr, "^plan" },
-        { "^split$", "^integrity\\.assignment days sum to its actual work$",
-            "found by the long run on the assignment files after random steps (seed 2): after a split of Task One, "
-            "Resource Two counts all its 1,380 min as done while its days hold the 300 done before its 18 h of "
-            "overtime left alone; the steps before it are not reduced yet",
-            nullptr, "assignmentfields" },
         { "^(indent|indent, outdent)$", "^integrity\\.assignment days sum to its work$",
             "found by the long run on mpp9timephasedsegments.mpp and reduced to three steps: a task inserted above "
             "Task "

@@ -227,6 +227,53 @@ TEST_F(PlanIntegrityChecks, WorkDoneOutsideTheHoursOfANewTaskCalendarStaysInTheD
     }
 }
 
+// The assignment files' Task One after Update Project through the middle of the project: Resource Two has done all of
+// its 1,380 min, 300 in its span and 18 h of overtime left alone at its finish. A split of the task moved that work
+// later, and the distribution, done throughout, took its complete-through from the finish it had before the split:
+// its days counted the 300 min before that date as done and the overtime after it as still to do. Removing the
+// splits again moved the finish the other way.
+TEST_F(PlanIntegrityChecks, ASplitOfWorkDoneThroughoutLeavesItDone)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    messages.answer = 1;
+    QList<UndoableCommand> commands = undoableCommands();
+    const auto command = [&commands](const char* name) {
+        return *std::find_if(commands.begin(), commands.end(),
+            [name](const UndoableCommand& c) { return c.name == QLatin1String(name); });
+    };
+    for (const char* file : { "mpp9assignmentfields.mpp", "mpp12assignmentfields.mpp", "mpp14assignmentfields.mpp" }) {
+        SCOPED_TRACE(file);
+        const QString path = QDir(mppSamplesFolder()).filePath(QLatin1String(file));
+        CheckSession session(QLatin1String(file), [&path] { return openDocumentForCheck(path, nullptr); });
+        ASSERT_NE(session.document(), nullptr);
+        PLProject& project = *session.document()->project();
+        const auto task = integrityTaskNamed(project, QStringLiteral("Task One"));
+        ASSERT_NE(task, nullptr);
+        const uint64_t row = project.rowForTask(task.get());
+        ASSERT_TRUE(session.apply(command("update project, work complete through"), row));
+        const auto found = std::find_if(task->assignments().begin(), task->assignments().end(),
+            [](const auto& assignment) { return assignment->resource()->name() == QLatin1String("Resource Two"); });
+        ASSERT_NE(found, task->assignments().end());
+        const std::shared_ptr<PLAssignment> assignment = *found;
+        ASSERT_GT(assignment->actualWork(), 0);
+        ASSERT_NEAR(assignment->actualWork(), assignment->work(), 0.5);
+        const auto expectAllDone = [&](const char* step) {
+            SCOPED_TRACE(step);
+            const PLTimephasedData& data = *assignment->timephasedData();
+            EXPECT_EQ(data.completeThrough(), data.finish());
+            double actualWork = 0;
+            for (const PLUsageDetailValue& day : data.usageDetailValues())
+                actualWork += day.actualWork;
+            EXPECT_NEAR(actualWork, assignment->actualWork(), 0.5);
+            expectNoBreachOf(project, "assignment days");
+        };
+        ASSERT_TRUE(session.apply(command("split"), row));
+        expectAllDone("split");
+        task->removeAllSplits();
+        expectAllDone("splits removed");
+    }
+}
+
 // mpp14resource.mpp: Contoured Task, Wade Golden's assignment (Custom contour, 40 h). Choosing another contour keeps
 // its work and lays it anew in the contour's shape; Back Loaded once gave 57.1 h, Front Loaded 133.3 h (4,800 min to
 // 8,000) and Double Peak 160 h.

@@ -102,6 +102,9 @@ void PLTimephasedData::insertItem(const PLTimePhasedDataItem& item, PLCalendar* 
         keepOnlyActualWorkBefore(out, placedAt);
     m_data = out;
     normalizeData();
+    // The totals are taken at the finish the work moved to: work done throughout is complete through it.
+    if (!m_data.isEmpty())
+        m_finish = m_data.last().finish();
     updateSummaries();
     spreadRemainingOvertimeWork(remainingOvertimeWork());
     if (!m_data.isEmpty())
@@ -119,10 +122,11 @@ void PLTimephasedData::removeAllSplits()
         offset += item.duration();
     }
     normalizeData();
-    updateSummaries();
-    // With nothing left the totals mirror the owner, its finish included.
+    // The totals are taken at the finish the work moved back to; with nothing left they mirror the owner, its
+    // finish included.
     if (!m_data.isEmpty())
         m_finish = m_data.last().finish();
+    updateSummaries();
 }
 
 void PLTimephasedData::removeValuesFromDate(PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar)
