@@ -638,16 +638,6 @@ const QList<KnownDifference>& pendingDifferences()
             "leave the budget rows that the assignment files store without length at the summary's start as they "
             "are; not done yet",
             nullptr, "^timephased[-_]budget" },
-        { "^change the contour$", "^state\\.model\\.assignments\\.calcUnits$",
-            "found by the long run on mpp14task.mpp after random steps: Undo of a contour change gives Task #1's "
-            "assignment peak units of 0.645 where they were 0.5 (the contour's stretched span measured again); the "
-            "steps before it are not reduced yet",
-            nullptr, "^mpp14task[._]mpp$" },
-        { "^change the contour$", "^state\\.(model|shown)\\.",
-            "found by the long run on the manual plan after random steps: Undo of a contour change on Build leaves its "
-            "third assignment on the contour's stretched span (9,120 working minutes where it had 3,840), and the "
-            "sums that follow it; the steps before it are not reduced yet",
-            nullptr, "^plan([ _]manual| 1)$" },
         { "^resource calendar$", "^state\\.(model|shown)\\.",
             "found by the long run on mpp9resource.mpp after random steps: Undo of a resource calendar change gives "
             "Task A's second assignment another finish, its days and cost (4,200 where it was 4,285); the steps before "

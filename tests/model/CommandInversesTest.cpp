@@ -637,6 +637,38 @@ TEST(CommandInverseRows, UndoGivesBackThePlansAssignments)
     }
 }
 
+// Undo of a contour change puts back the task and its assignments as they were, and calculates nothing over them:
+// in the manual plan the calculation after the state put back stretched Build's Concrete (which ends before the
+// task) to the task's finish, 9,120 working minutes where it had 3,840; in mpp14task.mpp, after Task #1's units were
+// halved, it measured the assignment's peak units again over its span, 0.645 where they were 0.5.
+TEST(CommandInverseRows, UndoOfAContourChangeGivesBackWhatWasThere)
+{
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    TestSchedulingMessages messages;
+    struct Case
+    {
+        const char* document;
+        const char* before;
+        const char* task;
+    };
+    for (const Case& c : { Case { "plan 1", nullptr, "Build" }, Case { "mpp14task.mpp", "change units", "Task #1" } }) {
+        SCOPED_TRACE(c.document);
+        const bool plan = QLatin1String(c.document).startsWith(QLatin1String("plan"));
+        if (!plan && mppSamplesFolder().isEmpty())
+            GTEST_SKIP() << "no MPP samples";
+        const QString path = QDir(mppSamplesFolder()).filePath(QLatin1String(c.document));
+        CheckSession session(QLatin1String(c.document),
+            [&] { return plan ? makeGeneratedPlan(c.document[5] - '0') : openDocumentForCheck(path, nullptr); });
+        ASSERT_NE(session.document(), nullptr);
+        if (c.before) {
+            const uint64_t row = rowOfTaskNamed(*session.document(), QLatin1String(c.task));
+            ASSERT_TRUE(session.apply(undoableCommandNamed(c.before), row));
+        }
+        checkUndoOnTaskNamed(session, "change the contour", c.task);
+        expectOnlyByDesign(session.findings());
+    }
+}
+
 // mpp12task.mpp: Task #1, which Wade Golden's one assignment had spent 1,800.00 $ on, deleted below a new task left
 // him that sum; Undo of his assignment to the new task, recalculating his sums, showed 0.00 $ where the state
 // before showed 1,800.00 $. A resource left without assignments has no earned value.

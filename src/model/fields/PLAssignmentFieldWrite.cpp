@@ -346,11 +346,8 @@ PLAssignment::FieldEditOutcome PLAssignment::applyValueEdit(const QVariant& valu
         case A::Units:
         case A::Cost:
         case A::ActualCost:
-            setUndoDictionaryWithTaskAndAssignments(value.toMap());
-            return FieldEditOutcome::applied(true);
         case A::WorkContour:
             setUndoDictionaryWithTaskAndAssignments(value.toMap());
-            workContourDidChange(workContour(), true);
             return FieldEditOutcome::applied(true);
         default:
             return FieldEditOutcome::refused();
