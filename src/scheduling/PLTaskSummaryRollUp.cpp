@@ -221,6 +221,10 @@ void PLTask::addOwnAssignmentsToSummary()
     const bool actualChanged = !fitted || m_actualDuration != m_oldActualDuration;
     const QList<std::shared_ptr<PLAssignment>> assignments = m_assignments;
     for (const auto& assignment : assignments) {
+        // Taken before its start follows: a span moved earlier takes the finish of one that ended with the summary
+        // before the summary's old finish, where it would count as one that ended before the summary.
+        const bool endedWithSummary
+            = fitted && !isNoDate(m_oldFinish) && assignment->finish() >= assignment->finishForDate(m_oldFinish, 0);
         if (startChanged)
             assignment->taskStartDidChange();
         // A summary without length (over milestones alone) leaves its assignments none, at its start: not ending
@@ -228,7 +232,7 @@ void PLTask::addOwnAssignmentsToSummary()
         if (m_duration < 1 && (startChanged || finishChanged))
             assignment->taskDurationDidChange();
         else if (finishChanged)
-            assignment->taskFinishDidChange();
+            assignment->taskFinishDidChange(endedWithSummary);
         // A budget resource's assignment records no progress: only as it is fitted first, under a summary with
         // progress, does it go back to its start (where the files keep such rows).
         const bool budget = assignment->resource() && assignment->resource()->budget();

@@ -638,11 +638,6 @@ const QList<KnownDifference>& pendingDifferences()
             "leave the budget rows that the assignment files store without length at the summary's start as they "
             "are; not done yet",
             nullptr, "^timephased[-_]budget" },
-        { "^resource calendar$", "^state\\.(model|shown)\\.",
-            "found by the long run on mpp9resource.mpp after random steps: Undo of a resource calendar change gives "
-            "Task A's second assignment another finish, its days and cost (4,200 where it was 4,285); the steps before "
-            "it are not reduced yet",
-            nullptr, "^mpp9resource[._]mpp$" },
     };
     return table;
 }

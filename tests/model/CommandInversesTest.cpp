@@ -669,6 +669,29 @@ TEST(CommandInverseRows, UndoOfAContourChangeGivesBackWhatWasThere)
     }
 }
 
+// mpp9resource.mpp: Completed Task indented below Task A, which keeps its three assignments as a summary's own. Wade
+// Golden given the night shift moves the summary's span to the next night and its assignments with it; Undo moves it
+// back, earlier, and Jon Iles' assignment, whose finish the move of its start took before the summary's finish of a
+// moment ago, counted as one that ended before its task: it kept that finish, 3,360 min of work where it had 3,428
+// and a cost of 4,200 where it had 4,285. A summary's own assignment that ended with it ends with it after a move.
+TEST(CommandInverseRows, UndoOfAResourceCalendarGivesASummarysOwnAssignmentsBackTheirSpan)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    TestSchedulingMessages messages;
+    messages.answer = 1;
+    const QString path = QDir(mppSamplesFolder()).filePath(QStringLiteral("mpp9resource.mpp"));
+    CheckSession session(QStringLiteral("mpp9resource.mpp"), [&path] { return openDocumentForCheck(path, nullptr); });
+    ASSERT_NE(session.document(), nullptr);
+    ASSERT_EQ(rowOfTaskNamed(*session.document(), QStringLiteral("Task A")), 0u);
+    ASSERT_TRUE(session.apply(undoableCommandNamed("indent"), 1));
+    const auto taskA = session.document()->project()->taskAtRow(0);
+    ASSERT_TRUE(taskA && taskA->summary());
+    ASSERT_EQ(taskA->assignments().size(), 3);
+    checkUndoOnTaskNamed(session, "resource calendar", "Task A");
+    expectOnlyByDesign(session.findings());
+}
+
 // mpp12task.mpp: Task #1, which Wade Golden's one assignment had spent 1,800.00 $ on, deleted below a new task left
 // him that sum; Undo of his assignment to the new task, recalculating his sums, showed 0.00 $ where the state
 // before showed 1,800.00 $. A resource left without assignments has no earned value.

@@ -347,7 +347,9 @@ public:
     void taskStartDidChange();
     /// Another assignment of the task started: one without actual work starts with it.
     void assignmentDidChangeActualStart(PLDateTime date);
-    void taskFinishDidChange();
+    /// `endedWithTask`: the assignment ended with its task before the task moved, whatever its finish is now (a move
+    /// of its start earlier takes it before the task's finish of a moment ago): it ends with the task again.
+    void taskFinishDidChange(bool endedWithTask = false);
     /// Material and cost of an automatically scheduled task that its work resources time: the assignment spans
     /// the task again (from its start and delay to its finish, measured in the task's hours as they now are),
     /// keeping its units. Answers whether it moved.

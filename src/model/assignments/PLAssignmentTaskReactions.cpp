@@ -52,14 +52,14 @@ void PLAssignment::assignmentDidChangeActualStart(PLDateTime date)
     moveStartTo(startForDate(m_taskStart, m_delay));
 }
 
-void PLAssignment::taskFinishDidChange()
+void PLAssignment::taskFinishDidChange(bool endedWithTask)
 {
     if (!m_task)
         return;
     const PLDateTime finish = finishForDate(m_task->finish(), 0);
     const PLDateTime previous = finishForDate(m_task->oldFinish(), 0);
     // An assignment that ended before its task keeps its finish.
-    if ((m_haveCustomFinish && m_finish < finish) || m_finish < previous)
+    if (!endedWithTask && ((m_haveCustomFinish && m_finish < finish) || m_finish < previous))
         return;
     m_finish = finish;
     m_haveCustomFinish = false;
