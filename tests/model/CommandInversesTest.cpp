@@ -637,22 +637,32 @@ TEST(CommandInverseRows, UndoGivesBackThePlansAssignments)
     }
 }
 
-// Undo of a contour change puts back the task and its assignments as they were, and calculates nothing over them:
-// in the manual plan the calculation after the state put back stretched Build's Concrete (which ends before the
-// task) to the task's finish, 9,120 working minutes where it had 3,840; in mpp14task.mpp, after Task #1's units were
-// halved, it measured the assignment's peak units again over its span, 0.645 where they were 0.5.
-TEST(CommandInverseRows, UndoOfAContourChangeGivesBackWhatWasThere)
+// Undo after a step that left the document as the check found it. A contour change: Undo puts back the task and its
+// assignments as they were and calculates nothing over them, where the calculation after the state put back once
+// stretched the manual plan's Concrete on Build (which ends before the task) to the task's finish, 9,120 working
+// minutes where it had 3,840, and, in mpp14task.mpp after Task #1's units were halved, measured the assignment's peak
+// units again over its span, 0.645 where they were 0.5. A resource calendar: mpp9resource.mpp's Contoured Task
+// indented below Task A, which keeps its three assignments as a summary's own; Wade Golden given the night shift
+// moves the summary's span to the next night and its assignments with it, and Undo moves it back, earlier. Jon Iles'
+// assignment, whose finish the move of its start took before the summary's finish of a moment ago, counted as one
+// that ended before its task and kept that finish: 3,360 min of work where it had 3,428, 4,200 where it cost 4,285.
+TEST(CommandInverseRows, UndoAfterAStepGivesBackWhatWasThere)
 {
     FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
     TestSchedulingMessages messages;
+    messages.answer = 1;
     struct Case
     {
         const char* document;
-        const char* before;
+        const char* step;
+        const char* stepTask;
+        const char* command;
         const char* task;
     };
-    for (const Case& c : { Case { "plan 1", nullptr, "Build" }, Case { "mpp14task.mpp", "change units", "Task #1" } }) {
-        SCOPED_TRACE(c.document);
+    for (const Case& c : { Case { "plan 1", nullptr, nullptr, "change the contour", "Build" },
+             Case { "mpp14task.mpp", "change units", "Task #1", "change the contour", "Task #1" },
+             Case { "mpp9resource.mpp", "indent", "Contoured Task", "resource calendar", "Task A" } }) {
+        SCOPED_TRACE(std::string(c.document) + ", " + c.command);
         const bool plan = QLatin1String(c.document).startsWith(QLatin1String("plan"));
         if (!plan && mppSamplesFolder().isEmpty())
             GTEST_SKIP() << "no MPP samples";
@@ -660,36 +670,14 @@ TEST(CommandInverseRows, UndoOfAContourChangeGivesBackWhatWasThere)
         CheckSession session(QLatin1String(c.document),
             [&] { return plan ? makeGeneratedPlan(c.document[5] - '0') : openDocumentForCheck(path, nullptr); });
         ASSERT_NE(session.document(), nullptr);
-        if (c.before) {
-            const uint64_t row = rowOfTaskNamed(*session.document(), QLatin1String(c.task));
-            ASSERT_TRUE(session.apply(undoableCommandNamed(c.before), row));
+        if (c.step) {
+            const uint64_t row = rowOfTaskNamed(*session.document(), QLatin1String(c.stepTask));
+            ASSERT_NE(row, PLNotFound);
+            ASSERT_TRUE(session.apply(undoableCommandNamed(c.step), row));
         }
-        checkUndoOnTaskNamed(session, "change the contour", c.task);
+        checkUndoOnTaskNamed(session, c.command, c.task);
         expectOnlyByDesign(session.findings());
     }
-}
-
-// mpp9resource.mpp: Completed Task indented below Task A, which keeps its three assignments as a summary's own. Wade
-// Golden given the night shift moves the summary's span to the next night and its assignments with it; Undo moves it
-// back, earlier, and Jon Iles' assignment, whose finish the move of its start took before the summary's finish of a
-// moment ago, counted as one that ended before its task: it kept that finish, 3,360 min of work where it had 3,428
-// and a cost of 4,200 where it had 4,285. A summary's own assignment that ended with it ends with it after a move.
-TEST(CommandInverseRows, UndoOfAResourceCalendarGivesASummarysOwnAssignmentsBackTheirSpan)
-{
-    PL_REQUIRE_MPP_SAMPLES();
-    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
-    TestSchedulingMessages messages;
-    messages.answer = 1;
-    const QString path = QDir(mppSamplesFolder()).filePath(QStringLiteral("mpp9resource.mpp"));
-    CheckSession session(QStringLiteral("mpp9resource.mpp"), [&path] { return openDocumentForCheck(path, nullptr); });
-    ASSERT_NE(session.document(), nullptr);
-    ASSERT_EQ(rowOfTaskNamed(*session.document(), QStringLiteral("Task A")), 0u);
-    ASSERT_TRUE(session.apply(undoableCommandNamed("indent"), 1));
-    const auto taskA = session.document()->project()->taskAtRow(0);
-    ASSERT_TRUE(taskA && taskA->summary());
-    ASSERT_EQ(taskA->assignments().size(), 3);
-    checkUndoOnTaskNamed(session, "resource calendar", "Task A");
-    expectOnlyByDesign(session.findings());
 }
 
 // mpp12task.mpp: Task #1, which Wade Golden's one assignment had spent 1,800.00 $ on, deleted below a new task left
