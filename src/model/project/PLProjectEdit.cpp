@@ -93,6 +93,7 @@ void PLProject::updateTasksWithUndoDict(const std::shared_ptr<PLTaskUndoDictiona
     const PLTaskUndoDictionary& saved = *undoDictionary;
     const std::shared_ptr<PLTaskUndoDictionary> present = taskUndoDictionary();
     present->childListsKept = saved.childListsKept;
+    present->places.reserve(saved.places.size());
     for (const auto& place : saved.places) {
         if (!place.task)
             continue;

@@ -28,6 +28,20 @@ bool beforeInTaskOrder(const std::shared_ptr<PLTask>& a, const std::shared_ptr<P
     return a->compareTaskId(*b) < 0;
 }
 
+/// Where the task stands or would stand in a child list kept in task order: the hint when it is that place (a
+/// run of moves into one list lands at one place after another), else found by bisection.
+qsizetype placeInTaskOrder(const QList<std::shared_ptr<PLTask>>& list, const PLTask& task, qsizetype& hint)
+{
+    const qsizetype size = list.size();
+    if (hint >= 0 && hint <= size && (hint == 0 || list[hint - 1]->compareTaskId(task) < 0)
+        && (hint == size || list[hint]->compareTaskId(task) >= 0))
+        return hint;
+    const auto place = std::lower_bound(list.cbegin(), list.cend(), task,
+        [](const std::shared_ptr<PLTask>& child, const PLTask& wanted) { return child->compareTaskId(wanted) < 0; });
+    hint = place - list.cbegin();
+    return hint;
+}
+
 uint64_t nextOutlineEditMark()
 {
     // Documents are read on worker threads, and every reader places its tasks through an edit.
@@ -187,6 +201,13 @@ void PLOutlineEdit::bringUpToDate(PLTask& task)
     qsizetype highest = -1;
     const qsizetype bound = m_project ? m_project->tasks().size() + 1 : qsizetype(1) << 24;
     for (PLTask* above = &task; above && m_path.size() <= bound; above = above->m_summaryTask) {
+        // Nothing at or above a task found up to date since the last change waits: the climb ends there, so
+        // that the tasks of a deep outline do not each walk to its top.
+        if (above != &task) {
+            const auto current = m_upToDateSince.constFind(above);
+            if (current != m_upToDateSince.cend() && current.value() == m_marks)
+                break;
+        }
         if (m_stale.contains(above))
             highest = m_path.size();
         m_path.append(above);
@@ -243,10 +264,12 @@ void PLOutlineEdit::putInList(PLTask& summary, Children& children, const std::sh
     QList<std::shared_ptr<PLTask>>& list = summary.m_childTasks;
     if (m_order == ChildOrder::TaskId && children.sorted) {
         // At its place in task order: a list kept in order is never sorted again, however many tasks join it.
-        const auto place = std::lower_bound(list.cbegin(), list.cend(), task, beforeInTaskOrder);
-        if (place != list.cend())
+        const qsizetype place = placeInTaskOrder(list, *task, children.placeHint);
+        if (place != list.size())
             children.reordered = true;
-        list.insert(place - list.cbegin(), task);
+        list.insert(place, task);
+        // The next task of a run comes after this one.
+        children.placeHint = place + 1;
         return;
     }
     if (m_order == ChildOrder::TaskId && !list.isEmpty() && !beforeInTaskOrder(list.last(), task))
@@ -396,10 +419,7 @@ int64_t PLOutlineEdit::positionAfterPreviousSibling(PLTask& summary, Children& c
     bool later = false;
     if (children.sorted) {
         // The list is in task order: the siblings next to the task's place.
-        const auto place = std::lower_bound(
-            list.cbegin(), list.cend(), task, [](const std::shared_ptr<PLTask>& child, const PLTask& wanted) {
-                return child->compareTaskId(wanted) < 0;
-            });
+        const auto place = list.cbegin() + placeInTaskOrder(list, task, children.placeHint);
         later = std::any_of(place, list.cend(), isSibling);
         for (auto before = place; !previous && before != list.cbegin();) {
             --before;
@@ -453,9 +473,12 @@ bool PLOutlineEdit::stillListed(const PLTask& summary, const Children& children,
     const QList<std::shared_ptr<PLTask>>& list = summary.m_childTasks;
     if (!children.sorted)
         return std::any_of(list.cbegin(), list.cend(), [&task](const auto& child) { return child.get() == &task; });
-    const auto place = std::lower_bound(list.cbegin(), list.cend(), task,
-        [](const std::shared_ptr<PLTask>& child, const PLTask& wanted) { return child->compareTaskId(wanted) < 0; });
-    return place != list.cend() && place->get() == &task;
+    const qsizetype place = placeInTaskOrder(list, task, children.foundHint);
+    if (place == list.size() || list[place].get() != &task)
+        return false;
+    // Children leave a list one after another.
+    children.foundHint = place + 1;
+    return true;
 }
 
 void PLOutlineEdit::takeOut(PLTask& task)
@@ -573,6 +596,10 @@ QList<std::shared_ptr<PLTask>> PLOutlineEdit::childrenOf(PLTask& summary)
 
 bool PLOutlineEdit::hasOnlyBlankChildren(PLTask& summary)
 {
+    // Asked of every outdented task: one that has no children and whose list the edit never changed needs no
+    // record (which would make finish() visit it).
+    if (summary.m_childTasks.isEmpty() && m_children.find(&summary) == m_children.end())
+        return false;
     Children& children = childrenRecord(summary);
     count(summary, children);
     return children.live > 0 && children.numbered == 0;
@@ -807,6 +834,10 @@ bool PLOutlineEdit::linkKnownOffCycles(const PLLink* link)
 
 int64_t PLOutlineEdit::levelsBelow(const PLTask& top, QHash<const PLTask*, int64_t>& measured)
 {
+    // A task without children (most of the tasks asked about) is measured without the walk or the table, which
+    // counts a child without children as 0 too.
+    if (top.childTasks().isEmpty())
+        return 0;
     if (const auto known = measured.constFind(&top); known != measured.cend())
         return known.value();
     QList<std::pair<const PLTask*, qsizetype>> pending { { &top, 0 } };
@@ -817,7 +848,7 @@ int64_t PLOutlineEdit::levelsBelow(const PLTask& top, QHash<const PLTask*, int64
         const auto& children = task->childTasks();
         if (next < children.size()) {
             const PLTask* child = children[next].get();
-            if (child && !measured.contains(child) && !onTheWay.contains(child)) {
+            if (child && !child->childTasks().isEmpty() && !measured.contains(child) && !onTheWay.contains(child)) {
                 onTheWay.insert(child);
                 pending.append({ child, 0 });
             }

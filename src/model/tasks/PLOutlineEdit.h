@@ -131,6 +131,10 @@ private:
         /// The list is in task-ID order (an edit in task-ID order keeps it so).
         bool sorted = false;
         bool received = false;
+        /// Where the last task was put into the list kept in order, and after the last task found there: the
+        /// places the next ones most likely take (checked before use).
+        qsizetype placeHint = -1;
+        mutable qsizetype foundHint = -1;
         /// The WBS level texts of the children that are still there and not blank rows, with their counts:
         /// made when first asked, forgotten when the children's codes are handed down anew.
         bool levelTextsKnown = false;

@@ -194,13 +194,20 @@ void PLTask::rebuildOutlineNumbersBelow(const QList<PLTask*>& summaries)
 {
     // Summaries nearer the top first, so that each prefix is final before children take it; below a child only
     // where its number changed.
-    QList<PLTask*> order = summaries;
+    // Most of the tasks an undo step hands in have no children to number.
+    QList<PLTask*> order;
+    order.reserve(summaries.size());
+    for (PLTask* summary : summaries) {
+        if (summary && !summary->m_childTasks.isEmpty())
+            order.append(summary);
+    }
     std::stable_sort(order.begin(), order.end(),
         [](const PLTask* a, const PLTask* b) { return a->m_outlineLevel < b->m_outlineLevel; });
     QSet<const PLTask*> done;
     QList<PLTask*> changed;
+    QList<PLTask*> pending;
     for (PLTask* summary : std::as_const(order)) {
-        QList<PLTask*> pending { summary };
+        pending.append(summary);
         while (!pending.isEmpty()) {
             PLTask* task = pending.takeLast();
             if (!task || done.contains(task))
@@ -217,6 +224,8 @@ void PLTask::rebuildOutlineNumbersOfChildTasks(QList<PLTask*>* changedSummaries,
 {
     // Commands that move many tasks under one summary renumber its children once per task: a child whose
     // number stands is left alone, and a number is written without formatting through arg().
+    if (std::max<qsizetype>(from, 0) >= m_childTasks.size())
+        return;
     const auto prefixOf = [this] { return m_outlineLevel < 1 ? QString() : m_outlineNumber + QLatin1Char('.'); };
     QString prefix = prefixOf();
     // Below the deepest level a project may hold no task is numbered (see PLOutlineEdit).
