@@ -215,3 +215,54 @@ TEST_F(ArchivedRecordCopies, CopiesReadBackAndFollowTheAllowedClasses)
     EXPECT_TRUE(secure.holdsRecordCopies(QStringLiteral("Stamps"), pattern, 3));
     EXPECT_TRUE(secure.isValid());
 }
+
+// A record found to hold the pattern in one array stands for no record of the next: every difference in a later
+// array is still found, and a class no longer allowed is refused there.
+TEST_F(ArchivedRecordCopies, ARecordCheckedBeforeVouchesForNoOtherArray)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Stamps&)> change;
+        bool copies;
+    };
+    const Case cases[] = {
+        { "copies", [](Stamps&) {}, true },
+        { "another integer in the first record", [](Stamps& s) { s[0]->value = 5; }, false },
+        { "another real in the last record", [](Stamps& s) { s[2]->ratio = 0.5; }, false },
+        { "an object for nil", [](Stamps& s) { s[0]->nothing = QStringLiteral("x"); }, false },
+        { "a list with an element", [](Stamps& s) { s[1]->list = { 1 }; }, false },
+        { "index out of place", [](Stamps& s) { s[0]->index = 1; }, false },
+        { "an extra key", [](Stamps& s) { s[0]->extraKey = true; }, false },
+        { "another class",
+            [](Stamps& s) {
+                s[0] = std::make_shared<PLTestOtherStamp>();
+                s[0]->index = 0;
+            },
+            false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stamps later = makeStamps(3, owner.get());
+        c.change(later);
+        const QByteArray data = archive([&](PLArchiveWriter& writer) {
+            writer.encodeRecordCopies(pattern, 3, owner, QStringLiteral("First"));
+            writer.encodeObjects(later, QStringLiteral("Later"));
+        });
+        PLArchiveReader reader(data);
+        ASSERT_TRUE(reader.holdsRecordCopies(QStringLiteral("First"), pattern, 3));
+        EXPECT_EQ(reader.holdsRecordCopies(QStringLiteral("Later"), pattern, 3), c.copies);
+        EXPECT_TRUE(reader.holdsRecordCopies(QStringLiteral("First"), pattern, 3));
+        EXPECT_TRUE(reader.isValid());
+    }
+
+    const QByteArray data = archive([&](PLArchiveWriter& writer) {
+        writer.encodeRecordCopies(pattern, 3, owner, QStringLiteral("First"));
+        writer.encodeRecordCopies(pattern, 3, owner, QStringLiteral("Later"));
+    });
+    PLArchiveReader secure(data);
+    secure.setAllowedClasses({ QStringLiteral("NSArray"), QStringLiteral("NSNumber"), QStringLiteral("PLTestMark") });
+    ASSERT_TRUE(secure.holdsRecordCopies(QStringLiteral("First"), pattern, 3));
+    secure.setAllowedClasses({ QStringLiteral("NSArray"), QStringLiteral("NSNumber") });
+    EXPECT_FALSE(secure.holdsRecordCopies(QStringLiteral("Later"), pattern, 3));
+}
