@@ -84,6 +84,14 @@ Stamps makeStamps(int count, PLTestNode* owner)
     return stamps;
 }
 
+/// A change to the stamps of an array, and whether they are still copies of the pattern after it.
+struct StampChange
+{
+    const char* name;
+    std::function<void(Stamps&)> change;
+    bool copies;
+};
+
 class ArchivedRecordCopies : public ::testing::Test
 {
 protected:
@@ -143,13 +151,7 @@ TEST_F(ArchivedRecordCopies, CopiesAreWrittenAsTheObjectsWouldBe)
 // as usual whichever the answer was.
 TEST_F(ArchivedRecordCopies, ReaderRecognisesOnlyExactCopies)
 {
-    struct Case
-    {
-        const char* name;
-        std::function<void(Stamps&)> change;
-        bool copies;
-    };
-    const Case cases[] = {
+    const StampChange cases[] = {
         { "copies", [](Stamps&) {}, true },
         { "without owner", [](Stamps& s) { s[1]->owner = nullptr; }, true },
         { "index out of place", [](Stamps& s) { s[2]->index = 0; }, false },
@@ -166,7 +168,7 @@ TEST_F(ArchivedRecordCopies, ReaderRecognisesOnlyExactCopies)
             false },
         { "fewer records", [](Stamps& s) { s.removeLast(); }, false },
     };
-    for (const Case& c : cases) {
+    for (const StampChange& c : cases) {
         SCOPED_TRACE(c.name);
         Stamps stamps = makeStamps(3, owner.get());
         c.change(stamps);
@@ -220,13 +222,7 @@ TEST_F(ArchivedRecordCopies, CopiesReadBackAndFollowTheAllowedClasses)
 // array is still found, and a class no longer allowed is refused there.
 TEST_F(ArchivedRecordCopies, ARecordCheckedBeforeVouchesForNoOtherArray)
 {
-    struct Case
-    {
-        const char* name;
-        std::function<void(Stamps&)> change;
-        bool copies;
-    };
-    const Case cases[] = {
+    const StampChange cases[] = {
         { "copies", [](Stamps&) {}, true },
         { "another integer in the first record", [](Stamps& s) { s[0]->value = 5; }, false },
         { "another real in the last record", [](Stamps& s) { s[2]->ratio = 0.5; }, false },
@@ -241,7 +237,7 @@ TEST_F(ArchivedRecordCopies, ARecordCheckedBeforeVouchesForNoOtherArray)
             },
             false },
     };
-    for (const Case& c : cases) {
+    for (const StampChange& c : cases) {
         SCOPED_TRACE(c.name);
         Stamps later = makeStamps(3, owner.get());
         c.change(later);
