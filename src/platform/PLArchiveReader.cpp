@@ -23,6 +23,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 // The reader decodes straight from the bytes of the property list, after the validator has walked them:
@@ -885,47 +886,83 @@ struct PLArchiveReader::Private
         const Object elements = lookupIn(array, QLatin1StringView("NS.objects"));
         if (elements.type != Type::Array || elements.count != uint64_t(count))
             return false;
-        // Where each field's key lies in the records checked last; records with the same keys in the same
-        // order (as one writer writes them) take the positions without comparing the keys again.
-        constexpr uint64_t absent = UINT64_MAX;
-        std::vector<uint64_t> positions(size_t(pattern.fields.size()), absent);
-        Object checkedKeys;
+        // The last record found to hold the pattern, of this array or of one before: one writer writes the
+        // records of every owner alike, with the same key objects and mostly the same value objects.
+        CheckedRecord& checked = checkedRecords[&pattern];
         for (int64_t index = 0; index < count; ++index) {
-            Record record;
-            const ClassInfo* info = unreadRecord(plist.object(plist.reference(elements, uint64_t(index))), record);
-            if (!info || info->decoding != Decoding::Program || info->name != pattern.classes.first())
+            const Object reference = plist.object(plist.reference(elements, uint64_t(index)));
+            if (reference.type != Type::Uid)
                 return false;
-            const bool known = sameKeys(record.dict, checkedKeys);
+            const uint64_t uid = plist.uidValue(reference);
+            if (uid >= uidCount || state[uid] != Unread)
+                return false;
+            Record record { archivedObject(uid) };
+            if (record.dict.type != Type::Dictionary)
+                return false;
+            // The same key objects in the same order put $class where it was; the same class object there is
+            // the same class, allowed as before while the allowed classes stayed.
+            const bool known = sameKeys(record.dict, checked.keys) && checked.allowedGeneration == allowedGeneration
+                && plist.reference(record.dict, record.dict.count + checked.classAt)
+                    == plist.reference(checked.keys, checked.keys.count + checked.classAt);
             if (!known) {
-                uint64_t keys = 1; // $class
-                for (qsizetype f = 0; f < pattern.fields.size(); ++f) {
-                    const PLArchivedRecordPattern::Field& field = pattern.fields[f];
-                    positions[size_t(f)]
-                        = lookupIn(record, QStringView(field.key)).isValid() ? record.hint - 1 : absent;
-                    if (positions[size_t(f)] != absent)
-                        ++keys;
-                    else if (field.kind != PLArchivedRecordPattern::Kind::Owner)
-                        return false;
-                }
-                // A key the pattern does not name is something else.
-                if (record.dict.count != keys)
+                checked.keys = Object();
+                if (!checkRecordKeys(record, pattern, checked))
                     return false;
-                checkedKeys = record.dict;
             }
             for (qsizetype f = 0; f < pattern.fields.size(); ++f) {
-                const uint64_t at = positions[size_t(f)];
-                if (at == absent)
+                const uint64_t at = checked.positions[size_t(f)];
+                if (at == CheckedRecord::absent)
                     continue;
                 // The very value object of a record checked before holds what the pattern says.
                 const uint64_t value = plist.reference(record.dict, record.dict.count + at);
-                if (known && value == plist.reference(checkedKeys, checkedKeys.count + at)
+                if (known && value == plist.reference(checked.keys, checked.keys.count + at)
                     && pattern.fields[f].kind != PLArchivedRecordPattern::Kind::Index)
                     continue;
                 if (!holdsField(plist.object(value), pattern.fields[f], index))
                     return false;
             }
+            checked.keys = record.dict;
         }
         return true;
+    }
+
+    // A record that held a pattern: its dictionary, where its $class and each field of the pattern lie, and
+    // the allowed classes it was checked under.
+    struct CheckedRecord
+    {
+        static constexpr uint64_t absent = UINT64_MAX;
+        Object keys;
+        uint64_t classAt = 0;
+        std::vector<uint64_t> positions;
+        int allowedGeneration = -1;
+    };
+    // By the pattern's address: a caller keeps one pattern for as long as it reads.
+    std::unordered_map<const PLArchivedRecordPattern*, CheckedRecord> checkedRecords;
+
+    // Whether the record is of the pattern's class and has the pattern's keys and no other; `checked` takes
+    // where they lie.
+    bool checkRecordKeys(Record& record, const PLArchivedRecordPattern& pattern, CheckedRecord& checked)
+    {
+        const ClassInfo* info = recordClass(record);
+        if (!info || info->decoding != Decoding::Program || info->name != pattern.classes.first())
+            return false;
+        record.hint = record.dict.count ? record.dict.count - 1 : 0;
+        lookupIn(record, QLatin1StringView("$class"));
+        checked.classAt = record.hint - 1;
+        checked.allowedGeneration = allowedGeneration;
+        checked.positions.assign(size_t(pattern.fields.size()), CheckedRecord::absent);
+        uint64_t keys = 1; // $class
+        for (qsizetype f = 0; f < pattern.fields.size(); ++f) {
+            const PLArchivedRecordPattern::Field& field = pattern.fields[f];
+            if (lookupIn(record, QStringView(field.key)).isValid()) {
+                checked.positions[size_t(f)] = record.hint - 1;
+                ++keys;
+            } else if (field.kind != PLArchivedRecordPattern::Kind::Owner) {
+                return false;
+            }
+        }
+        // A key the pattern does not name is something else.
+        return record.dict.count == keys;
     }
 
     // The record that `reference` (a UID) refers to, when no decoding has reached it yet, and its class.

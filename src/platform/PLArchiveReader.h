@@ -106,7 +106,8 @@ public:
     /// Whether the array under `key` holds exactly `count` records that encodeRecordCopies writes from the
     /// pattern, compared where they lie: nothing is decoded or made, and the reader is left as it was. Any
     /// difference (another class, key, type or value, a record reached before) answers false, and the caller
-    /// then decodes the array as usual.
+    /// then decodes the array as usual. The reader knows the pattern by its address: one pattern stays the same
+    /// for as long as the reader reads.
     bool holdsRecordCopies(const QString& key, const PLArchivedRecordPattern& pattern, int64_t count);
 
     /// A string, or a null QString for nil or a missing key; another type fails the archive.

@@ -218,12 +218,9 @@ bool PLBinaryPlist::stringEquals(const Object& object, QStringView text) const
         return false;
     const uint8_t* in = m_bytes + object.at;
     const char16_t* chars = text.utf16();
-    if (object.type == Type::AsciiString) {
-        for (uint64_t i = 0; i < object.count; ++i)
-            if (in[i] != chars[i])
-                return false;
-        return true;
-    }
+    // Keys mostly share a long beginning: Qt compares a Latin-1 text with a UTF-16 one many characters a step.
+    if (object.type == Type::AsciiString)
+        return QLatin1StringView(reinterpret_cast<const char*>(in), qsizetype(object.count)) == text;
     if (object.type == Type::Utf16String) {
         for (uint64_t i = 0; i < object.count; ++i)
             if (((in[2 * i] << 8) | in[2 * i + 1]) != chars[i])

@@ -109,7 +109,7 @@ public:
     }
 
 private:
-    uint64_t readBigEndian(uint64_t at, unsigned width) const
+    Q_ALWAYS_INLINE uint64_t readBigEndian(uint64_t at, unsigned width) const
     {
         // References and offsets take one to four bytes in nearly every list: those widths are read whole.
         switch (width) {

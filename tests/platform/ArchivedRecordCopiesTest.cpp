@@ -84,6 +84,14 @@ Stamps makeStamps(int count, PLTestNode* owner)
     return stamps;
 }
 
+/// A change to the stamps of an array, and whether they are still copies of the pattern after it.
+struct StampChange
+{
+    const char* name;
+    std::function<void(Stamps&)> change;
+    bool copies;
+};
+
 class ArchivedRecordCopies : public ::testing::Test
 {
 protected:
@@ -143,13 +151,7 @@ TEST_F(ArchivedRecordCopies, CopiesAreWrittenAsTheObjectsWouldBe)
 // as usual whichever the answer was.
 TEST_F(ArchivedRecordCopies, ReaderRecognisesOnlyExactCopies)
 {
-    struct Case
-    {
-        const char* name;
-        std::function<void(Stamps&)> change;
-        bool copies;
-    };
-    const Case cases[] = {
+    const StampChange cases[] = {
         { "copies", [](Stamps&) {}, true },
         { "without owner", [](Stamps& s) { s[1]->owner = nullptr; }, true },
         { "index out of place", [](Stamps& s) { s[2]->index = 0; }, false },
@@ -166,7 +168,7 @@ TEST_F(ArchivedRecordCopies, ReaderRecognisesOnlyExactCopies)
             false },
         { "fewer records", [](Stamps& s) { s.removeLast(); }, false },
     };
-    for (const Case& c : cases) {
+    for (const StampChange& c : cases) {
         SCOPED_TRACE(c.name);
         Stamps stamps = makeStamps(3, owner.get());
         c.change(stamps);
@@ -214,4 +216,49 @@ TEST_F(ArchivedRecordCopies, CopiesReadBackAndFollowTheAllowedClasses)
     secure.setAllowedClasses({ array, number, QStringLiteral("PLTestMark") });
     EXPECT_TRUE(secure.holdsRecordCopies(QStringLiteral("Stamps"), pattern, 3));
     EXPECT_TRUE(secure.isValid());
+}
+
+// A record found to hold the pattern in one array stands for no record of the next: every difference in a later
+// array is still found, and a class no longer allowed is refused there.
+TEST_F(ArchivedRecordCopies, ARecordCheckedBeforeVouchesForNoOtherArray)
+{
+    const StampChange cases[] = {
+        { "copies", [](Stamps&) {}, true },
+        { "another integer in the first record", [](Stamps& s) { s[0]->value = 5; }, false },
+        { "another real in the last record", [](Stamps& s) { s[2]->ratio = 0.5; }, false },
+        { "an object for nil", [](Stamps& s) { s[0]->nothing = QStringLiteral("x"); }, false },
+        { "a list with an element", [](Stamps& s) { s[1]->list = { 1 }; }, false },
+        { "index out of place", [](Stamps& s) { s[0]->index = 1; }, false },
+        { "an extra key", [](Stamps& s) { s[0]->extraKey = true; }, false },
+        { "another class",
+            [](Stamps& s) {
+                s[0] = std::make_shared<PLTestOtherStamp>();
+                s[0]->index = 0;
+            },
+            false },
+    };
+    for (const StampChange& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stamps later = makeStamps(3, owner.get());
+        c.change(later);
+        const QByteArray data = archive([&](PLArchiveWriter& writer) {
+            writer.encodeRecordCopies(pattern, 3, owner, QStringLiteral("First"));
+            writer.encodeObjects(later, QStringLiteral("Later"));
+        });
+        PLArchiveReader reader(data);
+        ASSERT_TRUE(reader.holdsRecordCopies(QStringLiteral("First"), pattern, 3));
+        EXPECT_EQ(reader.holdsRecordCopies(QStringLiteral("Later"), pattern, 3), c.copies);
+        EXPECT_TRUE(reader.holdsRecordCopies(QStringLiteral("First"), pattern, 3));
+        EXPECT_TRUE(reader.isValid());
+    }
+
+    const QByteArray data = archive([&](PLArchiveWriter& writer) {
+        writer.encodeRecordCopies(pattern, 3, owner, QStringLiteral("First"));
+        writer.encodeRecordCopies(pattern, 3, owner, QStringLiteral("Later"));
+    });
+    PLArchiveReader secure(data);
+    secure.setAllowedClasses({ QStringLiteral("NSArray"), QStringLiteral("NSNumber"), QStringLiteral("PLTestMark") });
+    ASSERT_TRUE(secure.holdsRecordCopies(QStringLiteral("First"), pattern, 3));
+    secure.setAllowedClasses({ QStringLiteral("NSArray"), QStringLiteral("NSNumber") });
+    EXPECT_FALSE(secure.holdsRecordCopies(QStringLiteral("Later"), pattern, 3));
 }

@@ -434,12 +434,22 @@ void PLDocumentController::saveDocument(PLDocument* document, std::function<void
         if (completion)
             completion(saved);
     };
+    const OpenDocument* open = openDocumentRecord(document);
+    const bool asks = fileChangedOnDisk(document) || (open && open->keepMine);
+    // A question about a file is open (asked when the window became active, or by a save before): it stays
+    // the one to answer, and this save, which would ask a second one, writes nothing.
+    if (asks && m_fileQuestion) {
+        m_fileQuestion->raise();
+        m_fileQuestion->activateWindow();
+        save(false);
+        return;
+    }
     // Another program changed the file since it was read or saved here: the user says which version stays.
     if (fileChangedOnDisk(document)) {
         askAboutChangedFile(document, true, save);
         return;
     }
-    if (const OpenDocument* open = openDocumentRecord(document); open && open->keepMine) {
+    if (open && open->keepMine) {
         confirmOverwrite(document, save);
         return;
     }

@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace {
 
 QString recoveryString(const char* key)
@@ -549,4 +551,37 @@ TEST_F(RecoveryTest, AFileChangedByAnotherProgramIsToldAndTheUserChoosesTheVersi
     EXPECT_FALSE(controller->fileChangedOnDisk(document));
     controller->documentWindowDidBecomeActive(document);
     EXPECT_EQ(controller->fileQuestion(), nullptr);
+}
+
+// A Save asked for while a question about the file is open (here from a quit that reviews the documents) asks
+// nothing more and writes nothing: the open question stays the one to answer, and it still decides.
+TEST_F(RecoveryTest, ASaveWhileAFileQuestionIsOpenAsksNoSecondQuestion)
+{
+    const QString file = path(QStringLiteral("Asked.plp6"));
+    writePlan(file, QStringLiteral("First"));
+    PLDocument* document = open(file).document;
+    ASSERT_NE(document, nullptr);
+    editTitle(document, QStringLiteral("Mine"));
+    writePlan(file, QStringLiteral("Theirs"));
+    controller->documentWindowDidBecomeActive(document);
+    QMessageBox* asked = controller->fileQuestion();
+    ASSERT_NE(asked, nullptr);
+
+    std::optional<bool> saved;
+    controller->saveDocument(document, [&saved](bool done) { saved = done; });
+    EXPECT_EQ(saved, false);
+    EXPECT_EQ(controller->fileQuestion(), asked);
+    const auto questions = QApplication::topLevelWidgets();
+    EXPECT_EQ(std::count_if(questions.begin(), questions.end(),
+                  [](QWidget* widget) { return qobject_cast<QMessageBox*>(widget) && widget->isVisible(); }),
+        1);
+    EXPECT_EQ(titleInFile(file), QStringLiteral("Theirs"));
+
+    answerQuestion(asked, recoveryString("KeepMine"));
+    EXPECT_EQ(controller->fileQuestion(), nullptr);
+    saved.reset();
+    controller->saveDocument(document, [&saved](bool done) { saved = done; });
+    answerQuestion(controller->fileQuestion(), recoveryString("Overwrite"));
+    EXPECT_EQ(saved, true);
+    EXPECT_EQ(titleInFile(file), QStringLiteral("Mine"));
 }
