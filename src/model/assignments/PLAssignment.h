@@ -724,6 +724,8 @@ private:
     static PLUsageDetailValue periodAggregate(
         const PLTimephasedData* data, PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType);
     bool isBudgetAssignment() const;
+    /// A cost resource's or a budget resource's row of a summary task: it lasts the span between its dates.
+    bool spansItsDatesOnSummary() const;
     bool isWorkResourceRow() const;
     bool isOnProjectTask() const;
     QVariant fieldValue(PLAssignmentField field) const;
