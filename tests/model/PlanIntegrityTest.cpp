@@ -513,3 +513,67 @@ TEST_F(PlanIntegrityChecks, AHammockWhoseEndTasksCrossSpansNoTime)
         expectNoBreachOf(project, "start before finish");
     }
 }
+
+// The budget rows of timephased-budget-calendar-exceptions.mpp's project summary last the summary's span. A task
+// inserted above Task 1 (a row without dates) and Task 1 deleted leave the summary without length and the rows with
+// none, at its start; Undo gave the summary its span back and left the rows without length, as a distribution without
+// length is not stretched by a later finish. They span their dates again, with the durations the file gave them.
+TEST_F(PlanIntegrityChecks, ABudgetRowSpansItsSummaryAgainOnceTheSummaryHasALength)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    messages.answer = 1;
+    const QString path = QDir(mppSamplesFolder()).filePath(QStringLiteral("timephased-budget-calendar-exceptions.mpp"));
+    CheckSession session(QStringLiteral("timephased-budget-calendar-exceptions.mpp"),
+        [&path] { return openDocumentForCheck(path, nullptr); });
+    ASSERT_NE(session.document(), nullptr);
+    const auto command = [](const char* name) {
+        const auto& commands = undoableCommands();
+        return std::find_if(commands.begin(), commands.end(),
+            [name](const UndoableCommand& c) { return c.name == QLatin1String(name); });
+    };
+    const auto budgetRows = [&session] {
+        QList<std::tuple<QString, PLDateTime, PLDuration>> rows;
+        for (const auto& assignment : session.document()->project()->projectTask()->assignments())
+            rows.append({ assignment->resource()->name(), assignment->finish(), assignment->duration() });
+        return rows;
+    };
+    const auto asRead = budgetRows();
+    ASSERT_EQ(asRead.size(), 4);
+    ASSERT_GT(std::get<2>(asRead.first()), 0);
+    ASSERT_TRUE(session.apply(*command("insert above"), 0));
+    ASSERT_EQ(budgetRows(), asRead);
+    ASSERT_TRUE(session.checkUndoRedo(*command("delete"), 1));
+    for (const CheckFinding& finding : session.findings()) {
+        const QStringList left = unexplainedDifferences(finding, differencesByDesign());
+        EXPECT_TRUE(left.isEmpty()) << finding.check.toStdString() << " (" << finding.step.toStdString() << "):\n   "
+                                    << left.join(QLatin1String("\n   ")).toStdString();
+    }
+}
+
+// A hammock takes its assignments' costs and not their work: a resource assigned to the plans' hammock adds its cost
+// to the hammock's and leaves its work none, and the rules name that case rather than finding a breach in it.
+TEST_F(PlanIntegrityChecks, AHammockTakesItsAssignmentsCostsAndNotTheirWork)
+{
+    for (const int variant : { 0, 1 }) {
+        SCOPED_TRACE(variant);
+        const auto document = makeGeneratedPlan(variant);
+        PLProject& project = *document->project();
+        const auto hammock = std::find_if(project.tasks().begin(), project.tasks().end(),
+            [](const auto& task) { return task->taskMode() == PLTaskMode::Hammock; });
+        ASSERT_NE(hammock, project.tasks().end());
+        ASSERT_TRUE((*hammock)->assignments().isEmpty());
+        const auto& commands = undoableCommands();
+        const auto command = std::find_if(commands.begin(), commands.end(),
+            [](const UndoableCommand& c) { return c.name == QLatin1String("assign a resource"); });
+        ASSERT_NE(command, commands.end());
+        const double cost = (*hammock)->cost();
+        ASSERT_TRUE(command->run(*document, project.rowForTask(hammock->get())));
+        QCoreApplication::processEvents();
+        ASSERT_EQ((*hammock)->assignments().size(), 1);
+        const auto& assignment = (*hammock)->assignments().first();
+        EXPECT_GT(assignment->work(), 0);
+        EXPECT_EQ((*hammock)->work(), 0);
+        EXPECT_NEAR((*hammock)->cost(), cost + assignment->cost(), 0.005);
+        EXPECT_TRUE(planBreaches(project).isEmpty()) << breachReport(planBreaches(project));
+    }
+}
