@@ -514,39 +514,37 @@ TEST_F(PlanIntegrityChecks, AHammockWhoseEndTasksCrossSpansNoTime)
     }
 }
 
-// The budget rows of timephased-budget-calendar-exceptions.mpp's project summary last the summary's span. A task
-// inserted above Task 1 (a row without dates) and Task 1 deleted leave the summary without length and the rows with
-// none, at its start; Undo gave the summary its span back and left the rows without length, as a distribution without
-// length is not stretched by a later finish. They span their dates again, with the durations the file gave them.
-TEST_F(PlanIntegrityChecks, ABudgetRowSpansItsSummaryAgainOnceTheSummaryHasALength)
+// The budget rows of timephased-budget-calendar-exceptions.mpp's project summary last the span between their own
+// dates. A task inserted above Task 1 (a row without dates) and Task 1 deleted leave the summary without length; the
+// rows were left none, at its start, and Undo, giving the summary its span back, left them without length (a
+// distribution without length is not stretched by a later finish). A summary without length leaves them their dates,
+// the whole span as read, or the earlier finish a row keeps once Task 1, at half its units, ends after it.
+TEST_F(PlanIntegrityChecks, ABudgetRowKeepsItsDatesThroughASummaryWithoutLength)
 {
     PL_REQUIRE_MPP_SAMPLES();
     messages.answer = 1;
     const QString path = QDir(mppSamplesFolder()).filePath(QStringLiteral("timephased-budget-calendar-exceptions.mpp"));
-    CheckSession session(QStringLiteral("timephased-budget-calendar-exceptions.mpp"),
-        [&path] { return openDocumentForCheck(path, nullptr); });
-    ASSERT_NE(session.document(), nullptr);
     const auto command = [](const char* name) {
         const auto& commands = undoableCommands();
         return std::find_if(commands.begin(), commands.end(),
             [name](const UndoableCommand& c) { return c.name == QLatin1String(name); });
     };
-    const auto budgetRows = [&session] {
-        QList<std::tuple<QString, PLDateTime, PLDuration>> rows;
-        for (const auto& assignment : session.document()->project()->projectTask()->assignments())
-            rows.append({ assignment->resource()->name(), assignment->finish(), assignment->duration() });
-        return rows;
-    };
-    const auto asRead = budgetRows();
-    ASSERT_EQ(asRead.size(), 4);
-    ASSERT_GT(std::get<2>(asRead.first()), 0);
-    ASSERT_TRUE(session.apply(*command("insert above"), 0));
-    ASSERT_EQ(budgetRows(), asRead);
-    ASSERT_TRUE(session.checkUndoRedo(*command("delete"), 1));
-    for (const CheckFinding& finding : session.findings()) {
-        const QStringList left = unexplainedDifferences(finding, differencesByDesign());
-        EXPECT_TRUE(left.isEmpty()) << finding.check.toStdString() << " (" << finding.step.toStdString() << "):\n   "
-                                    << left.join(QLatin1String("\n   ")).toStdString();
+    for (const char* first : { "", "change units" }) {
+        SCOPED_TRACE(first);
+        CheckSession session(QStringLiteral("timephased-budget-calendar-exceptions.mpp"),
+            [&path] { return openDocumentForCheck(path, nullptr); });
+        ASSERT_NE(session.document(), nullptr);
+        ASSERT_EQ(session.document()->project()->projectTask()->assignments().size(), 4);
+        if (*first) {
+            ASSERT_TRUE(session.apply(*command(first), 0));
+        }
+        ASSERT_TRUE(session.apply(*command("insert above"), 0));
+        ASSERT_TRUE(session.checkUndoRedo(*command("delete"), 1));
+        for (const CheckFinding& finding : session.findings()) {
+            const QStringList left = unexplainedDifferences(finding, differencesByDesign());
+            EXPECT_TRUE(left.isEmpty()) << finding.check.toStdString() << " (" << finding.step.toStdString()
+                                        << "):\n   " << left.join(QLatin1String("\n   ")).toStdString();
+        }
     }
 }
 

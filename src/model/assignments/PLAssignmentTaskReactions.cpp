@@ -63,11 +63,6 @@ void PLAssignment::taskFinishDidChange(bool endedWithTask)
         return;
     m_finish = finish;
     m_haveCustomFinish = false;
-    // A summary's cost or budget row lasts the span between its dates. A summary that lost its length left it
-    // none, at its start: once the summary has a length again, the row lies over its dates anew (data without
-    // length is laid flat over the owner's duration).
-    if (spansItsDatesOnSummary() && m_timephasedData->duration() == 0)
-        m_duration = std::max<PLDuration>(calendarDuration(m_start, m_finish, m_splitDuration), 0);
     m_timephasedData->entryDidChangeFinish();
     m_duration = m_timephasedData->duration() - m_timephasedData->splitDuration();
     durationDidChange(false);
