@@ -625,9 +625,12 @@ const QList<KnownDifference>& pendingDifferences()
         { "^update project, reschedule the work left$",
             "^state\\.(model\\.(assignments|resources)\\.(timephasedData\\.)?finish|shown\\.resources\\."
             "PLResourceFinish)$",
-            "found by the long run on the budget file after a random step: Undo of Update Project with the work left "
-            "rescheduled gives a budget row of the project summary a finish 28 days early (its span's finish before "
-            "the step); cause not found yet",
+            "found by the long run on the budget file after a random step, reduced to two: Task 1's units halved (the "
+            "summary ends 28 days later), then Update Project with the work left rescheduled and Undo: the cost "
+            "budget rows come back with the finish they had before the units changed. A cost row that follows its "
+            "summary's finish keeps its old duration (the quantity path lays its periods over the owner's duration, "
+            "unchanged), and a moved start takes that duration along; taking the duration from the row's new span "
+            "instead does not give the durations the file holds (10,080 where its calendar counts 9,600): not mended",
             nullptr, "budget" },
     };
     return table;
