@@ -219,8 +219,13 @@ void PLTask::addOwnAssignmentsToSummary()
     const bool startChanged = m_start != m_oldStart;
     const bool finishChanged = m_finish != m_oldFinish;
     const bool actualChanged = !fitted || m_actualDuration != m_oldActualDuration;
+    // A summary without length, or one that had none, leaves its cost and budget rows the dates they last had: such
+    // a row lasts the span between its own dates, which it cannot take back from a summary without length.
+    const bool withoutLength = fitted && (m_duration < 1 || m_oldFinish <= m_oldStart);
     const QList<std::shared_ptr<PLAssignment>> assignments = m_assignments;
     for (const auto& assignment : assignments) {
+        if (withoutLength && assignment->spansItsDatesOnSummary())
+            continue;
         // Taken before its start follows: a span moved earlier takes the finish of one that ended with the summary
         // before the summary's old finish, where it would count as one that ended before the summary.
         const bool endedWithSummary

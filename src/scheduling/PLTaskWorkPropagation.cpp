@@ -407,8 +407,16 @@ void PLTask::assignmentsDidChange(bool realign)
 {
     updateWorkAssignmentsCount();
     rebuildCalcCalendar();
-    if (m_summary || taskMode() == PLTaskMode::Hammock)
+    if (m_summary)
         return;
+    // A hammock takes its assignments' costs, not their work: its end tasks fix its dates.
+    if (taskMode() == PLTaskMode::Hammock) {
+        m_cost = m_actualCost = m_overtimeCost = m_actualOvertimeCost = 0;
+        calculateFixedCosts();
+        calculateSummaryValuesFromAssignments();
+        addAssignmentCostSums();
+        return;
+    }
     if (m_assignments.isEmpty()) {
         m_overtimeWork = 0;
         m_actualOvertimeWork = 0;

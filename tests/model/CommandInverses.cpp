@@ -625,19 +625,13 @@ const QList<KnownDifference>& pendingDifferences()
         { "^update project, reschedule the work left$",
             "^state\\.(model\\.(assignments|resources)\\.(timephasedData\\.)?finish|shown\\.resources\\."
             "PLResourceFinish)$",
-            "found by the long run on the budget file after a random step: Undo of Update Project with the work left "
-            "rescheduled gives a budget row of the project summary a finish 28 days early (its span's finish before "
-            "the step); cause not found yet",
+            "found by the long run on the budget file after a random step, reduced to two: Task 1's units halved (the "
+            "summary ends 28 days later), then Update Project with the work left rescheduled and Undo: the cost "
+            "budget rows come back with the finish they had before the units changed. A cost row that follows its "
+            "summary's finish keeps its old duration (the quantity path lays its periods over the owner's duration, "
+            "unchanged), and a moved start takes that duration along; taking the duration from the row's new span "
+            "instead does not give the durations the file holds (10,080 where its calendar counts 9,600): not mended",
             nullptr, "budget" },
-        { "^delete$", "^state\\.model\\.assignments\\.(duration|timephasedData\\.(duration|periods))$",
-            "found by the long run on the budget file after random steps, reduced to: a task inserted above Task 1 (a "
-            "row without dates), Task 1 deleted, Undo. The deletion leaves the project summary without length and its "
-            "budget rows with none (PLAssignment::taskDurationDidChange); Undo gives the summary its span back, but "
-            "a distribution without length is not stretched by a later finish (PLTimephasedData::applyFinishChange "
-            "empties it), so the rows stay without length at its start. Laying such a row over the span again must "
-            "leave the budget rows that the assignment files store without length at the summary's start as they "
-            "are; not done yet",
-            nullptr, "^timephased[-_]budget" },
     };
     return table;
 }
@@ -656,14 +650,6 @@ const QList<KnownDifference>& pendingBreaches()
             "holds 480 of its 960 min with its contour unchanged, and after Move Project the project summary ends "
             "with the hammock's old finish, before its last task's; cause not found yet",
             nullptr, "^plan([ _]manual| 1)$" },
-        { "^assign a resource$", "^integrity\\.task (work sums its assignments|days sum to its work)$",
-            "a resource assigned to the plans' hammock (from Design's start to Print's finish, named New Task): a "
-            "hammock's work is not taken from its assignments (assignmentsDidChange and the hammock's move take their "
-            "costs alone), so it keeps 0 min beside the assignment's 720 (240 in the manual plan), and the assignment "
-            "is laid over the hammock's working minutes in the resource's own calendar, Brian's nights, so that it "
-            "runs past the hammock's finish and the hammock's days hold 510 of them; how a hammock lays out and sums "
-            "its own assignments is not decided yet",
-            nullptr, "^plan" },
         { "^(indent|indent, outdent)$", "^integrity\\.assignment days sum to its work$",
             "found by the long run on mpp9timephasedsegments.mpp and reduced to three steps: a task inserted above "
             "Task "

@@ -122,9 +122,11 @@ public:
         if (!isNoDate(assignment.start()) && !isNoDate(assignment.finish()) && assignment.start() > assignment.finish())
             breaches.append({ kStartBeforeFinish, entry,
                 QStringLiteral("finish at or after ") + dateText(assignment.start()), dateText(assignment.finish()) });
-        const bool automatic = task.taskMode() == PLTaskMode::Automatic;
-        if (!task.summary() && !excused(kWithinTask, "manually scheduled task", !automatic) && !isNoDate(task.start())
-            && !isNoDate(task.finish()) && (assignment.start() < task.start() || assignment.finish() > task.finish()))
+        const bool manual = task.taskMode() == PLTaskMode::Manual;
+        const bool hammock = task.taskMode() == PLTaskMode::Hammock;
+        if (!task.summary() && !excused(kWithinTask, "manually scheduled task", manual)
+            && !excused(kWithinTask, "hammock task", hammock) && !isNoDate(task.start()) && !isNoDate(task.finish())
+            && (assignment.start() < task.start() || assignment.finish() > task.finish()))
             breaches.append({ kWithinTask, entry,
                 QStringLiteral("within %1 to %2").arg(dateText(task.start()), dateText(task.finish())),
                 QStringLiteral("%1 to %2").arg(dateText(assignment.start()), dateText(assignment.finish())) });
@@ -175,11 +177,12 @@ public:
             checkSummary(task, work, workAssignments);
             return;
         }
-        if (workAssignments > 0) {
+        const bool hammock = task.taskMode() == PLTaskMode::Hammock;
+        if (workAssignments > 0 && !excused(kTaskWork, "hammock task", hammock)) {
             expectWork(kTaskWork, entry, work, task.work(), workAssignments);
             expectWork(kTaskActualWork, entry, actualWork, task.actualWork(), workAssignments);
         }
-        if (!assignments.isEmpty())
+        if (!assignments.isEmpty() && !excused(kTaskDays, "hammock task", hammock))
             expectWork(kTaskDays, entry, task.work(), daySums(task.timephasedData()).work, workAssignments);
     }
 
@@ -262,6 +265,12 @@ const QList<IntegrityException>& integrityExceptions()
             "% complete measures duration: work left as overtime alone takes no working time, so a task whose "
             "assignments have nothing else left is done by its duration while its % work complete stays below "
             "100 %, as Microsoft Project counts it (the assignment files' Task One once Resource One is deleted)" },
+        { "hammock task",
+            "^(task (actual )?work sums its assignments|task days sum to its work|assignment within its task)$",
+            "a hammock has no work of its own and takes its assignments' costs alone, not their work: its work stays "
+            "none beside theirs while its days hold theirs within its span. A work assignment on it is sized as the "
+            "first one of a task without work, its units over the hammock's duration, and laid from the hammock's "
+            "start in its own calendar, so that it may run past the finish that the hammock's end tasks fix" },
         { "inactive task", "^summary sums its children's work$",
             "an inactive task adds no work or cost to its summary" },
     };

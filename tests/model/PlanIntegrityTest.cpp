@@ -513,3 +513,65 @@ TEST_F(PlanIntegrityChecks, AHammockWhoseEndTasksCrossSpansNoTime)
         expectNoBreachOf(project, "start before finish");
     }
 }
+
+// The budget rows of timephased-budget-calendar-exceptions.mpp's project summary last the span between their own
+// dates. A task inserted above Task 1 (a row without dates) and Task 1 deleted leave the summary without length; the
+// rows were left none, at its start, and Undo, giving the summary its span back, left them without length (a
+// distribution without length is not stretched by a later finish). A summary without length leaves them their dates,
+// the whole span as read, or the earlier finish a row keeps once Task 1, at half its units, ends after it.
+TEST_F(PlanIntegrityChecks, ABudgetRowKeepsItsDatesThroughASummaryWithoutLength)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    messages.answer = 1;
+    const QString path = QDir(mppSamplesFolder()).filePath(QStringLiteral("timephased-budget-calendar-exceptions.mpp"));
+    const auto command = [](const char* name) {
+        const auto& commands = undoableCommands();
+        return std::find_if(commands.begin(), commands.end(),
+            [name](const UndoableCommand& c) { return c.name == QLatin1String(name); });
+    };
+    for (const char* first : { "", "change units" }) {
+        SCOPED_TRACE(first);
+        CheckSession session(QStringLiteral("timephased-budget-calendar-exceptions.mpp"),
+            [&path] { return openDocumentForCheck(path, nullptr); });
+        ASSERT_NE(session.document(), nullptr);
+        ASSERT_EQ(session.document()->project()->projectTask()->assignments().size(), 4);
+        if (*first) {
+            ASSERT_TRUE(session.apply(*command(first), 0));
+        }
+        ASSERT_TRUE(session.apply(*command("insert above"), 0));
+        ASSERT_TRUE(session.checkUndoRedo(*command("delete"), 1));
+        for (const CheckFinding& finding : session.findings()) {
+            const QStringList left = unexplainedDifferences(finding, differencesByDesign());
+            EXPECT_TRUE(left.isEmpty()) << finding.check.toStdString() << " (" << finding.step.toStdString()
+                                        << "):\n   " << left.join(QLatin1String("\n   ")).toStdString();
+        }
+    }
+}
+
+// A hammock takes its assignments' costs and not their work: a resource assigned to the plans' hammock adds its cost
+// to the hammock's and leaves its work none, and the rules name that case rather than finding a breach in it.
+TEST_F(PlanIntegrityChecks, AHammockTakesItsAssignmentsCostsAndNotTheirWork)
+{
+    for (const int variant : { 0, 1 }) {
+        SCOPED_TRACE(variant);
+        const auto document = makeGeneratedPlan(variant);
+        PLProject& project = *document->project();
+        const auto hammock = std::find_if(project.tasks().begin(), project.tasks().end(),
+            [](const auto& task) { return task->taskMode() == PLTaskMode::Hammock; });
+        ASSERT_NE(hammock, project.tasks().end());
+        ASSERT_TRUE((*hammock)->assignments().isEmpty());
+        const auto& commands = undoableCommands();
+        const auto command = std::find_if(commands.begin(), commands.end(),
+            [](const UndoableCommand& c) { return c.name == QLatin1String("assign a resource"); });
+        ASSERT_NE(command, commands.end());
+        const double cost = (*hammock)->cost();
+        ASSERT_TRUE(command->run(*document, project.rowForTask(hammock->get())));
+        QCoreApplication::processEvents();
+        ASSERT_EQ((*hammock)->assignments().size(), 1);
+        const auto& assignment = (*hammock)->assignments().first();
+        EXPECT_GT(assignment->work(), 0);
+        EXPECT_EQ((*hammock)->work(), 0);
+        EXPECT_NEAR((*hammock)->cost(), cost + assignment->cost(), 0.005);
+        EXPECT_TRUE(planBreaches(project).isEmpty()) << breachReport(planBreaches(project));
+    }
+}

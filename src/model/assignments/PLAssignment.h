@@ -537,6 +537,8 @@ public:
     void setWorkBudget(double budget) override { m_workBudget = budget; }
     double costBudget() const override { return m_costBudget; }
     void setCostBudget(double budget) override { m_costBudget = budget; }
+    /// A cost resource's or a budget resource's row of a summary task: it lasts the span between its dates.
+    bool spansItsDatesOnSummary() const;
     /// The calendar of resource and task had no working time in common.
     bool calendarError() const { return m_hadCalendarError; }
     void setCalendarError(bool error) { m_hadCalendarError = error; }

@@ -68,6 +68,11 @@ void PLAssignment::taskFinishDidChange(bool endedWithTask)
     durationDidChange(false);
 }
 
+bool PLAssignment::spansItsDatesOnSummary() const
+{
+    return m_task && m_task->summary() && (resourceType() == PLResourceType::Cost || isBudgetAssignment());
+}
+
 bool PLAssignment::timedByTaskWork() const
 {
     // Split periods are the split editing's to move.
