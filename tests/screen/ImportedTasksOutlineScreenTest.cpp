@@ -84,6 +84,23 @@ QString availableColumn(const PLTextImportSheetController& sheet, const QStringL
     return {};
 }
 
+/// The inspector first, then the Task Sheet, so that the view's sheet hears of changes after the inspector does;
+/// the sheet, or null with a failure.
+PLGridView* showInspectorThenTaskSheet(PLDocumentWindow* window)
+{
+    window->controller()->showEntryInspector();
+    if (auto shown = waitForDeferredWork("the inspector shows"); !shown) {
+        ADD_FAILURE() << shown.message();
+        return nullptr;
+    }
+    window->controller()->onViewEntryClicked(QStringLiteral("PLTaskSheet"));
+    if (auto shown = waitForDeferredWork("the task sheet shows"); !shown) {
+        ADD_FAILURE() << shown.message();
+        return nullptr;
+    }
+    return sheetOf(window);
+}
+
 } // namespace
 
 // New document of the "24 Hours" template, File ▸ Import ▸ Import Tasks… of "P," / "T1,2d" / "T2,5d" / "T3,3d"
@@ -221,12 +238,7 @@ TEST(ImportedTasksOutlineScreen, TheInspectorFollowsInsertedRowsAndChangedOption
     PLDocumentWindow* window = openResourceSample(controller);
     ASSERT_NE(window, nullptr);
     PLProject* project = window->document()->project();
-    // The inspector first, then a view: the view's sheet hears of changes after the inspector does.
-    window->controller()->showEntryInspector();
-    ASSERT_TRUE(waitForDeferredWork("the inspector shows"));
-    window->controller()->onViewEntryClicked(QStringLiteral("PLTaskSheet"));
-    ASSERT_TRUE(waitForDeferredWork("the task sheet shows"));
-    PLGridView* tasks = sheetOf(window);
+    PLGridView* tasks = showInspectorThenTaskSheet(window);
     ASSERT_NE(tasks, nullptr);
     const auto inspector = [&]() -> PLTaskInspectorController* {
         auto* page = dynamic_cast<PLEntryInspectorController*>(
@@ -393,14 +405,10 @@ TEST(ImportedTasksOutlineScreen, TheSelectionAndTheInspectorStayOnTheTaskThrough
     PLDocumentWindow* window = openWindowForFile(controller, file);
     ASSERT_NE(window, nullptr);
     PLProject* project = window->document()->project();
-    window->controller()->showEntryInspector();
-    ASSERT_TRUE(waitForDeferredWork("the inspector shows"));
-    window->controller()->onViewEntryClicked(QStringLiteral("PLTaskSheet"));
-    ASSERT_TRUE(waitForDeferredWork("the task sheet shows"));
+    PLGridView* tasks = showInspectorThenTaskSheet(window);
+    ASSERT_NE(tasks, nullptr);
     project->currentConfig()->setCurrentFilterName(QStringLiteral("PLTaskFilterNotCompleted"));
     ASSERT_TRUE(waitForDeferredWork("the filter applies"));
-    PLGridView* tasks = sheetOf(window);
-    ASSERT_NE(tasks, nullptr);
     const QString chosen = QStringLiteral("C14");
     const auto both = std::pair(chosen.toStdString(), chosen.toStdString());
     const uint64_t row = rowOfTask(tasks, chosen);
