@@ -654,6 +654,24 @@ void PLNewAssignmentsModel::updateDefaultAssignmentValues()
                     const bool datesTyped = values.editedStart != PLNoDate || values.editedFinish != PLNoDate;
                     work = datesTyped ? newAssignmentsNearest(duration * u) : newAssignmentsNearest(u * q);
                     values.defaultUnits = newAssignmentsUnitsOver(work - o, duration, 1.0);
+                    if (!datesTyped && !fixedDuration && u > 0) {
+                        // Its share of the work at its own units, as the present assignments get theirs: it ends
+                        // where that work ends, not with the latest of them (a night shift's), which would thin
+                        // the units typed.
+                        PLDateData data;
+                        resetCalcDates(data);
+                        data.start = values.defaultStart;
+                        data.duration = PLDuration(newAssignmentsNearest((work - o) / u));
+                        if (task.timephasedData())
+                            task.timephasedData()->calculateFinish(&data, calendar);
+                        else if (calendar)
+                            calendar->calculateFinish(data);
+                        if (data.finish != PLNoDate) {
+                            values.defaultFinish = data.finish;
+                            values.defaultDuration = data.duration;
+                            values.defaultUnits = u;
+                        }
+                    }
                 }
                 if (fixedDuration)
                     values.defaultUnits = newAssignmentsUnitsOver(work - o, duration, 1.0);

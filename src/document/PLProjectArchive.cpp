@@ -722,6 +722,9 @@ void PLProject::finishArchiveLoad(bool isTemplate, bool hadWbsMask, bool checkCy
             task->rebuildWbsCodes();
     }
     enterTasks(m_tasks, TaskEntry::Opened);
+    // The views were read before the project's dates and took the range of a new project (around today); the
+    // first calculation finds the span the file gives and changes nothing, so they take it now.
+    updateTimelineRangeAndNotify(false);
     m_registerUndo = true;
     m_notify = true;
     m_inFileLoad = false;

@@ -527,3 +527,31 @@ TEST_F(NewAssignmentsModel, ANewWorkResourceTakesTypedUnitsAndOkGivesThePreviews
         settleProject(project);
     }
 }
+
+// Typed units of a new work resource hold also beside a night-shift assignment of the task: the row takes its share
+// of the effort-driven task's work at the units typed and ends where that work ends (it ended with the night shift,
+// which thinned 50 % to 40 %), and OK gives it those units and the finish the preview showed.
+TEST_F(NewAssignmentsModel, TypedUnitsOfANewRowHoldBesideANightShiftAssignment)
+{
+    shapeTask(3, 2 * 3 * 480, true);
+    assignInProject(*resource, 1.0);
+    ben->setBaseCalendar(project.calendarWithName(QStringLiteral("Night Shift")));
+    ben->calendarDidChange(true);
+    auto night = PLAssignment::assignmentWithProject(&project, task.get(), ben.get(), 1.0);
+    project.addAssignment(night);
+    settleProject(project);
+    undo()->removeAllActions();
+    PLNewAssignmentsModel model(task.get());
+    model.initAssignmentsList({});
+    const auto row = model.addNewResource(PLResourceType::Work);
+    ASSERT_TRUE(row);
+    type(*row, "PLAssignmentEditedUnits", QStringLiteral("50%"));
+    const PLAssignmentDialogValues shown = row->dialogValues();
+    EXPECT_DOUBLE_EQ(shown.defaultUnits, 0.5);
+    ASSERT_TRUE(model.assignResources());
+    settleProject(project);
+    const auto added = task->assignments().last();
+    EXPECT_DOUBLE_EQ(added->units(), 0.5);
+    EXPECT_DOUBLE_EQ(added->work(), shown.defaultWork);
+    EXPECT_EQ(added->finish(), shown.defaultFinish);
+}

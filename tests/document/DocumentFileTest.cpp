@@ -4,6 +4,7 @@
 #include "model/project/PLProject.h"
 #include "model/tasks/PLTask.h"
 #include "platform/PLError.h"
+#include "support/GeneratedPlan.h"
 #include "support/NotificationRecorder.h"
 #include "viewconfig/PLGridViewDisplayConfig.h"
 #include "viewconfig/PLTimelineClientDisplayConfig.h"
@@ -13,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <string_view>
 
 namespace {
 
@@ -179,6 +182,45 @@ TEST(DocumentFile, EveryViewKeepsItsTablesColumnsAndGraphAreaThroughASaveAndAReo
         if (auto* timeline = dynamic_cast<PLTimelineClientDisplayConfig*>(grid)) {
             EXPECT_EQ(timeline->numberOfSummaryGraphs(), 1u);
             EXPECT_TRUE(timeline->summaryGraphAreaVisible());
+        }
+    }
+}
+
+// Every view's timescale of a reopened plan spans the plan, whichever view shows first: a plan of 5,000 tasks one
+// after another from December 2026 over 56 years, saved and read back, before and after its first calculation.
+// Read with the range of a new project (around today), a view switched to drew nine days and its whole-view
+// picture was as wide as the window.
+TEST(DocumentFile, EveryViewsTimescaleOfAReopenedPlanSpansThePlan)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("decades.plp6"));
+    PLDocument document;
+    PLProject& project = *document.project();
+    project.setStartDate(dateTimeFromYearMonthDay(2026, 12, 1) + 480);
+    // 56 years of working days (261 a year) shared by 5,000 tasks.
+    const auto tasks = fillTaskChain(project, 5000, 56 * 261 * 480 / 5000);
+    ASSERT_GE(tasks.back()->finish(), dateTimeFromYearMonthDay(2082, 11, 1));
+    PLError error;
+    ASSERT_TRUE(document.writeToFile(path, &error));
+
+    PLDocument reopened;
+    ASSERT_TRUE(reopened.readFromFile(path, false, &error));
+    PLProject& read = *reopened.project();
+    for (const char* stage : { "as read", "calculated" }) {
+        if (std::string_view(stage) == "calculated") {
+            read.setNeedsRecalc(true);
+            read.recalcProject();
+        }
+        for (const auto& config : read.viewDisplayConfigs()) {
+            auto* timeline = dynamic_cast<PLTimelineClientDisplayConfig*>(config.get());
+            if (!timeline)
+                continue;
+            SCOPED_TRACE(stage + std::string(" ") + config->name().toStdString());
+            ASSERT_FALSE(timeline->useCustomTimelineRange());
+            EXPECT_LE(timeline->timelineStartDate(), tasks.front()->start());
+            EXPECT_GE(timeline->timelineFinishDate(), tasks.back()->finish())
+                << "ends on day " << timeline->timelineFinishDate() / 1440 << ", the plan on day "
+                << tasks.back()->finish() / 1440;
         }
     }
 }

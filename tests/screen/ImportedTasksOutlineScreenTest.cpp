@@ -4,6 +4,7 @@
 #include "dialogs/ui/PLProjectOptionsController.h"
 #include "document/PLDocument.h"
 #include "exchange/ui/PLTextImportSheetController.h"
+#include "foundation/PLDateTime.h"
 #include "grid/ui/PLGridView.h"
 #include "inspectors/ui/PLEntryInspectorController.h"
 #include "inspectors/ui/PLInspectorContainerViewController.h"
@@ -14,11 +15,13 @@
 #include "model/tasks/PLTask.h"
 #include "mpp/MppTestSupport.h"
 #include "platform/PLCommandId.h"
+#include "platform/PLError.h"
 #include "platform/PLUndoManager.h"
 #include "shell/ui/PLContentView.h"
 #include "shell/ui/PLDocumentWindowController.h"
 #include "shell/ui/PLViewRegistry.h"
 #include "support/Fixtures.h"
+#include "support/GeneratedPlan.h"
 #include "support/TestImages.h"
 
 #include <QDir>
@@ -79,6 +82,23 @@ QString availableColumn(const PLTextImportSheetController& sheet, const QStringL
             return column->identifier();
     }
     return {};
+}
+
+/// The inspector first, then the Task Sheet, so that the view's sheet hears of changes after the inspector does;
+/// the sheet, or null with a failure.
+PLGridView* showInspectorThenTaskSheet(PLDocumentWindow* window)
+{
+    window->controller()->showEntryInspector();
+    if (auto shown = waitForDeferredWork("the inspector shows"); !shown) {
+        ADD_FAILURE() << shown.message();
+        return nullptr;
+    }
+    window->controller()->onViewEntryClicked(QStringLiteral("PLTaskSheet"));
+    if (auto shown = waitForDeferredWork("the task sheet shows"); !shown) {
+        ADD_FAILURE() << shown.message();
+        return nullptr;
+    }
+    return sheetOf(window);
 }
 
 } // namespace
@@ -218,12 +238,7 @@ TEST(ImportedTasksOutlineScreen, TheInspectorFollowsInsertedRowsAndChangedOption
     PLDocumentWindow* window = openResourceSample(controller);
     ASSERT_NE(window, nullptr);
     PLProject* project = window->document()->project();
-    // The inspector first, then a view: the view's sheet hears of changes after the inspector does.
-    window->controller()->showEntryInspector();
-    ASSERT_TRUE(waitForDeferredWork("the inspector shows"));
-    window->controller()->onViewEntryClicked(QStringLiteral("PLTaskSheet"));
-    ASSERT_TRUE(waitForDeferredWork("the task sheet shows"));
-    PLGridView* tasks = sheetOf(window);
+    PLGridView* tasks = showInspectorThenTaskSheet(window);
     ASSERT_NE(tasks, nullptr);
     const auto inspector = [&]() -> PLTaskInspectorController* {
         auto* page = dynamic_cast<PLEntryInspectorController*>(
@@ -366,4 +381,69 @@ TEST(ImportedTasksOutlineScreen, IndentAndOutdentKeysBelowANightShiftAssignmentK
     EXPECT_EQ(values(), "20 h, 2000 $, 0 %, remembered change 0");
     EXPECT_EQ(shown(), before);
     saveScreen(window, QStringLiteral("screen-night-shift-outdented"));
+}
+
+// Update Project of a sheet that shows incomplete tasks only, and its Undo: the rows the update hides above the
+// selected task, and the rows the Undo brings back, move it, and the selection stays on it with the inspector
+// showing it. The selection kept the row's place instead and the inspector the task it had read, so the two
+// showed different tasks.
+TEST(ImportedTasksOutlineScreen, TheSelectionAndTheInspectorStayOnTheTaskThroughUpdateProjectAndItsUndo)
+{
+    PL_REQUIRE_X_SERVER();
+    PLViewRegistry::registerStandardViews();
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Chain.plp6"));
+    {
+        PLDocument written;
+        PLProject& plan = *written.project();
+        plan.setStartDate(dateTimeFromYearMonthDay(2026, 12, 1) + 480);
+        fillTaskChain(plan, 30, 3 * 480);
+        PLError error;
+        ASSERT_TRUE(written.writeToFile(file, &error));
+    }
+    PLDocumentController controller;
+    PLDocumentWindow* window = openWindowForFile(controller, file);
+    ASSERT_NE(window, nullptr);
+    PLProject* project = window->document()->project();
+    PLGridView* tasks = showInspectorThenTaskSheet(window);
+    ASSERT_NE(tasks, nullptr);
+    project->currentConfig()->setCurrentFilterName(QStringLiteral("PLTaskFilterNotCompleted"));
+    ASSERT_TRUE(waitForDeferredWork("the filter applies"));
+    const QString chosen = QStringLiteral("C14");
+    const auto both = std::pair(chosen.toStdString(), chosen.toStdString());
+    const uint64_t row = rowOfTask(tasks, chosen);
+    ASSERT_EQ(row, 14u);
+    tasks->setFocus();
+    tasks->selectRowIndexes(PLIndexSet(row));
+    ASSERT_TRUE(waitForDeferredWork("the row is selected"));
+    const auto shownTasks = [&] {
+        auto* page = dynamic_cast<PLEntryInspectorController*>(
+            window->controller()->inspectorContainerController()->pages().at(1));
+        auto* inspector = page ? dynamic_cast<PLTaskInspectorController*>(page->currentInspectorController()) : nullptr;
+        const PLIndexSet rows = tasks->selectedEntries();
+        const auto* selected
+            = rows.isEmpty() ? nullptr : dynamic_cast<const PLTask*>(tasks->entryAtIndex(rows.firstIndex()));
+        return std::pair<std::string, std::string>((selected ? selected->name() : QString()).toStdString(),
+            (inspector ? inspector->nameField()->text() : QString()).toStdString());
+    };
+    ASSERT_EQ(shownTasks(), both);
+
+    // Work complete through the finish of the tenth task: the first ten leave the sheet.
+    PLDateTime through = PLNoDate;
+    for (const auto& task : project->tasks()) {
+        if (task->name() == QStringLiteral("C9"))
+            through = task->finish();
+    }
+    ASSERT_NE(through, PLNoDate);
+    project->updateCompleteThrough(through, {});
+    ASSERT_TRUE(waitForDeferredWork("the update shows"));
+    ASSERT_LT(rowOfTask(tasks, chosen), row) << "rows above the task left the sheet";
+    EXPECT_EQ(shownTasks(), both) << "after the update";
+
+    window->document()->undoManager()->undo();
+    ASSERT_TRUE(waitForDeferredWork("the undo shows"));
+    ASSERT_EQ(rowOfTask(tasks, chosen), row);
+    EXPECT_EQ(shownTasks(), both) << "after the undo";
+    saveScreen(window, QStringLiteral("screen-update-project-undone"));
+    window->document()->updateChangeCount(PLDocumentChangeType::Cleared);
 }

@@ -75,3 +75,28 @@ inline void addGeneratedCrossLinks(PLProject& project)
     project.setNeedsRecalc(true);
     project.recalcProject();
 }
+
+/// A plan of `count` automatic tasks of `minutes` working minutes each directly below the project summary task,
+/// each linked finish-to-start to the one before it, so that the plan spans their durations one after another.
+/// Answers the tasks in their order.
+inline std::vector<std::shared_ptr<PLTask>> fillTaskChain(PLProject& project, int64_t count, int64_t minutes)
+{
+    std::vector<std::shared_ptr<PLTask>> tasks;
+    project.setInFileLoad(true);
+    for (int64_t i = 0; i < count; ++i) {
+        auto task = PLTask::taskWithProject(&project, QStringLiteral("C%1").arg(i), project.startDate(), minutes);
+        task->setTaskMode(PLTaskMode::Automatic);
+        project.appendTask(task);
+        project.projectTask()->addChildTask(task);
+        if (!tasks.empty())
+            project.addLink(
+                PLLink::linkWithProject(&project, tasks.back().get(), task.get(), PLLinkType::FinishToStart), false,
+                false);
+        tasks.push_back(task);
+    }
+    project.setInFileLoad(false);
+    project.setNeedsRebuild(true);
+    project.setNeedsRecalc(true);
+    project.recalcProject();
+    return tasks;
+}

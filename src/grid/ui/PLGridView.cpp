@@ -27,6 +27,7 @@
 #include "viewconfig/PLGridViewDisplayConfig.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QTimer>
 
 #include <algorithm>
@@ -110,7 +111,11 @@ void PLGridView::observeDocument()
     // These changes name no entry: any text may have changed with them (a batch of edits made quietly ends
     // with a count notification).
     for (const QString& name : gridReloadNotifications()) {
-        add(name, [this](const PLNotification&) {
+        // Entries made or removed: the command that did it places the selection by row (a new row selected).
+        const bool counted = name == PLNumberOfTasksDidChange || name == PLNumberOfResourcesDidChange
+            || name == PLNumberOfAssignmentsDidChange;
+        add(name, [this, counted](const PLNotification&) {
+            m_entriesCounted = m_entriesCounted || counted;
             entryTextsMayHaveChanged();
             setNeedsReload();
         });
@@ -181,8 +186,12 @@ void PLGridView::reloadData()
     updateRowHints();
     noteRowStyleGeometry();
 
-    const uint64_t rows = rowCount();
+    // A subclass has built its rows before this: the entries the selection stood on are the ones noted when it
+    // was last made or reloaded.
+    const bool kept = !m_entriesCounted && keepSelectionOnEntries(m_heldSelection);
+    m_entriesCounted = false;
     bool changed = false;
+    const uint64_t rows = rowCount();
     if (rows == 0) {
         unselectAll();
     } else {
@@ -224,11 +233,83 @@ void PLGridView::reloadData()
     update();
     if (QWidget* strip = indikatorView())
         strip->update();
-    if (contentView() && changed)
+    m_heldSelection = heldSelection();
+    if (kept) {
+        // Committed as a selection of the user's: the inspector, which may have read the moved rows before this
+        // reload, follows it again.
+        m_selection.selectionMoved();
+    } else if (contentView() && changed) {
         contentView()->selectionDidChange(this);
+    }
     if (isAuxViewVisible())
         auxView()->reloadData();
     validateToolbarButtons();
+}
+
+PLGridView::HeldSelection PLGridView::heldSelection() const
+{
+    HeldSelection held;
+    held.rowIndexes = m_selectedRows;
+    held.cellIndexes = m_selectedCells;
+    const uint64_t columns = columnCount();
+    for (const PLIndexSet::Range& range : m_selectedRows.ranges()) {
+        for (uint64_t row = range.location; row < range.end(); ++row)
+            held.rows.push_back({ entryAtIndex(row), row });
+    }
+    if (columns > 0) {
+        for (const PLIndexSet::Range& range : m_selectedCells.ranges()) {
+            for (uint64_t index = range.location; index < range.end(); ++index)
+                held.cells.push_back({ entryAtIndex(index / columns), index % columns });
+        }
+    }
+    return held;
+}
+
+bool PLGridView::keepSelectionOnEntries(const HeldSelection& held)
+{
+    // The selection holds entries, not places: rows a filter hides above them, or an Undo brings back, move them,
+    // and the selection (and with it the inspector) stays on what the user chose. Rows without an entry keep
+    // their places; after entries were made or removed the reload keeps places (see m_entriesCounted).
+    // Only a selection that is still the one noted moves with its entries; one made since stays as it is.
+    if (held.rowIndexes != m_selectedRows || held.cellIndexes != m_selectedCells)
+        return false;
+    const uint64_t columns = columnCount();
+    bool moved = false;
+    size_t at = 0;
+    for (const PLIndexSet::Range& range : m_selectedRows.ranges()) {
+        for (uint64_t row = range.location; row < range.end() && !moved; ++row, ++at)
+            moved = at >= held.rows.size() || entryAtIndex(row) != held.rows[at].entry;
+    }
+    at = 0;
+    if (columns > 0) {
+        for (const PLIndexSet::Range& range : m_selectedCells.ranges()) {
+            for (uint64_t index = range.location; index < range.end() && !moved; ++index, ++at)
+                moved = at >= held.cells.size() || entryAtIndex(index / columns) != held.cells[at].entry;
+        }
+    }
+    if (!moved)
+        return false;
+    QHash<const PLEntry*, uint64_t> rowOf;
+    rowOf.reserve(qsizetype(m_rowInfos.size()));
+    for (size_t row = 0; row < m_rowInfos.size(); ++row)
+        rowOf.insert(m_rowInfos[row].entry, uint64_t(row));
+    PLIndexSet rows;
+    for (const HeldSelection::Cell& row : held.rows) {
+        const auto found = row.entry ? rowOf.constFind(row.entry) : rowOf.constEnd();
+        if (found != rowOf.constEnd())
+            rows.add(*found);
+        else if (!row.entry)
+            rows.add(row.column);
+    }
+    PLIndexSet cells;
+    for (const HeldSelection::Cell& cell : held.cells) {
+        const auto found = cell.entry ? rowOf.constFind(cell.entry) : rowOf.constEnd();
+        if (found != rowOf.constEnd() && cell.column < columns)
+            cells.add(*found * columns + cell.column);
+    }
+    m_selectedRows = rows;
+    m_selectedCells = cells;
+    return true;
 }
 
 void PLGridView::validateToolbarButtons()

@@ -401,6 +401,24 @@ public:
     virtual void scrollRowToVisible(uint64_t row);
     virtual void scrollColumnToVisible(uint64_t column);
     virtual void updateSelectedEntries();
+    /// The entries of the selected rows (with their rows) and cells (with their columns), in the order of their
+    /// indexes, before a reload.
+    struct HeldSelection
+    {
+        struct Cell
+        {
+            const PLEntry* entry = nullptr;
+            uint64_t column = 0;
+        };
+        PLIndexSet rowIndexes;
+        PLIndexSet cellIndexes;
+        std::vector<Cell> rows;
+        std::vector<Cell> cells;
+    };
+    HeldSelection heldSelection() const;
+    /// Puts the selection back on the held entries where the reload moved their rows; an entry that left the
+    /// rows leaves the selection. True when the selection changed.
+    bool keepSelectionOnEntries(const HeldSelection& held);
     /// Clears the whole selection.
     void unselectAll() override;
     virtual void selectionMovedFromRect(const QRectF&, const QRectF&) { }
@@ -782,6 +800,11 @@ protected:
     // The selection and its rules; the names below are the grid's own views of its fields.
     PLGridSelection m_selection { this };
     PLIndexSet& m_selectedRows = m_selection.rows;
+    /// The selection as last made or reloaded, with its entries.
+    HeldSelection m_heldSelection;
+    /// Entries were made or removed since the last reload: the selection keeps its rows, which the command
+    /// that made or removed them chose.
+    bool m_entriesCounted = false;
     PLIndexSet& m_selectedCols = m_selection.cols;
     PLIndexSet& m_selectedCells = m_selection.cells;
     PLIndexSet& m_selectedEntries = m_selection.entries;

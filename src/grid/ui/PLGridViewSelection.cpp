@@ -43,6 +43,7 @@ void PLGridView::selectionWillCommit()
 
 void PLGridView::selectionDidRebuild()
 {
+    m_heldSelection = heldSelection();
     updateSelectionPath();
     // The grid paints a virtual document through its viewport: what moved is redrawn with the whole view,
     // and the companion strips redraw their outlines.
@@ -56,6 +57,7 @@ void PLGridView::selectionDidRebuild()
 
 void PLGridView::selectionDidCommit()
 {
+    m_heldSelection = heldSelection();
     selectionMovedFromRect(m_selectionAreaBeforeCommit, m_selectionOutlines.bounds);
     if (contentView())
         contentView()->selectionDidChange(this);

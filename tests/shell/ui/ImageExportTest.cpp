@@ -5,6 +5,7 @@
 #include "exchange/ui/PLImageExportView.h"
 #include "model/tasks/PLLink.h"
 #include "model/tasks/PLTask.h"
+#include "platform/PLError.h"
 #include "support/PixelChecks.h"
 #include "support/Waiting.h"
 #include "viewconfig/PLGanttViewDisplayConfig.h"
@@ -25,6 +26,7 @@
 #include <QImageReader>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -324,23 +326,8 @@ TEST_F(ImageExport, TheWholeViewSpansTheProjectsWholeTimescale)
 {
     document = std::make_unique<PLDocument>();
     PLProject& plan = project();
-    std::vector<std::shared_ptr<PLTask>> tasks;
-    plan.setInFileLoad(true);
-    for (int i = 0; i < 40; ++i) {
-        // Forty tasks of sixty working days one after another: about nine years.
-        auto task = PLTask::taskWithProject(&plan, QStringLiteral("Y%1").arg(i), plan.startDate(), 60 * 480);
-        task->setTaskMode(PLTaskMode::Automatic);
-        plan.appendTask(task);
-        plan.projectTask()->addChildTask(task);
-        if (!tasks.empty())
-            plan.addLink(PLLink::linkWithProject(&plan, tasks.back().get(), task.get(), PLLinkType::FinishToStart),
-                false, false);
-        tasks.push_back(task);
-    }
-    plan.setInFileLoad(false);
-    plan.setNeedsRebuild(true);
-    plan.setNeedsRecalc(true);
-    plan.recalcProject();
+    // Forty tasks of sixty working days one after another: about nine years.
+    const std::vector<std::shared_ptr<PLTask>> tasks = fillTaskChain(plan, 40, 60 * 480);
     plan.sortVisibleTasks();
     openWindow();
     ASSERT_NE(gantt(), nullptr);
@@ -392,6 +379,54 @@ TEST_F(ImageExport, TheWholeViewSpansTheProjectsWholeTimescale)
             QStringLiteral("export-years-empty")))
             << "an empty stretch of the row";
     }
+}
+
+// A reopened plan of 5,000 tasks over 56 years is pictured whole in a view switched to, asked for at once: the
+// timescale is the plan's from the start, not the nine days of a new project around today that the window's
+// columns then filled to its width, and Export offers the whole width at the scale a JPEG holds.
+TEST_F(ImageExport, AReopenedPlanOfDecadesIsPicturedWholeInAViewSwitchedTo)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("decades.plp6"));
+    PLError error;
+    PLDateTime first = PLNoDate, last = PLNoDate;
+    {
+        PLDocument written;
+        PLProject& plan = *written.project();
+        plan.setStartDate(dateTimeFromYearMonthDay(2026, 12, 1) + 480);
+        const auto tasks = fillTaskChain(plan, 5000, 56 * 261 * 480 / 5000);
+        first = tasks.front()->start();
+        last = tasks.back()->finish();
+        ASSERT_TRUE(written.writeToFile(file, &error));
+    }
+    ASSERT_GE(last - first, int64_t(55) * 525600);
+    document = std::make_unique<PLDocument>();
+    ASSERT_TRUE(document->readFromFile(file, false, &error));
+    openWindow();
+
+    controller()->onViewEntryClicked(QStringLiteral("PLTaskGanttTracking"));
+    ASSERT_EQ(project().currentViewName(), QStringLiteral("PLTaskGanttTracking"));
+    ASSERT_NE(chart(), nullptr);
+    ASSERT_NE(sheet(), nullptr);
+    const PLTimelineGeometry& timescale = chart()->timelineView()->timeline();
+    EXPECT_LE(timescale.rangeBegin(), first);
+    EXPECT_GE(timescale.rangeEnd(), last);
+    const double chartLeft = sheet()->paintGeometry().indicatorWidth + sheet()->contentBounds().width();
+    const QSizeF whole = controller()->imagePictureSize();
+    EXPECT_GE(whole.width(), chartLeft + timescale.posForDate(last)) << "the chart reaches the last finish";
+
+    const QString jpeg = folder.filePath(QStringLiteral("decades.jpg"));
+    controller()->exportTo(jpeg, { { PLExportOptionFileExtension, QStringLiteral("jpg") } });
+    auto* box = window->findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr) << "a picture of that size is offered at a smaller scale";
+    const double offered = exportImageScaleThatFits(whole, QStringLiteral("jpg"));
+    const QSize pixels = exportImagePixelSize(whole, offered);
+    EXPECT_GT(pixels.width(), pixels.height()) << "56 years of days are wider than 5,000 rows are high";
+    EXPECT_TRUE(box->informativeText().contains(QStringLiteral("%1 × %2").arg(pixels.width()).arg(pixels.height())))
+        << box->informativeText().toStdString();
+    box->reject();
+    ASSERT_TRUE(waitForQueuedWork("the refused offer"));
+    EXPECT_FALSE(QFile::exists(jpeg));
 }
 
 // A report's picture is its pages one under the other at the paper's size, whatever the view's zoom: each
