@@ -664,15 +664,6 @@ const QList<KnownDifference>& pendingBreaches()
             "runs past the hammock's finish and the hammock's days hold 510 of them; how a hammock lays out and sums "
             "its own assignments is not decided yet",
             nullptr, "^plan" },
-        { "^(indent|indent, outdent)$", "^integrity\\.assignment days sum to its work$",
-            "found by the long run on mpp9timephasedsegments.mpp and reduced to three steps: a task inserted above "
-            "Task "
-            "Five, Task Seventeen indented under Task Sixteen (a manual fixed-duration summary with an assignment of "
-            "its "
-            "own, Resource Four at 125 %), then Task Eighteen indented: the summary's span grows from 8,480 to 14,400 "
-            "min and its own assignment's work is stretched to 13,415 min while its days hold 15,300, as if the work "
-            "were measured in one calendar and the days laid in another; not mended yet",
-            nullptr, "^mpp9timephasedsegments" },
         { "^assign a resource$", "^integrity\\.(assignment|task) days sum to its work$",
             "found by the long run on the Project 2016 file of manual tasks after random steps: a resource assigned "
             "to Task Ten leaves Resource Four's days 4 min short of its 1,985 (rounding of periods laid anew); the "

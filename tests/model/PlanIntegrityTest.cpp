@@ -513,3 +513,52 @@ TEST_F(PlanIntegrityChecks, AHammockWhoseEndTasksCrossSpansNoTime)
         expectNoBreachOf(project, "start before finish");
     }
 }
+
+// mpp9timephasedsegments.mpp: Task Sixteen holds a contoured assignment of its own (Resource Four at 125 %). Made a
+// summary over Task Seventeen and then Task Eighteen (after a task inserted above Task Five), it grows from 8,480 to
+// 14,400 working minutes and the assignment's periods follow its finish, the added time at the last period's rate.
+// Its work was then the mean units of the old span over the new one (13,415 min) while its days held 15,300: the work
+// is what the periods hold.
+TEST_F(PlanIntegrityChecks, ASummarysContouredAssignmentTakesTheWorkItsPeriodsHoldAsTheSummaryGrows)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    messages.answer = 1;
+    const QString path = QDir(mppSamplesFolder()).filePath(QStringLiteral("mpp9timephasedsegments.mpp"));
+    CheckSession session(
+        QStringLiteral("mpp9timephasedsegments.mpp"), [&path] { return openDocumentForCheck(path, nullptr); });
+    ASSERT_NE(session.document(), nullptr);
+    PLProject& project = *session.document()->project();
+    const auto sixteen = integrityTaskNamed(project, QStringLiteral("Task Sixteen"));
+    ASSERT_NE(sixteen, nullptr);
+    ASSERT_EQ(sixteen->assignments().size(), 1);
+    const std::shared_ptr<PLAssignment> own = sixteen->assignments().first();
+    ASSERT_NE(own->workContour(), PLWorkContour::Flat);
+    const auto command = [](const char* name) {
+        const auto& commands = undoableCommands();
+        return std::find_if(commands.begin(), commands.end(),
+            [name](const UndoableCommand& c) { return c.name == QLatin1String(name); });
+    };
+    ASSERT_NE(command("insert above"), undoableCommands().end());
+    ASSERT_NE(command("indent"), undoableCommands().end());
+    const auto rowOf = [&project](const char* name) {
+        return project.rowForTask(integrityTaskNamed(project, QLatin1String(name)).get());
+    };
+    ASSERT_TRUE(session.apply(*command("insert above"), rowOf("Task Five")));
+    double workBefore = own->work();
+    for (const char* child : { "Task Seventeen", "Task Eighteen" }) {
+        SCOPED_TRACE(child);
+        const PLDuration durationBefore = sixteen->duration();
+        ASSERT_TRUE(session.apply(*command("indent"), rowOf(child)));
+        ASSERT_TRUE(sixteen->summary());
+        ASSERT_GT(sixteen->duration(), durationBefore);
+        double days = 0;
+        for (const PLUsageDetailValue& day : own->timephasedData()->usageDetailValues())
+            days += day.work;
+        EXPECT_NEAR(own->work(), days, 0.5);
+        // The time added is worked at the last period's rate: more work, never the mean units of the old span.
+        EXPECT_GT(own->work(), workBefore);
+        EXPECT_NEAR(own->calcUnits(), (own->work() - own->overtimeWork()) / double(own->duration()), 1e-9);
+        expectNoBreachOf(project, "assignment days");
+        workBefore = own->work();
+    }
+}
