@@ -262,6 +262,10 @@ const QList<IntegrityException>& integrityExceptions()
             "% complete measures duration: work left as overtime alone takes no working time, so a task whose "
             "assignments have nothing else left is done by its duration while its % work complete stays below "
             "100 %, as Microsoft Project counts it (the assignment files' Task One once Resource One is deleted)" },
+        { "assignment without length", "^contour change keeps the work$",
+            "an assignment that spans no time holds no work and the flat contour: a command that takes its length "
+            "away (its task made a summary over rows without dates, which spans no time at the project's start) "
+            "takes its contour and work with it, and one that gives the length back gives back both" },
         { "inactive task", "^summary sums its children's work$",
             "an inactive task adds no work or cost to its summary" },
     };
@@ -286,7 +290,7 @@ PlanFigures planFigures(const PLProject& project)
             continue;
         figures.assignments.insert(assignment->guid(),
             { assignmentEntry(*assignment), assignment->resource() ? assignment->resource()->guid() : QString(),
-                assignment->work(), assignment->actualWork(), int(assignment->workContour()) });
+                assignment->work(), assignment->actualWork(), int(assignment->workContour()), assignment->duration() });
     }
     for (const auto& resource : project.resources()) {
         if (resource)
@@ -315,7 +319,8 @@ QList<PlanBreach> changeBreaches(const PlanFigures& before, const PLProject& aft
             continue;
         const PlanFigures::Assignment& was = it.value();
         const PlanFigures::Assignment& is = found.value();
-        if (was.contour != is.contour && !sameWork(was.work, is.work))
+        if (was.contour != is.contour && !sameWork(was.work, is.work)
+            && !excused(kContourKeepsWork, "assignment without length", was.duration == 0 || is.duration == 0))
             breaches.append({ kContourKeepsWork, is.entry, minutes(was.work), minutes(is.work) });
         if (calendarChanged && !sameWork(was.actualWork, is.actualWork))
             breaches.append({ kCalendarKeepsActuals, is.entry, minutes(was.actualWork), minutes(is.actualWork) });

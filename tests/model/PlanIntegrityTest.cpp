@@ -562,3 +562,41 @@ TEST_F(PlanIntegrityChecks, ASummarysContouredAssignmentTakesTheWorkItsPeriodsHo
         workBefore = own->work();
     }
 }
+
+// assignment-text-project2019-mpp14.mpp: Task 3, split (Resource 3's 4,800 min in a contour of its own), made the
+// summary of a task inserted below it that has no dates yet. A summary over rows without dates spans no time, at the
+// project's start, and its own assignment spans none with it: no work and the flat contour, given back by the outdent.
+// That is no contour change losing work; a contour change on an assignment with length still keeps its work.
+TEST_F(PlanIntegrityChecks, AnAssignmentLosingItsLengthWithItsTaskIsNoContourChange)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    messages.answer = 1;
+    const QString file = QStringLiteral("generated/assignment-text/assignment-text-project2019-mpp14.mpp");
+    const QString path = QDir(mppSamplesFolder()).filePath(file);
+    CheckSession session(file, [&path] { return openDocumentForCheck(path, nullptr); });
+    ASSERT_NE(session.document(), nullptr);
+    PLProject& project = *session.document()->project();
+    const auto task = integrityTaskNamed(project, QStringLiteral("Task 3"));
+    ASSERT_NE(task, nullptr);
+    ASSERT_EQ(task->assignments().size(), 1);
+    const std::shared_ptr<PLAssignment> assignment = task->assignments().first();
+    const auto& commands = undoableCommands();
+    const auto command = [&commands](const char* name) {
+        const auto found = std::find_if(commands.begin(), commands.end(),
+            [name](const UndoableCommand& c) { return c.name == QLatin1String(name); });
+        EXPECT_NE(found, commands.end()) << name;
+        return *found;
+    };
+    const uint64_t row = project.rowForTask(task.get());
+    ASSERT_TRUE(session.apply(command("split"), row));
+    ASSERT_NE(assignment->workContour(), PLWorkContour::Flat);
+    ASSERT_TRUE(session.apply(command("insert above"), row + 1));
+    ASSERT_TRUE(project.taskAtRow(int64_t(row + 1))->hasNoDates());
+    const auto pair = std::find_if(inversePairs().begin(), inversePairs().end(),
+        [](const InversePair& p) { return p.name == QLatin1String("indent, outdent"); });
+    ASSERT_NE(pair, inversePairs().end());
+    ASSERT_TRUE(session.checkInversePair(*pair, row + 1));
+    expectOnlyPendingBreaches(session.findings());
+    EXPECT_NEAR(assignment->work(), 4800, 0.5);
+    EXPECT_NE(assignment->workContour(), PLWorkContour::Flat);
+}
