@@ -638,6 +638,14 @@ const QList<KnownDifference>& pendingDifferences()
             "leave the budget rows that the assignment files store without length at the summary's start as they "
             "are; not done yet",
             nullptr, "^timephased[-_]budget" },
+        { "^assign a resource$", "^state\\.(model|shown)\\.",
+            "found by the long run on mpp14timephasedsegmentsmanual.mpp and reduced to three steps: Task Fifteen "
+            "indented under Task Fourteen (whose Resource Four works in a contour), a task inserted above Task "
+            "Thirteen, a resource assigned to Task Fifteen and undone: the assignment moves the summary's finish, "
+            "which cuts the contour's last periods, and Undo, which gives back Task Fifteen's assignments alone, "
+            "stretches the last period left at its rate (4,397 min where it had 4,159); the undo record does not hold "
+            "the summaries' own assignments yet",
+            nullptr, "^mpp14timephasedsegmentsmanual" },
     };
     return table;
 }
@@ -664,11 +672,6 @@ const QList<KnownDifference>& pendingBreaches()
             "runs past the hammock's finish and the hammock's days hold 510 of them; how a hammock lays out and sums "
             "its own assignments is not decided yet",
             nullptr, "^plan" },
-        { "^assign a resource$", "^integrity\\.(assignment|task) days sum to its work$",
-            "found by the long run on the Project 2016 file of manual tasks after random steps: a resource assigned "
-            "to Task Ten leaves Resource Four's days 4 min short of its 1,985 (rounding of periods laid anew); the "
-            "steps before it are not reduced yet",
-            nullptr, "^mpp14timephasedsegmentsmanual" },
     };
     return table;
 }

@@ -600,3 +600,44 @@ TEST_F(PlanIntegrityChecks, AnAssignmentLosingItsLengthWithItsTaskIsNoContourCha
     EXPECT_NEAR(assignment->work(), 4800, 0.5);
     EXPECT_NE(assignment->workContour(), PLWorkContour::Flat);
 }
+
+// mpp14timephasedsegmentsmanual.mpp: Task Fourteen, a manual task whose Resource Four works in a contour, made the
+// summary of Task Fifteen; a resource assigned to Task Fifteen (after a task inserted above Task Thirteen) moves the
+// summary's finish, and the contoured assignment's periods follow it. Its work was the mean units over the new length
+// (2,587 min) while its days held 1,828: the work is what the periods hold.
+TEST_F(PlanIntegrityChecks, AResourceAssignedToAChildLeavesTheSummarysContouredAssignmentItsDays)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    messages.answer = 1;
+    const QString file = QStringLiteral("mpp14timephasedsegmentsmanual.mpp");
+    const QString path = QDir(mppSamplesFolder()).filePath(file);
+    CheckSession session(file, [&path] { return openDocumentForCheck(path, nullptr); });
+    ASSERT_NE(session.document(), nullptr);
+    PLProject& project = *session.document()->project();
+    const auto fourteen = integrityTaskNamed(project, QStringLiteral("Task Fourteen"));
+    ASSERT_NE(fourteen, nullptr);
+    ASSERT_EQ(fourteen->assignments().size(), 1);
+    const std::shared_ptr<PLAssignment> own = fourteen->assignments().first();
+    ASSERT_NE(own->workContour(), PLWorkContour::Flat);
+    const auto& commands = undoableCommands();
+    const auto command = [&commands](const char* name) {
+        const auto found = std::find_if(commands.begin(), commands.end(),
+            [name](const UndoableCommand& c) { return c.name == QLatin1String(name); });
+        EXPECT_NE(found, commands.end()) << name;
+        return *found;
+    };
+    const auto rowOf = [&project](const char* name) {
+        return project.rowForTask(integrityTaskNamed(project, QLatin1String(name)).get());
+    };
+    ASSERT_TRUE(session.apply(command("indent"), rowOf("Task Fifteen")));
+    ASSERT_TRUE(fourteen->summary());
+    ASSERT_TRUE(session.apply(command("insert above"), rowOf("Task Thirteen")));
+    const PLDateTime finish = fourteen->finish();
+    ASSERT_TRUE(session.apply(command("assign a resource"), rowOf("Task Fifteen")));
+    ASSERT_NE(fourteen->finish(), finish);
+    double days = 0;
+    for (const PLUsageDetailValue& day : own->timephasedData()->usageDetailValues())
+        days += day.work;
+    EXPECT_NEAR(own->work(), days, 0.5);
+    expectNoBreachOf(project, "assignment days");
+}
