@@ -51,6 +51,47 @@ std::shared_ptr<PLTask> integrityTaskNamed(const PLProject& project, const QStri
     return nullptr;
 }
 
+/// The check's command of the name; a failure, and a command that applies nowhere, where there is none.
+const UndoableCommand& integrityCommandNamed(const char* name)
+{
+    const auto& commands = undoableCommands();
+    const auto found = std::find_if(
+        commands.begin(), commands.end(), [name](const UndoableCommand& c) { return c.name == QLatin1String(name); });
+    if (found != commands.end())
+        return *found;
+    ADD_FAILURE() << "no command " << name;
+    static const UndoableCommand none { QString(), [](PLDocument&, uint64_t) { return false; } };
+    return none;
+}
+
+uint64_t integrityRowOf(const PLProject& project, const char* name)
+{
+    return project.rowForTask(integrityTaskNamed(project, QLatin1String(name)).get());
+}
+
+/// A sample file under the check, one of its tasks and that task's only assignment; nulls where the file, the task or
+/// that one assignment is missing.
+struct SampleAssignment
+{
+    std::unique_ptr<CheckSession> session;
+    std::shared_ptr<PLTask> task;
+    std::shared_ptr<PLAssignment> assignment;
+};
+
+SampleAssignment sampleAssignment(const QString& file, const char* taskName)
+{
+    const QString path = QDir(mppSamplesFolder()).filePath(file);
+    SampleAssignment sample {
+        std::make_unique<CheckSession>(file, [path] { return openDocumentForCheck(path, nullptr); }), nullptr, nullptr
+    };
+    if (!sample.session->document())
+        return sample;
+    sample.task = integrityTaskNamed(*sample.session->document()->project(), QLatin1String(taskName));
+    if (sample.task && sample.task->assignments().size() == 1)
+        sample.assignment = sample.task->assignments().first();
+    return sample;
+}
+
 struct RecurringPlan
 {
     std::unique_ptr<PLDocument> document;
@@ -523,32 +564,18 @@ TEST_F(PlanIntegrityChecks, ASummarysContouredAssignmentTakesTheWorkItsPeriodsHo
 {
     PL_REQUIRE_MPP_SAMPLES();
     messages.answer = 1;
-    const QString path = QDir(mppSamplesFolder()).filePath(QStringLiteral("mpp9timephasedsegments.mpp"));
-    CheckSession session(
-        QStringLiteral("mpp9timephasedsegments.mpp"), [&path] { return openDocumentForCheck(path, nullptr); });
-    ASSERT_NE(session.document(), nullptr);
+    const SampleAssignment sample = sampleAssignment(QStringLiteral("mpp9timephasedsegments.mpp"), "Task Sixteen");
+    ASSERT_TRUE(sample.assignment);
+    CheckSession& session = *sample.session;
     PLProject& project = *session.document()->project();
-    const auto sixteen = integrityTaskNamed(project, QStringLiteral("Task Sixteen"));
-    ASSERT_NE(sixteen, nullptr);
-    ASSERT_EQ(sixteen->assignments().size(), 1);
-    const std::shared_ptr<PLAssignment> own = sixteen->assignments().first();
+    const auto& [sixteen, own] = std::tie(sample.task, sample.assignment);
     ASSERT_NE(own->workContour(), PLWorkContour::Flat);
-    const auto command = [](const char* name) {
-        const auto& commands = undoableCommands();
-        return std::find_if(commands.begin(), commands.end(),
-            [name](const UndoableCommand& c) { return c.name == QLatin1String(name); });
-    };
-    ASSERT_NE(command("insert above"), undoableCommands().end());
-    ASSERT_NE(command("indent"), undoableCommands().end());
-    const auto rowOf = [&project](const char* name) {
-        return project.rowForTask(integrityTaskNamed(project, QLatin1String(name)).get());
-    };
-    ASSERT_TRUE(session.apply(*command("insert above"), rowOf("Task Five")));
+    ASSERT_TRUE(session.apply(integrityCommandNamed("insert above"), integrityRowOf(project, "Task Five")));
     double workBefore = own->work();
     for (const char* child : { "Task Seventeen", "Task Eighteen" }) {
         SCOPED_TRACE(child);
         const PLDuration durationBefore = sixteen->duration();
-        ASSERT_TRUE(session.apply(*command("indent"), rowOf(child)));
+        ASSERT_TRUE(session.apply(integrityCommandNamed("indent"), integrityRowOf(project, child)));
         ASSERT_TRUE(sixteen->summary());
         ASSERT_GT(sixteen->duration(), durationBefore);
         double days = 0;
@@ -571,26 +598,16 @@ TEST_F(PlanIntegrityChecks, AnAssignmentLosingItsLengthWithItsTaskIsNoContourCha
 {
     PL_REQUIRE_MPP_SAMPLES();
     messages.answer = 1;
-    const QString file = QStringLiteral("generated/assignment-text/assignment-text-project2019-mpp14.mpp");
-    const QString path = QDir(mppSamplesFolder()).filePath(file);
-    CheckSession session(file, [&path] { return openDocumentForCheck(path, nullptr); });
-    ASSERT_NE(session.document(), nullptr);
+    const SampleAssignment sample
+        = sampleAssignment(QStringLiteral("generated/assignment-text/assignment-text-project2019-mpp14.mpp"), "Task 3");
+    ASSERT_TRUE(sample.assignment);
+    CheckSession& session = *sample.session;
     PLProject& project = *session.document()->project();
-    const auto task = integrityTaskNamed(project, QStringLiteral("Task 3"));
-    ASSERT_NE(task, nullptr);
-    ASSERT_EQ(task->assignments().size(), 1);
-    const std::shared_ptr<PLAssignment> assignment = task->assignments().first();
-    const auto& commands = undoableCommands();
-    const auto command = [&commands](const char* name) {
-        const auto found = std::find_if(commands.begin(), commands.end(),
-            [name](const UndoableCommand& c) { return c.name == QLatin1String(name); });
-        EXPECT_NE(found, commands.end()) << name;
-        return *found;
-    };
+    const auto& [task, assignment] = std::tie(sample.task, sample.assignment);
     const uint64_t row = project.rowForTask(task.get());
-    ASSERT_TRUE(session.apply(command("split"), row));
+    ASSERT_TRUE(session.apply(integrityCommandNamed("split"), row));
     ASSERT_NE(assignment->workContour(), PLWorkContour::Flat);
-    ASSERT_TRUE(session.apply(command("insert above"), row + 1));
+    ASSERT_TRUE(session.apply(integrityCommandNamed("insert above"), row + 1));
     ASSERT_TRUE(project.taskAtRow(int64_t(row + 1))->hasNoDates());
     const auto pair = std::find_if(inversePairs().begin(), inversePairs().end(),
         [](const InversePair& p) { return p.name == QLatin1String("indent, outdent"); });
@@ -609,31 +626,18 @@ TEST_F(PlanIntegrityChecks, AResourceAssignedToAChildLeavesTheSummarysContouredA
 {
     PL_REQUIRE_MPP_SAMPLES();
     messages.answer = 1;
-    const QString file = QStringLiteral("mpp14timephasedsegmentsmanual.mpp");
-    const QString path = QDir(mppSamplesFolder()).filePath(file);
-    CheckSession session(file, [&path] { return openDocumentForCheck(path, nullptr); });
-    ASSERT_NE(session.document(), nullptr);
+    const SampleAssignment sample
+        = sampleAssignment(QStringLiteral("mpp14timephasedsegmentsmanual.mpp"), "Task Fourteen");
+    ASSERT_TRUE(sample.assignment);
+    CheckSession& session = *sample.session;
     PLProject& project = *session.document()->project();
-    const auto fourteen = integrityTaskNamed(project, QStringLiteral("Task Fourteen"));
-    ASSERT_NE(fourteen, nullptr);
-    ASSERT_EQ(fourteen->assignments().size(), 1);
-    const std::shared_ptr<PLAssignment> own = fourteen->assignments().first();
+    const auto& [fourteen, own] = std::tie(sample.task, sample.assignment);
     ASSERT_NE(own->workContour(), PLWorkContour::Flat);
-    const auto& commands = undoableCommands();
-    const auto command = [&commands](const char* name) {
-        const auto found = std::find_if(commands.begin(), commands.end(),
-            [name](const UndoableCommand& c) { return c.name == QLatin1String(name); });
-        EXPECT_NE(found, commands.end()) << name;
-        return *found;
-    };
-    const auto rowOf = [&project](const char* name) {
-        return project.rowForTask(integrityTaskNamed(project, QLatin1String(name)).get());
-    };
-    ASSERT_TRUE(session.apply(command("indent"), rowOf("Task Fifteen")));
+    ASSERT_TRUE(session.apply(integrityCommandNamed("indent"), integrityRowOf(project, "Task Fifteen")));
     ASSERT_TRUE(fourteen->summary());
-    ASSERT_TRUE(session.apply(command("insert above"), rowOf("Task Thirteen")));
+    ASSERT_TRUE(session.apply(integrityCommandNamed("insert above"), integrityRowOf(project, "Task Thirteen")));
     const PLDateTime finish = fourteen->finish();
-    ASSERT_TRUE(session.apply(command("assign a resource"), rowOf("Task Fifteen")));
+    ASSERT_TRUE(session.apply(integrityCommandNamed("assign a resource"), integrityRowOf(project, "Task Fifteen")));
     ASSERT_NE(fourteen->finish(), finish);
     double days = 0;
     for (const PLUsageDetailValue& day : own->timephasedData()->usageDetailValues())
