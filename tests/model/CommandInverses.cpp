@@ -632,6 +632,14 @@ const QList<KnownDifference>& pendingDifferences()
             "unchanged), and a moved start takes that duration along; taking the duration from the row's new span "
             "instead does not give the durations the file holds (10,080 where its calendar counts 9,600): not mended",
             nullptr, "budget" },
+        { "^assign a resource$", "^state\\.(model|shown)\\.",
+            "found by the long run on mpp14timephasedsegmentsmanual.mpp and reduced to three steps: Task Fifteen "
+            "indented under Task Fourteen (whose Resource Four works in a contour), a task inserted above Task "
+            "Thirteen, a resource assigned to Task Fifteen and undone: the assignment moves the summary's finish, "
+            "which cuts the contour's last periods, and Undo, which gives back Task Fifteen's assignments alone, "
+            "stretches the last period left at its rate (4,397 min where it had 4,159); the undo record does not hold "
+            "the summaries' own assignments yet",
+            nullptr, "^mpp14timephasedsegmentsmanual" },
     };
     return table;
 }
@@ -650,20 +658,6 @@ const QList<KnownDifference>& pendingBreaches()
             "holds 480 of its 960 min with its contour unchanged, and after Move Project the project summary ends "
             "with the hammock's old finish, before its last task's; cause not found yet",
             nullptr, "^plan([ _]manual| 1)$" },
-        { "^(indent|indent, outdent)$", "^integrity\\.assignment days sum to its work$",
-            "found by the long run on mpp9timephasedsegments.mpp and reduced to three steps: a task inserted above "
-            "Task "
-            "Five, Task Seventeen indented under Task Sixteen (a manual fixed-duration summary with an assignment of "
-            "its "
-            "own, Resource Four at 125 %), then Task Eighteen indented: the summary's span grows from 8,480 to 14,400 "
-            "min and its own assignment's work is stretched to 13,415 min while its days hold 15,300, as if the work "
-            "were measured in one calendar and the days laid in another; not mended yet",
-            nullptr, "^mpp9timephasedsegments" },
-        { "^assign a resource$", "^integrity\\.(assignment|task) days sum to its work$",
-            "found by the long run on the Project 2016 file of manual tasks after random steps: a resource assigned "
-            "to Task Ten leaves Resource Four's days 4 min short of its 1,985 (rounding of periods laid anew); the "
-            "steps before it are not reduced yet",
-            nullptr, "^mpp14timephasedsegmentsmanual" },
     };
     return table;
 }

@@ -314,6 +314,38 @@ TEST(CommandInverseRows, ACommandAndItsUndoLeaveTheFinishOfATaskTheyDidNotTouch)
     }
 }
 
+// legacy/sample.mpp: Task Relationships, a summary, given First Resource of its own after a progress update of
+// Assigned Task 2 and a link of Related Task 6b. Deleting Related Task 4b raises the summary's progress, which cuts the
+// assignment's undone period at the new complete-through; Undo lowers it again. The part no longer done went back
+// before the rest of that period as a period of its own, at a rate that differed from the rest's in its last bits:
+// the two stayed apart, and the days they lay out differed from those read in their last bits (240.124 and 3.08492).
+TEST(CommandInverseRows, UndoOfADeletionGivesBackTheExactDaysOfASummarysAssignment)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    FixedClock clock { dateTimeFromYearMonthDay(2026, 6, 1) + 10 * 60 };
+    TestSchedulingMessages messages;
+    messages.answer = 1;
+    const QString file = QStringLiteral("legacy/sample.mpp");
+    const QString path = QDir(mppSamplesFolder()).filePath(file);
+    CheckSession session(file, [&path] { return openDocumentForCheck(path, nullptr); });
+    ASSERT_NE(session.document(), nullptr);
+    const PLProject& project = *session.document()->project();
+    const auto rowOf = [&project](const char* name) {
+        for (const auto& task : project.tasks()) {
+            if (task && task->name() == QLatin1String(name))
+                return project.rowForTask(task.get());
+        }
+        return uint64_t(PLNotFound);
+    };
+    ASSERT_TRUE(session.apply(undoableCommandNamed("link to the next task"), rowOf("Related Task 6b")));
+    ASSERT_TRUE(session.apply(undoableCommandNamed("update project, work complete through"), rowOf("Assigned Task 2")));
+    ASSERT_TRUE(session.apply(undoableCommandNamed("assign a resource"), rowOf("Task Relationships")));
+    ASSERT_TRUE(session.checkUndoRedo(undoableCommandNamed("delete"), rowOf("Related Task 4b")));
+    EXPECT_TRUE(std::all_of(session.findings().begin(), session.findings().end(), [](const CheckFinding& finding) {
+        return unexplainedDifferences(finding, differencesByDesign()).isEmpty();
+    })) << report(session.findings().value(0), session.findings().value(0).differences);
+}
+
 // assignment-assignments-project2016-mpp14.mpp: Task 2 (25 % done, 20 h of Resource 2) made the summary of Task 1.
 // A progress update of Task 1 moves the summary's progress and with it Resource 2's assignment on the summary;
 // Undo once gave back Task 1 alone and left that assignment with 40 h of actual work instead of 20 h.

@@ -271,6 +271,10 @@ const QList<IntegrityException>& integrityExceptions()
             "none beside theirs while its days hold theirs within its span. A work assignment on it is sized as the "
             "first one of a task without work, its units over the hammock's duration, and laid from the hammock's "
             "start in its own calendar, so that it may run past the finish that the hammock's end tasks fix" },
+        { "assignment without length", "^contour change keeps the work$",
+            "an assignment that spans no time holds no work and the flat contour: a command that takes its length "
+            "away (its task made a summary over rows without dates, which spans no time at the project's start) "
+            "takes its contour and work with it, and one that gives the length back gives back both" },
         { "inactive task", "^summary sums its children's work$",
             "an inactive task adds no work or cost to its summary" },
     };
@@ -295,7 +299,7 @@ PlanFigures planFigures(const PLProject& project)
             continue;
         figures.assignments.insert(assignment->guid(),
             { assignmentEntry(*assignment), assignment->resource() ? assignment->resource()->guid() : QString(),
-                assignment->work(), assignment->actualWork(), int(assignment->workContour()) });
+                assignment->work(), assignment->actualWork(), int(assignment->workContour()), assignment->duration() });
     }
     for (const auto& resource : project.resources()) {
         if (resource)
@@ -324,7 +328,8 @@ QList<PlanBreach> changeBreaches(const PlanFigures& before, const PLProject& aft
             continue;
         const PlanFigures::Assignment& was = it.value();
         const PlanFigures::Assignment& is = found.value();
-        if (was.contour != is.contour && !sameWork(was.work, is.work))
+        if (was.contour != is.contour && !sameWork(was.work, is.work)
+            && !excused(kContourKeepsWork, "assignment without length", was.duration == 0 || is.duration == 0))
             breaches.append({ kContourKeepsWork, is.entry, minutes(was.work), minutes(is.work) });
         if (calendarChanged && !sameWork(was.actualWork, is.actualWork))
             breaches.append({ kCalendarKeepsActuals, is.entry, minutes(was.actualWork), minutes(is.actualWork) });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/PLDateTime.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -53,6 +55,7 @@ struct PlanFigures
         double work = 0;
         double actualWork = 0;
         int contour = 0;
+        PLDuration duration = 0;
     };
     QHash<QString, Assignment> assignments;
     /// The name of each resource's base calendar, by the resource's GUID.

@@ -51,6 +51,47 @@ std::shared_ptr<PLTask> integrityTaskNamed(const PLProject& project, const QStri
     return nullptr;
 }
 
+/// The check's command of the name; a failure, and a command that applies nowhere, where there is none.
+const UndoableCommand& integrityCommandNamed(const char* name)
+{
+    const auto& commands = undoableCommands();
+    const auto found = std::find_if(
+        commands.begin(), commands.end(), [name](const UndoableCommand& c) { return c.name == QLatin1String(name); });
+    if (found != commands.end())
+        return *found;
+    ADD_FAILURE() << "no command " << name;
+    static const UndoableCommand none { QString(), [](PLDocument&, uint64_t) { return false; } };
+    return none;
+}
+
+uint64_t integrityRowOf(const PLProject& project, const char* name)
+{
+    return project.rowForTask(integrityTaskNamed(project, QLatin1String(name)).get());
+}
+
+/// A sample file under the check, one of its tasks and that task's only assignment; nulls where the file, the task or
+/// that one assignment is missing.
+struct SampleAssignment
+{
+    std::unique_ptr<CheckSession> session;
+    std::shared_ptr<PLTask> task;
+    std::shared_ptr<PLAssignment> assignment;
+};
+
+SampleAssignment sampleAssignment(const QString& file, const char* taskName)
+{
+    const QString path = QDir(mppSamplesFolder()).filePath(file);
+    SampleAssignment sample {
+        std::make_unique<CheckSession>(file, [path] { return openDocumentForCheck(path, nullptr); }), nullptr, nullptr
+    };
+    if (!sample.session->document())
+        return sample;
+    sample.task = integrityTaskNamed(*sample.session->document()->project(), QLatin1String(taskName));
+    if (sample.task && sample.task->assignments().size() == 1)
+        sample.assignment = sample.task->assignments().first();
+    return sample;
+}
+
 struct RecurringPlan
 {
     std::unique_ptr<PLDocument> document;
@@ -574,4 +615,95 @@ TEST_F(PlanIntegrityChecks, AHammockTakesItsAssignmentsCostsAndNotTheirWork)
         EXPECT_NEAR((*hammock)->cost(), cost + assignment->cost(), 0.005);
         EXPECT_TRUE(planBreaches(project).isEmpty()) << breachReport(planBreaches(project));
     }
+}
+
+// mpp9timephasedsegments.mpp: Task Sixteen holds a contoured assignment of its own (Resource Four at 125 %). Made a
+// summary over Task Seventeen and then Task Eighteen (after a task inserted above Task Five), it grows from 8,480 to
+// 14,400 working minutes and the assignment's periods follow its finish, the added time at the last period's rate.
+// Its work was then the mean units of the old span over the new one (13,415 min) while its days held 15,300: the work
+// is what the periods hold.
+TEST_F(PlanIntegrityChecks, ASummarysContouredAssignmentTakesTheWorkItsPeriodsHoldAsTheSummaryGrows)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    messages.answer = 1;
+    const SampleAssignment sample = sampleAssignment(QStringLiteral("mpp9timephasedsegments.mpp"), "Task Sixteen");
+    ASSERT_TRUE(sample.assignment);
+    CheckSession& session = *sample.session;
+    PLProject& project = *session.document()->project();
+    const auto& [sixteen, own] = std::tie(sample.task, sample.assignment);
+    ASSERT_NE(own->workContour(), PLWorkContour::Flat);
+    ASSERT_TRUE(session.apply(integrityCommandNamed("insert above"), integrityRowOf(project, "Task Five")));
+    double workBefore = own->work();
+    for (const char* child : { "Task Seventeen", "Task Eighteen" }) {
+        SCOPED_TRACE(child);
+        const PLDuration durationBefore = sixteen->duration();
+        ASSERT_TRUE(session.apply(integrityCommandNamed("indent"), integrityRowOf(project, child)));
+        ASSERT_TRUE(sixteen->summary());
+        ASSERT_GT(sixteen->duration(), durationBefore);
+        double days = 0;
+        for (const PLUsageDetailValue& day : own->timephasedData()->usageDetailValues())
+            days += day.work;
+        EXPECT_NEAR(own->work(), days, 0.5);
+        // The time added is worked at the last period's rate: more work, never the mean units of the old span.
+        EXPECT_GT(own->work(), workBefore);
+        EXPECT_NEAR(own->calcUnits(), (own->work() - own->overtimeWork()) / double(own->duration()), 1e-9);
+        expectNoBreachOf(project, "assignment days");
+        workBefore = own->work();
+    }
+}
+
+// assignment-text-project2019-mpp14.mpp: Task 3, split (Resource 3's 4,800 min in a contour of its own), made the
+// summary of a task inserted below it that has no dates yet. A summary over rows without dates spans no time, at the
+// project's start, and its own assignment spans none with it: no work and the flat contour, given back by the outdent.
+// That is no contour change losing work; a contour change on an assignment with length still keeps its work.
+TEST_F(PlanIntegrityChecks, AnAssignmentLosingItsLengthWithItsTaskIsNoContourChange)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    messages.answer = 1;
+    const SampleAssignment sample
+        = sampleAssignment(QStringLiteral("generated/assignment-text/assignment-text-project2019-mpp14.mpp"), "Task 3");
+    ASSERT_TRUE(sample.assignment);
+    CheckSession& session = *sample.session;
+    PLProject& project = *session.document()->project();
+    const auto& [task, assignment] = std::tie(sample.task, sample.assignment);
+    const uint64_t row = project.rowForTask(task.get());
+    ASSERT_TRUE(session.apply(integrityCommandNamed("split"), row));
+    ASSERT_NE(assignment->workContour(), PLWorkContour::Flat);
+    ASSERT_TRUE(session.apply(integrityCommandNamed("insert above"), row + 1));
+    ASSERT_TRUE(project.taskAtRow(int64_t(row + 1))->hasNoDates());
+    const auto pair = std::find_if(inversePairs().begin(), inversePairs().end(),
+        [](const InversePair& p) { return p.name == QLatin1String("indent, outdent"); });
+    ASSERT_NE(pair, inversePairs().end());
+    ASSERT_TRUE(session.checkInversePair(*pair, row + 1));
+    expectOnlyPendingBreaches(session.findings());
+    EXPECT_NEAR(assignment->work(), 4800, 0.5);
+    EXPECT_NE(assignment->workContour(), PLWorkContour::Flat);
+}
+
+// mpp14timephasedsegmentsmanual.mpp: Task Fourteen, a manual task whose Resource Four works in a contour, made the
+// summary of Task Fifteen; a resource assigned to Task Fifteen (after a task inserted above Task Thirteen) moves the
+// summary's finish, and the contoured assignment's periods follow it. Its work was the mean units over the new length
+// (2,587 min) while its days held 1,828: the work is what the periods hold.
+TEST_F(PlanIntegrityChecks, AResourceAssignedToAChildLeavesTheSummarysContouredAssignmentItsDays)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    messages.answer = 1;
+    const SampleAssignment sample
+        = sampleAssignment(QStringLiteral("mpp14timephasedsegmentsmanual.mpp"), "Task Fourteen");
+    ASSERT_TRUE(sample.assignment);
+    CheckSession& session = *sample.session;
+    PLProject& project = *session.document()->project();
+    const auto& [fourteen, own] = std::tie(sample.task, sample.assignment);
+    ASSERT_NE(own->workContour(), PLWorkContour::Flat);
+    ASSERT_TRUE(session.apply(integrityCommandNamed("indent"), integrityRowOf(project, "Task Fifteen")));
+    ASSERT_TRUE(fourteen->summary());
+    ASSERT_TRUE(session.apply(integrityCommandNamed("insert above"), integrityRowOf(project, "Task Thirteen")));
+    const PLDateTime finish = fourteen->finish();
+    ASSERT_TRUE(session.apply(integrityCommandNamed("assign a resource"), integrityRowOf(project, "Task Fifteen")));
+    ASSERT_NE(fourteen->finish(), finish);
+    double days = 0;
+    for (const PLUsageDetailValue& day : own->timephasedData()->usageDetailValues())
+        days += day.work;
+    EXPECT_NEAR(own->work(), days, 0.5);
+    expectNoBreachOf(project, "assignment days");
 }

@@ -65,6 +65,32 @@ TEST_F(TimephasedNormalize, MergesEqualRatesButNeverAnEdit)
     EXPECT_DOUBLE_EQ(data().data()[1].cummulativeWork(), 768);
 }
 
+// A period cut in two at a complete-through leaves two parts whose rates differ in their last bits (legacy/sample.mpp:
+// 941.98555956678706 min over 1,883 cut after 40); made undone again, they are one period with the whole work as it
+// was. Rates that differ by more than that stay apart.
+TEST_F(TimephasedNormalize, MergesThePartsOfAPeriodCutInTwoBackIntoIt)
+{
+    const struct
+    {
+        double firstWork;
+        double secondWork;
+        qsizetype periods;
+    } cases[] = { { 20.010314595152124, 921.97524497163499, 1 }, { 20.010314595152124, 921.98, 2 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.secondWork);
+        data().setData({ PLTimePhasedDataItem({ .start = tpAt(0, 8), .duration = 40, .regularWork = c.firstWork }),
+            PLTimePhasedDataItem(
+                { .start = tpAt(0, 8, 40), .offset = 40, .duration = 1843, .regularWork = c.secondWork }) });
+        ASSERT_NE(c.firstWork / 40, c.secondWork / 1843);
+        data().normalizeData();
+        ASSERT_EQ(data().data().size(), c.periods);
+        if (c.periods == 1) {
+            EXPECT_EQ(data().data()[0].duration(), 1883);
+            EXPECT_EQ(data().data()[0].regularWork(), 941.98555956678706);
+        }
+    }
+}
+
 TEST_F(TimephasedNormalize, LaysPeriodsBackToBackFromTheStart)
 {
     // A gap on Tuesday and an empty period: the Wednesday period moves up to Tuesday.

@@ -6,6 +6,8 @@
 
 #include <QDebug>
 
+#include <algorithm>
+#include <cmath>
 #include <ostream>
 
 double PLTimePhasedDataItem::actualMinutes() const
@@ -43,9 +45,15 @@ bool PLTimePhasedDataItem::areUnitsEqual(const PLTimePhasedDataItem& other) cons
         return false;
     const double d1 = double(mine.duration);
     const double d2 = double(theirs.duration);
-    return mine.regularWork / d1 == theirs.regularWork / d2 && mine.overtimeWork / d1 == theirs.overtimeWork / d2
-        && mine.actualWork / d1 == theirs.actualWork / d2
-        && mine.actualOvertimeWork / d1 == theirs.actualOvertimeWork / d2;
+    // The two parts of a period cut in two (at a complete-through) carry its rate to the rounding of their works:
+    // their rates differ in the last bits, and they are one rate.
+    const auto same = [d1, d2](double work1, double work2) {
+        const double rate1 = work1 / d1;
+        const double rate2 = work2 / d2;
+        return rate1 == rate2 || std::abs(rate1 - rate2) <= 1e-12 * std::max(std::abs(rate1), std::abs(rate2));
+    };
+    return same(mine.regularWork, theirs.regularWork) && same(mine.overtimeWork, theirs.overtimeWork)
+        && same(mine.actualWork, theirs.actualWork) && same(mine.actualOvertimeWork, theirs.actualOvertimeWork);
 }
 
 void PLTimePhasedDataItem::scaleToDuration(PLDuration duration)
