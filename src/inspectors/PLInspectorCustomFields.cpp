@@ -25,28 +25,13 @@ const PLGridColumn* catalogueOfType(const PLProject& project, PLEntryType type)
     return nullptr;
 }
 
-// A stored value that says something: an empty text or a cleared flag is what a field without a value shows
-// (files set every flag of every row).
-bool hasValue(const QVariant& value)
-{
-    if (!value.isValid())
-        return false;
-    if (value.typeId() == QMetaType::QString)
-        return !value.toString().isEmpty();
-    if (value.typeId() == QMetaType::Bool)
-        return value.toBool();
-    return true;
-}
-
-// The identifiers of the kind's custom fields that hold a value in some entry of the kind.
+// The identifiers of the kind's custom fields that hold a value in some entry of the kind. Each entry keeps
+// which of its fields hold one, so this looks at every entry but not at every value it stores.
 void addFieldsWithValues(const PLProject& project, PLEntryType type, QSet<QString>& used)
 {
     const auto addEntry = [&used](const PLEntry& entry) {
-        const QVariantMap& values = entry.customColumnValues();
-        for (auto it = values.cbegin(); it != values.cend(); ++it) {
-            if (hasValue(it.value()))
-                used.insert(it.key());
-        }
+        for (const QString& column : entry.customColumnsWithValues())
+            used.insert(column);
     };
     switch (type) {
     case PLEntryType::Task:
@@ -82,9 +67,9 @@ void addShownFields(const PLProject& project, const QString& customPrefix, QSet<
 
 bool sameValue(const QVariant& a, const QVariant& b)
 {
-    if (!hasValue(a) || !hasValue(b))
-        return hasValue(a) == hasValue(b);
-    return a == b;
+    const bool aSet = PLEntry::isCustomColumnValueSet(a);
+    const bool bSet = PLEntry::isCustomColumnValueSet(b);
+    return aSet && bSet ? a == b : aSet == bSet;
 }
 
 } // namespace
@@ -131,9 +116,9 @@ QList<PLInspectorCustomField> PLInspectorCustomFields::fieldsForEntries(
             for (qsizetype i = 1; i < ofKind.size() && shared; ++i)
                 shared = sameValue(first, ofKind.at(i)->customColumnValueForKey(column->identifier()));
             if (shared) {
-                field.value = hasValue(first) ? first : QVariant();
-                field.text
-                    = hasValue(first) ? ofKind.first()->stringValueForColumn(column->identifier(), 0) : QString();
+                const bool set = PLEntry::isCustomColumnValueSet(first);
+                field.value = set ? first : QVariant();
+                field.text = set ? ofKind.first()->stringValueForColumn(column->identifier(), 0) : QString();
             }
         }
         fields.append(field);

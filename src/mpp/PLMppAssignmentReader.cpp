@@ -142,7 +142,7 @@ void PLMppReader::processAssignmentDataOf(const QByteArray& storage, PLMppCalend
     const int32_t layoutSize = fieldMap->maxFixedDataOffset(0);
     const PLMppFieldItem* uniqueIdItem = fieldMap->fieldItemWithID(AssignmentFieldUniqueId);
     const int32_t delayField = mpp14 ? AssignmentFieldDelay14 : AssignmentFieldDelay9;
-    const bool laterLayout = mpp14 && m_applicationName != QLatin1String("Microsoft.Project 14.0");
+    const bool laterLayout = mpp14 && !isProject2010File();
 
     for (int32_t index = 0; index < fixedMeta.itemCount(); ++index) {
         const QByteArray* meta = fixedMeta.byteArrayValueAtIndex(index);

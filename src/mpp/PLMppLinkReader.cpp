@@ -24,8 +24,7 @@ void PLMppReader::processConstraintDataOf(const QByteArray& storage, PLMppCalend
     const PLMppFixedData fixedData
         = PLMppFixedData::withItemSize(fixedMeta, oleStreamWithPath(folder, "FixedData"), linkRecordSize);
     // Project 2010 and the older formats keep the lag format before the lag, later versions after it.
-    const bool laterLayout
-        = layout == PLMppCalendarLayout::Mpp14 && m_applicationName != QLatin1String("Microsoft.Project 14.0");
+    const bool laterLayout = layout == PLMppCalendarLayout::Mpp14 && !isProject2010File();
 
     // The records by their stream offset, the first of an offset winning, built once for all meta items.
     QHash<int64_t, qsizetype> indexByOffset;

@@ -13,17 +13,25 @@ constexpr int outlineCodeCount = 10;
 
 } // namespace
 
-const PLMppOutlineCodes& PLMppReader::outlineCodesOf(const QByteArray& storage, bool mpp9)
+const PLMppOutlineCodes& PLMppReader::outlineCodesOf(const QByteArray& storage, PLMppCalendarLayout layout)
 {
-    if (!m_outlineCodes)
-        m_outlineCodes = std::make_unique<PLMppOutlineCodes>(m_file, storage, m_projectProps.get(), mpp9);
+    if (!m_outlineCodes) {
+        PLMppOutlineCodeLayout entries = PLMppOutlineCodeLayout::Mpp14;
+        if (layout == PLMppCalendarLayout::Mpp9)
+            entries = PLMppOutlineCodeLayout::Mpp9;
+        else if (layout == PLMppCalendarLayout::Mpp12)
+            entries = PLMppOutlineCodeLayout::Mpp12;
+        else if (isProject2010File())
+            entries = PLMppOutlineCodeLayout::Mpp14Project2010;
+        m_outlineCodes = std::make_unique<PLMppOutlineCodes>(m_file, storage, m_projectProps.get(), entries);
+    }
     return *m_outlineCodes;
 }
 
 void PLMppReader::readOutlineCodeDefinitions(
-    const QByteArray& storage, const QByteArray* property, PLMppEntity entity, bool mpp9)
+    const QByteArray& storage, const QByteArray* property, PLMppEntity entity, PLMppCalendarLayout layout)
 {
-    outlineCodesOf(storage, mpp9);
+    outlineCodesOf(storage, layout);
     m_outlineCodes->addDefinitions(property, entity);
     for (int number = 1; number <= outlineCodeCount; ++number) {
         const uint32_t fieldId = PLMppOutlineCodes::fieldIdOfCode(entity, number);

@@ -15,10 +15,23 @@ namespace {
 constexpr uint32_t masksKey = 0x240138C;
 // The entry's text in the outline-code table's var data.
 constexpr int32_t entryTextType = 0x16;
+// MPP 12 and 14: an entry of the outline-code table is its unique ID, a second ID, then its level and its
+// parent's unique ID, in that order from Project 2013 on and the other way round before; its second record
+// holds its own GUID and its table's (see PLMppOutlineCodeLayout).
 constexpr int32_t entryRecordSize = 14;
-constexpr int32_t entryGuidsSize = 34;
+constexpr int32_t entryLevelOffset = 8;
+constexpr int32_t entryParentOffset = 10;
+constexpr int32_t entryParentOffset12 = 8;
+constexpr int32_t entryLevelOffset12 = 12;
+constexpr int32_t entryTableOffset = 18;
+constexpr int32_t entryTableOffsetProject2010 = 16;
+constexpr int32_t entryTableOffset12 = 32;
 constexpr int32_t definitionSize = 88;
 constexpr int32_t definitionTableOffset = 0x24;
+// Project 2007: a table of definitions starts with its size twice and a count; a record keeps its table's GUID
+// 160 bytes from its start.
+constexpr int64_t definitionIndexSize12 = 12;
+constexpr int32_t definitionTableOffset12 = 0xA0;
 constexpr int32_t guidSize = 16;
 constexpr int32_t maskLevelSize = 12;
 constexpr int32_t maskTrailerSize = 6;
@@ -40,6 +53,12 @@ constexpr int32_t maskTrailerSize9 = 4;
 uint32_t firstFieldId(PLMppEntity entity)
 {
     return entity == PLMppEntity::Resource ? 205521174u : 188744096u;
+}
+
+// A field id of the entity's own fields: the entity's prefix in the high 16 bits.
+bool isFieldIdOfEntity(uint32_t fieldId, PLMppEntity entity)
+{
+    return (fieldId & 0xFFFF0000u) == (firstFieldId(entity) & 0xFFFF0000u);
 }
 
 bool isOutlineCodeFieldId(uint32_t fieldId, PLMppEntity entity)
@@ -93,13 +112,13 @@ QString PLMppOutlineCodes::columnIdentifierOfCode(PLMppEntity entity, int number
 }
 
 PLMppOutlineCodes::PLMppOutlineCodes(
-    const PLMppStorage& file, const QByteArray& storage, const PLMppProps* projectProps, bool mpp9)
-    : m_mpp9(mpp9)
+    const PLMppStorage& file, const QByteArray& storage, const PLMppProps* projectProps, PLMppOutlineCodeLayout layout)
+    : m_layout(layout)
 {
     readEntries(file, storage);
     if (!projectProps)
         return;
-    if (mpp9)
+    if (m_layout == PLMppOutlineCodeLayout::Mpp9)
         readMasks9(projectProps->byteArrayValueOfType(masksKey));
     else
         readMasks(projectProps->byteArrayValueOfType(masksKey));
@@ -159,13 +178,14 @@ void PLMppOutlineCodes::readEntries(const PLMppStorage& file, const QByteArray& 
         return;
     const PLMppFixedMeta fixedMeta(std::move(*fixedMetaStream), 10);
     const PLMppFixedData fixedData(fixedMeta, std::move(*fixedDataStream));
+    const bool mpp9 = m_layout == PLMppOutlineCodeLayout::Mpp9;
     std::shared_ptr<PLMppVarMeta> varMeta;
-    if (m_mpp9)
+    if (mpp9)
         varMeta = std::make_shared<PLMppVarMeta9>(std::move(*varMetaStream));
     else
         varMeta = std::make_shared<PLMppVarMeta12>(std::move(*varMetaStream));
     const PLMppVarData varData(varMeta, std::move(*varDataStream));
-    if (m_mpp9) {
+    if (mpp9) {
         readEntries9(fixedData, varData);
         return;
     }
@@ -177,15 +197,23 @@ void PLMppOutlineCodes::readEntries(const PLMppStorage& file, const QByteArray& 
     const PLMppFixedMeta fixed2Meta(std::move(*fixed2MetaStream), 10);
     const PLMppFixedData fixed2Data(fixed2Meta, std::move(*fixed2DataStream));
 
+    const bool earlier = m_layout != PLMppOutlineCodeLayout::Mpp14;
+    const int32_t levelOffset = earlier ? entryLevelOffset12 : entryLevelOffset;
+    const int32_t parentOffset = earlier ? entryParentOffset12 : entryParentOffset;
+    int32_t tableOffset = entryTableOffset;
+    if (m_layout == PLMppOutlineCodeLayout::Mpp12)
+        tableOffset = entryTableOffset12;
+    else if (m_layout == PLMppOutlineCodeLayout::Mpp14Project2010)
+        tableOffset = entryTableOffsetProject2010;
     for (int32_t index = 0; index < fixedData.itemCount(); ++index) {
         const QByteArray* record = fixedData.byteArrayValueAtIndex(index);
         const QByteArray* guids = fixed2Data.byteArrayValueAtIndex(index);
-        if (!record || record->size() < entryRecordSize || !guids || guids->size() < entryGuidsSize)
+        if (!record || record->size() < entryRecordSize || !guids || guids->size() < tableOffset + guidSize)
             continue;
         const PLMppBytes bytes(*record);
         const int32_t uid = int32_t(getInt(bytes, 0));
-        const int level = getShort(bytes, 8);
-        const int32_t parent = int32_t(getInt(bytes, 10));
+        const int level = getShort(bytes, levelOffset);
+        const int32_t parent = int32_t(getInt(bytes, parentOffset));
         // The table's root (level 0) names no code.
         if (uid <= 0 || level == 0 || parent < 0 || m_entries.contains(uid))
             continue;
@@ -193,7 +221,7 @@ void PLMppOutlineCodes::readEntries(const PLMppStorage& file, const QByteArray& 
         entry.value.uid = uid;
         entry.value.parentUid = parent;
         entry.value.value = varData.unicodeStringWithId(uid, entryTextType).value_or(QString());
-        entry.table = guids->mid(entryGuidsSize - guidSize, guidSize);
+        entry.table = guids->mid(tableOffset, guidSize);
         m_entries.insert(uid, entry);
         m_entryOrder.append(uid);
     }
@@ -258,26 +286,62 @@ void PLMppOutlineCodes::addDefinitions(const QByteArray* property, PLMppEntity e
     if (!property)
         return;
     const PLMppBytes bytes(*property);
+    if (m_layout == PLMppOutlineCodeLayout::Mpp12) {
+        addDefinitions12(bytes, entity);
+        return;
+    }
     // The property holds several tables; the definitions are the one of [count][size] followed by count
-    // records of 88 bytes, each starting with an outline code field id of the entity.
+    // records of 88 bytes, each starting with a field id of the entity: one for each custom field the file
+    // defines, the outline codes among them.
     for (int64_t position = 0; bytes.contains(position, 8); position += 4) {
         const uint32_t count = getInt(bytes, position);
         const uint32_t size = getInt(bytes, position + 4);
-        if (count == 0 || count > 2 * outlineCodeCount || size != count * definitionSize
-            || !bytes.contains(position + 8, size))
+        if (count == 0 || uint64_t(size) != uint64_t(count) * definitionSize || !bytes.contains(position + 8, size))
             continue;
         bool definitions = true;
         for (uint32_t record = 0; record < count && definitions; ++record)
-            definitions = isOutlineCodeFieldId(getInt(bytes, position + 8 + record * definitionSize), entity);
+            definitions = isFieldIdOfEntity(getInt(bytes, position + 8 + record * definitionSize), entity);
         if (!definitions)
             continue;
         for (uint32_t record = 0; record < count; ++record) {
             const int64_t at = position + 8 + record * definitionSize;
             const uint32_t fieldId = getInt(bytes, at);
-            if (m_tableOfField.contains(fieldId))
-                continue;
-            m_tableOfField.insert(fieldId, copyByteArray(bytes, at + definitionTableOffset, guidSize));
-            m_definedFieldIds.append(fieldId);
+            if (isOutlineCodeFieldId(fieldId, entity))
+                defineField(fieldId, copyByteArray(bytes, at + definitionTableOffset, guidSize));
+        }
+        return;
+    }
+}
+
+void PLMppOutlineCodes::addDefinitions12(const PLMppBytes& bytes, PLMppEntity entity)
+{
+    // Project 2007: the property holds several tables, each its size twice, a count and count entries of a
+    // field id and the position of the field's record from the table's start; the record, 4 bytes further,
+    // holds its size, the field id again, and the GUID of the field's lookup table.
+    for (int64_t position = 0; bytes.contains(position, definitionIndexSize12); position += 4) {
+        const uint32_t size = getInt(bytes, position);
+        const uint32_t count = getInt(bytes, position + 8);
+        if (count == 0 || size < definitionIndexSize12 || size != getInt(bytes, position + 4)
+            || !bytes.contains(position, size) || int64_t(count) * 8 > int64_t(size) - definitionIndexSize12)
+            continue;
+        const auto recordAt = [&](uint32_t entry, uint32_t* fieldId) -> int64_t {
+            const int64_t at = position + definitionIndexSize12 + int64_t(entry) * 8;
+            *fieldId = getInt(bytes, at);
+            const int64_t record = position + int64_t(getInt(bytes, at + 4)) + 4;
+            const bool whole = record >= position && record + definitionTableOffset12 + guidSize <= position + size
+                && getInt(bytes, record + 4) == *fieldId;
+            return whole && isFieldIdOfEntity(*fieldId, entity) ? record : -1;
+        };
+        bool definitions = true;
+        uint32_t fieldId = 0;
+        for (uint32_t entry = 0; entry < count && definitions; ++entry)
+            definitions = recordAt(entry, &fieldId) >= 0;
+        if (!definitions)
+            continue;
+        for (uint32_t entry = 0; entry < count; ++entry) {
+            const int64_t record = recordAt(entry, &fieldId);
+            if (isOutlineCodeFieldId(fieldId, entity))
+                defineField(fieldId, copyByteArray(bytes, record + definitionTableOffset12, guidSize));
         }
         return;
     }
@@ -303,7 +367,7 @@ PLOutlineCodeTable PLMppOutlineCodes::tableForFieldId(uint32_t fieldId) const
 QString PLMppOutlineCodes::codeOfEntryValue(const QByteArray* bytes, uint32_t fieldId) const
 {
     // MPP 9: the lookup entry's unique ID; later files: two bytes of kind, then the unique ID (and its GUID).
-    const int32_t offset = m_mpp9 ? 0 : 2;
+    const int32_t offset = m_layout == PLMppOutlineCodeLayout::Mpp9 ? 0 : 2;
     if (!bytes || bytes->size() < offset + 4)
         return {};
     const int64_t uid = int32_t(getInt(PLMppBytes(*bytes), offset));

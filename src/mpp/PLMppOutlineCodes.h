@@ -9,10 +9,25 @@
 
 #include <cstdint>
 
+class PLMppBytes;
 class PLMppFixedData;
 class PLMppProps;
 class PLMppVarData;
 class PLMppStorage;
+
+/// How a file lays out the entries of its outline-code table.
+enum class PLMppOutlineCodeLayout {
+    /// Project 2000 to 2003: an entry names the field id of its outline code.
+    Mpp9,
+    /// Project 2007: an entry's parent comes before its level; its second record holds its own GUID, a GUID
+    /// the same for every entry, its table's GUID and two bytes.
+    Mpp12,
+    /// MPP 14 files of Project 2010: as Project 2007, without the GUID the same for every entry.
+    Mpp14Project2010,
+    /// Project 2013 and later: an entry's level comes before its parent, and its table's GUID ends its
+    /// second record.
+    Mpp14,
+};
 
 /// The outline codes of an MPP file. The outline-code table (TBkndOutlCode) holds the entries of every
 /// lookup table; an entry's value names a lookup entry by its unique ID. In MPP 12 and 14 files each entry
@@ -25,8 +40,8 @@ class PLMppOutlineCodes
 public:
     /// Reads the outline-code table of the storage and the masks of the project's Props; a file without
     /// the table has no lookup entries.
-    PLMppOutlineCodes(
-        const PLMppStorage& file, const QByteArray& storage, const PLMppProps* projectProps, bool mpp9 = false);
+    PLMppOutlineCodes(const PLMppStorage& file, const QByteArray& storage, const PLMppProps* projectProps,
+        PLMppOutlineCodeLayout layout);
 
     /// Takes the definitions of a Props property (the task or resource Props' field property): which
     /// outline code field of the entity uses which table.
@@ -57,6 +72,7 @@ private:
     };
     void readEntries(const PLMppStorage& file, const QByteArray& storage);
     void readMasks(const QByteArray* property);
+    void addDefinitions12(const PLMppBytes& bytes, PLMppEntity entity);
     void readEntries9(const PLMppFixedData& fixedData, const PLMppVarData& varData);
     void readMasks9(const QByteArray* property);
     /// The table key of an MPP 9 field: its field id, as the entries carry it.
@@ -64,7 +80,7 @@ private:
     /// Defines the field's table (its key) once.
     void defineField(uint32_t fieldId, const QByteArray& table);
 
-    bool m_mpp9 = false;
+    PLMppOutlineCodeLayout m_layout;
 
     QHash<int64_t, Entry> m_entries;
     /// Entry unique IDs in the table's order.

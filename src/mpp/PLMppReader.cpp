@@ -303,6 +303,11 @@ void PLMppReader::processCustomTaskFieldNameAliases(const QByteArray* bytes, con
     }
 }
 
+bool PLMppReader::isProject2010File() const
+{
+    return m_applicationName == QLatin1String("Microsoft.Project 14.0");
+}
+
 void PLMppReader::processCalendarDataOf(const QByteArray& storage, PLMppCalendarLayout layout)
 {
     const QByteArray folder = storage + "/TBkndCal";
@@ -328,8 +333,7 @@ void PLMppReader::processCalendarDataOf(const QByteArray& storage, PLMppCalendar
         int32_t base = 0;
         int32_t resource = 0;
     };
-    const bool baseFirst
-        = layout == PLMppCalendarLayout::Mpp14 && m_applicationName != QLatin1String("Microsoft.Project 14.0");
+    const bool baseFirst = layout == PLMppCalendarLayout::Mpp14 && !isProject2010File();
     QList<Record> calendarRecords;
     calendarRecords.reserve(count);
     for (int32_t i = 0; i < count; ++i) {

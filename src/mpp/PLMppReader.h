@@ -183,13 +183,16 @@ protected:
         }
     }
 
+    /// Whether Project 2010 wrote the file: its MPP 14 tables keep the layouts of Project 2007 in places
+    /// where later versions changed them.
+    bool isProject2010File() const;
     /// The outline codes of the storage, read on the first request.
-    const PLMppOutlineCodes& outlineCodesOf(const QByteArray& storage, bool mpp9);
+    const PLMppOutlineCodes& outlineCodesOf(const QByteArray& storage, PLMppCalendarLayout layout);
     /// Gives the entity's outline code columns the lookup tables and masks that a Props property of the
     /// entity's table defines (MPP 12 and 14), or that the outline-code table and the project's masks
     /// define (MPP 9, no property).
     void readOutlineCodeDefinitions(
-        const QByteArray& storage, const QByteArray* property, PLMppEntity entity, bool mpp9 = false);
+        const QByteArray& storage, const QByteArray* property, PLMppEntity entity, PLMppCalendarLayout layout);
     /// Sets the entry's outline code columns to the whole codes of the lookup entries its record names.
     void readEntryOutlineCodes(PLEntry& entry, PLMppEntity entity, const PLMppFieldMap& fieldMap,
         const PLMppVarData& varData, int32_t uniqueId) const;

@@ -233,9 +233,9 @@ void PLMppReader::processResourceDataOf(const QByteArray& storage, PLMppCalendar
         else
             resourceProps = std::make_unique<PLMppProps12>(oleStreamWithPath(folder, "Props"));
         readOutlineCodeDefinitions(
-            storage, resourceProps->byteArrayValueOfType(TaskFieldAliasesKey), PLMppEntity::Resource);
+            storage, resourceProps->byteArrayValueOfType(TaskFieldAliasesKey), PLMppEntity::Resource, layout);
     } else {
-        readOutlineCodeDefinitions(storage, nullptr, PLMppEntity::Resource, true);
+        readOutlineCodeDefinitions(storage, nullptr, PLMppEntity::Resource, layout);
     }
 
     const std::unique_ptr<PLMppFieldMap> fieldMap = PLMppVersion::ofLayout(layout).newFieldMap(&m_customFields);
@@ -246,7 +246,7 @@ void PLMppReader::processResourceDataOf(const QByteArray& storage, PLMppCalendar
     QList<int32_t> uniqueIds(varMeta->uniqueIdentifiers().cbegin(), varMeta->uniqueIdentifiers().cend());
     std::sort(uniqueIds.begin(), uniqueIds.end());
 
-    const bool earlierBudgetBit = m_applicationName == QLatin1String("Microsoft.Project 14.0");
+    const bool earlierBudgetBit = isProject2010File();
     const QString importedName
         = PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("Imported Resource"));
     MppImportedResourceNames names(m_project);

@@ -182,9 +182,10 @@ void PLMppReader::processTaskDataOf(const QByteArray& storage, PLMppCalendarLayo
             taskProps = std::make_unique<PLMppProps12>(oleStreamWithPath(folder, "Props"));
         processCustomTaskFieldNameAliases(taskProps->byteArrayValueOfType(TaskFieldAliasesKey), *fieldMap);
         // The same property defines which lookup table each task outline code uses.
-        readOutlineCodeDefinitions(storage, taskProps->byteArrayValueOfType(TaskFieldAliasesKey), PLMppEntity::Task);
+        readOutlineCodeDefinitions(
+            storage, taskProps->byteArrayValueOfType(TaskFieldAliasesKey), PLMppEntity::Task, layout);
     } else {
-        readOutlineCodeDefinitions(storage, nullptr, PLMppEntity::Task, true);
+        readOutlineCodeDefinitions(storage, nullptr, PLMppEntity::Task, layout);
     }
 
     // The task calendars by file UID, looked up once per task instead of a scan of the project's list.
@@ -197,7 +198,7 @@ void PLMppReader::processTaskDataOf(const QByteArray& storage, PLMppCalendarLayo
     const QHash<int32_t, int64_t> taskMap = createMppTaskMap(*fieldMap, fixedMeta, fixedData, &varData, mpp9);
     const int32_t nullRecordSize = mpp9 ? 8 : 16;
     const PLMppFieldItem* extraValuesItem = fieldMap->fieldItemWithID(PLMppTaskFieldExtraValues);
-    const bool laterLayout = mpp14 && m_applicationName != QLatin1String("Microsoft.Project 14.0");
+    const bool laterLayout = mpp14 && !isProject2010File();
     QHash<int64_t, std::shared_ptr<PLTask>> firstWithId;
     QSet<const PLTask*> removed;
 

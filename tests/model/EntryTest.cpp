@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 /// An entry of no particular kind: every overridable operation keeps the base's answer.
@@ -239,6 +241,56 @@ TEST(Entry, RemovingTheOnlyFormattedColumnDropsItsTableAndView)
     EXPECT_EQ(entry->customColumnValueForKey(column), 7);
     entry->didUndoChangeTypeOfCustomColumn(column, {});
     EXPECT_FALSE(entry->customColumnValueForKey(column).isValid());
+}
+
+// Which fields hold a value is kept between questions: every way the values change renews it. The list is
+// asked after each step, so a step that leaves it stale shows.
+TEST(Entry, TheFieldsHoldingAValueFollowEveryChangeOfTheValues)
+{
+    auto entry = std::make_shared<PlainEntry>();
+    const QString text = QStringLiteral("PLTaskCustomColumnText1");
+    const QString flag = QStringLiteral("PLTaskCustomColumnFlag1");
+    const QString number = QStringLiteral("PLTaskCustomColumnNumber1");
+    QList<PLEntryUndoRecord> removed;
+    QList<PLEntryUndoRecord> retyped;
+    const struct
+    {
+        const char* step;
+        std::function<void()> change;
+        QStringList expected;
+    } steps[] = {
+        { "a text", [&] { entry->setCustomColumnValue(QStringLiteral("a"), text); }, { text } },
+        { "a cleared flag", [&] { entry->setCustomColumnValue(false, flag); }, { text } },
+        { "a set flag", [&] { entry->setCustomColumnValue(true, flag); }, { flag, text } },
+        { "an emptied text", [&] { entry->setCustomColumnValue(QString(), text); }, { flag } },
+        { "all values at once",
+            [&] {
+                entry->setCustomColumnValues({ { number, 3.0 } });
+            },
+            { number } },
+        { "the column removed",
+            [&] {
+                entry->willRemoveCustomColumn(number, removed);
+                entry->didRemoveCustomColumn(number);
+            },
+            {} },
+        { "the removal undone", [&] { entry->didAddCustomColumn(number, removed.value(0).values); }, { number } },
+        { "the column's type changed",
+            [&] {
+                entry->willChangeTypeOfCustomColumn(number, retyped);
+                entry->didChangeTypeOfCustomColumn(number);
+            },
+            {} },
+        { "the change undone", [&] { entry->didUndoChangeTypeOfCustomColumn(number, retyped.value(0).values); },
+            { number } },
+        { "the value removed", [&] { entry->setCustomColumnValue(QVariant(), number); }, {} },
+    };
+    EXPECT_TRUE(entry->customColumnsWithValues().isEmpty());
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        step.change();
+        EXPECT_EQ(entry->customColumnsWithValues(), step.expected);
+    }
 }
 
 TEST(Entry, CalendarEventTransactionRollsBackExactly)

@@ -468,7 +468,7 @@ TEST(TaskStateCopies, TaskGainingAFieldIsNoticed)
     // that undo snapshots and copies go through (PLTaskRecord.cpp), the trial calculation's PLTaskSavedState,
     // the values a summary keeps as a task (PLTaskValuesAsTask) and the tests' ModelSnapshot. A field added to
     // PLTask changes its size: look at each of them, then set the size here.
-    EXPECT_EQ(sizeof(PLTask), 2304u) << "PLTask gained or lost a field: check the copies named in this test";
+    EXPECT_EQ(sizeof(PLTask), 2336u) << "PLTask gained or lost a field: check the copies named in this test";
     EXPECT_EQ(sizeof(PLTaskOutlinePlace), 144u) << "PLTaskOutlinePlace changed: check outlinePlace()";
 }
 

@@ -121,11 +121,16 @@ void addField(
         values.insert(QLatin1String(fieldClass) + QLatin1Char('|') + entry + QLatin1Char('|') + field, value);
 }
 
-void addCustomFields(FieldValues& values, const char* fieldClass, const QString& entry, const PLEntry& source)
+/// The entry's custom fields under "<kind> custom", its outline codes under "<kind> outline codes".
+void addCustomFields(FieldValues& values, const char* kind, const QString& entry, const PLEntry& source)
 {
-    const QMap<QString, QString> custom = comparableValues(source);
-    for (auto it = custom.cbegin(); it != custom.cend(); ++it)
-        addField(values, fieldClass, entry, it.key(), it.value());
+    const QByteArray custom = QByteArray(kind) + " custom";
+    const QByteArray outlineCodes = QByteArray(kind) + " outline codes";
+    const QMap<QString, QString> fields = comparableValues(source);
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+        const bool outlineCode = it.key().contains(QLatin1String("CustomColumnOutlineCode"));
+        addField(values, outlineCode ? outlineCodes.constData() : custom.constData(), entry, it.key(), it.value());
+    }
 }
 
 void addProjectFields(FieldValues& values, const PLProject& project)
@@ -161,7 +166,7 @@ void addTaskFields(FieldValues& values, const PLTask& task)
     core("constraint", QString::number(storedValue(task.constraintType())));
     addField(values, "task WBS", entry, QStringLiteral("WBS"), task.wbsCode());
     addField(values, "task notes", entry, QStringLiteral("notes"), task.notes().trimmed());
-    addCustomFields(values, "task custom", entry, task);
+    addCustomFields(values, "task", entry, task);
 }
 
 void addResourceFields(FieldValues& values, const PLResource& resource)
@@ -184,7 +189,7 @@ void addResourceFields(FieldValues& values, const PLResource& resource)
     core("work", comparableNumber(resource.work()));
     core("cost", comparableNumber(resource.cost()));
     addField(values, "resource notes", entry, QStringLiteral("notes"), resource.notes().trimmed());
-    addCustomFields(values, "resource custom", entry, resource);
+    addCustomFields(values, "resource", entry, resource);
 }
 
 void addAssignmentFields(FieldValues& values, const PLAssignment& assignment)
@@ -203,7 +208,7 @@ void addAssignmentFields(FieldValues& values, const PLAssignment& assignment)
     core("work budget", comparableNumber(assignment.workBudget()));
     core("cost budget", comparableNumber(assignment.costBudget()));
     addField(values, "assignment notes", entry, QStringLiteral("notes"), assignment.notes().trimmed());
-    addCustomFields(values, "assignment custom", entry, assignment);
+    addCustomFields(values, "assignment", entry, assignment);
 }
 
 FieldValues visibleFields(const PLProject& project)
@@ -253,13 +258,49 @@ bool isKnownDifference(const char* family, const QString& key)
     });
 }
 
+/// Agreed and compared values of each class of field.
+using AgreementByClass = QMap<QString, std::pair<qsizetype, qsizetype>>;
+
+/// Compares the values one file gives (mpp) with those of its twin, counting each class's agreement; the
+/// differences that known() does not explain, one line each.
+template <class Known>
+QStringList compareFields(
+    const FieldValues& mpp, const FieldValues& twin, AgreementByClass& agreementByClass, const Known& known)
+{
+    QStringList keys = twin.keys();
+    for (const QString& key : mpp.keys()) {
+        if (!twin.contains(key))
+            keys.append(key);
+    }
+    QStringList unexplained;
+    for (const QString& key : std::as_const(keys)) {
+        const QString a = mpp.value(key, QStringLiteral("<none>"));
+        const QString b = twin.value(key, QStringLiteral("<none>"));
+        auto& [agreed, all] = agreementByClass[key.section(QLatin1Char('|'), 0, 0)];
+        ++all;
+        if (a == b)
+            ++agreed;
+        else if (!known(key))
+            unexplained.append(key + QStringLiteral(" mpp=") + a + QStringLiteral(" twin=") + b);
+    }
+    return unexplained;
+}
+
+/// The agreement of each class of field over the twins, for the record.
+void printAgreement(const char* over, const AgreementByClass& agreementByClass)
+{
+    for (auto it = agreementByClass.cbegin(); it != agreementByClass.cend(); ++it)
+        std::printf("agreement%s %s: %lld of %lld\n", over, qPrintable(it.key()), qlonglong(it.value().first),
+            qlonglong(it.value().second));
+}
+
 const char* const twinFamilies[]
     = { "resource-text", "resource-numbers", "assignment-text", "assignment-flags", "task-durations" };
 
 TEST(MppCustomFieldTwins, EveryVisibleFieldAgreesWithTheXmlTwin)
 {
     PL_REQUIRE_MPP_SAMPLES();
-    QMap<QString, std::pair<qsizetype, qsizetype>> agreementByClass;
+    AgreementByClass agreementByClass;
     for (const char* family : twinFamilies) {
         SCOPED_TRACE(family);
         const QString folder = QDir(mppSamplesFolder()).filePath(QStringLiteral("generated/") + QLatin1String(family));
@@ -273,30 +314,44 @@ TEST(MppCustomFieldTwins, EveryVisibleFieldAgreesWithTheXmlTwin)
         PLProject fromXml;
         ASSERT_TRUE(loadXMLFile(fromXml, xmlFile.readAll(), &error)) << qPrintable(error.localizedFailureReason());
 
-        const FieldValues mpp = visibleFields(fromMpp);
-        const FieldValues xml = visibleFields(fromXml);
-        QStringList keys = xml.keys();
-        for (const QString& key : mpp.keys()) {
-            if (!xml.contains(key))
-                keys.append(key);
-        }
-        QStringList unexplained;
-        for (const QString& key : std::as_const(keys)) {
-            const QString a = mpp.value(key, QStringLiteral("<none>"));
-            const QString b = xml.value(key, QStringLiteral("<none>"));
-            auto& [agreed, all] = agreementByClass[key.section(QLatin1Char('|'), 0, 0)];
-            ++all;
-            if (a == b)
-                ++agreed;
-            else if (!isKnownDifference(family, key))
-                unexplained.append(key + QStringLiteral(" mpp=") + a + QStringLiteral(" xml=") + b);
-        }
+        const QStringList unexplained = compareFields(visibleFields(fromMpp), visibleFields(fromXml), agreementByClass,
+            [&](const QString& key) { return isKnownDifference(family, key); });
         EXPECT_TRUE(unexplained.isEmpty()) << qPrintable(unexplained.join(QLatin1Char('\n')));
     }
-    // The agreement of each class of field over the twins, for the record.
-    for (auto it = agreementByClass.cbegin(); it != agreementByClass.cend(); ++it)
-        std::printf("agreement %s: %lld of %lld\n", qPrintable(it.key()), qlonglong(it.value().first),
-            qlonglong(it.value().second));
+    printAgreement("", agreementByClass);
+}
+
+// The same plans saved by Project 2000 and by a later version: the custom fields and outline codes of tasks
+// and resources agree (the later file is compared with the earlier as with its twin).
+TEST(MppCustomFieldTwins, TheCustomFieldsOfALaterVersionAgreeWithTheProject2000Twin)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    const std::pair<const char*, const char*> pairs[] = {
+        { "mpp12task.mpp", "mpp9task.mpp" },
+        { "mpp14task.mpp", "mpp9task.mpp" },
+        { "mpp14resource.mpp", "mpp9resource.mpp" },
+    };
+    AgreementByClass agreementByClass;
+    for (const auto& [later, earlier] : pairs) {
+        SCOPED_TRACE(later);
+        FieldValues read[2];
+        for (int i = 0; i < 2; ++i) {
+            PLProject project;
+            PLError error;
+            const QString file = QDir(mppSamplesFolder()).filePath(QLatin1String(i == 0 ? later : earlier));
+            ASSERT_TRUE(loadMPPFile(project, file, &error)) << qPrintable(error.localizedFailureReason());
+            for (const auto& [key, value] : visibleFields(project).asKeyValueRange()) {
+                const QString fieldClass = key.section(QLatin1Char('|'), 0, 0);
+                if (fieldClass.endsWith(QLatin1String(" custom"))
+                    || fieldClass.endsWith(QLatin1String(" outline codes")))
+                    read[i].insert(key, value);
+            }
+        }
+        const QStringList differences
+            = compareFields(read[0], read[1], agreementByClass, [](const QString&) { return false; });
+        EXPECT_TRUE(differences.isEmpty()) << qPrintable(differences.join(QLatin1Char('\n')));
+    }
+    printAgreement(" (versions)", agreementByClass);
 }
 
 struct Twin
@@ -365,17 +420,10 @@ TEST(MppCustomFieldTwins, ResourceCustomFieldsOfEveryVersion)
         expected.insert(prefix + QStringLiteral("Finish%1").arg(k), day(3, k, "17:00"));
         expected.insert(prefix + QStringLiteral("Duration%1").arg(k), QStringLiteral("%1 d").arg(k));
     }
-    // Wade Golden also holds "AAA" … "JJJ" in Outline Code1–10. The Project 2010 file's lookup entries are not
-    // tied to their tables by the reader (the README names it): there the codes are left out of the comparison.
-    const struct
-    {
-        const char* file;
-        bool outlineCodes;
-    } files[] = { { "mpp9resource.mpp", true }, { "mpp14resource.mpp", false } };
-    for (const auto& [file, outlineCodes] : files) {
-        QMap<QString, QString> expectedHere = expected;
-        for (int k = 1; k <= 10 && outlineCodes; ++k)
-            expectedHere.insert(prefix + QStringLiteral("OutlineCode%1").arg(k), QString(3, QChar(u'A' + k - 1)));
+    // Wade Golden also holds "AAA" … "JJJ" in Outline Code1–10.
+    for (int k = 1; k <= 10; ++k)
+        expected.insert(prefix + QStringLiteral("OutlineCode%1").arg(k), QString(3, QChar(u'A' + k - 1)));
+    for (const char* file : { "mpp9resource.mpp", "mpp14resource.mpp" }) {
         PLProject project;
         PLError error;
         ASSERT_TRUE(loadMPPFile(project, QDir(mppSamplesFolder()).filePath(QLatin1String(file)), &error))
@@ -384,7 +432,7 @@ TEST(MppCustomFieldTwins, ResourceCustomFieldsOfEveryVersion)
         QMap<QString, QMap<QString, QString>> want;
         for (auto it = read.cbegin(); it != read.cend(); ++it)
             want.insert(it.key(), {});
-        want.insert(QStringLiteral("Wade Golden"), expectedHere);
+        want.insert(QStringLiteral("Wade Golden"), expected);
         qsizetype agreed = 0;
         qsizetype count = 0;
         const QStringList lines = differences(read, want, &agreed, &count);

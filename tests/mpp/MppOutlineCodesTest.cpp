@@ -189,11 +189,12 @@ ReadOutlineCodes readOutlineCodes(const QString& file)
 
 } // namespace
 
-// A Project 2000 file names each lookup entry's field instead of a table. mpp9task.mpp gives task 1 one code in
-// each Outline Code (numbers, uppercase letters, lowercase letters, characters, then numbers), mpp9resource.mpp
-// its resource "AAA" … "JJJ" (uppercase letters); every mask has one level, separator ".". Their Project 2010
-// twins hold the same entries (their var data has the same texts).
-TEST(MppOutlineCodes, AProject2000FileGivesItsCodesLookupTablesAndMasks)
+// The same plans saved by Project 2000, 2007 and 2010: mpp9task.mpp and its twins give task 1 one code in each
+// Outline Code (numbers, uppercase letters, lowercase letters, characters, then numbers), mpp9resource.mpp and
+// its twin their resource "AAA" … "JJJ" (uppercase letters); every mask has one level, separator ".". A Project
+// 2000 file names each lookup entry's field, the later ones its table; Project 2007 and 2010 lay the entries
+// out otherwise than Project 2013 (the two-level sample above).
+TEST(MppOutlineCodes, EveryVersionOfATwinGivesItsCodesLookupTablesAndMasks)
 {
     PL_REQUIRE_MPP_SAMPLES();
     const QStringList taskCodes { "1", "A", "a", "Aa", "5", "6", "7", "8", "9", "10" };
@@ -205,7 +206,10 @@ TEST(MppOutlineCodes, AProject2000FileGivesItsCodesLookupTablesAndMasks)
         const char* prefix;
     } samples[] = {
         { "mpp9task.mpp", "Task #1", "PLTaskCustomColumnOutlineCode" },
+        { "mpp12task.mpp", "Task #1", "PLTaskCustomColumnOutlineCode" },
+        { "mpp14task.mpp", "Task #1", "PLTaskCustomColumnOutlineCode" },
         { "mpp9resource.mpp", "Wade Golden", "PLResourceCustomColumnOutlineCode" },
+        { "mpp14resource.mpp", "Wade Golden", "PLResourceCustomColumnOutlineCode" },
     };
     for (const auto& sample : samples) {
         SCOPED_TRACE(sample.file);

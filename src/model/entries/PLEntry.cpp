@@ -80,10 +80,41 @@ QTextDocument* PLEntry::notesTextStorage()
 
 void PLEntry::setCustomColumnValue(const QVariant& value, const QString& forKey)
 {
+    m_customColumnsWithValuesKnown = false;
     if (value.isValid())
         m_customColumnValues.insert(forKey, value);
     else
         m_customColumnValues.remove(forKey);
+}
+
+void PLEntry::setCustomColumnValues(const QVariantMap& values)
+{
+    m_customColumnsWithValuesKnown = false;
+    m_customColumnValues = values;
+}
+
+bool PLEntry::isCustomColumnValueSet(const QVariant& value)
+{
+    if (!value.isValid())
+        return false;
+    if (value.typeId() == QMetaType::QString)
+        return !value.toString().isEmpty();
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    return true;
+}
+
+const QStringList& PLEntry::customColumnsWithValues() const
+{
+    if (!m_customColumnsWithValuesKnown) {
+        m_customColumnsWithValues.clear();
+        for (auto it = m_customColumnValues.cbegin(); it != m_customColumnValues.cend(); ++it) {
+            if (isCustomColumnValueSet(it.value()))
+                m_customColumnsWithValues.append(it.key());
+        }
+        m_customColumnsWithValuesKnown = true;
+    }
+    return m_customColumnsWithValues;
 }
 
 // Baselines

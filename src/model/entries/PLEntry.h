@@ -129,7 +129,13 @@ public:
     void setCustomColumnValue(const QVariant& value, const QString& forKey);
     QVariant customColumnValueForKey(const QString& key) const { return m_customColumnValues.value(key); }
     const QVariantMap& customColumnValues() const { return m_customColumnValues; }
-    void setCustomColumnValues(const QVariantMap& values) { m_customColumnValues = values; }
+    void setCustomColumnValues(const QVariantMap& values);
+    /// Whether a stored custom value says something: an empty text or a cleared flag is what a field
+    /// without a value shows (files set every flag of every row).
+    static bool isCustomColumnValueSet(const QVariant& value);
+    /// The custom columns whose value here says something, in key order; kept until the values change, so
+    /// that asking every entry which fields it uses does not look at every value each time.
+    const QStringList& customColumnsWithValues() const;
 
     // Styles per view
 
@@ -527,6 +533,8 @@ private:
     QMap<QString, QStringList> m_iCalIdentifiers;
     QStringList m_oldICalIdentifiers;
     QVariantMap m_customColumnValues;
+    mutable QStringList m_customColumnsWithValues;
+    mutable bool m_customColumnsWithValuesKnown = false;
     QVariantMap m_customStyles;
     QVariantMap m_cellStyles;
     QVariantMap m_barStyles;

@@ -294,6 +294,7 @@ void PLEntry::didRemoveCustomColumn(const QString& column)
             cleaned.insert(view.key(), keptTables);
     }
     m_cellStyles = cleaned;
+    m_customColumnsWithValuesKnown = false;
     m_customColumnValues.remove(column);
 }
 
@@ -308,6 +309,7 @@ void PLEntry::didAddCustomColumn(const QString& column, const QVariantMap& undoD
                 addValue(m_cellStyles, view.key(), table.key(), cell.key(), *cell);
         }
     }
+    m_customColumnsWithValuesKnown = false;
     insertIfPresent(m_customColumnValues, column, undoDictionary, PLEntryUndoCustomColumnValue);
 }
 
@@ -320,11 +322,13 @@ void PLEntry::willChangeTypeOfCustomColumn(const QString& column, QList<PLEntryU
 
 void PLEntry::didChangeTypeOfCustomColumn(const QString& column)
 {
+    m_customColumnsWithValuesKnown = false;
     m_customColumnValues.remove(column);
 }
 
 void PLEntry::didUndoChangeTypeOfCustomColumn(const QString& column, const QVariantMap& undoDictionary)
 {
+    m_customColumnsWithValuesKnown = false;
     const auto it = undoDictionary.constFind(PLEntryUndoCustomColumnValue);
     if (it != undoDictionary.constEnd())
         m_customColumnValues.insert(column, *it);

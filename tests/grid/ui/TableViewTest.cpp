@@ -2,6 +2,7 @@
 #include "foundation/PLMenuDescription.h"
 #include "grid/cells/PLTextGridCell.h"
 #include "grid/columns/PLColumnDescription.h"
+#include "grid/columns/PLGridTaskColumns.h"
 #include "grid/ui/PLScrollView.h"
 #include "model/project/PLProject.h"
 #include "model/tasks/PLTask.h"
@@ -11,6 +12,7 @@
 #include "styles/PLStyle.h"
 #include "support/PixelChecks.h"
 #include "support/TestTableSheet.h"
+#include "viewconfig/PLGridViewDisplayConfig.h"
 #include "views/gantt/ui/PLBarView.h"
 
 #include <QAction>
@@ -705,4 +707,43 @@ TEST_F(TableView, HidingTheViewDetachesItFromTheDocument)
     task(1)->setValue(QStringLiteral("Renamed"), QStringLiteral("PLTaskName"), true, false, {});
     QCoreApplication::processEvents();
     EXPECT_EQ(sheet->reloads, reloads);
+}
+
+TEST_F(TableView, OnlyAnOutlineCodeColumnsMenuOffersItsLookupTable)
+{
+    auto* config = dynamic_cast<PLGridViewDisplayConfig*>(document.project()->currentConfig());
+    ASSERT_TRUE(config);
+    const struct
+    {
+        const char* identifier;
+        bool lookupTable;
+    } cases[] = {
+        { "PLTaskCustomColumnOutlineCode1", true },
+        { "PLTaskCustomColumnText1", false },
+        { "PLTaskCustomColumnNumber1", false },
+        { "PLTaskNameForDisclosure", false },
+    };
+    // The item follows the column the menu was popped over, also when the same menu was last shown over
+    // another kind of column.
+    for (const auto& c : { cases[0], cases[1], cases[0], cases[2], cases[3] }) {
+        SCOPED_TRACE(c.identifier);
+        const QString identifier = QLatin1String(c.identifier);
+        if (!config->currentTableContainsColumnWithName(identifier)) {
+            ASSERT_TRUE(config->addColumn(
+                document.project()->taskColumns()->columnWithIdentifier(identifier), 1, TestSheet::EntryTable));
+        }
+        const uint64_t column = sheet->indexOfColumnWithIdentifier(identifier);
+        ASSERT_NE(column, PLNotFound);
+        sheet->popUpColumnMenu(column, QPoint());
+        ASSERT_EQ(sheet->lastPoppedMenu(), sheet->columnMenu());
+        QAction* item = nullptr;
+        for (QAction* action : sheet->columnMenu()->actions()) {
+            if (PLMenuItemInfo::commandId(action) == PLCommandId::ColumnEditLookupTable)
+                item = action;
+        }
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->isVisible(), c.lookupTable);
+        EXPECT_EQ(item->isEnabled(), c.lookupTable);
+        sheet->columnMenu()->close();
+    }
 }
