@@ -45,6 +45,25 @@ protected:
 
     QColor background() const { return config->effectiveBackgroundColor()->color(); }
 
+    /// The top tier in months, its full label ("September 2026") and the abbreviated one ("Sep 2026") of
+    /// September 2026, in the header's font.
+    struct MonthLabels
+    {
+        QFontMetricsF metrics;
+        PLDateTime september;
+        QString full;
+        QString abbreviated;
+    };
+    MonthLabels monthsOnTop()
+    {
+        config->setTimelineUnitType(PLTimelineUnitType::Month, 0);
+        config->setTimelineDisplayFormat(60, 0);
+        resetup();
+        const PLDateTime september = dateTimeFromYearMonthDay(2026, 9, 1);
+        return { QFontMetricsF(timelineHeaderFont(*config, 1)), september,
+            config->formatTimelineValue(september, 0, 60), config->formatTimelineValue(september, 0, 61) };
+    }
+
     PLTimelineHeaderRenderer renderer { timeline };
 };
 
@@ -218,13 +237,7 @@ TEST_F(TimelineHeaderRendererTest, WithoutAConfigurationTheHeaderIsWhite)
 // when none does; a label that fits and a numbered tier keep their own format.
 TEST_F(TimelineHeaderRendererTest, ALabelTooWideForItsCellTakesAShorterFormatOfItsUnit)
 {
-    config->setTimelineUnitType(PLTimelineUnitType::Month, 0);
-    config->setTimelineDisplayFormat(60, 0);
-    resetup();
-    const QFontMetricsF metrics(timelineHeaderFont(*config, 1));
-    const PLDateTime september = dateTimeFromYearMonthDay(2026, 9, 1);
-    const QString full = config->formatTimelineValue(september, 0, 60);
-    const QString abbreviated = config->formatTimelineValue(september, 0, 61);
+    const auto [metrics, september, full, abbreviated] = monthsOnTop();
     const QString month = config->formatTimelineValue(september, 0, 62);
     const QString shortest = config->formatTimelineValue(september, 0, 64);
     ASSERT_GT(metrics.horizontalAdvance(full), metrics.horizontalAdvance(abbreviated));
@@ -246,13 +259,7 @@ TEST_F(TimelineHeaderRendererTest, ALabelTooWideForItsCellTakesAShorterFormatOfI
 // page does at its left edge; it slides out with its unit only where no form fits.
 TEST_F(TimelineHeaderRendererTest, AUnitContinuedAtTheVisibleEdgeTakesTheFormThatFitsThere)
 {
-    config->setTimelineUnitType(PLTimelineUnitType::Month, 0);
-    config->setTimelineDisplayFormat(60, 0);
-    resetup();
-    const QFontMetricsF metrics(timelineHeaderFont(*config, 1));
-    const PLDateTime september = dateTimeFromYearMonthDay(2026, 9, 1);
-    const QString full = config->formatTimelineValue(september, 0, 60);
-    const QString abbreviated = config->formatTimelineValue(september, 0, 61);
+    const auto [metrics, september, full, abbreviated] = monthsOnTop();
     ASSERT_GT(metrics.horizontalAdvance(full), metrics.horizontalAdvance(abbreviated));
     const PLTimelineCell unit { september, 0, 400, 0 };
     struct Case
