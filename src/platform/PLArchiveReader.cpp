@@ -890,14 +890,8 @@ struct PLArchiveReader::Private
         // records of every owner alike, with the same key objects and mostly the same value objects.
         CheckedRecord& checked = checkedRecords[&pattern];
         for (int64_t index = 0; index < count; ++index) {
-            const Object reference = plist.object(plist.reference(elements, uint64_t(index)));
-            if (reference.type != Type::Uid)
-                return false;
-            const uint64_t uid = plist.uidValue(reference);
-            if (uid >= uidCount || state[uid] != Unread)
-                return false;
-            Record record { archivedObject(uid) };
-            if (record.dict.type != Type::Dictionary)
+            Record record;
+            if (!unreadDictionary(plist.object(plist.reference(elements, uint64_t(index))), record))
                 return false;
             // The same key objects in the same order put $class where it was; the same class object there is
             // the same class, allowed as before while the allowed classes stayed.
@@ -968,13 +962,19 @@ struct PLArchiveReader::Private
     // The record that `reference` (a UID) refers to, when no decoding has reached it yet, and its class.
     const ClassInfo* unreadRecord(const Object& reference, Record& record)
     {
+        return unreadDictionary(reference, record) ? recordClass(record) : nullptr;
+    }
+
+    // Whether `reference` (a UID) refers to a dictionary that no decoding has reached yet, which `record` takes.
+    bool unreadDictionary(const Object& reference, Record& record)
+    {
         if (reference.type != Type::Uid)
-            return nullptr;
+            return false;
         const uint64_t uid = plist.uidValue(reference);
         if (uid >= uidCount || state[uid] != Unread)
-            return nullptr;
+            return false;
         record = Record { archivedObject(uid) };
-        return record.dict.type == Type::Dictionary ? recordClass(record) : nullptr;
+        return record.dict.type == Type::Dictionary;
     }
 
     // Whether two dictionaries have the same key objects in the same order.

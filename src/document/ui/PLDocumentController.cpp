@@ -435,7 +435,8 @@ void PLDocumentController::saveDocument(PLDocument* document, std::function<void
             completion(saved);
     };
     const OpenDocument* open = openDocumentRecord(document);
-    const bool asks = fileChangedOnDisk(document) || (open && open->keepMine);
+    const bool changedOnDisk = fileChangedOnDisk(document);
+    const bool asks = changedOnDisk || (open && open->keepMine);
     // A question about a file is open (asked when the window became active, or by a save before): it stays
     // the one to answer, and this save, which would ask a second one, writes nothing.
     if (asks && m_fileQuestion) {
@@ -445,7 +446,7 @@ void PLDocumentController::saveDocument(PLDocument* document, std::function<void
         return;
     }
     // Another program changed the file since it was read or saved here: the user says which version stays.
-    if (fileChangedOnDisk(document)) {
+    if (changedOnDisk) {
         askAboutChangedFile(document, true, save);
         return;
     }

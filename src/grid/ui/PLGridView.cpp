@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -251,16 +252,19 @@ PLGridView::HeldSelection PLGridView::heldSelection() const
     HeldSelection held;
     held.rowIndexes = m_selectedRows;
     held.cellIndexes = m_selectedCells;
-    const uint64_t columns = columnCount();
-    for (const PLIndexSet::Range& range : m_selectedRows.ranges()) {
-        for (uint64_t row = range.location; row < range.end(); ++row)
-            held.rows.push_back({ entryAtIndex(row), row });
-    }
-    if (columns > 0) {
+    held.columns = columnCount();
+    // One entry a row, however many of its cells are selected.
+    PLIndexSet touched = m_selectedRows;
+    if (held.columns > 0) {
         for (const PLIndexSet::Range& range : m_selectedCells.ranges()) {
-            for (uint64_t index = range.location; index < range.end(); ++index)
-                held.cells.push_back({ entryAtIndex(index / columns), index % columns });
+            const uint64_t first = range.location / held.columns;
+            touched.addRange(first, (range.end() - 1) / held.columns - first + 1);
         }
+    }
+    held.rowEntries.reserve(size_t(touched.count()));
+    for (const PLIndexSet::Range& range : touched.ranges()) {
+        for (uint64_t row = range.location; row < range.end(); ++row)
+            held.rowEntries.emplace_back(row, entryAtIndex(row));
     }
     return held;
 }
@@ -273,39 +277,44 @@ bool PLGridView::keepSelectionOnEntries(const HeldSelection& held)
     // Only a selection that is still the one noted moves with its entries; one made since stays as it is.
     if (held.rowIndexes != m_selectedRows || held.cellIndexes != m_selectedCells)
         return false;
-    const uint64_t columns = columnCount();
-    bool moved = false;
-    size_t at = 0;
-    for (const PLIndexSet::Range& range : m_selectedRows.ranges()) {
-        for (uint64_t row = range.location; row < range.end() && !moved; ++row, ++at)
-            moved = at >= held.rows.size() || entryAtIndex(row) != held.rows[at].entry;
-    }
-    at = 0;
-    if (columns > 0) {
-        for (const PLIndexSet::Range& range : m_selectedCells.ranges()) {
-            for (uint64_t index = range.location; index < range.end() && !moved; ++index, ++at)
-                moved = at >= held.cells.size() || entryAtIndex(index / columns) != held.cells[at].entry;
-        }
-    }
+    const bool moved = std::any_of(held.rowEntries.cbegin(), held.rowEntries.cend(),
+        [this](const auto& rowEntry) { return entryAtIndex(rowEntry.first) != rowEntry.second; });
     if (!moved)
         return false;
     QHash<const PLEntry*, uint64_t> rowOf;
     rowOf.reserve(qsizetype(m_rowInfos.size()));
     for (size_t row = 0; row < m_rowInfos.size(); ++row)
         rowOf.insert(m_rowInfos[row].entry, uint64_t(row));
+    // The row a held row's entry stands at now, or none where it left the rows.
+    const auto entryOf = [&held](uint64_t row) {
+        const auto at = std::lower_bound(held.rowEntries.cbegin(), held.rowEntries.cend(), row,
+            [](const auto& rowEntry, uint64_t wanted) { return rowEntry.first < wanted; });
+        return at != held.rowEntries.cend() && at->first == row ? at->second : nullptr;
+    };
+    const auto rowNow = [&rowOf](const PLEntry* entry) -> std::optional<uint64_t> {
+        const auto found = entry ? rowOf.constFind(entry) : rowOf.constEnd();
+        return found != rowOf.constEnd() ? std::optional<uint64_t>(*found) : std::nullopt;
+    };
     PLIndexSet rows;
-    for (const HeldSelection::Cell& row : held.rows) {
-        const auto found = row.entry ? rowOf.constFind(row.entry) : rowOf.constEnd();
-        if (found != rowOf.constEnd())
-            rows.add(*found);
-        else if (!row.entry)
-            rows.add(row.column);
+    for (const PLIndexSet::Range& range : held.rowIndexes.ranges()) {
+        for (uint64_t row = range.location; row < range.end(); ++row) {
+            const PLEntry* entry = entryOf(row);
+            if (const auto now = rowNow(entry))
+                rows.add(*now);
+            else if (!entry)
+                rows.add(row);
+        }
     }
     PLIndexSet cells;
-    for (const HeldSelection::Cell& cell : held.cells) {
-        const auto found = cell.entry ? rowOf.constFind(cell.entry) : rowOf.constEnd();
-        if (found != rowOf.constEnd() && cell.column < columns)
-            cells.add(*found * columns + cell.column);
+    const uint64_t columns = columnCount();
+    if (held.columns > 0) {
+        for (const PLIndexSet::Range& range : held.cellIndexes.ranges()) {
+            for (uint64_t index = range.location; index < range.end(); ++index) {
+                const uint64_t column = index % held.columns;
+                if (const auto now = rowNow(entryOf(index / held.columns)); now && column < columns)
+                    cells.add(*now * columns + column);
+            }
+        }
     }
     m_selectedRows = rows;
     m_selectedCells = cells;

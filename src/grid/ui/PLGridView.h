@@ -401,19 +401,13 @@ public:
     virtual void scrollRowToVisible(uint64_t row);
     virtual void scrollColumnToVisible(uint64_t column);
     virtual void updateSelectedEntries();
-    /// The entries of the selected rows (with their rows) and cells (with their columns), in the order of their
-    /// indexes, before a reload.
+    /// The selection before a reload: its rows and cells, and the entry of each row that it touches, in row order.
     struct HeldSelection
     {
-        struct Cell
-        {
-            const PLEntry* entry = nullptr;
-            uint64_t column = 0;
-        };
         PLIndexSet rowIndexes;
         PLIndexSet cellIndexes;
-        std::vector<Cell> rows;
-        std::vector<Cell> cells;
+        uint64_t columns = 0;
+        std::vector<std::pair<uint64_t, const PLEntry*>> rowEntries;
     };
     HeldSelection heldSelection() const;
     /// Puts the selection back on the held entries where the reload moved their rows; an entry that left the

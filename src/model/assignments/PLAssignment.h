@@ -324,8 +324,10 @@ public:
     void actualStartDidChange(bool notify);
     /// A cleared actual finish leaves 99 % done; a set one becomes the finish with all work done.
     void actualFinishDidChange(bool notify);
-    /// Fixed work keeps the work (units follow); the other task types keep the units (work follows).
-    void durationDidChange(bool notify);
+    /// Fixed work keeps the work (units follow); the other task types keep the units (work follows), or, with
+    /// `workFromPeriods`, take the work the periods hold after they followed a new finish at their own rates (a
+    /// contour keeps its shape), the mean units following from it.
+    void durationDidChange(bool notify, bool workFromPeriods = false);
     void workDidChange(bool notify);
     void workDidChangeKeepUnits(bool notify);
     void workDidChangeKeepDuration(bool notify);

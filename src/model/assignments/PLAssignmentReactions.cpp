@@ -129,7 +129,7 @@ void PLAssignment::actualFinishDidChange(bool notify)
     durationDidChange(notify);
 }
 
-void PLAssignment::durationDidChange(bool notify)
+void PLAssignment::durationDidChange(bool notify, bool workFromPeriods)
 {
     switch (resourceType()) {
     case PLResourceType::Cost:
@@ -143,6 +143,11 @@ void PLAssignment::durationDidChange(bool notify)
                 m_calcUnits = (m_work - m_overtimeWork) / double(m_duration);
             // The distribution kept its old rate over the new length: it takes the kept work again.
             m_timephasedData->entryDidChangeWork();
+        } else if (workFromPeriods) {
+            // The units alone over the new length would miss the shape of a contour.
+            m_work = m_timephasedData->work();
+            if (m_duration > 0)
+                m_calcUnits = (m_work - m_overtimeWork) / double(m_duration);
         } else {
             m_work = roundedMinutes(double(m_duration) * m_calcUnits) + m_overtimeWork;
         }
@@ -155,10 +160,7 @@ void PLAssignment::durationDidChange(bool notify)
         break;
     }
     clampWork();
-    if (m_actualFinish != PLNoDate && m_actualFinish == m_finish) {
-        m_actualWork = m_work;
-        m_actualOvertimeWork = m_overtimeWork;
-    }
+    takeActualsAtActualFinish();
     calculateProgress();
     calculateCosts();
     notifyTask(notify);

@@ -65,20 +65,8 @@ void PLAssignment::taskFinishDidChange(bool endedWithTask)
     m_haveCustomFinish = false;
     m_timephasedData->entryDidChangeFinish();
     m_duration = m_timephasedData->duration() - m_timephasedData->splitDuration();
-    if (resourceType() == PLResourceType::Work && taskType() != PLTaskType::FixedWork) {
-        // The periods followed the finish at their own rates (a contour keeps its shape, the time added takes the
-        // last period's rate): the work is what they hold now, and the mean units follow from it. The units alone
-        // over the new length would miss the shape of a contour.
-        m_work = m_timephasedData->work();
-        if (m_duration > 0)
-            m_calcUnits = (m_work - m_overtimeWork) / double(m_duration);
-        clampWork();
-        takeActualsAtActualFinish();
-        calculateProgress();
-        calculateCosts();
-        return;
-    }
-    durationDidChange(false);
+    // The periods followed the finish at their own rates (the time added takes the last period's rate).
+    durationDidChange(false, true);
 }
 
 bool PLAssignment::spansItsDatesOnSummary() const
